@@ -1,0 +1,8 @@
+#pragma once
+
+namespace CLI {
+class App;
+}
+
+// Adds the "preview" and "send" subcommands. A subcommand that runs sets exitCode.
+void AddSendCommands(CLI::App& app, int& exitCode);

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <functional>
+
+// Socket calls of the send run block, but never in one long system call: they wait in short
+// slices and call the installed hook between slices. The GUI processes its queued events in
+// the hook; the command line checks its Ctrl-C flag. A hook that returns true, or a call of
+// CancelBlockingCall() from inside the hook, makes the blocked call fail with 10004.
+using BlockingHookFunction = std::function<bool()>;
+
+void SetBlockingHook(BlockingHookFunction hook);  // an empty function removes it
+// Cancels the call that is blocked now; harmless when none is.
+void CancelBlockingCall();
+bool IsBlocking();
+
+// Used by the socket layer: wraps one blocking wait.
+class CBlockingScope {
+public:
+    CBlockingScope();
+    ~CBlockingScope();
+    CBlockingScope(const CBlockingScope&) = delete;
+    CBlockingScope& operator=(const CBlockingScope&) = delete;
+    // Runs the hook once; true when the blocked call is to be cancelled.
+    bool PollCancelled();
+};

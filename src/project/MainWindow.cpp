@@ -1,0 +1,7 @@
+#include "project/MainWindow.h"
+
+#include <string>
+
+void IMainWindow::ShowSelectedCount(long count) {
+    SetStatusText(std::to_string(count) + " Selected");
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The per-user settings record, section "Settings" of the settings file. The first six keys
+// keep their historical order; the mail keys follow them. No password is ever stored here.
+struct CSettings {
+    std::string RealName;
+    std::string ReturnAddress;
+    std::string SMTPServer;
+    int Log = 0;
+    int CurrentProjectIdx = -1;
+    std::string CurrentProjectFile;
+    int SMTPPort = 25;
+    std::string SMTPSecurity = "auto";  // auto, none, starttls, tls
+    std::string SMTPUser;
+    std::string SMTPPasswordCommand;
+    int RateLimit = 0;  // messages per minute, 0 = no limit
+};
+
+// Reads every key of section "Settings"; missing keys give the defaults above.
+void LoadSettings(const std::string& settingsFile, CSettings& settings);
+// Writes every key, empty values included. Returns false when the file cannot be written.
+bool SaveSettings(const std::string& settingsFile, const CSettings& settings);
+
+// Section "Recent File List": File1..File4, most recent first.
+class CRecentFileList {
+public:
+    static constexpr int kSize = 4;
+
+    void Load(const std::string& settingsFile);
+    bool Save(const std::string& settingsFile) const;
+    // Moves path to the top (adding it when absent; the fourth entry drops out).
+    void Add(const std::string& path);
+    void Remove(int index);
+    const std::vector<std::string>& Files() const { return Entries; }
+
+private:
+    std::vector<std::string> Entries;
+};

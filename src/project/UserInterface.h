@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+
+// How the core reaches the person: message boxes and the busy cursor. The GUI shows grey
+// message boxes captioned "Tavrolin"; the command line writes to stderr and asks on a
+// terminal; tests queue their answers in advance.
+enum class MessageStyle {
+    OkExclamation,  // OK button, exclamation icon
+    YesNoQuestion,  // Yes and No buttons, question icon
+};
+
+enum class MessageAnswer { Ok, Yes, No };
+
+class IUserPrompt {
+public:
+    virtual ~IUserPrompt() = default;
+    virtual MessageAnswer ShowMessage(const std::string& text, MessageStyle style) = 0;
+    virtual void BeginBusy() {}
+    virtual void EndBusy() {}
+};
+
+// Keeps the busy cursor up for one scope.
+class CBusyScope {
+public:
+    explicit CBusyScope(IUserPrompt* prompt) : Prompt(prompt) {
+        if (Prompt) Prompt->BeginBusy();
+    }
+    ~CBusyScope() {
+        if (Prompt) Prompt->EndBusy();
+    }
+    CBusyScope(const CBusyScope&) = delete;
+    CBusyScope& operator=(const CBusyScope&) = delete;
+
+private:
+    IUserPrompt* Prompt;
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QFont>
+
+// The three fonts the application creates at start-up and every window borrows.
+struct CAppFonts {
+    QFont ListFont;     // sans-serif, 14 px, normal
+    QFont LabelFont;    // sans-serif, 15 px, bold
+    QFont MessageFont;  // monospace, 15 px, normal
+};
+
+const CAppFonts& AppFonts();
+void SetAppFonts(const CAppFonts& fonts);

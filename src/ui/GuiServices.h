@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+#include "project/UserInterface.h"
+
+class QDialog;
+class QWidget;
+
+// Every modal interaction of the GUI goes through here, so that tests can answer it in
+// advance instead of waiting on a dialog. The default implementation shows real dialogs.
+class IGuiServices {
+public:
+    virtual ~IGuiServices() = default;
+    // Grey message box captioned "Tavrolin".
+    virtual MessageAnswer MessageBox(QWidget* parent, const QString& text, MessageStyle style) = 0;
+    // Empty result: cancelled.
+    virtual QString GetOpenFileName(QWidget* parent, const QString& title,
+                                    const QString& filter) = 0;
+    virtual QStringList GetOpenFileNames(QWidget* parent, const QString& title,
+                                         const QString& filter) = 0;
+    virtual QString GetSaveFileName(QWidget* parent, const QString& title, const QString& filter,
+                                    const QString& defaultSuffix) = 0;
+    // Runs a modal dialog; returns its result code (QDialog::Accepted, or a page's code).
+    virtual int ExecDialog(QDialog& dialog) = 0;
+    virtual void Beep() = 0;
+};
+
+IGuiServices& Gui();
+// Installs services (tests); nullptr restores the real dialogs.
+void SetGuiServices(IGuiServices* services);

@@ -1,0 +1,32 @@
+#include "support/TestFrontEnd.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+CTempDir::CTempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tavrolin-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    Root = pattern;
+}
+
+CTempDir::~CTempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(Root, ec);
+}
+
+std::string CTempDir::Write(const std::string& name, const std::string& content) const {
+    std::filesystem::path p = Root / name;
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << content;
+    return p.string();
+}
+
+std::string CTempDir::Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}

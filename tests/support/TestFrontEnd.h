@@ -1,0 +1,98 @@
+#pragma once
+
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "project/DocumentViews.h"
+#include "project/MainWindow.h"
+#include "project/ProjectWizard.h"
+#include "project/Settings.h"
+#include "project/UserInterface.h"
+
+// A prompt whose answers are queued in advance; every message shown is recorded.
+class CScriptedPrompt : public IUserPrompt {
+public:
+    std::deque<MessageAnswer> Answers;  // taken in order; when empty: Ok / No
+    std::vector<std::pair<std::string, MessageStyle>> Shown;
+    int BusyDepth = 0;
+    int BusyCount = 0;
+
+    MessageAnswer ShowMessage(const std::string& text, MessageStyle style) override {
+        Shown.emplace_back(text, style);
+        if (!Answers.empty()) {
+            MessageAnswer a = Answers.front();
+            Answers.pop_front();
+            return a;
+        }
+        return style == MessageStyle::YesNoQuestion ? MessageAnswer::No : MessageAnswer::Ok;
+    }
+    void BeginBusy() override {
+        ++BusyDepth;
+        ++BusyCount;
+    }
+    void EndBusy() override { --BusyDepth; }
+};
+
+// A main window that records what the core tells it.
+class CRecordingMainWindow : public IMainWindow {
+public:
+    CSettings Config;
+    CTavrolinDoc* CurrentDoc = nullptr;
+    std::vector<std::string> ProjectFiles;  // every SetCurrentProjectFile
+    std::vector<std::string> StatusTexts;   // every pane 1 text
+    int HelpShown = 0;
+    int ConfigureRuns = 0;
+    bool SaveModifiedAnswer = true;
+    int SaveModifiedCalls = 0;
+
+    void SetCurrentDocument(CTavrolinDoc* doc) override { CurrentDoc = doc; }
+    void SetCurrentProjectFile(const std::string& path) override { ProjectFiles.push_back(path); }
+    void SetStatusText(const std::string& text) override { StatusTexts.push_back(text); }
+    CSettings& Settings() override { return Config; }
+    void ShowHelpContents() override { ++HelpShown; }
+    bool SaveModified(CTavrolinDoc&) override {
+        ++SaveModifiedCalls;
+        return SaveModifiedAnswer;
+    }
+    void OnConfigure() override { ++ConfigureRuns; }
+    std::string LastStatus() const { return StatusTexts.empty() ? "" : StatusTexts.back(); }
+};
+
+// A view of both kinds that counts the calls it gets.
+class CCountingView : public IDocumentView, public IProjectView, public IMessageView {
+public:
+    bool IsProjectView = true;
+    int Refills = 0, Redraws = 0, Loads = 0, Stores = 0;
+    std::vector<int> ShownRecords;
+    std::vector<std::string> Inserted;
+
+    explicit CCountingView(bool projectView) : IsProjectView(projectView) {}
+    IProjectView* AsProjectView() override { return IsProjectView ? this : nullptr; }
+    IMessageView* AsMessageView() override { return IsProjectView ? nullptr : this; }
+    void RefillList() override { ++Refills; }
+    void RedrawList() override { ++Redraws; }
+    void ShowRecord(int index) override { ShownRecords.push_back(index); }
+    void LoadMessage() override { ++Loads; }
+    void StoreMessage() override { ++Stores; }
+    void InsertText(const std::string& text) override { Inserted.push_back(text); }
+};
+
+// A fresh folder under the system's temporary folder, removed with the object.
+class CTempDir {
+public:
+    CTempDir();
+    ~CTempDir();
+    CTempDir(const CTempDir&) = delete;
+    CTempDir& operator=(const CTempDir&) = delete;
+    const std::filesystem::path& Path() const { return Root; }
+    std::string File(const std::string& name) const { return (Root / name).string(); }
+    // Writes content byte for byte and returns the full path.
+    std::string Write(const std::string& name, const std::string& content) const;
+    static std::string Read(const std::string& path);
+
+private:
+    std::filesystem::path Root;
+};
