@@ -1,6 +1,234 @@
+// The send run's commands: preview and send.
 #include "cli/SendCommands.h"
+
+#include <unistd.h>
 
 #include <CLI/CLI.hpp>
 
-// Placeholder until the send run lands: the subcommands are added there.
-void AddSendCommands(CLI::App& /*app*/, int& /*exitCode*/) {}
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "cli/CliFrontEnd.h"
+#include "cli/CliSupport.h"
+#include "cli/SendTerminal.h"
+#include "mail/OutboxTransport.h"
+#include "mail/SendRun.h"
+#include "mail/SendState.h"
+#include "platform/UserPaths.h"
+#include "project/TavrolinDoc.h"
+
+namespace {
+
+// Exit codes of send, after the shared ones (0 done, 1 error, 2 project not opened).
+constexpr int kExitConnectFailed = 3;
+constexpr int kExitDeliveryFailed = 4;
+constexpr int kExitPaused = 5;
+constexpr int kExitSettingsIncomplete = 6;
+constexpr int kExitRestartUnanswered = 7;
+
+const char kSendFooter[] =
+    "Exit codes: 0 the end of the list was reached; 1 bad usage or another error; 2 the project "
+    "cannot be opened; 3 the connection to the server failed (nothing was sent); 4 a delivery "
+    "failed (the run stopped at that record, which is sent again by the next run); 5 paused "
+    "with Ctrl-C; 6 the settings are incomplete (see tavrolin-cli config); 7 the last run did "
+    "not complete and there is no terminal to ask where to start: give --restart or --resume.\n"
+    "The SMTP password, when a user is set, comes from the desktop's secret service, the "
+    "password command (config --password-command), TAVROLIN_SMTP_PASSWORD, or is asked for "
+    "on the terminal.";
+
+const char kPasswordVariable[] = "TAVROLIN_SMTP_PASSWORD";
+
+// ---- preview ----------------------------------------------------------------------------
+
+struct CPreviewOptions {
+    std::string Project;
+    int Record = -1;
+};
+
+int FirstSelectedRecord(const CTavrolinDoc& doc) {
+    for (int i = 0; i < doc.RecordCount; ++i)
+        if (doc.IsSelected(i))
+            return i;
+    return -1;
+}
+
+int RunPreview(const CPreviewOptions& options) {
+    CCliFrontEnd frontEnd(SettingsFilePath());
+    CTavrolinDoc doc;
+    if (!OpenCliProject(doc, frontEnd, options.Project))
+        return kExitProjectNotOpened;
+
+    const int index = options.Record >= 0 ? options.Record : FirstSelectedRecord(doc);
+    if (index < 0) {
+        PrintError("no record is selected; name one with --record N");
+        return kExitError;
+    }
+    if (index >= doc.RecordCount) {
+        PrintError("there is no record " + std::to_string(index) + "; the list has " +
+                   std::to_string(doc.RecordCount) + " records (counted from 0)");
+        return kExitError;
+    }
+    std::string text;
+    std::string error;
+    if (!doc.ComposeMessage(index, text, CComposeOptions(), &error)) {
+        PrintError(error.empty() ? "the message cannot be composed" : error);
+        return kExitError;
+    }
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+    return kExitOk;
+}
+
+void AddPreviewCommand(CLI::App& app, int& exitCode) {
+    auto options = std::make_shared<CPreviewOptions>();
+    CLI::App* sub =
+        app.add_subcommand("preview", "Print the mail exactly as it would go out for one record");
+    sub->add_option("PROJECT", options->Project, "The project file (.prj)")->required();
+    sub->add_option("--record", options->Record,
+                    "The record, counted from 0 (default: the first selected one)")
+        ->check(CLI::NonNegativeNumber);
+    sub->callback([options, &exitCode] { exitCode = RunPreview(*options); });
+}
+
+// ---- send -------------------------------------------------------------------------------
+
+struct CSendOptions {
+    std::string Project;
+    bool Restart = false;
+    bool Resume = false;
+    std::string Outbox;
+};
+
+int ExitCodeFor(SendEnding ending) {
+    switch (ending) {
+        case SendEnding::Complete:
+            return kExitOk;
+        case SendEnding::ConnectFailed:
+            return kExitConnectFailed;
+        case SendEnding::DeliveryFailed:
+            return kExitDeliveryFailed;
+        case SendEnding::Paused:
+            return kExitPaused;
+        case SendEnding::NoProject:
+        case SendEnding::Busy:
+            break;
+    }
+    return kExitError;
+}
+
+bool AskPassword(const CSettings& settings, std::string& password) {
+    if (const char* given = std::getenv(kPasswordVariable); given && *given) {
+        password = given;
+        return true;
+    }
+    if (!CCliFrontEnd::CanAskOnTerminal()) {
+        PrintError("no SMTP password for " + settings.SMTPUser + ": set " + kPasswordVariable +
+                   " or a password command (config --password-command)");
+        return false;
+    }
+    return ReadSecretFromTerminal(
+        "SMTP password for " + settings.SMTPUser + " at " + settings.SMTPServer + ": ", password);
+}
+
+int RunSend(const CSendOptions& options) {
+    CCliFrontEnd frontEnd(SettingsFilePath());
+    CTavrolinDoc doc;
+    if (!OpenCliProject(doc, frontEnd, options.Project))
+        return kExitProjectNotOpened;
+
+    // No Configure dialog here: the settings are made with the config command.
+    if (SendSettingsIncomplete(frontEnd.Settings())) {
+        PrintError(kSettingsIncompleteMessage);
+        return kExitSettingsIncomplete;
+    }
+    if (doc.LastIndexSent > 0) {
+        if (options.Restart || options.Resume) {
+            frontEnd.SetQuestionAnswer(options.Restart ? MessageAnswer::Yes : MessageAnswer::No);
+        } else if (CCliFrontEnd::CanAskOnTerminal()) {
+            // Asked before Ctrl-C becomes Pause, so Ctrl-C here simply quits.
+            const MessageAnswer answer =
+                frontEnd.ShowMessage(kRestartQuestion, MessageStyle::YesNoQuestion);
+            if (frontEnd.QuestionUnanswered())
+                return kExitRestartUnanswered;
+            frontEnd.SetQuestionAnswer(answer);
+        } else {
+            PrintError(
+                "the last send did not complete; give --restart to start from the "
+                "beginning of the list or --resume to continue at record " +
+                std::to_string(doc.LastIndexSent));
+            return kExitRestartUnanswered;
+        }
+    }
+
+    const bool terminal = ::isatty(STDERR_FILENO);
+    CProgressBar bar;
+    frontEnd.SetEchoStatus(!terminal);
+
+    CSendRunContext context;
+    context.Document = &doc;
+    context.Window = &frontEnd;
+    context.Prompt = &frontEnd;
+    context.AskPassword = AskPassword;
+    if (terminal)
+        context.Progress = [&bar](long done, long total) { bar.Show(done, total); };
+    if (!options.Outbox.empty()) {
+        const std::string folder = AbsolutePath(options.Outbox);
+        context.MakeTransport = [folder, &doc](const CSettings&, const std::string&,
+                                               IUserPrompt* prompt) {
+            return std::make_unique<COutboxTransport>(
+                folder, [&doc] { return doc.LastIndexSent; }, prompt);
+        };
+        // Files need no login.
+        context.LookupPassword = [](const std::string&, const std::string&, std::string&) {
+            return true;
+        };
+    }
+
+    CurrentDocument = &doc;
+    SendEnding ending;
+    {
+        CPauseOnInterrupt pauseOnInterrupt;
+        ending = OnSend(context);
+    }
+    CurrentDocument = nullptr;
+    if (terminal) {
+        bar.Finish();
+        if (!frontEnd.LastStatus().empty())
+            std::cout << frontEnd.LastStatus() << std::endl;
+    }
+
+    const int code = ExitCodeFor(ending);
+    if (!SaveCliProject(doc) && code == kExitOk)
+        return kExitError;
+    return code;
+}
+
+void AddSendCommand(CLI::App& app, int& exitCode) {
+    auto options = std::make_shared<CSendOptions>();
+    CLI::App* sub = app.add_subcommand(
+        "send", "Send every selected record its mail, from the resume index to the end");
+    sub->add_option("PROJECT", options->Project, "The project file (.prj)")->required();
+    CLI::Option* restart = sub->add_flag(
+        "--restart", options->Restart,
+        "When the last run did not complete, start again from the beginning of the list");
+    CLI::Option* resume =
+        sub->add_flag("--resume", options->Resume,
+                      "When the last run did not complete, continue where it stopped");
+    restart->excludes(resume);
+    sub->add_option("--outbox", options->Outbox,
+                    "Write one .eml file per message into this folder instead of using the "
+                    "SMTP server");
+    sub->footer(kSendFooter);
+    sub->callback([options, &exitCode] { exitCode = RunSend(*options); });
+}
+
+}  // namespace
+
+void AddSendCommands(CLI::App& app, int& exitCode) {
+    AddPreviewCommand(app, exitCode);
+    AddSendCommand(app, exitCode);
+}

@@ -16,10 +16,14 @@ public:
     std::string GetString(const std::string& section, const std::string& key,
                           const std::string& defaultValue) const;
     // Leading white space, an optional sign and digits; no digits gives 0; a missing key
-    // gives defaultValue. "-1" reads as -1.
+    // (or an empty value) gives defaultValue. "-1" reads as -1.
     int GetInt(const std::string& section, const std::string& key, int defaultValue) const;
-    void SetString(const std::string& section, const std::string& key, const std::string& value);
+    // False, with the profile unchanged, when the value holds a CR or LF: such a value
+    // cannot be kept in one line.
+    bool SetString(const std::string& section, const std::string& key, const std::string& value);
     void SetInt(const std::string& section, const std::string& key, int value);
+    // Removes the key's line; nothing happens when there is none.
+    void DeleteKey(const std::string& section, const std::string& key);
     bool HasSection(const std::string& section) const;
 
     // Writes the profile back atomically. False when it cannot be written.
@@ -27,8 +31,21 @@ public:
     const std::string& Path() const { return FilePath; }
 
 private:
+    struct Line {
+        std::string Text;  // without its line end
+        std::string End;   // "\n", "\r\n" or "" (last line without one)
+    };
+
+    // Index of the section's header line, or -1.
+    int FindSection(const std::string& section) const;
+    // Index of the key's line inside the section that starts at header, or -1.
+    int FindKey(int header, const std::string& key) const;
+    int SectionEnd(int header) const;  // index of the next section's header, or Lines.size()
+    void InsertLine(int at, std::string text);
+
     std::string FilePath;
-    std::vector<std::string> Lines;  // the file's lines without their line ends
+    std::vector<Line> Lines;
+    std::string NewLineEnd = "\n";  // the file's own style, used for lines we add
 };
 
 // One-call forms, as the profile API offers them.
@@ -36,5 +53,6 @@ std::string GetProfileString(const std::string& file, const std::string& section
                              const std::string& key, const std::string& defaultValue);
 int GetProfileInt(const std::string& file, const std::string& section, const std::string& key,
                   int defaultValue);
-bool WriteProfileString(const std::string& file, const std::string& section,
-                        const std::string& key, const std::string& value);
+// False when the value holds a CR or LF, or the file cannot be written.
+bool WriteProfileString(const std::string& file, const std::string& section, const std::string& key,
+                        const std::string& value);

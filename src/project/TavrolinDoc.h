@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "message/ComposeError.h"
 #include "project/DocumentViews.h"
 #include "project/MainWindow.h"
 #include "project/ProjectWizard.h"
@@ -105,8 +106,9 @@ public:
     std::string MergeText(int index, const std::string& text);
     // The whole outgoing mail for record index. False (with error set) when the mail cannot
     // be made, for example a missing attachment.
+    // reason, when given, tells which kind of failure it was.
     bool ComposeMessage(int index, std::string& out, const CComposeOptions& options,
-                        std::string* error = nullptr);
+                        std::string* error = nullptr, ComposeError* reason = nullptr);
     void InsertField(int fieldNumber);
 
     // ---- Project values ----------------------------------------------------------------

@@ -9,5 +9,8 @@ struct CAppFonts {
     QFont MessageFont;  // monospace, 15 px, normal
 };
 
+// The three fonts as the application creates them at start-up.
+CAppFonts CreateStandardFonts();
+
 const CAppFonts& AppFonts();
 void SetAppFonts(const CAppFonts& fonts);

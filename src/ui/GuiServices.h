@@ -5,8 +5,14 @@
 
 #include "project/UserInterface.h"
 
+class QAction;
 class QDialog;
+class QMenu;
+class QPoint;
 class QWidget;
+
+// The framework's "Save changes to <title>?" question.
+enum class SaveChangesAnswer { Yes, No, Cancel };
 
 // Every modal interaction of the GUI goes through here, so that tests can answer it in
 // advance instead of waiting on a dialog. The default implementation shows real dialogs.
@@ -25,6 +31,10 @@ public:
     // Runs a modal dialog; returns its result code (QDialog::Accepted, or a page's code).
     virtual int ExecDialog(QDialog& dialog) = 0;
     virtual void Beep() = 0;
+    // Yes/No/Cancel question with the question icon, captioned "Tavrolin".
+    virtual SaveChangesAnswer AskSaveChanges(QWidget* parent, const QString& text);
+    // Shows a popup menu at globalPos; the chosen action, nullptr when dismissed.
+    virtual QAction* ExecPopupMenu(QMenu& menu, const QPoint& globalPos);
 };
 
 IGuiServices& Gui();

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds, and runs the main job on a copy of the demo project:
+# list the records, select by a query, then send every selected record's mail into an
+# outbox folder (no SMTP server needed).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+scripts/build.sh
+build_dir=${BUILD_DIR:-build}
+cli="$build_dir/src/cli/tavrolin-cli"
+run="$build_dir/demo-run"
+
+rm -rf "$run"
+mkdir -p "$run"
+cp -r examples/demo "$run/project"
+cat > "$run/settings.ini" <<INI
+[Settings]
+RealName=Demo Sender
+ReturnAddress=demo.sender@example.com
+SMTPServer=localhost
+INI
+
+set -x
+"$cli" --settings "$run/settings.ini" list "$run/project/demo.prj"
+"$cli" --settings "$run/settings.ini" select "$run/project/demo.prj" --query Email valid-email ""
+"$cli" --settings "$run/settings.ini" send "$run/project/demo.prj" --restart --outbox "$run/outbox"
+"$cli" --settings "$run/settings.ini" list "$run/project/demo.prj"
+ls "$run/outbox"

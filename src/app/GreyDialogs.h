@@ -1,0 +1,6 @@
+#pragma once
+
+class QApplication;
+
+// Every dialog and message box gets a light grey background and black text.
+void ApplyGreyDialogs(QApplication& application);

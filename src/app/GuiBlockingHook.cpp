@@ -1,0 +1,46 @@
+#include "app/GuiBlockingHook.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+#include "app/CommandEvent.h"
+#include "app/CommandIds.h"
+#include "platform/BlockingHook.h"
+#include "ui/GuiServices.h"
+
+CGuiBlockingHook::CGuiBlockingHook(QWidget* mainWindow) : MainWindow(mainWindow) {
+    SetBlockingHook([this] { return Poll(); });
+}
+
+CGuiBlockingHook::~CGuiBlockingHook() {
+    SetBlockingHook({});
+}
+
+bool CGuiBlockingHook::Poll() {
+    QCoreApplication::instance()->installEventFilter(this);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QCoreApplication::instance()->removeEventFilter(this);
+    return false;
+}
+
+bool CGuiBlockingHook::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == CCommandEvent::Type()) {
+        if (static_cast<CCommandEvent*>(event)->Id == ID_MESSAGE_PAUSE)
+            CancelBlockingCall();
+        else
+            Gui().Beep();
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        CancelBlockingCall();
+        return true;
+    }
+    if (event->type() == QEvent::Close && watched == MainWindow) {
+        Gui().Beep();
+        event->ignore();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QObject>
+
+class QWidget;
+
+// While a socket call of the send run waits, keeps the window alive: painting, record
+// clicks, the toolbar and window state changes go through; a queued menu or shortcut
+// command is consumed with a beep, except Pause, which cancels the blocked call, as Esc
+// does; closing the main window is refused with a beep. Installed for its lifetime.
+class CGuiBlockingHook : public QObject {
+public:
+    explicit CGuiBlockingHook(QWidget* mainWindow);
+    ~CGuiBlockingHook() override;
+    CGuiBlockingHook(const CGuiBlockingHook&) = delete;
+    CGuiBlockingHook& operator=(const CGuiBlockingHook&) = delete;
+
+    // One round of the hook: processes what is queued now. Always false: cancelling goes
+    // through CancelBlockingCall().
+    bool Poll();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* MainWindow;
+};

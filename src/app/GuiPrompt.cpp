@@ -1,0 +1,19 @@
+#include "app/GuiPrompt.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QString>
+
+#include "ui/GuiServices.h"
+
+MessageAnswer CGuiPrompt::ShowMessage(const std::string& text, MessageStyle style) {
+    return Gui().MessageBox(Parent, QString::fromStdString(text), style);
+}
+
+void CGuiPrompt::BeginBusy() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void CGuiPrompt::EndBusy() {
+    QApplication::restoreOverrideCursor();
+}

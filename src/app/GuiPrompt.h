@@ -1,0 +1,17 @@
+#pragma once
+
+#include "project/UserInterface.h"
+
+class QWidget;
+
+// The core's questions as grey message boxes over the main window, and the busy cursor.
+class CGuiPrompt : public IUserPrompt {
+public:
+    void SetParentWindow(QWidget* parent) { Parent = parent; }
+    MessageAnswer ShowMessage(const std::string& text, MessageStyle style) override;
+    void BeginBusy() override;
+    void EndBusy() override;
+
+private:
+    QWidget* Parent = nullptr;
+};

@@ -1,0 +1,514 @@
+#include "app/MainFrame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "app/CommandEvent.h"
+#include "app/CommandIds.h"
+#include "app/CommandTable.h"
+#include "app/FrameArtwork.h"
+#include "app/GuiBlockingHook.h"
+#include "app/PasswordDlg.h"
+#include "mail/SendRun.h"
+#include "mail/SendState.h"
+#include "platform/SecretStore.h"
+#include "platform/UserPaths.h"
+#include "project/TavrolinDoc.h"
+#include "ui/AppFonts.h"
+#include "ui/ConfigureDlg.h"
+#include "ui/GuiServices.h"
+#include "ui/HelpWindow.h"
+#include "ui/MessageView.h"
+#include "ui/ProjectView.h"
+
+namespace {
+
+const char kTitle[] = "Tavrolin";
+const char kReady[] = "Ready";
+const char kAttachTitle[] = "Attach";
+const char kAttachFilter[] = "All Files (*.*)";
+const char kSaveAsTitle[] = "Save As";
+const char kProjectFilter[] = "Project (*.prj)";
+const QPoint kFieldMenuOffset(86, 67);
+const QSize kToolbarImage(16, 15);
+const QSize kToolbarButton(24, 22);
+constexpr int kCommandStateRefreshMs = 250;
+
+// The recent-file item text: "&1 path", without the current folder when the file lies in it.
+QString RecentFileText(int number, const std::string& path) {
+    QString shown = QString::fromStdString(path);
+    const QFileInfo info(shown);
+    if (info.absolutePath() == QDir::currentPath())
+        shown = info.fileName();
+    shown.replace("&", "&&");
+    return QString("&%1 %2").arg(number).arg(shown);
+}
+
+bool IsInside(const QWidget* widget, const QWidget* ancestor) {
+    return widget && ancestor && (widget == ancestor || ancestor->isAncestorOf(widget));
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(CTavrolinDoc& doc, CRecentFileList& recentFiles, QWidget* parent)
+    : QMainWindow(parent),
+      Doc(doc),
+      RecentFiles(recentFiles),
+      DocumentCommands(
+          doc, [this](bool askForName) { return SaveDocument(askForName); }, this) {
+    ResetSendState();
+    setObjectName("CMainFrame");
+    GuiPrompt.SetParentWindow(this);
+    LoadSettings();
+    CreateClient();
+    CreateMenus();
+    CreateToolbar();
+    CreateStatusBar();
+    RegisterCommands();
+    UpdateCaption();
+
+    CommandRouter.SetLink(CCommandRouter::ActiveView, ProjectView);
+    CommandRouter.SetLink(CCommandRouter::Document, &DocumentCommands);
+    CommandRouter.SetLink(CCommandRouter::Frame, this);
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget*, QWidget* now) { OnFocusChanged(now); });
+
+    CommandStateTimer = new QTimer(this);
+    connect(CommandStateTimer, &QTimer::timeout, this, &CMainFrame::RefreshCommandStates);
+    CommandStateTimer->start(kCommandStateRefreshMs);
+}
+
+CMainFrame::~CMainFrame() {
+    if (!SettingsSaved)
+        SaveSettings();
+    // The views detach from the document as they go; the document outlives the frame.
+    if (Doc.MainWindow() == this)
+        Doc.SetMainWindow(nullptr);
+    if (CurrentDocument == &Doc)
+        CurrentDocument = nullptr;
+}
+
+// ---- Settings ------------------------------------------------------------------------------
+
+void CMainFrame::LoadSettings() {
+    ::LoadSettings(SettingsFilePath(), Config);
+}
+
+void CMainFrame::SaveSettings() {
+    const std::string path = SettingsFilePath();
+    EnsureParentDirectory(path);
+    ::SaveSettings(path, Config);
+    SettingsSaved = true;
+}
+
+void CMainFrame::SetCurrentProjectFile(const std::string& path) {
+    Config.CurrentProjectFile = path;
+    if (!path.empty()) {
+        RecentFiles.Add(path);
+        RebuildRecentFileMenu();
+    }
+    UpdateCaption();
+}
+
+void CMainFrame::OnConfigure() {
+    CConfigureDlg dialog(Config);
+    dialog.SetSecretServiceAvailable(SecretServiceAvailable());
+    if (Gui().ExecDialog(dialog) != QDialog::Accepted)
+        return;
+    dialog.Apply(Config);
+    const std::string password = dialog.Password();
+    if (password.empty())
+        return;
+    if (dialog.RememberPassword() && SecretServiceAvailable() &&
+        StoreSmtpPassword(Config.SMTPServer, Config.SMTPUser, password)) {
+        SmtpSessionPassword.clear();
+        return;
+    }
+    // Not remembered: kept for this session only, never written anywhere.
+    SmtpSessionPassword = password;
+}
+
+// ---- Window parts --------------------------------------------------------------------------
+
+void CMainFrame::CreateClient() {
+    Splitter = new QSplitter(Qt::Vertical, this);
+    Splitter->setChildrenCollapsible(false);
+    ProjectView = new CProjectView(&Doc, Splitter);
+    MessageView = new CMessageView(&Doc, Splitter);
+    Splitter->addWidget(ProjectView);
+    Splitter->addWidget(MessageView);
+    const int half = std::max(1, height() / 2);
+    Splitter->setSizes({half, half});
+    setCentralWidget(Splitter);
+}
+
+QAction* CMainFrame::MakeMenuAction(int id, QMenu* menu) {
+    const CCommandInfo* info = FindCommand(id);
+    auto* action = new QAction(menu ? static_cast<QObject*>(menu) : this);
+    if (info) {
+        QString text = info->MenuText ? QString(info->MenuText) : QString();
+        action->setText(text.section('\t', 0, 0));
+        action->setStatusTip(info->Prompt);
+        action->setShortcuts(info->Keys);
+    }
+    connect(action, &QAction::triggered, this, [this, id] { PostMenuCommand(id); });
+    MenuActions[id] = action;
+    if (menu)
+        menu->addAction(action);
+    else
+        addAction(action);
+    return action;
+}
+
+void CMainFrame::CreateMenus() {
+    for (const CMenuPopup& popup : MenuBarLayout()) {
+        QMenu* menu = menuBar()->addMenu(popup.Title);
+        for (int item : popup.Items) {
+            if (item == kMenuSeparator) {
+                menu->addSeparator();
+            } else if (item == kMenuRecentFiles) {
+                FileMenu = menu;
+                for (int i = 0; i < CRecentFileList::kSize; ++i) {
+                    QAction* action = MakeMenuAction(ID_FILE_MRU_FILE1 + i, menu);
+                    RecentFileActions.push_back(action);
+                }
+            } else {
+                QAction* action = MakeMenuAction(item, menu);
+                if (item == ID_VIEW_TOOLBAR || item == ID_VIEW_STATUS_BAR)
+                    action->setCheckable(true);
+            }
+        }
+        connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateMenu(menu); });
+        // Shortcuts stay live while the menu is closed; whether the command may run is
+        // decided when it arrives.
+        connect(menu, &QMenu::aboutToHide, this, [menu] {
+            for (QAction* action : menu->actions())
+                action->setEnabled(true);
+        });
+    }
+    MakeMenuAction(ID_NEXT_PANE, nullptr);
+    MakeMenuAction(ID_PREV_PANE, nullptr);
+    RebuildRecentFileMenu();
+}
+
+void CMainFrame::RebuildRecentFileMenu() {
+    const auto& files = RecentFiles.Files();
+    for (std::size_t i = 0; i < RecentFileActions.size(); ++i) {
+        QAction* action = RecentFileActions[i];
+        if (i < files.size()) {
+            action->setText(RecentFileText(static_cast<int>(i) + 1, files[i]));
+            action->setVisible(true);
+        } else if (i == 0) {
+            action->setText("Recent File");
+            action->setVisible(true);
+        } else {
+            action->setVisible(false);
+        }
+    }
+}
+
+void CMainFrame::CreateToolbar() {
+    ToolBarWidget = new QToolBar(this);
+    ToolBarWidget->setObjectName("toolbar");
+    ToolBarWidget->setMovable(false);
+    ToolBarWidget->setFloatable(false);
+    ToolBarWidget->setIconSize(kToolbarImage);
+    ToolBarWidget->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    for (int id : ToolbarLayout()) {
+        if (id == 0) {
+            ToolBarWidget->addSeparator();
+            continue;
+        }
+        const CCommandInfo* info = FindCommand(id);
+        auto* action = new QAction(ToolbarImage(info ? info->ToolbarImage : -1), QString(), this);
+        if (info) {
+            action->setStatusTip(info->Prompt);
+            action->setToolTip(QString(info->MenuText ? info->MenuText : info->Prompt)
+                                   .section('\t', 0, 0)
+                                   .remove('&'));
+        }
+        connect(action, &QAction::triggered, this, [this, id] { ExecuteCommand(id); });
+        ToolBarWidget->addAction(action);
+        if (QWidget* button = ToolBarWidget->widgetForAction(action))
+            button->setFixedSize(kToolbarButton);
+        ToolbarActions[id] = action;
+    }
+    addToolBar(Qt::TopToolBarArea, ToolBarWidget);
+}
+
+void CMainFrame::CreateStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setSizeGripEnabled(false);
+    bar->setFont(AppFonts().ListFont);
+    Pane0 = new QLabel(kReady, bar);
+    Pane1 = new QLabel(bar);
+    for (QLabel* pane : {Pane0, Pane1}) {
+        pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        pane->setFont(AppFonts().ListFont);
+    }
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int screenWidth = screen ? screen->geometry().width() : 640;
+    Pane1->setFixedWidth(screenWidth / 4);
+    bar->addWidget(Pane0, 1);
+    bar->addPermanentWidget(Pane1);
+}
+
+void CMainFrame::UpdateCaption() {
+    setWindowTitle(QString("%1 - %2").arg(kTitle, QString::fromStdString(Doc.GetTitle())));
+}
+
+void CMainFrame::SetStatusText(const std::string& text) {
+    Pane1->setText(QString::fromStdString(text));
+}
+
+QToolButton* CMainFrame::ToolbarButton(int id) {
+    auto it = ToolbarActions.find(id);
+    if (it == ToolbarActions.end())
+        return nullptr;
+    return qobject_cast<QToolButton*>(ToolBarWidget->widgetForAction(it->second));
+}
+
+QAction* CMainFrame::MenuAction(int id) {
+    auto it = MenuActions.find(id);
+    return it == MenuActions.end() ? nullptr : it->second;
+}
+
+// ---- Command routing -----------------------------------------------------------------------
+
+void CMainFrame::RegisterCommands() {
+    AddCommand(ID_FILE_CONFIGURE, [this] { OnConfigure(); });
+    AddCommand(ID_MESSAGE_SEND, [this] { OnSend(); });
+    AddCommand(ID_MESSAGE_PAUSE, [this] { OnPause(); });
+    AddCommand(
+        ID_MESSAGE_ATTACH, [this] { OnAttach(); }, [] { return CurrentDocument != nullptr; });
+    AddCommand(
+        ID_LIST_CLEAR_STATUS, [this] { OnClearStatus(); },
+        [] { return CurrentDocument != nullptr; });
+    AddCommand(ID_INSERT_FIELD, [this] { OnInsertField(); });
+    for (int id = ID_FIELD_FIRST; id <= ID_FIELD_LAST; ++id)
+        AddCommand(id, [this, id] { OnInsertFieldItem(id); });
+    AddCommand(ID_HELP_CONTENTS, [this] { OnHelpContents(); });
+    AddCommand(ID_VIEW_TOOLBAR, [this] { ToolBarWidget->setVisible(ToolBarWidget->isHidden()); });
+    AddCommand(ID_VIEW_STATUS_BAR, [this] { statusBar()->setVisible(statusBar()->isHidden()); });
+    AddCommand(ID_NEXT_PANE, [this] { SwitchPane(); });
+    AddCommand(ID_PREV_PANE, [this] { SwitchPane(); });
+}
+
+void CMainFrame::ExecuteCommand(int id) {
+    // While a run is under way only Send (which then returns) and Pause may reach the
+    // frame: anything else could replace or rewrite the project the run is working on.
+    if (SendInProgress && id != ID_MESSAGE_SEND && id != ID_MESSAGE_PAUSE) {
+        Gui().Beep();
+        return;
+    }
+    if (CommandRouter.IsEnabled(id))
+        CommandRouter.Route(id);
+    RefreshCommandStates();
+}
+
+void CMainFrame::PostMenuCommand(int id) {
+    PostCommand(this, id);
+}
+
+bool CMainFrame::event(QEvent* event) {
+    if (event->type() == CCommandEvent::Type()) {
+        ExecuteCommand(static_cast<CCommandEvent*>(event)->Id);
+        return true;
+    }
+    if (event->type() == QEvent::StatusTip) {
+        const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
+        Pane0->setText(tip.isEmpty() ? QString(kReady) : tip);
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void CMainFrame::UpdateMenu(QMenu* menu) {
+    for (QAction* action : menu->actions()) {
+        for (const auto& [id, menuAction] : MenuActions) {
+            if (menuAction != action)
+                continue;
+            if (IsRecentFileCommand(id) && RecentFiles.Files().empty()) {
+                action->setEnabled(false);  // the greyed "Recent File" place holder
+                continue;
+            }
+            action->setEnabled(CommandRouter.IsEnabled(id));
+            if (id == ID_VIEW_TOOLBAR)
+                action->setChecked(!ToolBarWidget->isHidden());
+            if (id == ID_VIEW_STATUS_BAR)
+                action->setChecked(!statusBar()->isHidden());
+        }
+    }
+}
+
+void CMainFrame::RefreshCommandStates() {
+    for (const auto& [id, action] : ToolbarActions)
+        action->setEnabled(CommandRouter.IsEnabled(id));
+}
+
+void CMainFrame::OnFocusChanged(QWidget* now) {
+    if (IsInside(now, ProjectView))
+        CommandRouter.SetLink(CCommandRouter::ActiveView, ProjectView);
+    else if (IsInside(now, MessageView))
+        CommandRouter.SetLink(CCommandRouter::ActiveView, MessageView);
+}
+
+void CMainFrame::SwitchPane() {
+    const bool messageActive = CommandRouter.GetLink(CCommandRouter::ActiveView) == MessageView;
+    QWidget* next = messageActive ? static_cast<QWidget*>(ProjectView) : MessageView;
+    CommandRouter.SetLink(CCommandRouter::ActiveView,
+                          messageActive ? static_cast<const CCommandTarget*>(ProjectView)
+                                        : static_cast<const CCommandTarget*>(MessageView));
+    next->setFocus(Qt::OtherFocusReason);
+}
+
+// ---- Document ------------------------------------------------------------------------------
+
+void CMainFrame::SetCurrentDocument(CTavrolinDoc* doc) {
+    CurrentDocument = doc;
+    FieldPopup = std::make_unique<QMenu>(this);
+    if (!doc)
+        return;
+    for (int i = 0; i < doc->FieldCount && i < ID_FIELD_LAST - ID_FIELD_FIRST + 1; ++i) {
+        const int id = ID_FIELD_FIRST + i;
+        QAction* item = FieldPopup->addAction(
+            QString::fromStdString(doc->FieldTable[static_cast<std::size_t>(i)]));
+        item->setData(id);
+    }
+}
+
+bool CMainFrame::SaveModified(CTavrolinDoc& doc) {
+    if (!doc.IsModified())
+        return true;
+    const QString text = QString("Save changes to %1?").arg(QString::fromStdString(doc.GetTitle()));
+    switch (Gui().AskSaveChanges(this, text)) {
+        case SaveChangesAnswer::Yes:
+            return SaveDocument(false);
+        case SaveChangesAnswer::No:
+            return true;
+        case SaveChangesAnswer::Cancel:
+            break;
+    }
+    return false;
+}
+
+bool CMainFrame::SaveDocument(bool askForName) {
+    std::string path = Doc.GetPathName();
+    if (askForName || path.empty()) {
+        const QString chosen = Gui().GetSaveFileName(this, kSaveAsTitle, kProjectFilter, "prj");
+        if (chosen.isEmpty())
+            return false;
+        path = chosen.toStdString();
+    }
+    CBusyScope busy(&GuiPrompt);
+    const bool saved = Doc.SaveProject(path);
+    UpdateCaption();
+    return saved;
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (SendInProgress || !Doc.BeforeCloseFrame()) {
+        if (SendInProgress)
+            Gui().Beep();
+        event->ignore();
+        return;
+    }
+    SaveSettings();
+    event->accept();
+    emit Closed();
+}
+
+// ---- Frame commands ------------------------------------------------------------------------
+
+void CMainFrame::OnSend() {
+    CSendRunContext context;
+    context.Document = CurrentDocument;
+    context.Window = this;
+    context.Prompt = &GuiPrompt;
+    context.LookupPassword = [this](const std::string& server, const std::string& user,
+                                    std::string& password) {
+        if (!SmtpSessionPassword.empty()) {
+            password = SmtpSessionPassword;
+            return true;
+        }
+        return LookupSmtpPassword(server, user, password);
+    };
+    context.AskPassword = [this](const CSettings& settings, std::string& password) {
+        return AskSmtpPassword(settings, password);
+    };
+    CGuiBlockingHook hook(this);
+    ::OnSend(context);
+    RefreshCommandStates();
+}
+
+bool CMainFrame::AskSmtpPassword(const CSettings& settings, std::string& password) {
+    CPasswordDlg dialog(QString::fromStdString(settings.SMTPUser),
+                        QString::fromStdString(settings.SMTPServer), this);
+    if (Gui().ExecDialog(dialog) != QDialog::Accepted)
+        return false;
+    password = dialog.Password();
+    return true;
+}
+
+void CMainFrame::OnPause() {
+    ::OnPause();
+}
+
+void CMainFrame::OnAttach() {
+    if (!CurrentDocument)
+        return;
+    const QStringList files = Gui().GetOpenFileNames(this, kAttachTitle, kAttachFilter);
+    if (files.isEmpty())
+        return;
+    // The pane's edits go into the document first, so showing the attachment keeps them.
+    MessageView->StoreMessage();
+    std::string& attachment = CurrentDocument->MessageAttachment;
+    for (const QString& file : files) {
+        if (!attachment.empty())
+            attachment += ";";
+        attachment += file.toStdString();
+    }
+    CurrentDocument->SetModifiedFlag();
+    MessageView->ShowAttachments();
+}
+
+void CMainFrame::OnClearStatus() {
+    if (CurrentDocument)
+        CurrentDocument->ClearStatusFrom(0);
+}
+
+void CMainFrame::OnInsertField() {
+    if (!FieldPopup)
+        return;
+    const QPoint at = frameGeometry().topLeft() + kFieldMenuOffset;
+    QAction* chosen = Gui().ExecPopupMenu(*FieldPopup, at);
+    if (chosen)
+        PostMenuCommand(chosen->data().toInt());
+}
+
+void CMainFrame::OnInsertFieldItem(int id) {
+    if (CurrentDocument)
+        CurrentDocument->InsertField(id - ID_FIELD_FIRST);
+}
+
+void CMainFrame::ShowHelpContents() {
+    OnHelpContents();
+}
+
+void CMainFrame::OnHelpContents() {
+    if (!ShowHelpWindow(this))
+        Gui().MessageBox(this, "Failed to launch help.", MessageStyle::OkExclamation);
+}

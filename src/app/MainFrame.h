@@ -1,0 +1,119 @@
+#pragma once
+
+#include <QMainWindow>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/CommandRouter.h"
+#include "app/DocumentCommands.h"
+#include "app/GuiPrompt.h"
+#include "project/MainWindow.h"
+#include "project/Settings.h"
+#include "ui/CommandTarget.h"
+
+class CMessageView;
+class CProjectView;
+class CTavrolinDoc;
+class QAction;
+class QLabel;
+class QMenu;
+class QSplitter;
+class QTimer;
+class QToolBar;
+class QToolButton;
+
+// The main window: menu bar, toolbar, two-pane status bar and the record list above the
+// message. Holds the settings while it lives and routes every command.
+class CMainFrame : public QMainWindow, public IMainWindow, public CCommandTarget {
+    Q_OBJECT
+public:
+    CMainFrame(CTavrolinDoc& doc, CRecentFileList& recentFiles, QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    // ---- IMainWindow -------------------------------------------------------------------
+    void SetCurrentDocument(CTavrolinDoc* doc) override;
+    void SetCurrentProjectFile(const std::string& path) override;
+    void SetStatusText(const std::string& text) override;
+    CSettings& Settings() override { return Config; }
+    void ShowHelpContents() override;
+    bool SaveModified(CTavrolinDoc& doc) override;
+    void OnConfigure() override;
+
+    void LoadSettings();
+    void SaveSettings();
+
+    // ---- Commands ----------------------------------------------------------------------
+    CCommandRouter& Router() { return CommandRouter; }
+    // A toolbar button's way in: routed at once, not through the event queue.
+    void ExecuteCommand(int id);
+    // A menu item's or shortcut's way in: queued, routed when the queue reaches it.
+    void PostMenuCommand(int id);
+    void RefreshCommandStates();
+    // File Save and Save As: true when the project reached the disk.
+    bool SaveDocument(bool askForName);
+    void RebuildRecentFileMenu();
+    void UpdateCaption();
+
+    // ---- Parts, for the application and for tests --------------------------------------
+    CTavrolinDoc& Document() { return Doc; }
+    CProjectView* ProjectPane() { return ProjectView; }
+    CMessageView* MessagePane() { return MessageView; }
+    QLabel* StatusPane(int index) { return index == 0 ? Pane0 : Pane1; }
+    QToolBar* Toolbar() { return ToolBarWidget; }
+    QToolButton* ToolbarButton(int id);
+    QAction* MenuAction(int id);
+    QMenu* FieldMenu() { return FieldPopup.get(); }
+    CGuiPrompt& Prompt() { return GuiPrompt; }
+    // The session's SMTP password typed into Configure without "Remember password".
+    const std::string& SessionPassword() const { return SmtpSessionPassword; }
+
+signals:
+    void Closed();
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateClient();
+    void CreateMenus();
+    void CreateToolbar();
+    void CreateStatusBar();
+    void RegisterCommands();
+    QAction* MakeMenuAction(int id, QMenu* menu);
+    void UpdateMenu(QMenu* menu);
+    void OnFocusChanged(QWidget* now);
+    void SwitchPane();
+
+    void OnSend();
+    void OnPause();
+    void OnAttach();
+    void OnClearStatus();
+    void OnInsertField();
+    void OnInsertFieldItem(int id);
+    void OnHelpContents();
+    bool AskSmtpPassword(const CSettings& settings, std::string& password);
+
+    CTavrolinDoc& Doc;
+    CRecentFileList& RecentFiles;
+    CSettings Config;
+    bool SettingsSaved = false;
+    std::string SmtpSessionPassword;
+    CGuiPrompt GuiPrompt;
+    CCommandRouter CommandRouter;
+    CDocumentCommands DocumentCommands;
+
+    QSplitter* Splitter = nullptr;
+    CProjectView* ProjectView = nullptr;
+    CMessageView* MessageView = nullptr;
+    QToolBar* ToolBarWidget = nullptr;
+    QLabel* Pane0 = nullptr;
+    QLabel* Pane1 = nullptr;
+    QMenu* FileMenu = nullptr;
+    std::vector<QAction*> RecentFileActions;
+    std::map<int, QAction*> MenuActions;
+    std::map<int, QAction*> ToolbarActions;
+    std::unique_ptr<QMenu> FieldPopup;
+    QTimer* CommandStateTimer = nullptr;
+};

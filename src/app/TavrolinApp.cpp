@@ -1,0 +1,179 @@
+#include "app/TavrolinApp.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QThread>
+
+#include "app/CommandIds.h"
+#include "app/FrameArtwork.h"
+#include "app/GreyDialogs.h"
+#include "app/MainFrame.h"
+#include "platform/ProfileFile.h"
+#include "platform/UserPaths.h"
+#include "ui/AboutDlg.h"
+#include "ui/AppFonts.h"
+#include "ui/GuiServices.h"
+#include "ui/GuiWizard.h"
+#include "ui/SplashWnd.h"
+
+namespace {
+
+const char kOpenTitle[] = "File Open";
+const char kOpenFilter[] = "Project (*.prj);;All Files (*.*)";
+constexpr std::size_t kShortestProjectPath = 4;
+
+bool SameFile(const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty())
+        return false;
+    const QFileInfo first(QString::fromStdString(a));
+    const QFileInfo second(QString::fromStdString(b));
+    return first.absoluteFilePath() == second.absoluteFilePath();
+}
+
+}  // namespace
+
+CTavrolinApp::CTavrolinApp() {
+    AddCommand(ID_FILE_NEW, [this] { OnFileNew(); });
+    AddCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
+    AddCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
+    AddCommand(ID_APP_EXIT, [this] {
+        if (Frame)
+            Frame->close();
+    });
+    for (int i = 0; i < CRecentFileList::kSize; ++i)
+        AddCommand(
+            ID_FILE_MRU_FILE1 + i, [this, i] { OnOpenRecentFile(i); },
+            [this, i] { return static_cast<int>(RecentFileList.Files().size()) > i; });
+    Doc.SetPrompt(&Prompt);
+}
+
+CTavrolinApp::~CTavrolinApp() {
+    DestroyFrame();
+}
+
+void CTavrolinApp::SetWizard(IProjectWizard* wizard) {
+    WizardOverride = wizard;
+}
+
+bool CTavrolinApp::InitInstance() {
+    if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        ApplyGreyDialogs(*application);
+    RecentFileList.Load(SettingsFilePath());
+    ShowMaximized = true;
+    SetAppFonts(CreateStandardFonts());
+
+    // The splash stays up without taking input and without keeping the processor busy.
+    auto splash = std::make_unique<CSplashWnd>(SplashPicture());
+    splash->repaint();
+    QCoreApplication::processEvents();
+    QThread::msleep(SplashDurationMs());
+    splash->hide();
+
+    const std::string lastProject =
+        GetProfileString(SettingsFilePath(), "Settings", "CurrentProjectFile", "");
+    if (lastProject.size() < kShortestProjectPath ||
+        OpenDocumentFile(lastProject) != OpenResult::Opened)
+        OnFileNew();
+
+    splash.reset();
+    ShowMainWindow();
+    return true;
+}
+
+int CTavrolinApp::ExitInstance(int exitCode) {
+    DestroyFrame();
+    const std::string settings = SettingsFilePath();
+    EnsureParentDirectory(settings);
+    RecentFileList.Save(settings);
+    return exitCode;
+}
+
+bool CTavrolinApp::CreateFrame() {
+    if (Frame)
+        return false;
+    Frame = std::make_unique<CMainFrame>(Doc, RecentFileList);
+    Frame->setWindowIcon(ProgramIcon());
+    Frame->Router().SetLink(CCommandRouter::Application, this);
+    connect(Frame.get(), &CMainFrame::Closed, this, &CTavrolinApp::MainWindowClosed);
+    Doc.SetMainWindow(Frame.get());
+    Prompt.SetParentWindow(Frame.get());
+    return true;
+}
+
+void CTavrolinApp::DestroyFrame() {
+    if (!Frame)
+        return;
+    Prompt.SetParentWindow(nullptr);
+    Frame.reset();
+}
+
+void CTavrolinApp::ShowMainWindow() {
+    if (!Frame || Frame->isVisible())
+        return;
+    if (ShowMaximized)
+        Frame->showMaximized();
+    else
+        Frame->show();
+}
+
+bool CTavrolinApp::OnFileNew() {
+    if (Frame && !Doc.BeforeCloseFrame())
+        return false;
+    const bool created = CreateFrame();
+    // The pages live for one wizard run: a new project starts from blank answers.
+    if (!WizardOverride)
+        OwnWizard = std::make_unique<CGuiWizard>(Frame.get());
+    Doc.SetWizard(WizardOverride ? WizardOverride : OwnWizard.get());
+    const bool made = Doc.NewProject();
+    Doc.SetWizard(nullptr);
+    OwnWizard.reset();
+    if (!made && created)
+        DestroyFrame();
+    if (Frame)
+        Frame->UpdateCaption();
+    return made;
+}
+
+CTavrolinApp::OpenResult CTavrolinApp::OpenDocumentFile(const std::string& path) {
+    if (Frame && SameFile(path, Doc.GetPathName()))
+        return OpenResult::Opened;
+    if (Frame && !Doc.BeforeCloseFrame())
+        return OpenResult::Cancelled;
+    const bool created = CreateFrame();
+    bool opened = false;
+    {
+        CBusyScope busy(&Prompt);
+        opened = Doc.OpenProject(path);
+    }
+    if (opened) {
+        Doc.SetModifiedFlag(false);
+    } else if (created) {
+        DestroyFrame();
+    }
+    if (Frame)
+        Frame->UpdateCaption();
+    return opened ? OpenResult::Opened : OpenResult::Failed;
+}
+
+void CTavrolinApp::OnFileOpen() {
+    const QString path = Gui().GetOpenFileName(Frame.get(), kOpenTitle, kOpenFilter);
+    if (!path.isEmpty())
+        OpenDocumentFile(path.toStdString());
+}
+
+void CTavrolinApp::OnOpenRecentFile(int index) {
+    const auto& files = RecentFileList.Files();
+    if (index < 0 || index >= static_cast<int>(files.size()))
+        return;
+    const std::string path = files[static_cast<std::size_t>(index)];
+    if (OpenDocumentFile(path) == OpenResult::Failed) {
+        RecentFileList.Remove(index);
+        if (Frame)
+            Frame->RebuildRecentFileMenu();
+    }
+}
+
+void CTavrolinApp::OnAppAbout() {
+    CAboutDlg dialog(ProgramIcon(), Frame.get());
+    Gui().ExecDialog(dialog);
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QObject>
+#include <memory>
+#include <string>
+
+#include "app/GuiPrompt.h"
+#include "project/ProjectWizard.h"
+#include "project/Settings.h"
+#include "project/TavrolinDoc.h"
+#include "ui/CommandTarget.h"
+
+class CMainFrame;
+class CSplashWnd;
+
+// The application: start-up, the one project document, File New and Open, the recent
+// files, About and the end of the run.
+class CTavrolinApp : public QObject, public CCommandTarget {
+    Q_OBJECT
+public:
+    enum class OpenResult { Opened, Cancelled, Failed };
+
+    CTavrolinApp();
+    ~CTavrolinApp() override;
+
+    // Start-up: dialogs, recent files, fonts, splash, then the last project or a new one.
+    bool InitInstance();
+    // Writes the recent-file list; returns exitCode.
+    int ExitInstance(int exitCode);
+
+    bool OnFileNew();
+    void OnFileOpen();
+    void OnAppAbout();
+    // Opens path as the project, creating the main window when there is none.
+    OpenResult OpenDocumentFile(const std::string& path);
+
+    CMainFrame* MainFrame() { return Frame.get(); }
+    CTavrolinDoc& Document() { return Doc; }
+    CRecentFileList& RecentFiles() { return RecentFileList; }
+    // Used instead of the dialogs of the real wizard (tests).
+    void SetWizard(IProjectWizard* wizard);
+
+signals:
+    // The main window was closed: the program is to end.
+    void MainWindowClosed();
+
+private:
+    bool CreateFrame();
+    void DestroyFrame();
+    void OnOpenRecentFile(int index);
+    void ShowMainWindow();
+
+    CRecentFileList RecentFileList;
+    CTavrolinDoc Doc;
+    CGuiPrompt Prompt;
+    IProjectWizard* WizardOverride = nullptr;
+    std::unique_ptr<IProjectWizard> OwnWizard;  // fresh for every File New
+    std::unique_ptr<CMainFrame> Frame;
+    bool ShowMaximized = false;
+};

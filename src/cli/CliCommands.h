@@ -1,0 +1,11 @@
+#pragma once
+
+namespace CLI {
+class App;
+}
+
+// Each adds its subcommands to app; a subcommand that runs sets exitCode.
+// "new", "list" and "select".
+void AddProjectCommands(CLI::App& app, int& exitCode);
+// "config".
+void AddConfigCommand(CLI::App& app, int& exitCode);

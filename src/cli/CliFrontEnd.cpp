@@ -1,0 +1,52 @@
+#include "cli/CliFrontEnd.h"
+
+#include <unistd.h>
+
+#include <cctype>
+#include <iostream>
+#include <utility>
+
+#include "cli/CliSupport.h"
+
+CCliFrontEnd::CCliFrontEnd(std::string settingsFile) : SettingsPath(std::move(settingsFile)) {
+    LoadSettings(SettingsPath, Config);
+}
+
+void CCliFrontEnd::SetStatusText(const std::string& text) {
+    LastStatusText = text;
+    if (EchoStatus && !text.empty())
+        std::cout << text << std::endl;
+}
+
+bool CCliFrontEnd::CanAskOnTerminal() {
+    return ::isatty(STDIN_FILENO) && ::isatty(STDERR_FILENO);
+}
+
+MessageAnswer CCliFrontEnd::ShowMessage(const std::string& text, MessageStyle style) {
+    if (style == MessageStyle::OkExclamation) {
+        PrintError(text);
+        return MessageAnswer::Ok;
+    }
+    if (GivenAnswer)
+        return *GivenAnswer;
+    if (!CanAskOnTerminal()) {
+        Unanswered = true;
+        return MessageAnswer::No;
+    }
+    while (true) {
+        std::cerr << "tavrolin-cli: " << OneLine(text) << " [y/n] " << std::flush;
+        std::string reply;
+        if (!std::getline(std::cin, reply)) {
+            std::cerr << '\n';
+            Unanswered = true;
+            return MessageAnswer::No;
+        }
+        const char first =
+            reply.empty() ? '\0'
+                          : static_cast<char>(std::tolower(static_cast<unsigned char>(reply[0])));
+        if (first == 'y')
+            return MessageAnswer::Yes;
+        if (first == 'n')
+            return MessageAnswer::No;
+    }
+}

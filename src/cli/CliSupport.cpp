@@ -1,0 +1,45 @@
+#include "cli/CliSupport.h"
+
+#include <filesystem>
+#include <iostream>
+
+#include "cli/CliFrontEnd.h"
+#include "project/TavrolinDoc.h"
+
+std::string OneLine(const std::string& text) {
+    std::string line;
+    line.reserve(text.size());
+    for (char c : text) {
+        if (c == '\r')
+            continue;
+        line.push_back(c == '\n' ? ' ' : c);
+    }
+    return line;
+}
+
+void PrintError(const std::string& text) {
+    std::cerr << "tavrolin-cli: " << OneLine(text) << std::endl;
+}
+
+std::string AbsolutePath(const std::string& path) {
+    if (path.empty())
+        return path;
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    return ec ? path : absolute.lexically_normal().string();
+}
+
+bool OpenCliProject(CTavrolinDoc& doc, CCliFrontEnd& frontEnd, const std::string& path) {
+    doc.SetPrompt(&frontEnd);
+    doc.SetMainWindow(&frontEnd);
+    const std::string absolute = AbsolutePath(path);
+    if (!doc.OpenProject(absolute))
+        return false;
+    doc.SetPathName(absolute);
+    return true;
+}
+
+bool SaveCliProject(CTavrolinDoc& doc) {
+    // The document reports a failed save itself.
+    return doc.SaveProject(doc.GetPathName());
+}

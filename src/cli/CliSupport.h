@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+class CTavrolinDoc;
+class CCliFrontEnd;
+
+// Exit codes shared by every command; the send run adds its own above these.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitError = 1;  // bad usage or any other failure
+inline constexpr int kExitProjectNotOpened = 2;
+
+// text with its line breaks turned into spaces, so each message stays one line.
+std::string OneLine(const std::string& text);
+// "tavrolin-cli: <text>" on stderr.
+void PrintError(const std::string& text);
+// path made absolute against the current folder (empty stays empty).
+std::string AbsolutePath(const std::string& path);
+
+// Wires doc to the terminal front end and opens the project at path (made absolute).
+// False when it cannot be opened; "Error loading project" has been printed then.
+bool OpenCliProject(CTavrolinDoc& doc, CCliFrontEnd& frontEnd, const std::string& path);
+// Saves doc to its own path. False (with a message printed) when the save failed.
+bool SaveCliProject(CTavrolinDoc& doc);

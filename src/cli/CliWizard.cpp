@@ -1,0 +1,44 @@
+#include "cli/CliWizard.h"
+
+#include <algorithm>
+
+#include "project/RecordStatus.h"
+
+WizardMove CCliWizard::RunMessagePage(std::string& messageFile) {
+    messageFile = MessageFile;
+    return WizardMove::Next;
+}
+
+WizardMove CCliWizard::RunListPage(std::string& listFile, int& listType) {
+    listFile = ListFile;
+    listType = ListType;
+    return WizardMove::Next;
+}
+
+WizardMove CCliWizard::RunEmailFieldPage(const std::vector<std::string>& fieldNames,
+                                         int& fieldIndex, std::string& fieldName) {
+    // Fields of an ODBC source cannot be read, so its field is kept by name only.
+    if (ListType == ListTypeOdbc) {
+        fieldIndex = -1;
+        fieldName = EmailField;
+        return WizardMove::Next;
+    }
+    auto found = std::find(fieldNames.begin(), fieldNames.end(), EmailField);
+    if (found == fieldNames.end()) {
+        std::string known;
+        for (const std::string& name : fieldNames)
+            known += (known.empty() ? "" : ", ") + name;
+        Error =
+            "the list has no field named \"" + EmailField + "\"" +
+            (known.empty() ? std::string(" (it has no field names)") : " (fields: " + known + ")");
+        return WizardMove::Cancel;
+    }
+    fieldIndex = static_cast<int>(found - fieldNames.begin());
+    fieldName = *found;
+    return WizardMove::Next;
+}
+
+WizardMove CCliWizard::RunFinishPage(bool& showHelp) {
+    showHelp = false;
+    return WizardMove::Next;
+}

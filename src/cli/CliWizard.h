@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "project/ProjectWizard.h"
+
+// The new-project wizard answered from the command line's options: every page goes Next
+// with the given answer. A missing e-mail field cancels it, with Error saying why.
+class CCliWizard : public IProjectWizard {
+public:
+    std::string MessageFile;  // "" for a new message
+    std::string ListFile;
+    int ListType = 0;
+    std::string EmailField;  // the first field of this name is taken
+    std::string Error;
+
+    WizardMove RunMessagePage(std::string& messageFile) override;
+    WizardMove RunListPage(std::string& listFile, int& listType) override;
+    WizardMove RunEmailFieldPage(const std::vector<std::string>& fieldNames, int& fieldIndex,
+                                 std::string& fieldName) override;
+    WizardMove RunFinishPage(bool& showHelp) override;
+};

@@ -1,0 +1,122 @@
+// The config command: changes the given settings, or prints them all.
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/CliCommands.h"
+#include "cli/CliOptions.h"
+#include "cli/CliSupport.h"
+#include "platform/UserPaths.h"
+#include "project/Settings.h"
+
+namespace {
+
+struct CConfigOptions {
+    std::string RealName;
+    std::string ReturnAddress;
+    std::string Server;
+    int Port = 25;
+    std::string Security;
+    std::string User;
+    std::string PasswordCommand;
+    int RateLimit = 0;
+    int Log = 0;
+};
+
+// The settings file is line-based: a line break would end the value early.
+bool IsSingleLine(const std::string& value) {
+    return value.find_first_of(std::string("\r\n\0", 3)) == std::string::npos;
+}
+
+void PrintSettings(const CSettings& s) {
+    std::cout << "RealName=" << s.RealName << "\n"
+              << "ReturnAddress=" << s.ReturnAddress << "\n"
+              << "SMTPServer=" << s.SMTPServer << "\n"
+              << "Log=" << s.Log << "\n"
+              << "CurrentProjectIdx=" << s.CurrentProjectIdx << "\n"
+              << "CurrentProjectFile=" << s.CurrentProjectFile << "\n"
+              << "SMTPPort=" << s.SMTPPort << "\n"
+              << "SMTPSecurity=" << s.SMTPSecurity << "\n"
+              << "SMTPUser=" << s.SMTPUser << "\n"
+              << "SMTPPasswordCommand=" << s.SMTPPasswordCommand << "\n"
+              << "RateLimit=" << s.RateLimit << std::endl;
+}
+
+}  // namespace
+
+void AddConfigCommand(CLI::App& app, int& exitCode) {
+    auto options = std::make_shared<CConfigOptions>();
+    CLI::App* sub = app.add_subcommand(
+        "config", "Change the given settings; with no option, print every setting");
+    struct CText {
+        const char* Name;
+        std::string CConfigOptions::*Value;
+        std::string CSettings::*Setting;
+        const char* Help;
+    };
+    static const CText kTexts[] = {
+        {"--real-name", &CConfigOptions::RealName, &CSettings::RealName, "The sender's name"},
+        {"--return-address", &CConfigOptions::ReturnAddress, &CSettings::ReturnAddress,
+         "The sender's e-mail address"},
+        {"--server", &CConfigOptions::Server, &CSettings::SMTPServer,
+         "The SMTP server's host name"},
+        {"--user", &CConfigOptions::User, &CSettings::SMTPUser,
+         "The SMTP user name (empty: no login)"},
+        {"--password-command", &CConfigOptions::PasswordCommand, &CSettings::SMTPPasswordCommand,
+         "A command whose first output line is the SMTP password"},
+    };
+    auto given = std::make_shared<std::vector<std::pair<const CText*, CLI::Option*>>>();
+    for (const CText& text : kTexts)
+        given->emplace_back(&text, sub->add_option(text.Name, (*options).*text.Value, text.Help));
+
+    CLI::Option* port = sub->add_option("--port", options->Port, "The SMTP server's port")
+                            ->check(CLI::Range(1, 65535));
+    CLI::Option* security =
+        sub->add_option("--security", options->Security, "none, starttls, tls or auto")
+            ->check(CLI::IsMember({"none", "starttls", "tls", "auto"}));
+    CLI::Option* rateLimit =
+        sub->add_option("--rate-limit", options->RateLimit, "Messages per minute, 0 for no limit")
+            ->check(CLI::Range(0, 1000000));
+    CLI::Option* log = sub->add_option("--log", options->Log, "Write the send log: on or off")
+                           ->type_name("on|off")
+                           ->transform(NamedValue({{"on", 1}, {"off", 0}}));
+
+    sub->callback([=, &exitCode] {
+        const std::string path = SettingsFilePath();
+        CSettings settings;
+        LoadSettings(path, settings);
+        if (sub->count_all() == sub->count()) {  // the subcommand alone, no option
+            PrintSettings(settings);
+            exitCode = kExitOk;
+            return;
+        }
+        for (const auto& [text, option] : *given) {
+            if (!option->count())
+                continue;
+            const std::string& value = (*options).*(text->Value);
+            if (!IsSingleLine(value)) {
+                PrintError(std::string(text->Name) + " must not hold a line break");
+                exitCode = kExitError;
+                return;
+            }
+            settings.*(text->Setting) = value;
+        }
+        if (port->count())
+            settings.SMTPPort = options->Port;
+        if (security->count())
+            settings.SMTPSecurity = options->Security;
+        if (rateLimit->count())
+            settings.RateLimit = options->RateLimit;
+        if (log->count())
+            settings.Log = options->Log;
+        if (!EnsureParentDirectory(path) || !SaveSettings(path, settings)) {
+            PrintError("cannot write the settings file " + path);
+            exitCode = kExitError;
+            return;
+        }
+        exitCode = kExitOk;
+    });
+}

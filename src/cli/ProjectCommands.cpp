@@ -1,0 +1,304 @@
+// The project commands: new, list and select.
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/CliCommands.h"
+#include "cli/CliFrontEnd.h"
+#include "cli/CliOptions.h"
+#include "cli/CliSupport.h"
+#include "cli/CliWizard.h"
+#include "cli/JsonText.h"
+#include "platform/UserPaths.h"
+#include "project/ProjectPaths.h"
+#include "project/TavrolinDoc.h"
+
+namespace {
+
+// ---- new ------------------------------------------------------------------------------
+
+struct CNewOptions {
+    std::string Project;
+    std::string List;
+    int Type = ListTypeTab;
+    std::string EmailField;
+    std::string Message;
+};
+
+int RunNew(const CNewOptions& options) {
+    const std::string project = AbsolutePath(options.Project);
+    std::error_code ec;
+    // A new project never replaces files that are there already.
+    if (std::filesystem::exists(project, ec)) {
+        PrintError(project + " exists already");
+        return kExitError;
+    }
+    if (options.Message.empty()) {
+        const std::string message = DeriveSiblingPath(project, "txt");
+        if (std::filesystem::exists(message, ec)) {
+            PrintError(message + " exists already; name it with --message to use it");
+            return kExitError;
+        }
+    }
+    if (options.Type != ListTypeOdbc && !std::ifstream(options.List, std::ios::binary)) {
+        PrintError("cannot read the list file " + AbsolutePath(options.List));
+        return kExitError;
+    }
+
+    CCliFrontEnd frontEnd(SettingsFilePath());
+    CCliWizard wizard;
+    wizard.MessageFile = AbsolutePath(options.Message);
+    wizard.ListFile = AbsolutePath(options.List);
+    wizard.ListType = options.Type;
+    wizard.EmailField = options.EmailField;
+
+    CTavrolinDoc doc;
+    doc.SetPrompt(&frontEnd);
+    doc.SetMainWindow(&frontEnd);
+    doc.SetWizard(&wizard);
+    if (!doc.NewProject()) {
+        PrintError(wizard.Error.empty() ? "the project could not be created" : wizard.Error);
+        return kExitError;
+    }
+    if (!doc.SaveProject(project))
+        return kExitError;
+    std::cout << doc.RecordCount << " records, " << doc.SelectedCount << " Selected" << std::endl;
+    return kExitOk;
+}
+
+void AddNewCommand(CLI::App& app, int& exitCode) {
+    auto options = std::make_shared<CNewOptions>();
+    CLI::App* sub = app.add_subcommand("new", "Create a project; every record starts selected");
+    sub->add_option("PROJECT", options->Project, "The project file to create (.prj)")->required();
+    sub->add_option("--list", options->List, "The mailing list file")->required();
+    sub->add_option("--type", options->Type, "The list's type: tab, comma or odbc")
+        ->required()
+        ->transform(
+            NamedValue({{"tab", ListTypeTab}, {"comma", ListTypeComma}, {"odbc", ListTypeOdbc}}));
+    sub->add_option("--email-field", options->EmailField,
+                    "The list field that holds the e-mail addresses")
+        ->required();
+    sub->add_option("--message", options->Message,
+                    "The message file (default: the project's name with .txt)");
+    sub->callback([options, &exitCode] { exitCode = RunNew(*options); });
+}
+
+// ---- list -----------------------------------------------------------------------------
+
+std::string StatusName(int status) {
+    switch (status) {
+        case StatusNone:
+            return "none";
+        case StatusSent:
+            return "sent";
+        case StatusBadAddress:
+            return "bad-address";
+        case StatusPaused:
+            return "paused";
+        default:
+            return std::to_string(status);
+    }
+}
+
+std::string StatusJson(int status) {
+    const std::string name = StatusName(status);
+    return JsonString(name);
+}
+
+std::string JsonArray(const std::vector<std::string>& texts) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        out += (i ? ", " : "") + JsonString(texts[i]);
+    return out + "]";
+}
+
+std::vector<std::string> RecordValues(const CRecordValues& record) {
+    return std::vector<std::string>(
+        record.Values.begin(),
+        record.Values.begin() + std::clamp(record.ValueCount, 0, kMaxFields));
+}
+
+int RunList(const std::string& path, bool json) {
+    CCliFrontEnd frontEnd(SettingsFilePath());
+    CTavrolinDoc doc;
+    if (!OpenCliProject(doc, frontEnd, path))
+        return kExitProjectNotOpened;
+
+    int exitCode = kExitOk;
+    const std::vector<std::string> fields = doc.FieldNames();
+    std::string out;
+    if (json) {
+        out = "{\"fields\": " + JsonArray(fields) + ", \"records\": [";
+    } else {
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            out += (i ? "\t" : "") + fields[i];
+        out += "\n";
+    }
+    for (int i = 0; i < doc.RecordCount; ++i) {
+        CRecordValues record;
+        if (!doc.ReadRecord(i, record)) {
+            PrintError("record " + std::to_string(i) + " cannot be read from the list file");
+            record.Clear();
+            exitCode = kExitError;
+        }
+        const bool selected = doc.IsSelected(i) != 0;
+        const int status = doc.GetRecordStatus(i);
+        const std::vector<std::string> values = RecordValues(record);
+        if (json) {
+            out += std::string(i ? ", " : "") + "{\"index\": " + std::to_string(i) +
+                   ", \"selected\": " + (selected ? "true" : "false") +
+                   ", \"status\": " + StatusJson(status) + ", \"values\": " + JsonArray(values) +
+                   "}";
+        } else {
+            out += std::to_string(i) + "\t" + (selected ? "selected" : "-") + "\t" +
+                   StatusName(status);
+            for (const std::string& value : values)
+                out += "\t" + value;
+            out += "\n";
+        }
+    }
+    if (json)
+        out += "]}\n";
+    std::cout << out << std::flush;
+    return exitCode;
+}
+
+void AddListCommand(CLI::App& app, int& exitCode) {
+    auto path = std::make_shared<std::string>();
+    auto json = std::make_shared<bool>(false);
+    CLI::App* sub = app.add_subcommand(
+        "list", "Print the field names, then each record: index, selection, status, values");
+    sub->add_option("PROJECT", *path, "The project file")->required();
+    sub->add_flag("--json", *json, "Print one JSON object instead");
+    sub->callback([path, json, &exitCode] { exitCode = RunList(*path, *json); });
+}
+
+// ---- select ---------------------------------------------------------------------------
+
+struct CSelectOptions {
+    std::string Project;
+    bool All = false;
+    bool None = false;
+    bool ClearStatus = false;
+    std::vector<std::string> Query;  // FIELD OP VALUE
+    std::vector<std::string> And;
+    std::vector<std::string> Or;
+};
+
+// Query operator numbers, in the order of the query dialog's list.
+const std::vector<std::string> kOperators{"=", "!=", ">", ">=", "<", "<=", "valid-email"};
+
+struct CCondition {
+    int Field = -1;
+    int Operator = -1;
+    std::string Operand;
+};
+
+bool ParseCondition(const std::vector<std::string>& words, const std::vector<std::string>& fields,
+                    CCondition& condition) {
+    auto field = std::find(fields.begin(), fields.end(), words[0]);
+    if (field == fields.end()) {
+        PrintError("the list has no field named \"" + words[0] + "\"");
+        return false;
+    }
+    auto op = std::find(kOperators.begin(), kOperators.end(), words[1]);
+    if (op == kOperators.end()) {
+        PrintError("unknown operator \"" + words[1] + "\" (use = != > >= < <= valid-email)");
+        return false;
+    }
+    condition.Field = static_cast<int>(field - fields.begin());
+    condition.Operator = static_cast<int>(op - kOperators.begin());
+    condition.Operand = words[2];
+    return true;
+}
+
+std::string SelectedText(CCliFrontEnd& frontEnd, const CTavrolinDoc& doc) {
+    const std::string& shown = frontEnd.LastStatus();
+    const std::string suffix = " Selected";
+    if (shown.size() > suffix.size() && shown.ends_with(suffix))
+        return shown;
+    return std::to_string(doc.SelectedCount) + suffix;
+}
+
+int RunSelect(const CSelectOptions& options) {
+    CCliFrontEnd frontEnd(SettingsFilePath());
+    CTavrolinDoc doc;
+    if (!OpenCliProject(doc, frontEnd, options.Project))
+        return kExitProjectNotOpened;
+
+    if (options.All) {
+        doc.SelectAll();
+    } else if (options.None) {
+        doc.UnselectAll();
+    } else if (options.ClearStatus) {
+        doc.ClearStatusFrom(0);
+    } else {
+        const std::vector<std::string> fields = doc.FieldNames();
+        CCondition first, second;
+        int conjunction = -1;
+        if (!ParseCondition(options.Query, fields, first))
+            return kExitError;
+        if (!options.And.empty() || !options.Or.empty()) {
+            conjunction = options.And.empty() ? 1 : 0;
+            if (!ParseCondition(options.And.empty() ? options.Or : options.And, fields, second))
+                return kExitError;
+        }
+        doc.SelectOnQuery(first.Field, first.Operator, first.Operand, conjunction, second.Field,
+                          second.Operator, second.Operand);
+    }
+    std::cout << SelectedText(frontEnd, doc) << std::endl;
+    return SaveCliProject(doc) ? kExitOk : kExitError;
+}
+
+void AddSelectCommand(CLI::App& app, int& exitCode) {
+    auto options = std::make_shared<CSelectOptions>();
+    CLI::App* sub = app.add_subcommand("select", "Change the selection and save the project");
+    sub->add_option("PROJECT", options->Project, "The project file")->required();
+    CLI::Option* all = sub->add_flag("--all", options->All, "Select every record");
+    CLI::Option* none = sub->add_flag("--none", options->None, "Unselect every record");
+    CLI::Option* clear =
+        sub->add_flag("--clear-status", options->ClearStatus, "Reset every record's status");
+    CLI::Option* query = sub->add_option("--query", options->Query,
+                                         "Select the records for which FIELD OP VALUE holds; OP is "
+                                         "one of = != > >= < <= valid-email (VALUE ignored)")
+                             ->expected(3)
+                             ->type_name("FIELD OP VALUE");
+    CLI::Option* andCondition =
+        sub->add_option("--and", options->And, "A second condition that must hold too")
+            ->expected(3)
+            ->type_name("FIELD OP VALUE")
+            ->needs(query);
+    CLI::Option* orCondition =
+        sub->add_option("--or", options->Or, "A second condition that may hold instead")
+            ->expected(3)
+            ->type_name("FIELD OP VALUE")
+            ->needs(query)
+            ->excludes(andCondition);
+    for (CLI::Option* action : {all, none, clear, query})
+        for (CLI::Option* other : {all, none, clear, query})
+            if (action != other)
+                action->excludes(other);
+    (void)orCondition;
+    sub->callback([options, &exitCode] {
+        if (!options->All && !options->None && !options->ClearStatus && options->Query.empty()) {
+            PrintError("select needs one of --all, --none, --clear-status or --query");
+            exitCode = kExitError;
+            return;
+        }
+        exitCode = RunSelect(*options);
+    });
+}
+
+}  // namespace
+
+void AddProjectCommands(CLI::App& app, int& exitCode) {
+    AddNewCommand(app, exitCode);
+    AddListCommand(app, exitCode);
+    AddSelectCommand(app, exitCode);
+}

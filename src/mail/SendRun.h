@@ -1,0 +1,73 @@
+#pragma once
+
+#include <chrono>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <string>
+
+class CTavrolinDoc;
+class IMailTransport;
+class IMainWindow;
+class IUserPrompt;
+struct CSettings;
+
+// How a send run ended.
+enum class SendEnding {
+    NoProject,       // no document to send: nothing was done
+    Busy,            // a run was already in progress: nothing was done
+    Complete,        // the end of the list was reached
+    ConnectFailed,   // no session (connection, greeting, TLS, login or password failed)
+    Paused,          // Pause took effect at a record, which is now StatusPaused
+    DeliveryFailed,  // a record could not be sent; it keeps StatusNone and the run stopped there
+};
+
+// Error number of a record whose mail could not be made (an attachment file is missing):
+// shown in the pane and logged as a failed delivery's number is. Above the socket layer's
+// numbers (10004..11004) and the SMTP reply codes.
+inline constexpr int kComposeFailedError = 20001;
+// A blocked call or the rate-limit wait that was cancelled (Esc, menu Pause).
+inline constexpr int kCancelledError = 10004;
+
+// Makes the delivery channel for one run. password is empty when no SMTP user is set.
+using MailTransportFactory = std::function<std::unique_ptr<IMailTransport>(
+    const CSettings& settings, const std::string& password, IUserPrompt* prompt)>;
+
+// What a run needs. Every empty member has a default.
+struct CSendRunContext {
+    CTavrolinDoc* Document = nullptr;    // null: CurrentDocument
+    IMainWindow* Window = nullptr;       // settings, pane 1, Configure; null: the document's
+    IUserPrompt* Prompt = nullptr;       // questions and messages; null: the document's
+    MailTransportFactory MakeTransport;  // empty: an SMTP session built from the settings
+    std::string LogPath;                 // empty: SendLogPath()
+    std::function<std::time_t()> Clock;  // log times; empty: the system clock
+    // Rate-limit pacing: a monotonic clock and a wait that returns false when it was
+    // cancelled. Empty: steady_clock, and a wait in short slices through the blocking hook.
+    std::function<std::chrono::steady_clock::time_point()> Monotonic;
+    std::function<bool(std::chrono::milliseconds)> Wait;
+    // The SMTP password when "SMTPUser" is set: first the secret service (LookupPassword,
+    // empty: LookupSmtpPassword), then "SMTPPasswordCommand", then AskPassword. A false
+    // answer from AskPassword (or none set) ends the run as ConnectFailed.
+    std::function<bool(const std::string& server, const std::string& user, std::string& password)>
+        LookupPassword;
+    std::function<bool(const CSettings& settings, std::string& password)> AskPassword;
+    // Told each time the pane shows "Sending n of total".
+    std::function<void(long done, long total)> Progress;
+};
+
+// The Send command: walks the list from the resume index, composes and sends every selected
+// record, records each status and writes it through to the status file as it goes (with
+// the resume index in the project file), so a run that is killed can be resumed.
+SendEnding OnSend(const CSendRunContext& context);
+// The Pause command: only while a run is in progress, cancels the blocked call and asks
+// the run to stop at the next record. Async-signal-safe.
+void OnPause();
+
+extern const char kSettingsIncompleteMessage[];
+extern const char kRestartQuestion[];
+// True when the return address or the SMTP server has fewer than 5 characters.
+bool SendSettingsIncomplete(const CSettings& settings);
+
+// The run's default channel: a CSmtpSession set up from the settings (port, security, user).
+std::unique_ptr<IMailTransport> MakeSmtpTransport(const CSettings& settings,
+                                                  const std::string& password, IUserPrompt* prompt);

@@ -1,0 +1,438 @@
+#include "mail/SmtpSession.h"
+
+#include <netdb.h>
+#include <unistd.h>
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+
+#include <cctype>
+#include <utility>
+
+#include "platform/Socket.h"
+#include "platform/SocketErrors.h"
+#include "project/UserInterface.h"
+
+namespace {
+
+constexpr char kNoSecureLogin[] =
+    "The SMTP server offers no secure connection; the password is not sent.";
+
+bool HoldsLineBreakOrNul(std::string_view text) {
+    return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
+
+bool HoldsEightBitBytes(std::string_view text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return true;
+    return false;
+}
+
+std::string Base64(std::string_view bytes) {
+    std::string encoded(4 * ((bytes.size() + 2) / 3) + 1, '\0');
+    int length = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(encoded.data()),
+                                 reinterpret_cast<const unsigned char*>(bytes.data()),
+                                 static_cast<int>(bytes.size()));
+    encoded.resize(static_cast<size_t>(length));
+    return encoded;
+}
+
+// Wipes a copy of the password (or of its encoding) before the memory is given back.
+void Wipe(std::string& secret) {
+    if (!secret.empty())
+        OPENSSL_cleanse(secret.data(), secret.size());
+    secret.clear();
+}
+
+// A dotted host name made of letters, digits and inner hyphens, as EHLO wants it.
+bool IsFullyQualifiedDomain(const std::string& name) {
+    if (name.empty() || name.size() > 253 || name.find('.') == std::string::npos)
+        return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find('.', start);
+        if (end == std::string::npos)
+            end = name.size();
+        size_t length = end - start;
+        if (length == 0 || length > 63 || name[start] == '-' || name[end - 1] == '-')
+            return false;
+        for (size_t i = start; i < end; ++i) {
+            unsigned char c = static_cast<unsigned char>(name[i]);
+            if (!std::isalnum(c) && c != '-')
+                return false;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string EncodeDataBlock(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 32 + 8);
+    bool lineStart = true;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+            out += "\r\n";
+            lineStart = true;
+            continue;
+        }
+        if (lineStart && c == '.')
+            out += '.';
+        out += c;
+        lineStart = false;
+    }
+    if (!lineStart)
+        out += "\r\n";
+    out += ".\r\n";
+    return out;
+}
+
+std::string LocalHeloName(const std::string& addressLiteral) {
+    char name[256] = {};
+    if (gethostname(name, sizeof name - 1) != 0 || name[0] == '\0')
+        return addressLiteral;
+    if (IsFullyQualifiedDomain(name))
+        return name;
+    addrinfo hints{};
+    hints.ai_flags = AI_CANONNAME;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    std::string result = addressLiteral;
+    if (getaddrinfo(name, nullptr, &hints, &found) == 0) {
+        if (found && found->ai_canonname && IsFullyQualifiedDomain(found->ai_canonname))
+            result = found->ai_canonname;
+        freeaddrinfo(found);
+    }
+    return result;
+}
+
+CSmtpSession::CSmtpSession(CSmtpOptions options)
+    : Options(std::move(options)), Connection(std::make_unique<CSocketConnection>()) {}
+
+CSmtpSession::~CSmtpSession() {
+    Close();
+    Wipe(Options.Password);
+}
+
+void CSmtpSession::ShowMessage(const std::string& text) const {
+    if (Options.Prompt)
+        Options.Prompt->ShowMessage(text, MessageStyle::OkExclamation);
+}
+
+// The connection cannot be used any more: its state is unknown or the server ended it.
+int CSmtpSession::Fail(int error) {
+    DeadError = error;
+    Greeted = false;
+    Connection->Close();
+    Reader.Clear();
+    return error;
+}
+
+int CSmtpSession::SendCommand(std::string_view command, int timeoutMs) {
+    if (DeadError)
+        return DeadError;
+    int result = Connection->SendAll(command, timeoutMs);
+    return result ? Fail(result) : 0;
+}
+
+int CSmtpSession::ReadReply(CSmtpReply& reply, int timeoutMs) {
+    if (DeadError)
+        return DeadError;
+    for (;;) {
+        switch (Reader.Next(reply)) {
+            case CSmtpReplyReader::Result::Complete:
+                return 0;
+            case CSmtpReplyReader::Result::Malformed:
+                return Fail(SocketError::ProtocolError);
+            case CSmtpReplyReader::Result::NeedMore:
+                break;
+        }
+        if (int result = Connection->Receive(Reader.RawBuffer(), timeoutMs))
+            return Fail(result);
+    }
+}
+
+int CSmtpSession::Exchange(std::string_view command, int timeoutMs, CSmtpReply& reply) {
+    if (int result = SendCommand(command, timeoutMs))
+        return result;
+    return ReadReply(reply, timeoutMs);
+}
+
+// 0 when the reply is of the expected class (2 for 2xx, 3 for 3xx), else its code. 421
+// means the server is closing the connection.
+int CSmtpSession::CheckReply(const CSmtpReply& reply, int expectedClass) {
+    if (reply.Code / 100 == expectedClass)
+        return 0;
+    FailureReply = reply;
+    if (reply.Code == 421)
+        return Fail(421);
+    return reply.Code;
+}
+
+int CSmtpSession::Connect(const std::string& host) {
+    Close();
+    Host = host;
+    DeadError = 0;
+    Capabilities = {};
+    FailureReply = {};
+    RefusedRecipient = false;
+
+    CSocketConnection::ConnectFailure failure;
+    int result = Connection->Connect(host, Options.Port, Options.ConnectTimeoutMs, failure);
+    if (result) {
+        switch (failure) {
+            case CSocketConnection::ConnectFailure::Resolve:
+                ShowMessage("Unable to contact local host " + host);
+                break;
+            case CSocketConnection::ConnectFailure::CreateSocket:
+                ShowMessage("Error creating socket");
+                break;
+            default:
+                ShowMessage("Socket connect failed");
+                break;
+        }
+        return Fail(result);
+    }
+    HeloName = LocalHeloName(Connection->LocalAddressLiteral());
+
+    if (Options.Security == "tls") {
+        result = Connection->StartTls(host, Options.ExtraCaFile, Options.CommandTimeoutMs);
+        if (result) {
+            ShowMessage("The secure connection to " + host +
+                        " could not be made: " + Connection->TlsFailureDetail());
+            return Fail(result);
+        }
+    }
+
+    CSmtpReply greeting;
+    if ((result = ReadReply(greeting, Options.GreetingTimeoutMs)))
+        return result;
+    if ((result = CheckReply(greeting, 2))) {
+        ShowMessage("The SMTP server refused the connection:\n" + greeting.Text());
+        return result;
+    }
+    if ((result = Greet()))
+        return result;
+
+    if (!Connection->IsTls() && Options.Security != "none") {
+        if (Capabilities.StartTls) {
+            if ((result = UpgradeToTls()))
+                return result;
+        } else if (Options.Security == "starttls") {
+            ShowMessage("The SMTP server " + host + " does not offer STARTTLS; nothing was sent.");
+            return SocketError::TlsNotOffered;
+        }
+    }
+    if (!Options.User.empty())
+        return Authenticate();
+    return 0;
+}
+
+int CSmtpSession::Greet() {
+    CSmtpReply reply;
+    if (int result = Exchange("EHLO " + HeloName + "\r\n", Options.CommandTimeoutMs, reply))
+        return result;
+    if (reply.Code / 100 == 2) {
+        Capabilities = ParseEhloReply(reply);
+        Greeted = true;
+        return 0;
+    }
+    // HELO would give up STARTTLS and AUTH, so it is only a fall-back when neither is needed.
+    bool heloAllowed = Options.User.empty() && Options.Security != "starttls";
+    if (reply.IsPermanentFailure() && heloAllowed) {
+        if (int result = Exchange("HELO " + HeloName + "\r\n", Options.CommandTimeoutMs, reply))
+            return result;
+        if (reply.Code / 100 == 2) {
+            Capabilities = {};
+            Greeted = true;
+            return 0;
+        }
+    }
+    ShowMessage("The SMTP server refused the greeting:\n" + reply.Text());
+    return CheckReply(reply, 2);
+}
+
+int CSmtpSession::UpgradeToTls() {
+    CSmtpReply reply;
+    if (int result = Exchange("STARTTLS\r\n", Options.CommandTimeoutMs, reply))
+        return result;
+    if (reply.Code != 220) {
+        // With "auto" a server that cannot do TLS after all is used as it is.
+        if (Options.Security == "auto" && reply.Code != 421)
+            return 0;
+        ShowMessage("The SMTP server refused STARTTLS:\n" + reply.Text());
+        FailureReply = reply;
+        return reply.Code == 421 ? Fail(421) : reply.Code;
+    }
+    // Anything after the 220 came before the handshake and was not protected by it.
+    if (Reader.BufferedBytes() != 0) {
+        ShowMessage("The SMTP server " + Host +
+                    " sent data before the secure connection was made; the connection was "
+                    "closed.");
+        return Fail(SocketError::ProtocolError);
+    }
+    int result = Connection->StartTls(Host, Options.ExtraCaFile, Options.CommandTimeoutMs);
+    if (result) {
+        ShowMessage("The secure connection to " + Host +
+                    " could not be made: " + Connection->TlsFailureDetail());
+        return Fail(result);
+    }
+    // Nothing learnt before the handshake counts after it.
+    Capabilities = {};
+    Greeted = false;
+    if ((result = Exchange("EHLO " + HeloName + "\r\n", Options.CommandTimeoutMs, reply)))
+        return result;
+    if ((result = CheckReply(reply, 2))) {
+        ShowMessage("The SMTP server refused the greeting:\n" + reply.Text());
+        return result;
+    }
+    Capabilities = ParseEhloReply(reply);
+    Greeted = true;
+    return 0;
+}
+
+int CSmtpSession::Authenticate() {
+    if (!Connection->IsTls() && !Connection->PeerIsLoopback()) {
+        ShowMessage(kNoSecureLogin);
+        return SocketError::InsecureLogin;
+    }
+    CSmtpReply reply;
+    int result = 0;
+    if (Capabilities.OffersAuth("PLAIN")) {
+        std::string credentials = std::string(1, '\0') + Options.User + '\0' + Options.Password;
+        std::string command = "AUTH PLAIN " + Base64(credentials) + "\r\n";
+        result = Exchange(command, Options.CommandTimeoutMs, reply);
+        Wipe(command);
+        Wipe(credentials);
+    } else if (Capabilities.OffersAuth("LOGIN")) {
+        result = Exchange("AUTH LOGIN\r\n", Options.CommandTimeoutMs, reply);
+        if (!result && reply.Code == 334)
+            result = Exchange(Base64(Options.User) + "\r\n", Options.CommandTimeoutMs, reply);
+        if (!result && reply.Code == 334) {
+            std::string command = Base64(Options.Password) + "\r\n";
+            result = Exchange(command, Options.CommandTimeoutMs, reply);
+            Wipe(command);
+        }
+    } else {
+        ShowMessage(
+            "The SMTP server offers no login method that Tavrolin supports (PLAIN or "
+            "LOGIN).");
+        return SocketError::LoginNotSupported;
+    }
+    if (result)
+        return result;
+    if (reply.Code != 235) {
+        ShowMessage("The SMTP server refused the login:\n" + reply.Text());
+        FailureReply = reply;
+        return reply.Code == 421 ? Fail(421) : reply.Code;
+    }
+    return 0;
+}
+
+int CSmtpSession::ResetTransaction() {
+    if (DeadError)
+        return DeadError;
+    CSmtpReply reply;
+    if (int result = Exchange("RSET\r\n", Options.CommandTimeoutMs, reply))
+        return result;
+    return reply.Code == 421 ? Fail(421) : 0;
+}
+
+int CSmtpSession::RunEnvelope(const std::string& recipient, const std::string& sender,
+                              bool eightBit) {
+    std::string mail = "MAIL FROM:<" + sender + ">" + (eightBit ? " BODY=8BITMIME" : "") + "\r\n";
+    std::string rcpt = "RCPT TO:<" + recipient + ">\r\n";
+    const char data[] = "DATA\r\n";
+    CSmtpReply mailReply, rcptReply, dataReply;
+
+    if (!Capabilities.Pipelining) {
+        int result = Exchange(mail, Options.MailTimeoutMs, mailReply);
+        if (!result)
+            result = CheckReply(mailReply, 2);
+        if (!result) {
+            if ((result = Exchange(rcpt, Options.RcptTimeoutMs, rcptReply)))
+                return result;
+            if ((result = CheckReply(rcptReply, 2))) {
+                RefusedRecipient = rcptReply.IsPermanentFailure();
+            } else if (!(result = Exchange(data, Options.DataInitiationTimeoutMs, dataReply))) {
+                result = CheckReply(dataReply, 3);
+            }
+        }
+        if (result && !DeadError)
+            ResetTransaction();
+        return result;
+    }
+
+    // One group with one send; the three replies come back in order. At most this one
+    // envelope is ever unacknowledged, so neither side can fill its buffers and stall.
+    if (int result = SendCommand(mail + rcpt + data, Options.MailTimeoutMs))
+        return result;
+    const std::pair<CSmtpReply*, int> expected[] = {{&mailReply, Options.MailTimeoutMs},
+                                                    {&rcptReply, Options.RcptTimeoutMs},
+                                                    {&dataReply, Options.DataInitiationTimeoutMs}};
+    for (const auto& [reply, timeoutMs] : expected) {
+        if (int result = ReadReply(*reply, timeoutMs))
+            return result;
+        if (reply->Code == 421)
+            return CheckReply(*reply, 2);
+    }
+    int result = CheckReply(mailReply, 2);
+    if (!result && (result = CheckReply(rcptReply, 2)))
+        RefusedRecipient = rcptReply.IsPermanentFailure();
+    if (!result)
+        return CheckReply(dataReply, 3);
+    if (dataReply.Code / 100 == 3) {
+        // The server took DATA although the envelope failed: end the empty message.
+        CSmtpReply ignored;
+        if (SendCommand(".\r\n", Options.DataBlockTimeoutMs) == 0)
+            ReadReply(ignored, Options.DataTerminationTimeoutMs);
+    }
+    if (!DeadError)
+        ResetTransaction();
+    return result;
+}
+
+int CSmtpSession::SendMail(const std::string& recipient, const std::string& sender,
+                           const std::string& text) {
+    RefusedRecipient = false;
+    FailureReply = {};
+    if (DeadError)
+        return DeadError;
+    if (!Connection->IsOpen() || !Greeted)
+        return SocketError::NotConnected;
+    // Such an address would end the command line early and smuggle in another command.
+    if (HoldsLineBreakOrNul(recipient)) {
+        RefusedRecipient = true;
+        return SocketError::UnsafeAddress;
+    }
+    if (HoldsLineBreakOrNul(sender))
+        return SocketError::UnsafeAddress;
+
+    std::string block = EncodeDataBlock(text);
+    bool eightBit = Capabilities.EightBitMime && HoldsEightBitBytes(text);
+    if (int result = RunEnvelope(recipient, sender, eightBit))
+        return result;
+    if (int result = SendCommand(block, Options.DataBlockTimeoutMs))
+        return result;
+    CSmtpReply reply;
+    if (int result = ReadReply(reply, Options.DataTerminationTimeoutMs))
+        return result;
+    return CheckReply(reply, 2);
+}
+
+int CSmtpSession::Close() {
+    if (Connection->IsOpen() && !DeadError) {
+        CSmtpReply reply;
+        Exchange("QUIT\r\n", Options.CommandTimeoutMs, reply);
+    }
+    Connection->Close();
+    Reader.Clear();
+    Greeted = false;
+    return 0;
+}

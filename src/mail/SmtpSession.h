@@ -1,0 +1,87 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "mail/MailTransport.h"
+#include "mail/SmtpReply.h"
+
+class CSocketConnection;
+class IUserPrompt;
+
+// How a session reaches its server. The time-outs follow RFC 5321 section 4.5.3.2; tests
+// set them short.
+struct CSmtpOptions {
+    int Port = 25;
+    // "tls": TLS from the first byte; "starttls": STARTTLS or nothing is sent; "auto": STARTTLS
+    // when the server offers it; "none": never TLS.
+    std::string Security = "auto";
+    std::string User;      // empty: no AUTH
+    std::string Password;  // never logged, shown or written anywhere
+    // A PEM file of further CA certificates trusted beside the system's store (a private CA,
+    // or a test's throw-away one). Empty: the system's store only.
+    std::string ExtraCaFile;
+    int ConnectTimeoutMs = 60 * 1000;
+    int GreetingTimeoutMs = 5 * 60 * 1000;
+    int CommandTimeoutMs = 5 * 60 * 1000;  // EHLO, STARTTLS and the TLS handshake, AUTH, RSET, QUIT
+    int MailTimeoutMs = 5 * 60 * 1000;
+    int RcptTimeoutMs = 5 * 60 * 1000;
+    int DataInitiationTimeoutMs = 2 * 60 * 1000;
+    int DataBlockTimeoutMs = 3 * 60 * 1000;
+    int DataTerminationTimeoutMs = 10 * 60 * 1000;
+    IUserPrompt* Prompt = nullptr;  // Connect's messages; none shown when null
+};
+
+// The SMTP client of a send run: one connection, greeted once, any number of messages, each
+// with exactly one recipient. Results are 0, a socket-layer number (platform/SocketErrors.h)
+// or the code of the server's refusing reply.
+class CSmtpSession : public IMailTransport {
+public:
+    explicit CSmtpSession(CSmtpOptions options);
+    ~CSmtpSession() override;
+    CSmtpSession(const CSmtpSession&) = delete;
+    CSmtpSession& operator=(const CSmtpSession&) = delete;
+
+    int Connect(const std::string& host) override;
+    bool Supports8BitMime() const override { return Capabilities.EightBitMime; }
+    int SendMail(const std::string& recipient, const std::string& sender,
+                 const std::string& text) override;
+    bool LastFailureRefusedRecipient() const override { return RefusedRecipient; }
+    // Sends QUIT when the connection is still usable, then closes it. Always 0.
+    int Close() override;
+
+    // The last reply that made a call fail, for messages and tests.
+    const CSmtpReply& LastFailureReply() const { return FailureReply; }
+
+private:
+    int Fail(int error);
+    int SendCommand(std::string_view command, int timeoutMs);
+    int ReadReply(CSmtpReply& reply, int timeoutMs);
+    int Exchange(std::string_view command, int timeoutMs, CSmtpReply& reply);
+    int CheckReply(const CSmtpReply& reply, int expectedClass);
+    int Greet();
+    int UpgradeToTls();
+    int Authenticate();
+    int RunEnvelope(const std::string& recipient, const std::string& sender, bool eightBit);
+    int ResetTransaction();
+    void ShowMessage(const std::string& text) const;
+
+    CSmtpOptions Options;
+    std::unique_ptr<CSocketConnection> Connection;
+    CSmtpReplyReader Reader;
+    CSmtpCapabilities Capabilities;
+    std::string Host;
+    std::string HeloName;
+    bool Greeted = false;
+    int DeadError = 0;  // non-zero once the connection cannot be used any more
+    bool RefusedRecipient = false;
+    CSmtpReply FailureReply;
+};
+
+// The text as it goes out after DATA: every line end CR LF (bare CR and bare LF become
+// CR LF), a period doubled at the start of a line, a CR LF added when the text does not end
+// with one, then the end mark ".\r\n".
+std::string EncodeDataBlock(std::string_view text);
+// The name for EHLO: the local host's fully qualified name, else the address literal given.
+std::string LocalHeloName(const std::string& addressLiteral);

@@ -1,0 +1,31 @@
+// ComposeMessage: the complete outgoing mail for one record.
+#include "message/AttachmentList.h"
+#include "message/OutgoingMessage.h"
+#include "message/Trailer.h"
+#include "project/Settings.h"
+#include "project/TavrolinDoc.h"
+
+bool CTavrolinDoc::ComposeMessage(int index, std::string& out, const CComposeOptions& options,
+                                  std::string* error, ComposeError* reason) {
+    // Every mail carries the message as the message view shows it right now.
+    StoreMessageViews();
+
+    COutgoingMessage message;
+    message.To = GetEmailAddress(index);
+    if (Window) {
+        message.RealName = Window->Settings().RealName;
+        message.ReturnAddress = Window->Settings().ReturnAddress;
+    }
+    message.Subject = MessageSubject;  // placeholders in the subject stay as typed
+    message.Body = MergeText(index, MessageBody) + MailTrailer();
+    for (const std::string& path : SplitAttachmentList(MessageAttachment))
+        message.AttachmentPaths.push_back(ResolvePath(MergeText(index, path)));
+    message.Allow8Bit = options.Allow8Bit;
+    message.Date = options.Date;
+    message.MessageId = options.MessageId;
+
+    const ComposeError result = BuildOutgoingMessage(message, out, error);
+    if (reason)
+        *reason = result;
+    return result == ComposeError::None;
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+// True when text is valid UTF-8 (NUL bytes allowed).
+bool IsValidUtf8(const std::string& text);
+
+// The charset a text part declares: "utf-8" for valid UTF-8, else "windows-1252".
+const char* BodyCharset(const std::string& text);
+
+// text as UTF-8: unchanged when it already is, else read as windows-1252 (bytes that charset
+// leaves undefined are taken as ISO-8859-1).
+std::string ToUtf8(const std::string& text);

@@ -1,0 +1,9 @@
+#include "message/Trailer.h"
+
+const std::string& MailTrailer() {
+    static const std::string kTrailer =
+        "\r\n\r\n"
+        ">>>RU Varuvevudu Vazi Radur by:\r\n"
+        ">>>Tavrolin Team Tavrolin support@tavrolin.invalid";
+    return kTrailer;
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <string>
+
+// Added after the merged body of every outgoing mail. It begins with CR LF CR LF and has no
+// line end after its last line.
+const std::string& MailTrailer();

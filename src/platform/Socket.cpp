@@ -1,0 +1,353 @@
+#include "platform/Socket.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+#include <openssl/x509v3.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <mutex>
+
+#include "platform/BlockingHook.h"
+#include "platform/SocketErrors.h"
+
+namespace {
+
+constexpr int kSliceMs = 25;
+constexpr size_t kReceiveChunk = 64 * 1024;
+
+long long NowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// OpenSSL writes to the socket with write(), which raises SIGPIPE on a closed connection; the
+// default action would end the program instead of failing the call.
+void IgnoreSigpipeOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        struct sigaction current {};
+        if (sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+            struct sigaction ignore {};
+            ignore.sa_handler = SIG_IGN;
+            sigemptyset(&ignore.sa_mask);
+            sigaction(SIGPIPE, &ignore, nullptr);
+        }
+    });
+}
+
+bool IsIpLiteral(const std::string& host) {
+    unsigned char buffer[sizeof(in6_addr)];
+    return inet_pton(AF_INET, host.c_str(), buffer) == 1 ||
+           inet_pton(AF_INET6, host.c_str(), buffer) == 1;
+}
+
+std::string OpenSslErrorText() {
+    unsigned long code = ERR_peek_last_error();
+    if (code == 0)
+        return {};
+    char text[256];
+    ERR_error_string_n(code, text, sizeof text);
+    return text;
+}
+
+}  // namespace
+
+CSocketConnection::~CSocketConnection() {
+    Close();
+}
+
+void CSocketConnection::Close() {
+    if (Tls) {
+        SSL_free(Tls);
+        Tls = nullptr;
+    }
+    if (TlsContext) {
+        SSL_CTX_free(TlsContext);
+        TlsContext = nullptr;
+    }
+    if (Fd >= 0) {
+        ::close(Fd);
+        Fd = -1;
+    }
+}
+
+int CSocketConnection::WaitReady(short events, long long deadlineMs) {
+    CBlockingScope scope;
+    for (;;) {
+        long long left = deadlineMs - NowMs();
+        pollfd entry{Fd, events, 0};
+        int ready = ::poll(&entry, 1, static_cast<int>(std::clamp(left, 0LL, (long long)kSliceMs)));
+        if (ready > 0)
+            return 0;  // errors and hang-ups show up in the call that follows
+        if (ready < 0 && errno != EINTR)
+            return SocketErrorFromErrno(errno);
+        if (scope.PollCancelled())
+            return SocketError::Interrupted;
+        if (NowMs() >= deadlineMs)
+            return SocketError::TimedOut;
+    }
+}
+
+int CSocketConnection::ConnectOne(const addrinfo& address, int timeoutMs) {
+    if (::connect(Fd, address.ai_addr, address.ai_addrlen) == 0)
+        return 0;
+    if (errno != EINPROGRESS)
+        return SocketErrorFromErrno(errno);
+    if (int waited = WaitReady(POLLOUT, NowMs() + timeoutMs))
+        return waited;
+    int error = 0;
+    socklen_t length = sizeof error;
+    if (::getsockopt(Fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0)
+        error = errno;
+    return error == 0 ? 0 : SocketErrorFromErrno(error);
+}
+
+int CSocketConnection::Connect(const std::string& host, int port, int timeoutMs,
+                               ConnectFailure& failure) {
+    Close();
+    IgnoreSigpipeOnce();
+    failure = ConnectFailure::None;
+
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_ADDRCONFIG;
+    addrinfo* addresses = nullptr;
+    std::string service = std::to_string(port);
+    int resolved = ::getaddrinfo(host.c_str(), service.c_str(), &hints, &addresses);
+    if (resolved != 0) {
+        failure = ConnectFailure::Resolve;
+        return SocketErrorFromResolver(resolved, errno);
+    }
+
+    int result = SocketError::HostNotFound;
+    bool anySocket = false;
+    for (addrinfo* a = addresses; a; a = a->ai_next) {
+        Fd = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
+        if (Fd < 0) {
+            if (!anySocket)
+                result = SocketErrorFromErrno(errno);
+            continue;
+        }
+        anySocket = true;
+        result = ConnectOne(*a, timeoutMs);
+        if (result == 0)
+            break;
+        ::close(Fd);
+        Fd = -1;
+        if (result == SocketError::Interrupted)
+            break;
+    }
+    ::freeaddrinfo(addresses);
+    if (result != 0) {
+        failure = anySocket ? ConnectFailure::Connect : ConnectFailure::CreateSocket;
+        return result;
+    }
+    int on = 1;
+    ::setsockopt(Fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    return 0;
+}
+
+int CSocketConnection::TlsErrorResult(int sslResult, long long deadlineMs, bool& retry) {
+    retry = false;
+    int error = SSL_get_error(Tls, sslResult);
+    switch (error) {
+        case SSL_ERROR_WANT_READ:
+        case SSL_ERROR_WANT_WRITE: {
+            int waited = WaitReady(error == SSL_ERROR_WANT_READ ? POLLIN : POLLOUT, deadlineMs);
+            retry = waited == 0;
+            return waited;
+        }
+        case SSL_ERROR_ZERO_RETURN:
+            return SocketError::ConnectionReset;
+        case SSL_ERROR_SYSCALL:
+            return errno != 0 ? SocketErrorFromErrno(errno) : SocketError::ConnectionReset;
+        default:
+            if (ERR_GET_REASON(ERR_peek_last_error()) == SSL_R_UNEXPECTED_EOF_WHILE_READING)
+                return SocketError::ConnectionReset;
+            return SocketError::TlsFailed;
+    }
+}
+
+int CSocketConnection::StartTls(const std::string& host, const std::string& extraCaFile,
+                                int timeoutMs) {
+    TlsDetail.clear();
+    if (Fd < 0)
+        return SocketError::NotConnected;
+    if (Tls)
+        return 0;
+    IgnoreSigpipeOnce();
+    ERR_clear_error();
+
+    TlsContext = SSL_CTX_new(TLS_client_method());
+    if (!TlsContext)
+        return SocketError::TlsFailed;
+    SSL_CTX_set_min_proto_version(TlsContext, TLS1_2_VERSION);
+    SSL_CTX_set_verify(TlsContext, SSL_VERIFY_PEER, nullptr);
+    SSL_CTX_set_default_verify_paths(TlsContext);
+    if (!extraCaFile.empty() &&
+        SSL_CTX_load_verify_locations(TlsContext, extraCaFile.c_str(), nullptr) != 1) {
+        TlsDetail = "The CA file " + extraCaFile + " could not be read.";
+        return SocketError::CertificateRejected;
+    }
+    SSL_CTX_set_mode(TlsContext,
+                     SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
+
+    Tls = SSL_new(TlsContext);
+    if (!Tls || SSL_set_fd(Tls, Fd) != 1)
+        return SocketError::TlsFailed;
+    X509_VERIFY_PARAM* param = SSL_get0_param(Tls);
+    X509_VERIFY_PARAM_set_hostflags(param, X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS);
+    if (IsIpLiteral(host)) {
+        X509_VERIFY_PARAM_set1_ip_asc(param, host.c_str());
+    } else {
+        SSL_set_tlsext_host_name(Tls, host.c_str());
+        SSL_set1_host(Tls, host.c_str());
+    }
+
+    long long deadline = NowMs() + timeoutMs;
+    for (;;) {
+        ERR_clear_error();
+        errno = 0;
+        int r = SSL_connect(Tls);
+        if (r == 1)
+            return 0;
+        bool retry = false;
+        int result = TlsErrorResult(r, deadline, retry);
+        if (retry)
+            continue;
+        long verify = SSL_get_verify_result(Tls);
+        if (verify != X509_V_OK) {
+            TlsDetail = X509_verify_cert_error_string(verify);
+            result = SocketError::CertificateRejected;
+        } else if (result == SocketError::TlsFailed) {
+            TlsDetail = OpenSslErrorText();
+        }
+        SSL_free(Tls);
+        Tls = nullptr;
+        return result;
+    }
+}
+
+int CSocketConnection::SendAll(std::string_view data, int timeoutMs) {
+    if (Fd < 0)
+        return SocketError::NotConnected;
+    while (!data.empty()) {
+        long long deadline = NowMs() + timeoutMs;
+        if (Tls) {
+            ERR_clear_error();
+            errno = 0;
+            size_t written = 0;
+            int r = SSL_write_ex(Tls, data.data(), data.size(), &written);
+            if (r == 1) {
+                data.remove_prefix(written);
+                continue;
+            }
+            bool retry = false;
+            int result = TlsErrorResult(r, deadline, retry);
+            if (!retry)
+                return result;
+            continue;
+        }
+        ssize_t sent = ::send(Fd, data.data(), data.size(), MSG_NOSIGNAL);
+        if (sent >= 0) {
+            data.remove_prefix(static_cast<size_t>(sent));
+            continue;
+        }
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK)
+            return SocketErrorFromErrno(errno);
+        if (int waited = WaitReady(POLLOUT, deadline))
+            return waited;
+    }
+    return 0;
+}
+
+int CSocketConnection::Receive(std::string& buffer, int timeoutMs) {
+    if (Fd < 0)
+        return SocketError::NotConnected;
+    long long deadline = NowMs() + timeoutMs;
+    char chunk[kReceiveChunk];
+    for (;;) {
+        if (Tls) {
+            ERR_clear_error();
+            errno = 0;
+            size_t got = 0;
+            int r = SSL_read_ex(Tls, chunk, sizeof chunk, &got);
+            if (r == 1) {
+                buffer.append(chunk, got);
+                return 0;
+            }
+            bool retry = false;
+            int result = TlsErrorResult(r, deadline, retry);
+            if (!retry)
+                return result;
+            continue;
+        }
+        ssize_t got = ::recv(Fd, chunk, sizeof chunk, 0);
+        if (got > 0) {
+            buffer.append(chunk, static_cast<size_t>(got));
+            return 0;
+        }
+        if (got == 0)
+            return SocketError::ConnectionReset;
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK)
+            return SocketErrorFromErrno(errno);
+        if (int waited = WaitReady(POLLIN, deadline))
+            return waited;
+    }
+}
+
+bool CSocketConnection::PeerIsLoopback() const {
+    sockaddr_storage peer{};
+    socklen_t length = sizeof peer;
+    if (Fd < 0 || ::getpeername(Fd, reinterpret_cast<sockaddr*>(&peer), &length) != 0)
+        return false;
+    if (peer.ss_family == AF_INET) {
+        auto* v4 = reinterpret_cast<const sockaddr_in*>(&peer);
+        return (ntohl(v4->sin_addr.s_addr) >> 24) == 127;
+    }
+    if (peer.ss_family == AF_INET6) {
+        auto* v6 = reinterpret_cast<const sockaddr_in6*>(&peer);
+        if (IN6_IS_ADDR_LOOPBACK(&v6->sin6_addr))
+            return true;
+        return IN6_IS_ADDR_V4MAPPED(&v6->sin6_addr) && v6->sin6_addr.s6_addr[12] == 127;
+    }
+    return false;
+}
+
+std::string CSocketConnection::LocalAddressLiteral() const {
+    sockaddr_storage local{};
+    socklen_t length = sizeof local;
+    char text[INET6_ADDRSTRLEN] = "127.0.0.1";
+    if (Fd >= 0 && ::getsockname(Fd, reinterpret_cast<sockaddr*>(&local), &length) == 0) {
+        if (local.ss_family == AF_INET6) {
+            auto* v6 = reinterpret_cast<const sockaddr_in6*>(&local);
+            if (!IN6_IS_ADDR_V4MAPPED(&v6->sin6_addr)) {
+                inet_ntop(AF_INET6, &v6->sin6_addr, text, sizeof text);
+                return std::string("[IPv6:") + text + "]";
+            }
+            inet_ntop(AF_INET, &v6->sin6_addr.s6_addr[12], text, sizeof text);
+        } else if (local.ss_family == AF_INET) {
+            inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(&local)->sin_addr, text,
+                      sizeof text);
+        }
+    }
+    return std::string("[") + text + "]";
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+typedef struct ssl_st SSL;
+typedef struct ssl_ctx_st SSL_CTX;
+
+// One TCP connection, optionally under TLS, used in blocking style: every call waits in short
+// poll() slices, runs the blocking hook between them, and gives up when the hook cancels
+// (10004) or the time-out passes (10060). Results are 0 or a socket-layer number
+// (platform/SocketErrors.h).
+class CSocketConnection {
+public:
+    // Which step of Connect failed, so the caller can word its message.
+    enum class ConnectFailure { None, Resolve, CreateSocket, Connect };
+
+    CSocketConnection() = default;
+    ~CSocketConnection();
+    CSocketConnection(const CSocketConnection&) = delete;
+    CSocketConnection& operator=(const CSocketConnection&) = delete;
+
+    // Resolves host (IPv4 and IPv6) and tries each address in turn, each for at most
+    // timeoutMs. TCP_NODELAY is set on the connected socket.
+    int Connect(const std::string& host, int port, int timeoutMs, ConnectFailure& failure);
+    // TLS 1.2 or later over the open connection, for implicit TLS and for STARTTLS alike. The
+    // peer's chain must lead to the system's trust store (or to extraCaFile when one is
+    // named) and its certificate must name host.
+    int StartTls(const std::string& host, const std::string& extraCaFile, int timeoutMs);
+    // Sends all of data; timeoutMs bounds each wait for the peer to take more.
+    int SendAll(std::string_view data, int timeoutMs);
+    // Waits up to timeoutMs for data and appends what has arrived (at least one byte). The
+    // peer closing the connection gives 10054.
+    int Receive(std::string& buffer, int timeoutMs);
+    void Close();
+
+    bool IsOpen() const { return Fd >= 0; }
+    bool IsTls() const { return Tls != nullptr; }
+    bool PeerIsLoopback() const;
+    // The local end as an address literal for EHLO: "[192.0.2.1]" or "[IPv6:2001:db8::1]".
+    std::string LocalAddressLiteral() const;
+    // Why the last StartTls failed, in words (certificate problem, handshake alert).
+    const std::string& TlsFailureDetail() const { return TlsDetail; }
+
+private:
+    int WaitReady(short events, long long deadlineMs);
+    int ConnectOne(const struct addrinfo& address, int timeoutMs);
+    int TlsErrorResult(int sslResult, long long deadlineMs, bool& retry);
+
+    int Fd = -1;
+    SSL_CTX* TlsContext = nullptr;
+    SSL* Tls = nullptr;
+    std::string TlsDetail;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// An open list file, read with the rules of a text-mode stream: a line ends with a line feed,
+// a carriage return just before it is not part of the line, and a Ctrl-Z ends the file.
+// Offsets are byte offsets into the file. Lines are read whole, whatever their length.
+// Nothing is cached between calls, so every read sees the file as it is on disk.
+class CListFile {
+public:
+    // The open file, or nullptr when path cannot be opened for reading.
+    static std::unique_ptr<CListFile> Open(const std::string& path);
+    ~CListFile();
+    CListFile(const CListFile&) = delete;
+    CListFile& operator=(const CListFile&) = delete;
+
+    // Where the first line begins: after a UTF-8 byte-order mark, if the file starts with one.
+    std::int64_t FirstLineOffset() const { return FirstLine; }
+
+    // Reads the line that begins at offset, without its line end. False when no line begins
+    // there (end of file or Ctrl-Z). next, when given, receives the offset after the line.
+    bool ReadLineAt(std::int64_t offset, std::string& line, std::int64_t* next = nullptr) const;
+
+    // Appends the offset of every line from offset on, at most maxLines of them. Returns
+    // true when a further line follows the last one taken.
+    bool IndexLines(std::int64_t offset, std::size_t maxLines,
+                    std::vector<std::int64_t>& offsets) const;
+
+private:
+    explicit CListFile(int fd);
+
+    int Fd;
+    std::int64_t FirstLine = 0;
+};

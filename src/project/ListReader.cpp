@@ -1,0 +1,101 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "project/ListFile.h"
+#include "project/ListRules.h"
+#include "project/TavrolinDoc.h"
+
+namespace {
+
+const char kListTooLong[] = "The list has more than 32000 records; only the first 32000 are used.";
+
+bool IsTextListType(int type) {
+    return type == ListTypeTab || type == ListTypeComma;
+}
+
+// Reads the first line of file into the field names and sets next to the offset after it.
+// False for a file without lines, which gives no names.
+bool ReadFieldNames(const CListFile& file, int type, std::array<std::string, kMaxFields>& table,
+                    int& count, std::int64_t& next) {
+    std::string line;
+    std::vector<std::string> names;
+    next = file.FirstLineOffset();
+    const bool found = file.ReadLineAt(next, line, &next);
+    if (found)
+        names = SplitListLine(line, type);
+    count = static_cast<int>(names.size());
+    for (std::size_t k = 0; k < table.size(); ++k)
+        table[k] = k < names.size() ? std::move(names[k]) : std::string();
+    return found;
+}
+
+}  // namespace
+
+bool CTavrolinDoc::LoadList(const std::string& path, int type) {
+    if (!IsTextListType(type))
+        return false;
+    std::unique_ptr<CListFile> file = CListFile::Open(path);
+    if (!file)
+        return false;
+    SetModifiedFlag(true);
+
+    bool tooLong = false;
+    {
+        CBusyScope busy(Prompt);
+        std::int64_t next = 0;
+        const bool hasNames = ReadFieldNames(*file, type, FieldTable, FieldCount, next);
+        RecordIndex.clear();
+        RecordCount = 0;
+        if (hasNames) {
+            RecordIndex.reserve(kMaxRecords);
+            tooLong = file->IndexLines(next, kMaxRecords, RecordIndex);
+            RecordCount = static_cast<int>(RecordIndex.size());
+        }
+        ListFile = std::move(file);
+    }
+    SetModifiedFlag(false);
+    // Told rather than cut silently: the records past the limit are not mailed.
+    if (tooLong && Prompt)
+        Prompt->ShowMessage(kListTooLong, MessageStyle::OkExclamation);
+    return true;
+}
+
+bool CTavrolinDoc::LoadFieldNames(const std::string& path, int type) {
+    if (!IsTextListType(type))
+        return false;
+    std::unique_ptr<CListFile> file = CListFile::Open(path);
+    if (!file)
+        return false;
+    CBusyScope busy(Prompt);
+    std::int64_t next = 0;
+    ReadFieldNames(*file, type, FieldTable, FieldCount, next);
+    ListFile.reset();
+    return true;
+}
+
+bool CTavrolinDoc::ReadRecord(int index, CRecordValues& record) {
+    record.Clear();
+    if (!ListFile || index < 0 || index >= RecordCount ||
+        static_cast<std::size_t>(index) >= RecordIndex.size())
+        return false;
+    if (static_cast<std::size_t>(index) < RecordFlags.size()) {
+        const std::uint8_t flags = RecordFlags[static_cast<std::size_t>(index)];
+        record.Selected = (flags & kSelectedBit) != 0;
+        record.Status = flags & kStatusMask;
+    }
+    std::string line;
+    // A list that shrank on disk since it was loaded has no line left here: no values.
+    if (!ListFile->ReadLineAt(RecordIndex[static_cast<std::size_t>(index)], line))
+        return true;
+    std::vector<std::string> values = SplitListLine(line, DBFileType);
+    record.ValueCount = static_cast<int>(values.size());
+    for (std::size_t k = 0; k < values.size(); ++k)
+        record.Values[k] = std::move(values[k]);
+    return true;
+}
+
+std::vector<std::string> CTavrolinDoc::FieldNames() const {
+    const int count = std::clamp(FieldCount, 0, kMaxFields);
+    return {FieldTable.begin(), FieldTable.begin() + count};
+}

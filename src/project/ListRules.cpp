@@ -1,0 +1,71 @@
+#include "project/ListRules.h"
+
+#include "project/RecordStatus.h"
+
+std::vector<std::string> SplitTabLine(std::string_view line) {
+    std::vector<std::string> values;
+    std::size_t start = 0;
+    while (values.size() < static_cast<std::size_t>(kMaxFields)) {
+        const std::size_t tab = line.find('\t', start);
+        std::string_view piece = line.substr(
+            start, tab == std::string_view::npos ? std::string_view::npos : tab - start);
+        if (!piece.empty() && piece.front() == '"')
+            piece.remove_prefix(1);
+        if (!piece.empty() && piece.back() == '"')
+            piece.remove_suffix(1);
+        values.emplace_back(piece);
+        if (tab == std::string_view::npos)
+            break;
+        start = tab + 1;
+    }
+    return values;
+}
+
+std::vector<std::string> SplitCommaLine(std::string_view line) {
+    std::vector<std::string> values;
+    std::string current;
+    bool quoted = false;
+    bool skipNext = false;
+    auto store = [&] {
+        if (values.size() < static_cast<std::size_t>(kMaxFields))
+            values.push_back(current);
+        current.clear();
+    };
+    for (const char c : line) {
+        if (skipNext) {
+            skipNext = false;
+        } else if (quoted) {
+            if (c == '"') {
+                store();
+                quoted = false;
+                skipNext = true;
+            } else {
+                current += c;
+            }
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            store();
+        } else {
+            current += c;
+        }
+        if (values.size() >= static_cast<std::size_t>(kMaxFields))
+            return values;
+    }
+    // The line feed that ended the line would have been appended (and then dropped again),
+    // so the value in progress is stored unless that line feed was the skipped character.
+    if (!skipNext)
+        store();
+    return values;
+}
+
+std::vector<std::string> SplitListLine(std::string_view line, int listType) {
+    switch (listType) {
+        case ListTypeTab:
+            return SplitTabLine(line);
+        case ListTypeComma:
+            return SplitCommaLine(line);
+        default:
+            return {};
+    }
+}

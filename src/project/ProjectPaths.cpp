@@ -1,0 +1,38 @@
+#include "project/ProjectPaths.h"
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path ProjectFolder(const std::string& projectPath) {
+    std::error_code ec;
+    fs::path absolute = fs::absolute(fs::path(projectPath), ec);
+    return (ec ? fs::path(projectPath) : absolute).parent_path();
+}
+
+}  // namespace
+
+std::string ResolveProjectPath(const std::string& projectPath, const std::string& value) {
+    fs::path p(value);
+    if (value.empty() || p.is_absolute() || projectPath.empty()) return value;
+    return (ProjectFolder(projectPath) / p).lexically_normal().string();
+}
+
+std::string MakeProjectRelative(const std::string& projectPath, const std::string& path) {
+    if (path.empty()) return path;
+    std::error_code ec;
+    fs::path absolute = fs::absolute(fs::path(path), ec).lexically_normal();
+    if (ec) return path;
+    fs::path relative = absolute.lexically_relative(ProjectFolder(projectPath));
+    if (relative.empty() || *relative.begin() == "..") return absolute.string();
+    return relative.string();
+}
+
+std::string DeriveSiblingPath(const std::string& projectPath, const std::string& extension) {
+    const std::string name = fs::path(projectPath).filename().string();
+    if (name.size() >= 4 && name[name.size() - 4] == '.')
+        return projectPath.substr(0, projectPath.size() - 3) + extension;
+    return projectPath + "." + extension;
+}

@@ -1,0 +1,28 @@
+#include "ui/AboutDlg.h"
+
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+
+#include "ui/DialogLayout.h"
+
+CAboutDlg::CAboutDlg(const QIcon& icon, QWidget* parent) : QDialog(parent) {
+    setWindowTitle("About Tavrolin");
+    setFont(DialogFont());
+    const CDialogUnits du(font());
+
+    auto* picture = new QLabel(this);
+    picture->setPixmap(icon.pixmap(32, 32));
+    PlaceControl(picture, du.Rect(11, 17, 20, 20));
+    auto* name = new QLabel("Tavrolin", this);
+    PlaceControl(name, du.Rect(40, 10, 119, 8));
+    auto* version = new QLabel("Version " TAVROLIN_VERSION, this);
+    PlaceControl(version, du.Rect(40, 25, 119, 8));
+    auto* ok = new QPushButton("OK", this);
+    ok->setDefault(true);
+    SetControlId(ok, 1);
+    PlaceControl(ok, du.Rect(176, 6, 32, 14));
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+    FitDialogToControls(this, QSize(du.X(217), du.Y(55)));
+}

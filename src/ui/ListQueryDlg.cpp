@@ -1,0 +1,125 @@
+#include "ui/ListQueryDlg.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "project/TavrolinDoc.h"
+#include "ui/DialogLayout.h"
+#include "ui/GuiServices.h"
+
+const std::vector<std::string>& QueryOperatorTexts() {
+    static const std::vector<std::string> kTexts = {
+        "equals",    "does not equal",     "greater than",        "greater than or equal",
+        "less than", "less than or equal", "valid email address",
+    };
+    return kTexts;
+}
+
+namespace {
+
+void FillOperators(QComboBox* list) {
+    for (const std::string& text : QueryOperatorTexts())
+        list->addItem(QString::fromStdString(text));
+}
+
+}  // namespace
+
+CListQueryDlg::CListQueryDlg(const std::vector<std::string>& fieldNames, QWidget* parent)
+    : QDialog(parent),
+      Field1(new QComboBox(this)),
+      Operator1(new QComboBox(this)),
+      Operand1(new QLineEdit(this)),
+      And(new QRadioButton(QStringLiteral("And"), this)),
+      Field2(new QComboBox(this)),
+      Operator2(new QComboBox(this)),
+      Operand2(new QLineEdit(this)),
+      Or(new QRadioButton(QStringLiteral("Or"), this)),
+      Join(new QButtonGroup(this)) {
+    setWindowTitle(QStringLiteral("List Query"));
+    setFont(DialogFont());
+    const CDialogUnits units(font());
+
+    auto* ok = new QPushButton(QStringLiteral("&OK"), this);
+    auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    struct ControlLayout {
+        QWidget* Control;
+        int Id, X, Y, Width, Height;
+    };
+    // Heights of the lists are those of their closed box; the dropped-down part is Qt's own.
+    const ControlLayout layout[] = {
+        {Field1, kFirstFieldId, 5, 9, 91, 12},
+        {Operator1, kFirstOperatorId, 100, 9, 84, 12},
+        {Operand1, kFirstOperandId, 188, 9, 90, 12},
+        {And, kAndId, 13, 26, 26, 10},
+        {Field2, kSecondFieldId, 5, 41, 91, 12},
+        {Operator2, kSecondOperatorId, 100, 41, 84, 12},
+        {Operand2, kSecondOperandId, 188, 41, 90, 12},
+        {ok, 1, 94, 65, 40, 14},
+        {cancel, 2, 147, 65, 40, 14},
+        {Or, kOrId, 42, 26, 23, 10},
+    };
+    for (const ControlLayout& c : layout) {
+        SetControlId(c.Control, c.Id);
+        PlaceControl(c.Control, units.Rect(c.X, c.Y, c.Width, c.Height));
+    }
+    // "Or" sits right of "And"; keep the two apart when the font widens "And".
+    if (Or->x() < And->geometry().right() + 4)
+        Or->move(And->geometry().right() + 4, Or->y());
+    Join->addButton(And, 0);
+    Join->addButton(Or, 1);
+    ok->setDefault(true);
+    cancel->setAutoDefault(false);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    FitDialogToControls(this, QSize(units.X(283), units.Y(84)));
+
+    FillOperators(Operator1);
+    FillOperators(Operator2);
+    SetControls(CListQuery{});
+    // The names come after the controls were set, so neither field list has a choice yet.
+    for (const std::string& name : fieldNames) {
+        Field1->addItem(QString::fromStdString(name));
+        Field2->addItem(QString::fromStdString(name));
+    }
+    Field1->setCurrentIndex(-1);
+    Field2->setCurrentIndex(-1);
+}
+
+void CListQueryDlg::SetControls(const CListQuery& query) {
+    Field1->setCurrentIndex(query.FirstField);
+    Operator1->setCurrentIndex(query.FirstOperator);
+    Operand1->setText(QString::fromStdString(query.FirstOperand));
+    Field2->setCurrentIndex(query.SecondField);
+    Operator2->setCurrentIndex(query.SecondOperator);
+    Operand2->setText(QString::fromStdString(query.SecondOperand));
+    // An exclusive group cannot uncheck its last button, and "neither" is a valid answer.
+    Join->setExclusive(false);
+    And->setChecked(query.Conjunction == 0);
+    Or->setChecked(query.Conjunction == 1);
+    Join->setExclusive(true);
+}
+
+CListQuery CListQueryDlg::Query() const {
+    CListQuery query;
+    query.Conjunction = And->isChecked() ? 0 : Or->isChecked() ? 1 : -1;
+    query.FirstField = Field1->currentIndex();
+    query.FirstOperator = Operator1->currentIndex();
+    query.FirstOperand = Operand1->text().toStdString();
+    query.SecondField = Field2->currentIndex();
+    query.SecondOperator = Operator2->currentIndex();
+    query.SecondOperand = Operand2->text().toStdString();
+    return query;
+}
+
+bool RunListQuery(CTavrolinDoc& doc, QWidget* parent) {
+    CListQueryDlg dialog(doc.FieldNames(), parent);
+    if (Gui().ExecDialog(dialog) != QDialog::Accepted)
+        return false;
+    const CListQuery q = dialog.Query();
+    doc.SelectOnQuery(q.FirstField, q.FirstOperator, q.FirstOperand, q.Conjunction, q.SecondField,
+                      q.SecondOperator, q.SecondOperand);
+    return true;
+}

@@ -1,0 +1,282 @@
+#include "ui/MessageView.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QStringList>
+#include <QToolButton>
+#include <QValidator>
+
+#include "app/CommandIds.h"
+#include "project/TavrolinDoc.h"
+#include "ui/AppFonts.h"
+#include "ui/DialogLayout.h"
+#include "ui/MessageText.h"
+
+namespace {
+
+const QColor kLightGrey(192, 192, 192);
+const QColor kDarkGrey(128, 128, 128);
+const QColor kWhite(255, 255, 255);
+
+constexpr int kStandardControlLeft = 60;
+constexpr int kControlWidth = 300;
+constexpr int kToTop = 3;
+constexpr int kSubjectTop = 26;
+constexpr int kSubjectHeight = 20;
+constexpr int kLabelLeft = 4;
+
+// The Subject line does not scroll sideways: typing stops where the line is full. Shorter
+// texts (deleting) are always let through, so an over-long loaded subject can be edited.
+class CFitsWidthValidator : public QValidator {
+public:
+    explicit CFitsWidthValidator(QLineEdit* edit) : QValidator(edit), Edit(edit) {}
+
+    State validate(QString& input, int&) const override {
+        if (input.size() <= Edit->text().size())
+            return Acceptable;
+        const QMargins margins = Edit->textMargins();
+        // The line edit keeps a small inner margin and room for the caret.
+        const int room = Edit->contentsRect().width() - margins.left() - margins.right() - 6;
+        return Edit->fontMetrics().horizontalAdvance(input) <= room ? Acceptable : Invalid;
+    }
+
+private:
+    QLineEdit* Edit;
+};
+
+QString AttachmentCaption(const std::string& attachments) {
+    QStringList names;
+    for (const QString& path :
+         QString::fromStdString(attachments).split(QChar(u';'), Qt::SkipEmptyParts))
+        names << QFileInfo(path.trimmed()).fileName();
+    return names.isEmpty() ? QString()
+                           : QStringLiteral("Attachment: ") + names.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+CMessageView::CMessageView(CTavrolinDoc* doc, QWidget* parent)
+    : QWidget(parent),
+      Doc(doc),
+      BodyEdit(new QPlainTextEdit(this)),
+      ToCombo(new QComboBox(this)),
+      SubjectEdit(new QLineEdit(this)),
+      AttachmentText(new QLabel(this)),
+      RemoveAttachment(new QToolButton(this)) {
+    const CAppFonts& fonts = AppFonts();
+
+    BodyEdit->setObjectName(QStringLiteral("Body"));
+    SetControlId(BodyEdit, kBodyId);
+    BodyEdit->setFont(fonts.MessageFont);
+    BodyEdit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    BodyEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    BodyEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    ToCombo->setObjectName(QStringLiteral("ToList"));
+    SetControlId(ToCombo, kToListId);
+    ToCombo->setFont(fonts.ListFont);
+    ToCombo->setEditable(false);
+    ToCombo->setMaxVisibleItems(8);
+    connect(ToCombo, &QComboBox::currentIndexChanged, this, &CMessageView::OnToListChanged);
+
+    SubjectEdit->setObjectName(QStringLiteral("Subject"));
+    SetControlId(SubjectEdit, kSubjectId);
+    SubjectEdit->setFont(fonts.ListFont);
+    SubjectEdit->setValidator(new CFitsWidthValidator(SubjectEdit));
+
+    AttachmentText->setFont(fonts.ListFont);
+    AttachmentText->setObjectName(QStringLiteral("Attachments"));
+    RemoveAttachment->setText(QStringLiteral("x"));
+    RemoveAttachment->setToolTip(QStringLiteral("Remove the attachment"));
+    RemoveAttachment->setObjectName(QStringLiteral("RemoveAttachments"));
+    connect(RemoveAttachment, &QToolButton::clicked, this, &CMessageView::OnRemoveAttachments);
+    AttachmentText->hide();
+    RemoveAttachment->hide();
+
+    SubjectEdit->installEventFilter(this);
+    ToCombo->installEventFilter(this);
+
+    setFocusProxy(BodyEdit);
+    AddEditCommands();
+    LayoutControls();
+    if (Doc)
+        Doc->AddView(this);
+}
+
+CMessageView::~CMessageView() {
+    if (Doc)
+        Doc->RemoveView(this);
+}
+
+void CMessageView::AddEditCommands() {
+    AddCommand(
+        ID_EDIT_COPY, [this] { BodyEdit->copy(); },
+        [this] { return BodyEdit->textCursor().hasSelection(); });
+    AddCommand(
+        ID_EDIT_CUT, [this] { BodyEdit->cut(); },
+        [this] { return BodyEdit->textCursor().hasSelection(); });
+    AddCommand(
+        ID_EDIT_PASTE, [this] { BodyEdit->paste(); },
+        [] {
+            const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+            return data && data->hasText();
+        });
+    AddCommand(
+        ID_EDIT_UNDO, [this] { BodyEdit->undo(); },
+        [this] { return BodyEdit->document()->isUndoAvailable(); });
+}
+
+void CMessageView::LoadMessage() {
+    if (!Doc)
+        return;
+    Loading = true;
+    SubjectEdit->setText(QString::fromStdString(Doc->GetSubject()));
+    BodyEdit->setPlainText(TextForControl(Doc->GetBody()));
+    BodyEdit->document()->setModified(false);
+    ToCombo->clear();
+    for (int i = 0; i < std::min(Doc->FieldCount, kMaxFields); ++i)
+        ToCombo->addItem(QString::fromStdString(Doc->FieldTable[static_cast<std::size_t>(i)]));
+    const int email = Doc->GetEmailFieldIndex();
+    ToCombo->setCurrentIndex(email >= 0 && email < ToCombo->count() ? email : -1);
+    Loading = false;
+    ShowAttachments();
+}
+
+void CMessageView::StoreMessage() {
+    if (!Doc)
+        return;
+    bool changed = BodyEdit->document()->isModified();
+    const std::string subject = TruncateText(SubjectEdit->text().toStdString(), kMaxMessageText);
+    if (subject != Doc->GetSubject())
+        changed = true;
+    const int email = ToCombo->currentIndex();
+    if (email != Doc->GetEmailFieldIndex())
+        changed = true;
+    if (changed)
+        Doc->SetModifiedFlag(true);
+    Doc->SetSubject(subject);
+    Doc->SetEmailFieldIndex(email);
+    Doc->SetBody(TruncateText(TextForDocument(BodyEdit->toPlainText()), kMaxMessageText));
+}
+
+void CMessageView::InsertText(const std::string& text) {
+    // Through the clipboard, so the body's own paste replaces the selection and records undo.
+    QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+    BodyEdit->paste();
+}
+
+void CMessageView::ShowAttachments() {
+    const QString caption = Doc ? AttachmentCaption(Doc->MessageAttachment) : QString();
+    AttachmentText->setText(caption);
+    AttachmentText->setToolTip(Doc ? QString::fromStdString(Doc->MessageAttachment) : QString());
+    AttachmentText->setVisible(!caption.isEmpty());
+    RemoveAttachment->setVisible(!caption.isEmpty());
+    LayoutControls();
+}
+
+void CMessageView::OnToListChanged(int position) {
+    if (Loading || !Doc || position < 0)
+        return;
+    Doc->SetEmailFieldIndex(position);
+    Doc->SetModifiedFlag(true);
+}
+
+void CMessageView::OnRemoveAttachments() {
+    if (!Doc)
+        return;
+    Doc->MessageAttachment.clear();
+    Doc->SetModifiedFlag(true);
+    ShowAttachments();
+}
+
+bool CMessageView::RouteEditKey(QKeyEvent* key) {
+    struct Route {
+        QKeySequence::StandardKey Key;
+        int Command;
+    };
+    static const Route kRoutes[] = {
+        {QKeySequence::Copy, ID_EDIT_COPY},
+        {QKeySequence::Cut, ID_EDIT_CUT},
+        {QKeySequence::Paste, ID_EDIT_PASTE},
+        {QKeySequence::Undo, ID_EDIT_UNDO},
+    };
+    int command = 0;
+    for (const Route& route : kRoutes)
+        if (key->matches(route.Key))
+            command = route.Command;
+    if (key->key() == Qt::Key_Backspace && key->modifiers() == Qt::AltModifier)
+        command = ID_EDIT_UNDO;
+    if (command == 0)
+        return false;
+    if (key->type() == QEvent::KeyPress && IsEnabled(command))
+        RunCommand(command);
+    return true;
+}
+
+bool CMessageView::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == SubjectEdit || watched == ToCombo) &&
+        (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (RouteEditKey(key)) {
+            // Taking the override keeps the line edit's own copy/paste from running; the
+            // key press that follows then lands here.
+            event->accept();
+            return event->type() == QEvent::KeyPress;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CMessageView::LayoutControls() {
+    // The labels' column is widened when the label font would clip "Subject:".
+    const QFontMetrics labels(AppFonts().LabelFont);
+    const int labelWidth = std::max(labels.horizontalAdvance(QStringLiteral("To:")),
+                                    labels.horizontalAdvance(QStringLiteral("Subject:")));
+    const int controlLeft = std::max(kStandardControlLeft, kLabelLeft + labelWidth + 4);
+    const int comboHeight = std::min(kSubjectTop - kToTop - 1, ToCombo->sizeHint().height());
+    ToCombo->setGeometry(controlLeft, kToTop, kControlWidth, std::max(comboHeight, 20));
+    SubjectEdit->setGeometry(controlLeft, kSubjectTop, kControlWidth, kSubjectHeight);
+    BodyEdit->setGeometry(0, kStripHeight, width(), std::max(0, height() - kStripHeight));
+
+    const int attachLeft = controlLeft + kControlWidth + 10;
+    const int buttonSize = kSubjectHeight;
+    RemoveAttachment->setGeometry(attachLeft, kSubjectTop, buttonSize, buttonSize);
+    AttachmentText->setGeometry(attachLeft + buttonSize + 4, kSubjectTop,
+                                std::max(0, width() - attachLeft - buttonSize - 8), kSubjectHeight);
+}
+
+void CMessageView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const int right = width();
+    const int bottom = kStripHeight;
+    painter.fillRect(QRect(0, 0, right, bottom), kLightGrey);
+    // A raised strip: white top and left edges, dark grey right and bottom edges.
+    painter.setPen(kWhite);
+    painter.drawLine(0, 0, 0, bottom - 2);
+    painter.drawLine(0, 0, right - 1, 0);
+    painter.setPen(kDarkGrey);
+    painter.drawLine(right - 1, 0, right - 1, bottom - 2);
+    painter.drawLine(right - 1, bottom - 1, 1, bottom - 1);
+
+    painter.setFont(AppFonts().LabelFont);
+    painter.setPen(Qt::black);
+    const int labelRight = ToCombo->x() - 2;
+    const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
+    painter.drawText(QRect(kLabelLeft, 3, labelRight - kLabelLeft, 20), flags,
+                     QStringLiteral("To:"));
+    painter.drawText(QRect(kLabelLeft, 26, labelRight - kLabelLeft, 20), flags,
+                     QStringLiteral("Subject:"));
+}
+
+void CMessageView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    LayoutControls();
+}

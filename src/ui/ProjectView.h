@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QWidget>
+
+#include "project/DocumentViews.h"
+#include "ui/CommandTarget.h"
+
+class CTavrolinDoc;
+class CRecordListBox;
+
+// The upper pane: a heading strip of field names over the record list. Shows the document's
+// records; keeps nothing of its own. Has no commands of its own.
+class CProjectView : public QWidget,
+                     public IDocumentView,
+                     public IProjectView,
+                     public CCommandTarget {
+    Q_OBJECT
+public:
+    static constexpr int kHeadingHeight = 15;
+    static constexpr int kFirstColumnLeft = 17;
+
+    CProjectView(CTavrolinDoc* doc, QWidget* parent = nullptr);
+    ~CProjectView() override;
+
+    IProjectView* AsProjectView() override { return this; }
+    void RefillList() override;
+    void RedrawList() override;
+    void ShowRecord(int index) override;
+
+    CTavrolinDoc* Document() const { return Doc; }
+    CRecordListBox* RecordList() const { return List; }
+    // Width of one field column; 0 without fields.
+    int ColumnWidth() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void ToggleCurrentRecord();
+
+    CTavrolinDoc* Doc;
+    CRecordListBox* List;
+};

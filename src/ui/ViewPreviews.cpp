@@ -1,0 +1,57 @@
+#include "ui/ViewPreviews.h"
+
+#include <QLineEdit>
+#include <string>
+#include <vector>
+
+#include "ui/ListQueryDlg.h"
+#include "ui/WizardEmailFieldPage.h"
+#include "ui/WizardFinishPage.h"
+#include "ui/WizardListPage.h"
+#include "ui/WizardMessagePage.h"
+
+namespace {
+
+const std::vector<std::string>& SampleFields() {
+    static const std::vector<std::string> kFields = {"First", "Last", "Company", "Email", "City"};
+    return kFields;
+}
+
+}  // namespace
+
+QWidget* MakeWizardPageForPreview(int page) {
+    CWizardPage* shown = nullptr;
+    switch (page) {
+        case 1: {
+            auto* message = new CWizardMessagePage();
+            message->m_nMessageChoice = 1;
+            message->m_strMessageFile = QStringLiteral("/home/user/letters/spring.txt");
+            shown = message;
+            break;
+        }
+        case 2: {
+            auto* list = new CWizardListPage();
+            list->m_strListFile = QStringLiteral("/home/user/lists/customers.txt");
+            shown = list;
+            break;
+        }
+        case 3: {
+            auto* field = new CWizardEmailFieldPage();
+            field->m_pFieldNames = SampleFields();
+            field->m_nFieldCount = static_cast<int>(SampleFields().size());
+            shown = field;
+            break;
+        }
+        case 4:
+            shown = new CWizardFinishPage();
+            break;
+        default:
+            return nullptr;
+    }
+    shown->Prepare();
+    return shown;
+}
+
+QWidget* MakeListQueryDlgForPreview() {
+    return new CListQueryDlg(SampleFields());
+}

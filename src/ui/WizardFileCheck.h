@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QString>
+
+// Whether the named file can be opened for reading (opened and closed again at once).
+bool CanOpenForReading(const QString& path);

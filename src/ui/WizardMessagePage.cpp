@@ -1,0 +1,83 @@
+#include "ui/WizardMessagePage.h"
+
+#include <QButtonGroup>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "ui/GuiServices.h"
+#include "ui/WizardFileCheck.h"
+
+CWizardMessagePage::CWizardMessagePage(QWidget* parent)
+    : CWizardPage({128, 176, 215, true, false}, parent),
+      Choice(new QButtonGroup(this)),
+      NewMessage(new QRadioButton(QStringLiteral("New Message"), this)),
+      ExistingMessage(new QRadioButton(QStringLiteral("Existing Message"), this)),
+      Path(new QLineEdit(this)),
+      Browse(new QPushButton(QStringLiteral("Browse"), this)) {
+    auto* intro = new QLabel(QStringLiteral("The Tavrolin Project Wizard will guide you in "
+                                            "creating a new electronic mail merge project."),
+                             this);
+    intro->setWordWrap(true);
+    Place(intro, kStaticTextId, 130, 8, 145, 28);
+    Place(new QLabel(QStringLiteral("Select a message file:"), this), 0, 130, 47, 145, 9);
+    Place(NewMessage, kNewMessageId, 130, 64, 94, 10);
+    Place(ExistingMessage, kExistingMessageId, 130, 79, 89, 10);
+    Place(Path, kPathId, 130, 93, 107, 13);
+    Place(Browse, kBrowseId, 240, 92, 35, 14);
+    Browse->setAutoDefault(false);
+    Choice->addButton(NewMessage, 0);
+    Choice->addButton(ExistingMessage, 1);
+    FinishLayout();
+
+    connect(NewMessage, &QRadioButton::clicked, this, [this] {
+        m_nMessageChoice = 0;
+        ShowPath(false);
+    });
+    connect(ExistingMessage, &QRadioButton::clicked, this, [this] {
+        m_nMessageChoice = 1;
+        ShowPath(true);
+    });
+    connect(Browse, &QPushButton::clicked, this, &CWizardMessagePage::OnBrowse);
+}
+
+void CWizardMessagePage::LoadControls() {
+    (m_nMessageChoice == 1 ? ExistingMessage : NewMessage)->setChecked(true);
+    Path->setText(m_strMessageFile);
+}
+
+void CWizardMessagePage::ReadControls() {
+    m_nMessageChoice = Choice->checkedId() == 1 ? 1 : 0;
+    m_strMessageFile = Path->text();
+}
+
+void CWizardMessagePage::OnOpen() {
+    ShowPath(m_nMessageChoice == 1);
+}
+
+void CWizardMessagePage::ShowPath(bool visible) {
+    Path->setVisible(visible);
+    Browse->setVisible(visible);
+}
+
+void CWizardMessagePage::OnBrowse() {
+    ReadControls();
+    const QString path = Gui().GetSaveFileName(
+        this, QStringLiteral("Select Message File"),
+        QStringLiteral("Message Files (*.txt);;All Files (*)"), QStringLiteral("txt"));
+    if (path.isEmpty())
+        return;
+    m_strMessageFile = path;
+    LoadControls();
+}
+
+void CWizardMessagePage::OnNext() {
+    ReadControls();
+    if (m_nMessageChoice == 1 && !CanOpenForReading(m_strMessageFile)) {
+        Gui().MessageBox(this, QStringLiteral("Invalid message file name."),
+                         MessageStyle::OkExclamation);
+        return;
+    }
+    EndPage(WizardPageNext);
+}

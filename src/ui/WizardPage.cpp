@@ -1,0 +1,95 @@
+#include "ui/WizardPage.h"
+
+#include <QFrame>
+#include <QPainter>
+#include <QPushButton>
+
+#include "ui/ViewArtwork.h"
+
+namespace {
+constexpr int kButtonTop = 132;
+constexpr int kButtonWidth = 35;
+constexpr int kButtonHeight = 14;
+constexpr int kPageWidth = 290;
+constexpr int kPageHeight = 150;
+}  // namespace
+
+CWizardPage::CWizardPage(const CFrameLayout& frame, QWidget* parent)
+    : QDialog(parent),
+      Units(DialogFont()),
+      PictureId(frame.PictureId),
+      Line(new QFrame(this)),
+      Help(new QPushButton(QStringLiteral("Help"), this)),
+      Cancel(new QPushButton(QStringLiteral("Cancel"), this)),
+      Back(new QPushButton(QStringLiteral("< Back"), this)),
+      Next(new QPushButton(frame.LastPage ? QStringLiteral("Finish") : QStringLiteral("Next >"),
+                           this)) {
+    setWindowTitle(QStringLiteral("Tavrolin Project Wizard"));
+    setFont(DialogFont());
+    setModal(true);
+
+    Line->setFrameStyle(QFrame::Box | QFrame::Plain);
+    Line->setLineWidth(1);
+    QPalette black = Line->palette();
+    black.setColor(QPalette::WindowText, Qt::black);
+    Line->setPalette(black);
+    Line->setGeometry(Units.X(0), Units.Y(127), 1, 1);  // spans the page once sized
+
+    Place(Help, kHelpId, 138, kButtonTop, kButtonWidth, kButtonHeight);
+    Place(Cancel, WizardPageCancel, frame.CancelX, kButtonTop, kButtonWidth, kButtonHeight);
+    Place(Back, WizardPageBack, frame.BackX, kButtonTop, kButtonWidth, kButtonHeight);
+    Place(Next, WizardPageNext, 250, kButtonTop, kButtonWidth, kButtonHeight);
+    // No Help command exists, so the button is never offered.
+    Help->setEnabled(false);
+    Help->hide();
+    Back->setEnabled(!frame.FirstPage);
+    Next->setDefault(true);
+    Cancel->setAutoDefault(false);
+    Back->setAutoDefault(false);
+
+    connect(Cancel, &QPushButton::clicked, this, [this] { EndPage(WizardPageCancel); });
+    connect(Back, &QPushButton::clicked, this, [this] {
+        ReadControls();
+        EndPage(WizardPageBack);
+    });
+    connect(Next, &QPushButton::clicked, this, [this] { OnNext(); });
+}
+
+void CWizardPage::Prepare() {
+    EndedItself = false;
+    setResult(0);
+    LoadControls();
+    OnOpen();
+}
+
+void CWizardPage::reject() {
+    EndPage(WizardPageCancel);
+}
+
+void CWizardPage::OnNext() {
+    ReadControls();
+    EndPage(WizardPageNext);
+}
+
+void CWizardPage::EndPage(int code) {
+    EndedItself = true;
+    done(code);
+}
+
+void CWizardPage::Place(QWidget* control, int id, int x, int y, int width, int height) {
+    if (id != 0)
+        SetControlId(control, id);
+    PlaceControl(control, Units.Rect(x, y, width, height));
+}
+
+void CWizardPage::FinishLayout() {
+    FitDialogToControls(this, QSize(Units.X(kPageWidth), Units.Y(kPageHeight)));
+    // The line spans the whole page, also when the page grew.
+    Line->setGeometry(0, Line->y(), width(), 1);
+}
+
+void CWizardPage::paintEvent(QPaintEvent* event) {
+    QDialog::paintEvent(event);
+    QPainter painter(this);
+    painter.drawPixmap(20, 10, kWizardPictureWidth, kWizardPictureHeight, WizardPicture(PictureId));
+}

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CliRunner.h"
+#include "platform/ProfileFile.h"
+#include "support/TestFrontEnd.h"
+
+namespace {
+
+class ConfigCommandTest : public ::testing::Test {
+protected:
+    CCliResult Config(std::vector<std::string> args) {
+        args.insert(args.begin(), {"--settings", Settings, "config"});
+        return RunCli(args, Dir.Path().string());
+    }
+    std::string Get(const std::string& key) const {
+        return GetProfileString(Settings, "Settings", key, "<missing>");
+    }
+
+    CTempDir Dir;
+    // In a folder that does not exist yet: config creates it.
+    std::string Settings = Dir.File("conf/tavrolin.ini");
+};
+
+TEST_F(ConfigCommandTest, PrintsEverySettingWithItsDefault) {
+    CCliResult r = Config({});
+    EXPECT_EQ(0, r.ExitCode) << r.Err;
+    EXPECT_EQ(
+        "RealName=\nReturnAddress=\nSMTPServer=\nLog=0\nCurrentProjectIdx=-1\n"
+        "CurrentProjectFile=\nSMTPPort=25\nSMTPSecurity=auto\nSMTPUser=\n"
+        "SMTPPasswordCommand=\nRateLimit=0\n",
+        r.Out);
+}
+
+TEST_F(ConfigCommandTest, ChangesOnlyTheGivenSettings) {
+    CCliResult set =
+        Config({"--real-name", "Ann Lee", "--return-address", "ann@example.com", "--server",
+                "mail.example.com", "--port", "587", "--security", "starttls", "--user", "ann",
+                "--password-command", "pass show smtp", "--rate-limit", "30", "--log", "on"});
+    EXPECT_EQ(0, set.ExitCode) << set.Err;
+    EXPECT_EQ("Ann Lee", Get("RealName"));
+    EXPECT_EQ("ann@example.com", Get("ReturnAddress"));
+    EXPECT_EQ("mail.example.com", Get("SMTPServer"));
+    EXPECT_EQ("587", Get("SMTPPort"));
+    EXPECT_EQ("starttls", Get("SMTPSecurity"));
+    EXPECT_EQ("ann", Get("SMTPUser"));
+    EXPECT_EQ("pass show smtp", Get("SMTPPasswordCommand"));
+    EXPECT_EQ("30", Get("RateLimit"));
+    EXPECT_EQ("1", Get("Log"));
+
+    EXPECT_EQ(0, Config({"--server", "other.example.com", "--log", "off", "--user", ""}).ExitCode);
+    EXPECT_EQ("other.example.com", Get("SMTPServer"));
+    EXPECT_EQ("0", Get("Log"));
+    EXPECT_EQ("", Get("SMTPUser"));
+    EXPECT_EQ("Ann Lee", Get("RealName"));
+    EXPECT_EQ("587", Get("SMTPPort"));
+
+    CCliResult printed = Config({});
+    EXPECT_NE(std::string::npos, printed.Out.find("SMTPServer=other.example.com\n"));
+    EXPECT_NE(std::string::npos, printed.Out.find("SMTPPasswordCommand=pass show smtp\n"));
+    EXPECT_EQ(std::string::npos, printed.Out.find("Password="));
+}
+
+TEST_F(ConfigCommandTest, RefusesBadValuesAndKeepsTheFile) {
+    ASSERT_EQ(0, Config({"--server", "mail.example.com"}).ExitCode);
+    const std::string before = CTempDir::Read(Settings);
+    const std::vector<std::vector<std::string>> cases{
+        {"--port", "0"},         {"--port", "65536"}, {"--port", "smtp"},
+        {"--security", "ssl"},   {"--log", "yes"},    {"--rate-limit", "-1"},
+        {"--real-name", "a\nb"}, {"--server", "x\r"}, {"--unknown", "x"},
+    };
+    for (const std::vector<std::string>& args : cases) {
+        SCOPED_TRACE(args[0] + " " + args[1]);
+        CCliResult r = Config(args);
+        EXPECT_EQ(1, r.ExitCode);
+        EXPECT_EQ(0u, r.Err.rfind("tavrolin-cli: ", 0)) << r.Err;
+        EXPECT_EQ(r.Err.size() - 1, r.Err.find('\n')) << r.Err;
+    }
+    EXPECT_EQ(before, CTempDir::Read(Settings));
+}
+
+}  // namespace

@@ -1,0 +1,329 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "CliRunner.h"
+#include "platform/ProfileFile.h"
+#include "project/RecordStatus.h"
+#include "support/TestFrontEnd.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Dee has no City value; Bob's address has no "@".
+const char kList[] =
+    "First\tLast\tEmail\tCity\n"
+    "Ann\tLee\tann@example.com\tOslo\n"
+    "Bob\tRay\tbob.example.org\tLyon\n"
+    "Cy\tMoe\tcy@example.net\tOsaka\n"
+    "Dee\t\tdee@example.com\n";
+
+class ProjectCommandsTest : public ::testing::Test {
+protected:
+    CCliResult Cli(std::vector<std::string> args, const std::string& folder = "") {
+        args.insert(args.begin(), {"--settings", Dir.File("settings.ini")});
+        return RunCli(args, folder.empty() ? Dir.Path().string() : folder);
+    }
+
+    // A project in proj/ whose list lies in data/, made with "new" from the temp folder.
+    std::string NewProject() {
+        Dir.Write("data/list.txt", kList);
+        fs::create_directories(Dir.Path() / "proj");
+        CCliResult r = Cli({"new", "proj/news.prj", "--list", "data/list.txt", "--type", "tab",
+                            "--email-field", "Email", "--message", "proj/letter.txt"});
+        EXPECT_EQ(0, r.ExitCode) << r.Err;
+        return Dir.File("proj/news.prj");
+    }
+
+    // A project written by hand, with the given flag bytes as its status file.
+    std::string WriteProject(const std::string& flags) {
+        Dir.Write("list.txt", kList);
+        Dir.Write("news.txt", "To: \nFrom:  \nSubject: Hi\nAttachment: \nDear [[First]]");
+        std::string status(kStatusFileSize, '\0');
+        status.replace(0, flags.size(), flags);
+        Dir.Write("news.prh", status);
+        return Dir.Write("news.prj",
+                         "[Settings]\nMessageFile=news.txt\nDBFile=list.txt\nDBFileType=0\n"
+                         "EmailFieldString=Email\nEmailFieldIndex=2\nHelperFile=news.prh\n"
+                         "LastIndexSent=0\n");
+    }
+
+    // The indexes that the text listing shows as selected.
+    static std::set<int> SelectedIn(const std::string& listing) {
+        std::set<int> selected;
+        std::istringstream lines(listing);
+        std::string line;
+        std::getline(lines, line);  // field names
+        while (std::getline(lines, line)) {
+            std::istringstream cells(line);
+            std::string index, mark;
+            std::getline(cells, index, '\t');
+            std::getline(cells, mark, '\t');
+            if (mark == "selected")
+                selected.insert(std::stoi(index));
+        }
+        return selected;
+    }
+
+    CTempDir Dir;
+};
+
+TEST_F(ProjectCommandsTest, NewProjectSelectsEveryRecordAndListsThem) {
+    const std::string project = NewProject();
+
+    CProfileFile saved(project);
+    EXPECT_EQ("letter.txt", saved.GetString("Settings", "MessageFile", ""));
+    EXPECT_EQ("news.prh", saved.GetString("Settings", "HelperFile", ""));
+    EXPECT_EQ(0, saved.GetInt("Settings", "DBFileType", -5));
+    EXPECT_EQ("Email", saved.GetString("Settings", "EmailFieldString", ""));
+    EXPECT_EQ(2, saved.GetInt("Settings", "EmailFieldIndex", -5));
+    EXPECT_EQ(Dir.File("data/list.txt"), saved.GetString("Settings", "DBFile", ""));
+    EXPECT_EQ("To: \nFrom:  \nSubject: \nAttachment: \n",
+              CTempDir::Read(Dir.File("proj/letter.txt")));
+
+    // Listed from another folder: the project's own paths are taken from its folder.
+    CCliResult text = Cli({"list", project}, "/");
+    EXPECT_EQ(0, text.ExitCode) << text.Err;
+    EXPECT_EQ(
+        "First\tLast\tEmail\tCity\n"
+        "0\tselected\tnone\tAnn\tLee\tann@example.com\tOslo\n"
+        "1\tselected\tnone\tBob\tRay\tbob.example.org\tLyon\n"
+        "2\tselected\tnone\tCy\tMoe\tcy@example.net\tOsaka\n"
+        "3\tselected\tnone\tDee\t\tdee@example.com\n",
+        text.Out);
+    EXPECT_EQ("", text.Err);
+
+    CCliResult json = Cli({"list", "proj/news.prj", "--json"});
+    EXPECT_EQ(0, json.ExitCode) << json.Err;
+    EXPECT_EQ(
+        "{\"fields\": [\"First\", \"Last\", \"Email\", \"City\"], \"records\": ["
+        "{\"index\": 0, \"selected\": true, \"status\": \"none\", \"values\": [\"Ann\", \"Lee\", "
+        "\"ann@example.com\", \"Oslo\"]}, "
+        "{\"index\": 1, \"selected\": true, \"status\": \"none\", \"values\": [\"Bob\", \"Ray\", "
+        "\"bob.example.org\", \"Lyon\"]}, "
+        "{\"index\": 2, \"selected\": true, \"status\": \"none\", \"values\": [\"Cy\", \"Moe\", "
+        "\"cy@example.net\", \"Osaka\"]}, "
+        "{\"index\": 3, \"selected\": true, \"status\": \"none\", \"values\": [\"Dee\", \"\", "
+        "\"dee@example.com\"]}]}\n",
+        json.Out);
+}
+
+TEST_F(ProjectCommandsTest, NewProjectVariants) {
+    Dir.Write("people.csv", "Name,Mail,Mail\n\"Lee, Ann\",ann@example.com,second@example.com\n");
+    Dir.Write("kept.txt", "To: x\r\nFrom:  \r\nSubject: Kept subject\r\nAttachment: \r\nBody");
+
+    // Without --message the message goes beside the project; the first field of a name counts.
+    CCliResult comma =
+        Cli({"new", "a.prj", "--list", "people.csv", "--type", "comma", "--email-field", "Mail"});
+    EXPECT_EQ(0, comma.ExitCode) << comma.Err;
+    EXPECT_EQ("a.txt", GetProfileString(Dir.File("a.prj"), "Settings", "MessageFile", ""));
+    EXPECT_EQ(1, GetProfileInt(Dir.File("a.prj"), "Settings", "EmailFieldIndex", -5));
+    EXPECT_TRUE(fs::exists(Dir.File("a.txt")));
+    CCliResult listed = Cli({"list", "a.prj"});
+    EXPECT_EQ(
+        "Name\tMail\tMail\n0\tselected\tnone\tLee, Ann\tann@example.com\tsecond@example.com\n",
+        listed.Out);
+
+    // An existing message is read and written back with the program's own line ends.
+    CCliResult kept = Cli({"new", "b.prj", "--list", "people.csv", "--type", "comma",
+                           "--email-field", "Mail", "--message", "kept.txt"});
+    EXPECT_EQ(0, kept.ExitCode) << kept.Err;
+    EXPECT_EQ("To: x\nFrom:  \nSubject: Kept subject\nAttachment: \nBody",
+              CTempDir::Read(Dir.File("kept.txt")));
+
+    // An ODBC source is stored but has no records to read.
+    CCliResult odbc =
+        Cli({"new", "c.prj", "--list", "dsn", "--type", "odbc", "--email-field", "Email"});
+    EXPECT_EQ(0, odbc.ExitCode) << odbc.Err;
+    EXPECT_EQ(2, GetProfileInt(Dir.File("c.prj"), "Settings", "DBFileType", -5));
+    EXPECT_EQ("\n", Cli({"list", "c.prj"}).Out);
+}
+
+TEST_F(ProjectCommandsTest, NewProjectNeverReplacesFiles) {
+    Dir.Write("list.txt", kList);
+    const std::string project = Dir.Write("old.prj", "[Settings]\nMessageFile=keep.txt\n");
+    const std::string message = Dir.Write("other.txt", "my message");
+
+    CCliResult overProject =
+        Cli({"new", "old.prj", "--list", "list.txt", "--type", "tab", "--email-field", "Email"});
+    EXPECT_EQ(1, overProject.ExitCode);
+    EXPECT_EQ("[Settings]\nMessageFile=keep.txt\n", CTempDir::Read(project));
+
+    // other.prj would derive other.txt as its message file, which holds a message already.
+    CCliResult overMessage =
+        Cli({"new", "other.prj", "--list", "list.txt", "--type", "tab", "--email-field", "Email"});
+    EXPECT_EQ(1, overMessage.ExitCode);
+    EXPECT_EQ("my message", CTempDir::Read(message));
+    EXPECT_FALSE(fs::exists(Dir.File("other.prj")));
+}
+
+struct CSelectCase {
+    std::vector<std::string> Args;
+    std::set<int> Selected;
+};
+
+TEST_F(ProjectCommandsTest, SelectChangesAndSavesTheSelection) {
+    const std::string project = NewProject();
+    const CSelectCase cases[] = {
+        {{"--none"}, {}},
+        {{"--all"}, {0, 1, 2, 3}},
+        {{"--query", "City", "=", "Oslo"}, {0}},
+        {{"--query", "City", "=", ""}, {3}},  // a value the record lacks is empty
+        {{"--query", "First", "=", "ann"}, {}},
+        {{"--query", "Email", "valid-email", "whatever"}, {0, 2, 3}},
+        {{"--query", "First", ">=", "Bob"}, {1, 2, 3}},
+        {{"--query", "First", "<=", "Bob"}, {0, 1}},
+        {{"--query", "City", "!=", "Oslo"}, {1, 2, 3}},
+        {{"--query", "City", ">", "L", "--and", "First", "!=", "Cy"}, {0, 1}},
+        {{"--query", "City", "<", "Lz", "--or", "First", "=", "Cy"}, {1, 2, 3}},
+    };
+    for (const CSelectCase& c : cases) {
+        std::string name;
+        for (const std::string& a : c.Args)
+            name += a + " ";
+        SCOPED_TRACE(name);
+        std::vector<std::string> args{"select", project};
+        args.insert(args.end(), c.Args.begin(), c.Args.end());
+        CCliResult r = Cli(args);
+        EXPECT_EQ(0, r.ExitCode) << r.Err;
+        EXPECT_EQ(std::to_string(c.Selected.size()) + " Selected\n", r.Out);
+        EXPECT_EQ(c.Selected, SelectedIn(Cli({"list", project}).Out));
+    }
+}
+
+TEST_F(ProjectCommandsTest, ClearStatusKeepsTheSelection) {
+    const std::string flags{static_cast<char>(kSelectedBit | StatusSent),
+                            static_cast<char>(StatusBadAddress),
+                            static_cast<char>(kSelectedBit | StatusPaused), static_cast<char>(5)};
+    const std::string project = WriteProject(flags);
+
+    CCliResult before = Cli({"list", project, "--json"});
+    EXPECT_NE(std::string::npos,
+              before.Out.find("\"index\": 0, \"selected\": true, \"status\": \"sent\""));
+    EXPECT_NE(std::string::npos,
+              before.Out.find("\"index\": 1, \"selected\": false, \"status\": \"bad-address\""));
+    EXPECT_NE(std::string::npos,
+              before.Out.find("\"index\": 2, \"selected\": true, \"status\": \"paused\""));
+    EXPECT_NE(std::string::npos,
+              before.Out.find("\"index\": 3, \"selected\": false, \"status\": 5,"));
+    EXPECT_NE(std::string::npos, Cli({"list", project}).Out.find("3\t-\t5\tDee"));
+
+    CCliResult r = Cli({"select", project, "--clear-status"});
+    EXPECT_EQ(0, r.ExitCode) << r.Err;
+    EXPECT_EQ("2 Selected\n", r.Out);
+    const std::string status = CTempDir::Read(Dir.File("news.prh"));
+    ASSERT_EQ(kStatusFileSize, status.size());
+    EXPECT_EQ(std::string("\x80\x00\x80\x00", 4), status.substr(0, 4));
+}
+
+TEST_F(ProjectCommandsTest, JsonEscapesWhatIsNotPlainText) {
+    Dir.Write("list.txt", std::string("A\tB\tC\tD\tE\tF\tG\n") +
+                              "q\"uote\tback\\slash\tctl\x01x\tcaf\xc3\xa9\tbad\xe9"
+                              "byte\t\xf0\x9f\x98\x80\t\xc0\xaf\n");
+    Dir.Write("news.txt", "");
+    Dir.Write("news.prh", std::string(kStatusFileSize, '\0'));
+    const std::string project =
+        Dir.Write("news.prj",
+                  "[Settings]\nMessageFile=news.txt\nDBFile=list.txt\nDBFileType=0\n"
+                  "EmailFieldIndex=0\nHelperFile=news.prh\n");
+    CCliResult r = Cli({"list", project, "--json"});
+    EXPECT_EQ(0, r.ExitCode) << r.Err;
+    EXPECT_NE(std::string::npos,
+              r.Out.find("\"values\": [\"q\\\"uote\", \"back\\\\slash\", \"ctl\\u0001x\", "
+                         "\"caf\xc3\xa9\", \"bad\\u00e9byte\", \"\xf0\x9f\x98\x80\", "
+                         "\"\\u00c0\\u00af\"]"))
+        << r.Out;
+}
+
+TEST_F(ProjectCommandsTest, ProjectThatCannotBeOpened) {
+    Dir.Write("list.txt", kList);
+    const std::vector<std::string> projects{
+        Dir.File("missing.prj"),
+        Dir.Write("empty.prj", ""),
+        Dir.Write("nohelper.prj", "[Settings]\nMessageFile=news.txt\nDBFile=list.txt\n"),
+        Dir.Write("short.prj", "[Settings]\nMessageFile=ab\nHelperFile=news.prh\n"),
+    };
+    for (const std::string& project : projects) {
+        for (const std::vector<std::string>& command : {std::vector<std::string>{"list", project},
+                                                        {"list", project, "--json"},
+                                                        {"select", project, "--all"}}) {
+            SCOPED_TRACE(command[0] + " " + project);
+            CCliResult r = Cli(command);
+            EXPECT_EQ(2, r.ExitCode);
+            EXPECT_EQ("tavrolin-cli: Error loading project\n", r.Err);
+            EXPECT_EQ("", r.Out);
+        }
+    }
+    EXPECT_FALSE(fs::exists(Dir.File("missing.prj")));
+    EXPECT_EQ("", CTempDir::Read(Dir.File("empty.prj")));
+}
+
+TEST_F(ProjectCommandsTest, UsageErrorsAreOneLineAndChangeNothing) {
+    const std::string project = WriteProject(std::string(1, static_cast<char>(kSelectedBit)));
+    const std::string projectBefore = CTempDir::Read(project);
+    const std::string statusBefore = CTempDir::Read(Dir.File("news.prh"));
+    const std::vector<std::vector<std::string>> cases{
+        {},
+        {"frobnicate"},
+        {"list"},
+        {"select", project},
+        {"select", project, "--all", "--none"},
+        {"select", project, "--query", "Email", "~", "x"},
+        {"select", project, "--query", "Nope", "=", "x"},
+        {"select", project, "--query", "Email", "="},
+        {"select", project, "--and", "Email", "=", "x"},
+        {"select", project, "--query", "City", "=", "Oslo", "--and", "Nope", "=", "x"},
+        {"select", project, "--query", "City", "=", "a", "--and", "City", "=", "b", "--or", "City",
+         "=", "c"},
+        {"new", "n.prj", "--list", "list.txt", "--type", "tab", "--email-field", "Nope"},
+        {"new", "n.prj", "--list", "list.txt", "--type", "csv", "--email-field", "Email"},
+        {"new", "n.prj", "--list", "missing.txt", "--type", "tab", "--email-field", "Email"},
+        {"new", "n.prj", "--type", "tab", "--email-field", "Email"},
+    };
+    for (const std::vector<std::string>& args : cases) {
+        std::string name;
+        for (const std::string& a : args)
+            name += a + " ";
+        SCOPED_TRACE(name);
+        CCliResult r = Cli(args);
+        EXPECT_EQ(1, r.ExitCode);
+        EXPECT_EQ(0u, r.Err.rfind("tavrolin-cli: ", 0)) << r.Err;
+        ASSERT_FALSE(r.Err.empty());
+        EXPECT_EQ(r.Err.find('\n'), r.Err.size() - 1) << r.Err;
+    }
+    EXPECT_EQ(projectBefore, CTempDir::Read(project));
+    EXPECT_EQ(statusBefore, CTempDir::Read(Dir.File("news.prh")));
+    EXPECT_FALSE(fs::exists(Dir.File("n.prj")));
+}
+
+TEST_F(ProjectCommandsTest, CopiedDemoProjectWorksFromItsNewFolder) {
+    const fs::path copy = Dir.Path() / "copies" / "demo";
+    fs::create_directories(copy.parent_path());
+    fs::copy(fs::path(TAVROLIN_SOURCE_DIR) / "examples" / "demo", copy,
+             fs::copy_options::recursive);
+    const std::string project = (copy / "demo.prj").string();
+
+    CCliResult listed = Cli({"list", project}, "/");
+    EXPECT_EQ(0, listed.ExitCode) << listed.Err;
+    EXPECT_EQ(0u, listed.Out.rfind("First\tLast\tEmail\tCity\n", 0)) << listed.Out;
+    EXPECT_EQ((std::set<int>{0, 1, 2, 3, 4, 5, 6, 7}), SelectedIn(listed.Out));
+
+    CCliResult selected =
+        Cli({"select", "copies/demo/demo.prj", "--query", "Email", "valid-email", ""});
+    EXPECT_EQ(0, selected.ExitCode) << selected.Err;
+    EXPECT_EQ("7 Selected\n", selected.Out);
+    // Saved with its paths still relative, so the folder stays movable.
+    CProfileFile saved(project);
+    EXPECT_EQ("demo.txt", saved.GetString("Settings", "MessageFile", ""));
+    EXPECT_EQ("contacts.txt", saved.GetString("Settings", "DBFile", ""));
+    EXPECT_EQ("demo.prh", saved.GetString("Settings", "HelperFile", ""));
+    EXPECT_EQ(CTempDir::Read((fs::path(TAVROLIN_SOURCE_DIR) / "examples/demo/demo.txt").string()),
+              CTempDir::Read((copy / "demo.txt").string()));
+}
+
+}  // namespace

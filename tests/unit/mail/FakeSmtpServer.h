@@ -1,0 +1,99 @@
+#pragma once
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+typedef struct ssl_st SSL;
+typedef struct ssl_ctx_st SSL_CTX;
+
+// What the fake does at one step of the dialogue.
+enum class FakeAction {
+    Reply,           // send the reply whole
+    SplitReply,      // send the reply a few bytes at a time, with pauses
+    ReplyThenClose,  // send the reply, then close the connection (421)
+    Silent,          // send nothing and read nothing more; the connection stays open
+    Close,           // close the connection without a reply
+    CloseMidData,    // DATA only: reply 354, take the first piece of the text, then close
+};
+
+// A scripted SMTP server for one connection on 127.0.0.1, run in its own thread. It answers
+// like a plain server unless a rule says otherwise, and records everything it receives.
+class CFakeSmtpServer {
+public:
+    struct Config {
+        std::string Greeting = "220 fake.test ESMTP\r\n";
+        std::vector<std::string> Extensions = {"PIPELINING", "8BITMIME"};
+        // Used after STARTTLS instead of Extensions (when not empty).
+        std::vector<std::string> ExtensionsAfterTls;
+        std::string CertFile, KeyFile;  // PEM; set to do TLS
+        bool ImplicitTls = false;
+    };
+
+    explicit CFakeSmtpServer(Config config);
+    CFakeSmtpServer();
+    ~CFakeSmtpServer();
+    CFakeSmtpServer(const CFakeSmtpServer&) = delete;
+    CFakeSmtpServer& operator=(const CFakeSmtpServer&) = delete;
+
+    // Verbs: "GREETING", "EHLO", "HELO", "STARTTLS", "AUTH" (the final reply of a login),
+    // "MAIL", "RCPT", "DATA", "." (end of a message's text), "RSET", "QUIT". occurrence counts
+    // from 1; 0 means every time. An empty reply keeps the default text.
+    void On(const std::string& verb, int occurrence, const std::string& reply,
+            FakeAction action = FakeAction::Reply);
+
+    int Port() const { return ListenPort; }
+    // Waits until the connection has ended or the server stopped (at most a few seconds).
+    void WaitForEnd();
+
+    std::vector<std::string> Commands() const;  // command lines as received, without CR LF
+    std::vector<std::string> Reads() const;     // every piece as one read returned it
+    std::vector<std::string> Messages() const;  // each text between 354 and the end mark, raw
+    bool TlsEstablished() const { return TlsUp.load(); }
+    // Commands whose verb (first word, upper case) equals verb.
+    int CountOf(const std::string& verb) const;
+
+private:
+    struct Rule {
+        std::string Reply;
+        FakeAction Action = FakeAction::Reply;
+    };
+
+    void Run();
+    bool Serve();
+    bool ReadMore(std::string& buffer);
+    bool Write(const std::string& bytes);
+    bool Respond(const std::string& verb, const std::string& defaultReply);
+    bool HandleLine(const std::string& line);
+    bool AcceptTls();
+    std::string EhloReply() const;
+    Rule FindRule(const std::string& verb);
+    void WaitUntilStopped();
+
+    Config Settings;
+    int ListenFd = -1;
+    int ClientFd = -1;
+    int ListenPort = 0;
+    SSL_CTX* TlsContext = nullptr;
+    SSL* Tls = nullptr;
+    std::atomic<bool> Stopping{false};
+    std::atomic<bool> Ended{false};
+    std::atomic<bool> TlsUp{false};
+
+    mutable std::mutex Lock;
+    std::map<std::string, std::map<int, Rule>> Rules;
+    std::map<std::string, int> Seen;
+    std::vector<std::string> CommandLog, ReadLog, MessageLog;
+
+    // Dialogue state, only touched by the server thread.
+    bool InData = false;
+    int LoginStep = 0;  // AUTH LOGIN: 1 waiting for the user, 2 for the password
+    bool CloseAfterReply = false;
+    bool CloseMidData = false;
+    std::string Pending;
+
+    std::thread Worker;
+};

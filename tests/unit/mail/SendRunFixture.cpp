@@ -1,0 +1,73 @@
+#include "SendRunFixture.h"
+
+#include "platform/ProfileFile.h"
+#include "project/RecordStatus.h"
+
+void SendRunTest::SetUp() {
+    ResetSendState();
+    Window.Config.RealName = "Mail Sender";
+    Window.Config.ReturnAddress = "sender@example.com";
+    Window.Config.SMTPServer = "smtp.example.com";
+    Window.Config.Log = 1;
+    Doc.SetMainWindow(&Window);
+    Doc.SetPrompt(&Prompt);
+    LogPath = Dir.File("state/tavrolin.log");
+
+    Context.Document = &Doc;
+    Context.LogPath = LogPath;
+    Context.Clock = [] { return kFixedTime; };
+    Context.MakeTransport = [this](const CSettings&, const std::string& password, IUserPrompt*) {
+        ++Script.Transports;
+        Script.Password = password;
+        return std::make_unique<CScriptedTransport>(Script);
+    };
+}
+
+void SendRunTest::TearDown() {
+    ResetSendState();
+}
+
+void SendRunTest::OpenProject(const std::vector<std::string>& addresses, int lastIndexSent,
+                              const std::string& body) {
+    std::string list = "First\tLast\tEmail\n";
+    for (std::size_t i = 0; i < addresses.size(); ++i)
+        list +=
+            "Name" + std::to_string(i) + "\tLast" + std::to_string(i) + "\t" + addresses[i] + "\n";
+    Dir.Write("list.txt", list);
+    Dir.Write("msg.txt", "To: \nFrom:  \nSubject: Greetings\nAttachment: \n" + body);
+    Dir.Write("proj.prh", std::string(addresses.size(), static_cast<char>(kSelectedBit)) +
+                              std::string(kStatusFileSize - addresses.size(), '\0'));
+    ProjectPath = Dir.Write("proj.prj",
+                            "[Settings]\nMessageFile=msg.txt\nDBFile=list.txt\nDBFileType=0\n"
+                            "EmailFieldString=Email\nEmailFieldIndex=2\nHelperFile=proj.prh\n"
+                            "LastIndexSent=" +
+                                std::to_string(lastIndexSent) + "\n");
+    ASSERT_TRUE(Doc.OpenProject(ProjectPath));
+    ASSERT_EQ(Doc.RecordCount, static_cast<int>(addresses.size()));
+}
+
+std::vector<int> SendRunTest::Statuses() const {
+    std::vector<int> statuses;
+    for (int i = 0; i < Doc.RecordCount; ++i)
+        statuses.push_back(Doc.GetRecordStatus(i));
+    return statuses;
+}
+
+std::vector<std::string> SendRunTest::Recipients() const {
+    std::vector<std::string> recipients;
+    for (const auto& call : Script.Calls)
+        recipients.push_back(call.Recipient);
+    return recipients;
+}
+
+std::string SendRunTest::StatusFileOnDisk() const {
+    return CTempDir::Read(Dir.File("proj.prh"));
+}
+
+int SendRunTest::LastIndexSentOnDisk() const {
+    return GetProfileInt(ProjectPath, "Settings", "LastIndexSent", -99);
+}
+
+std::string SendRunTest::Log() const {
+    return CTempDir::Read(LogPath);
+}

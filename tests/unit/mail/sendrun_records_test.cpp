@@ -1,0 +1,155 @@
+// Which records a run reaches and what each one becomes.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "SendRunFixture.h"
+#include "project/RecordStatus.h"
+
+namespace {
+
+const std::vector<std::string> kFive = {"r0@example.com", "r1@example.com", "r2@example.com",
+                                        "r3@example.com", "r4@example.com"};
+
+class SendRunRecordsTest : public SendRunTest {
+protected:
+    // Every record starts as sent by an earlier run.
+    void MarkAllSent() {
+        for (int i = 0; i < Doc.RecordCount; ++i)
+            Doc.SetRecordStatus(i, StatusSent);
+    }
+};
+
+TEST_F(SendRunRecordsTest, NoResumeIndexAsksNothing) {
+    OpenProject(kFive, 0);
+    ASSERT_EQ(Run(), SendEnding::Complete);
+    EXPECT_TRUE(Prompt.Shown.empty());
+}
+
+TEST_F(SendRunRecordsTest, RestartQuestionNoContinuesFromTheResumeIndex) {
+    OpenProject(kFive, 3);
+    MarkAllSent();
+    Script.Results[0] = 10054;  // stop at the first mail to see what was reset
+    Prompt.Answers = {MessageAnswer::No};
+
+    EXPECT_EQ(Run(), SendEnding::DeliveryFailed);
+    ASSERT_EQ(Prompt.Shown.size(), 1u);
+    EXPECT_EQ(Prompt.Shown[0].first, kRestartQuestion);
+    EXPECT_EQ(Prompt.Shown[0].second, MessageStyle::YesNoQuestion);
+    EXPECT_EQ(Recipients(), std::vector<std::string>{"r3@example.com"});
+    EXPECT_EQ(Statuses(),
+              (std::vector<int>{StatusSent, StatusSent, StatusSent, StatusNone, StatusNone}));
+    // The counter starts again at 1 while the total is every selected record.
+    EXPECT_EQ(Window.LastStatus(), "Sending 4 of 5 - Error 10054");
+    EXPECT_NE(std::find(Window.StatusTexts.begin(), Window.StatusTexts.end(), "Sending 1 of 5"),
+              Window.StatusTexts.end());
+}
+
+TEST_F(SendRunRecordsTest, RestartQuestionYesStartsFromTheBeginning) {
+    OpenProject(kFive, 3);
+    MarkAllSent();
+    Prompt.Answers = {MessageAnswer::Yes};
+    EXPECT_EQ(Run(), SendEnding::Complete);
+    EXPECT_EQ(Recipients(), kFive);
+    EXPECT_EQ(Doc.LastIndexSent, 0);
+}
+
+TEST_F(SendRunRecordsTest, UnselectedRecordsAreNeitherCountedNorSent) {
+    OpenProject(kFive, 0);
+    MarkAllSent();
+    Doc.ToggleSelected(1);
+    Doc.ToggleSelected(3);
+    ASSERT_EQ(Run(), SendEnding::Complete);
+    EXPECT_EQ(Recipients(),
+              (std::vector<std::string>{"r0@example.com", "r2@example.com", "r4@example.com"}));
+    // Their status is reset all the same, as they lie after the start index.
+    EXPECT_EQ(Statuses(),
+              (std::vector<int>{StatusSent, StatusNone, StatusSent, StatusNone, StatusSent}));
+    EXPECT_EQ(Window.StatusTexts[Window.StatusTexts.size() - 2], "Sending 3 of 3");
+    EXPECT_EQ(Log().find("r1@"), std::string::npos);
+}
+
+TEST_F(SendRunRecordsTest, StaleZeroSelectedCountIsRecounted) {
+    OpenProject(kFive, 0);
+    Doc.SelectedCount = 0;
+    ASSERT_EQ(Run(), SendEnding::Complete);
+    EXPECT_EQ(Doc.SelectedCount, 5);
+    EXPECT_EQ(Window.StatusTexts[Window.StatusTexts.size() - 2], "Sending 5 of 5");
+}
+
+TEST_F(SendRunRecordsTest, NothingSelectedEndsCompleteWithAnEmptyLog) {
+    OpenProject(kFive, 0);
+    Doc.UnselectAll();
+    ASSERT_EQ(Run(), SendEnding::Complete);
+    EXPECT_TRUE(Script.Calls.empty());
+    EXPECT_EQ(Window.LastStatus(), "Complete");
+    EXPECT_EQ(Log(), "\n" + std::string(51, '-') + "\nStart Send at " + CtimeText(kFixedTime) +
+                         "\nSend Complete at " + CtimeText(kFixedTime) + "\n\n");
+}
+
+TEST_F(SendRunRecordsTest, BadAddressesAreMarkedAndNeverSent) {
+    const std::vector<std::string> bad = {
+        "a@b.",                              // 4 characters
+        " ann@example.com",                  // leading space
+        "_ann@example.com",                  // leading underscore
+        "ann @example.com",                  // space inside
+        "ann.example.com",                   // no at sign
+        "ann@example",                       // no period
+        "",                                  // empty field
+        "ann@example.com\rRCPT TO:<x@y.z>",  // a CR inside the value would end the command
+    };
+    std::vector<std::string> addresses = {"ok@example.com"};
+    addresses.insert(addresses.end(), bad.begin(), bad.end());
+    addresses.push_back("b@c.de");  // 6 characters, a letter first: valid
+    OpenProject(addresses, 0);
+
+    ASSERT_EQ(Run(), SendEnding::Complete);
+    EXPECT_EQ(Recipients(), (std::vector<std::string>{"ok@example.com", "b@c.de"}));
+    for (std::size_t i = 1; i <= bad.size(); ++i)
+        EXPECT_EQ(Doc.GetRecordStatus(static_cast<int>(i)), StatusBadAddress) << bad[i - 1];
+    // Only the two attempts are logged.
+    const std::string log = Log();
+    EXPECT_NE(log.find("ok@example.com\tIndex=0\tStatus=0\n"), std::string::npos);
+    EXPECT_NE(log.find("b@c.de\tIndex=9\tStatus=0\n"), std::string::npos);
+    EXPECT_EQ(log.find("Index=1\t"), std::string::npos);
+}
+
+TEST_F(SendRunRecordsTest, RecipientRefusedPermanentlyIsABadAddressAndTheRunGoesOn) {
+    OpenProject(kFive, 0);
+    Script.Results[1] = 550;
+    Script.RefusedRecipient[1] = true;
+    ASSERT_EQ(Run(), SendEnding::Complete);
+    EXPECT_EQ(Script.Calls.size(), 5u);
+    EXPECT_EQ(Statuses(),
+              (std::vector<int>{StatusSent, StatusBadAddress, StatusSent, StatusSent, StatusSent}));
+    EXPECT_NE(Log().find("r1@example.com\tIndex=1\tStatus=550\n"), std::string::npos);
+    EXPECT_EQ(Doc.LastIndexSent, 0);
+}
+
+TEST_F(SendRunRecordsTest, MissingAttachmentStopsTheRunNamingTheFile) {
+    OpenProject(kFive, 0);
+    Doc.MessageAttachment = Dir.File("missing-[[First]].pdf");
+    EXPECT_EQ(Run(), SendEnding::DeliveryFailed);
+    EXPECT_TRUE(Script.Calls.empty());
+    EXPECT_EQ(Doc.GetRecordStatus(0), StatusNone);
+    EXPECT_EQ(Doc.LastIndexSent, 0);
+    EXPECT_EQ(Window.LastStatus(), "Sending 1 of 5 - Error " + std::to_string(kComposeFailedError));
+    ASSERT_FALSE(Prompt.Shown.empty());
+    EXPECT_NE(Prompt.Shown.back().first.find("missing-Name0.pdf"), std::string::npos)
+        << Prompt.Shown.back().first;
+    EXPECT_NE(Log().find("r0@example.com\tIndex=0\tStatus=20001\n"), std::string::npos);
+}
+
+TEST_F(SendRunRecordsTest, EachMailIsComposedForItsRecordWithTheServersEncoding) {
+    OpenProject(kFive, 0);
+    Script.EightBit = true;
+    ASSERT_EQ(Run(), SendEnding::Complete);
+    ASSERT_EQ(Script.Calls.size(), 5u);
+    for (int i = 0; i < 5; ++i) {
+        const std::string& text = Script.Calls[i].Text;
+        EXPECT_EQ(text.rfind("To: r" + std::to_string(i) + "@example.com\r\n", 0), 0u) << text;
+        EXPECT_NE(text.find("Dear Name" + std::to_string(i) + ","), std::string::npos) << text;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,312 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+
+#include "platform/ProfileFile.h"
+#include "project/TavrolinDoc.h"
+#include "support/TestFrontEnd.h"
+
+namespace {
+
+const char kList[] = "First\tLast\tEmail\nAnn\tLee\tann@example.com\nBob\tRay\tbob@example.org\n";
+
+// Wizard pages answered from a script: each page call takes the next step for that page.
+class CScriptedWizard : public IProjectWizard {
+public:
+    std::string MessageFile;
+    std::string ListFile;
+    int ListType = 0;
+    int EmailField = 2;
+    bool ShowHelp = false;
+    std::deque<WizardMove> Moves;  // one per page shown, in order
+    std::vector<std::string> Pages;
+    std::vector<std::string> FieldsSeen;
+
+    WizardMove RunMessagePage(std::string& messageFile) override {
+        Pages.push_back("message");
+        messageFile = MessageFile;
+        return Next();
+    }
+    WizardMove RunListPage(std::string& listFile, int& listType) override {
+        Pages.push_back("list");
+        listFile = ListFile;
+        listType = ListType;
+        return Next();
+    }
+    WizardMove RunEmailFieldPage(const std::vector<std::string>& names, int& index,
+                                 std::string& name) override {
+        Pages.push_back("email");
+        FieldsSeen = names;
+        index = EmailField;
+        name = index >= 0 && index < static_cast<int>(names.size()) ? names[index] : "";
+        return Next();
+    }
+    WizardMove RunFinishPage(bool& showHelp) override {
+        Pages.push_back("finish");
+        showHelp = ShowHelp;
+        return Next();
+    }
+
+private:
+    WizardMove Next() {
+        if (Moves.empty()) return WizardMove::Next;
+        WizardMove m = Moves.front();
+        Moves.pop_front();
+        return m;
+    }
+};
+
+class DocumentTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Doc.SetPrompt(&Prompt);
+        Doc.SetMainWindow(&Window);
+        Doc.SetWizard(&Wizard);
+        Doc.AddView(&ListView);
+        Doc.AddView(&MessageView);
+    }
+
+    // A project in the temp folder with relative paths, a list, a message and a status file.
+    std::string WriteProject(const std::string& name = "news.prj") {
+        Dir.Write("contacts.txt", kList);
+        Dir.Write("news.txt", "To: \nFrom:  \nSubject: Hello\nAttachment: \nDear [[First]],\r\n");
+        std::string flags(kStatusFileSize, '\0');
+        flags[1] = static_cast<char>(kSelectedBit | StatusSent);
+        Dir.Write("news.prh", flags);
+        return Dir.Write(name,
+                         "[Settings]\nMessageFile=news.txt\nDBFile=contacts.txt\nDBFileType=0\n"
+                         "EmailFieldString=Email\nEmailFieldIndex=2\nHelperFile=news.prh\n"
+                         "LastIndexSent=1\n");
+    }
+
+    CTempDir Dir;
+    CScriptedPrompt Prompt;
+    CRecordingMainWindow Window;
+    CScriptedWizard Wizard;
+    CCountingView ListView{true};
+    CCountingView MessageView{false};
+    CTavrolinDoc Doc;
+};
+
+TEST_F(DocumentTest, OpenReadsEveryPartAndCountsAsModified) {
+    const std::string path = WriteProject();
+    ASSERT_TRUE(Doc.OpenProject(path));
+
+    EXPECT_EQ(Doc.DBFileType, 0);
+    EXPECT_EQ(Doc.EmailFieldIndex, 2);
+    EXPECT_EQ(Doc.EmailFieldString, "Email");
+    EXPECT_EQ(Doc.LastIndexSent, 1);
+    EXPECT_EQ(Doc.FieldCount, 3);
+    EXPECT_EQ(Doc.RecordCount, 2);
+    EXPECT_EQ(Doc.GetSubject(), "Hello");
+    EXPECT_EQ(Doc.IsSelected(0), 0);
+    EXPECT_EQ(Doc.IsSelected(1), 1);
+    EXPECT_EQ(Doc.GetRecordStatus(1), StatusSent);
+    EXPECT_EQ(Doc.SelectedCount, 1);
+    EXPECT_TRUE(Doc.IsModified());
+    EXPECT_EQ(Doc.GetPathName(), path);
+
+    EXPECT_EQ(Window.CurrentDoc, &Doc);
+    ASSERT_FALSE(Window.ProjectFiles.empty());
+    EXPECT_EQ(Window.ProjectFiles.back(), path);
+    EXPECT_EQ(Window.LastStatus(), "1 Selected");
+    EXPECT_GE(ListView.Refills, 1);
+    EXPECT_GE(MessageView.Loads, 1);
+    EXPECT_TRUE(Prompt.Shown.empty());
+}
+
+TEST_F(DocumentTest, ProjectFilesThatDoNotOpen) {
+    struct Case {
+        const char* Name;
+        const char* Content;
+    } cases[] = {
+        {"no file", nullptr},
+        {"no section", "MessageFile=a.txt\nHelperFile=a.prh\n"},
+        {"no HelperFile", "[Settings]\nMessageFile=a.txt\nDBFile=l.txt\nLastIndexSent=0\n"},
+        {"two-letter MessageFile", "[Settings]\nMessageFile=ab\nHelperFile=a.prh\n"},
+        {"two-letter HelperFile", "[Settings]\nMessageFile=a.txt\nHelperFile=ab\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        CScriptedPrompt prompt;
+        Doc.SetPrompt(&prompt);
+        std::string path = Dir.File("bad.prj");
+        std::filesystem::remove(path);
+        if (c.Content) Dir.Write("bad.prj", c.Content);
+        EXPECT_FALSE(Doc.OpenProject(path));
+        ASSERT_EQ(prompt.Shown.size(), 1u);
+        EXPECT_EQ(prompt.Shown[0].first, "Error loading project");
+        EXPECT_EQ(prompt.Shown[0].second, MessageStyle::OkExclamation);
+        EXPECT_EQ(Doc.RecordCount, 0);
+    }
+}
+
+TEST_F(DocumentTest, MissingPartsAndOtherListTypesOpenEmpty) {
+    Dir.Write("p.prj",
+              "[Settings]\nMessageFile=gone.txt\nDBFile=gone-list.txt\nDBFileType=2\n"
+              "HelperFile=gone.prh\n");
+    ASSERT_TRUE(Doc.OpenProject(Dir.File("p.prj")));
+    EXPECT_EQ(Doc.DBFileType, 2);
+    EXPECT_EQ(Doc.EmailFieldIndex, 0);  // missing key reads as 0
+    EXPECT_EQ(Doc.LastIndexSent, 0);
+    EXPECT_EQ(Doc.RecordCount, 0);
+    EXPECT_EQ(Doc.GetBody(), "");
+    EXPECT_EQ(Doc.SelectedCount, 0);
+    EXPECT_TRUE(Prompt.Shown.empty());
+}
+
+TEST_F(DocumentTest, NegativeValuesReadBack) {
+    Dir.Write("p.prj",
+              "[Settings]\nMessageFile=m.txt\nDBFileType=-1\nEmailFieldIndex=-1\nHelperFile=p.prh\n");
+    ASSERT_TRUE(Doc.OpenProject(Dir.File("p.prj")));
+    EXPECT_EQ(Doc.DBFileType, -1);
+    EXPECT_EQ(Doc.EmailFieldIndex, -1);
+}
+
+TEST_F(DocumentTest, SaveWritesTheSevenKeysInOrderAndKeepsOtherLines) {
+    const std::string path = WriteProject();
+    // Lines the program does not own must survive a save.
+    std::string original = CTempDir::Read(path);
+    Dir.Write("news.prj", "; kept comment\n" + original + "[Other]\nKey=Value\n");
+    ASSERT_TRUE(Doc.OpenProject(path));
+    Doc.LastIndexSent = 0;
+    ASSERT_TRUE(Doc.SaveProject(path));
+    EXPECT_FALSE(Doc.IsModified());
+
+    const std::string saved = CTempDir::Read(path);
+    EXPECT_NE(saved.find("; kept comment\n"), std::string::npos);
+    EXPECT_NE(saved.find("[Other]\nKey=Value"), std::string::npos);
+    const char* order[] = {"MessageFile=news.txt", "DBFile=contacts.txt", "DBFileType=0",
+                           "EmailFieldString=Email", "EmailFieldIndex=2", "HelperFile=news.prh",
+                           "LastIndexSent=0"};
+    size_t at = 0;
+    for (const char* line : order) {
+        size_t found = saved.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << " in\n" << saved;
+        at = found;
+    }
+    EXPECT_EQ(std::filesystem::file_size(Dir.File("news.prh")), kStatusFileSize);
+}
+
+TEST_F(DocumentTest, SaveAsMovesTheStatusFileAndRebasesRelativePaths) {
+    const std::string path = WriteProject();
+    ASSERT_TRUE(Doc.OpenProject(path));
+    const std::string oldStatus = CTempDir::Read(Dir.File("news.prh"));
+    Doc.ToggleSelected(0);
+
+    std::filesystem::create_directories(Dir.Path() / "elsewhere");
+    const std::string other = Dir.File("elsewhere/B.prj");
+    ASSERT_TRUE(Doc.SaveProject(other));
+
+    EXPECT_EQ(Doc.HelperFile, "B.prh");
+    EXPECT_EQ(std::filesystem::file_size(Dir.File("elsewhere/B.prh")), kStatusFileSize);
+    EXPECT_EQ(CTempDir::Read(Dir.File("news.prh")), oldStatus);  // the old one is left alone
+    EXPECT_EQ(Doc.GetPathName(), other);
+
+    // The list and message outside the new folder are still found after reopening.
+    CTavrolinDoc reopened;
+    ASSERT_TRUE(reopened.OpenProject(other));
+    EXPECT_EQ(reopened.RecordCount, 2);
+    EXPECT_EQ(reopened.GetSubject(), "Hello");
+    EXPECT_EQ(reopened.IsSelected(0), 1);
+}
+
+TEST_F(DocumentTest, AMovedProjectFolderStillOpens) {
+    WriteProject();
+    const std::filesystem::path moved = Dir.Path().parent_path() /
+                                        (Dir.Path().filename().string() + "-moved");
+    std::filesystem::rename(Dir.Path(), moved);
+    CTavrolinDoc doc;
+    const bool opened = doc.OpenProject((moved / "news.prj").string());
+    const int records = doc.RecordCount;
+    std::filesystem::rename(moved, Dir.Path());
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(records, 2);
+}
+
+TEST_F(DocumentTest, NewMessageGetsTheProjectsNameWhenSaved) {
+    Dir.Write("contacts.txt", kList);
+    Wizard.ListFile = Dir.File("contacts.txt");
+    ASSERT_TRUE(Doc.NewProject());
+    std::filesystem::create_directories(Dir.Path() / "X");
+    ASSERT_TRUE(Doc.SaveProject(Dir.File("X/MAIL.prj")));
+    EXPECT_EQ(Doc.MessageFile, "MAIL.txt");
+    EXPECT_EQ(Doc.HelperFile, "MAIL.prh");
+    EXPECT_TRUE(std::filesystem::exists(Dir.File("X/MAIL.txt")));
+}
+
+TEST_F(DocumentTest, NewProjectWalksTheWizardAndSelectsEveryRecord) {
+    Dir.Write("contacts.txt", kList);
+    Wizard.ListFile = Dir.File("contacts.txt");
+    Wizard.ShowHelp = true;
+    // Back on page 1 shows page 1 again; Back on page 4 returns to page 3.
+    Wizard.Moves = {WizardMove::Back, WizardMove::Next, WizardMove::Next, WizardMove::Next,
+                    WizardMove::Back, WizardMove::Next, WizardMove::Next};
+    ASSERT_TRUE(Doc.NewProject());
+
+    const std::vector<std::string> expectedPages = {"message", "message", "list", "email",
+                                                    "finish",  "email",   "finish"};
+    EXPECT_EQ(Wizard.Pages, expectedPages);
+    EXPECT_EQ(Wizard.FieldsSeen, (std::vector<std::string>{"First", "Last", "Email"}));
+    EXPECT_EQ(Doc.EmailFieldIndex, 2);
+    EXPECT_EQ(Doc.EmailFieldString, "Email");
+    EXPECT_EQ(Doc.RecordCount, 2);
+    EXPECT_EQ(Doc.SelectedCount, 2);
+    EXPECT_EQ(Doc.LastIndexSent, 0);
+    EXPECT_TRUE(Doc.IsModified());
+    EXPECT_TRUE(Doc.GetPathName().empty());
+    EXPECT_EQ(Window.HelpShown, 1);
+    ASSERT_FALSE(Window.ProjectFiles.empty());
+    EXPECT_EQ(Window.ProjectFiles.back(), "");
+}
+
+TEST_F(DocumentTest, CancelledWizardFailsAndLeavesAnEmptyProject) {
+    const std::string path = WriteProject();
+    ASSERT_TRUE(Doc.OpenProject(path));
+    Wizard.ListFile = Dir.File("contacts.txt");
+    Wizard.Moves = {WizardMove::Next, WizardMove::Next, WizardMove::Cancel};
+    Window.CurrentDoc = nullptr;
+    EXPECT_FALSE(Doc.NewProject());
+    EXPECT_EQ(Doc.RecordCount, 0);
+    EXPECT_EQ(Doc.DBFileType, 0);  // set by the list page before the cancel
+    EXPECT_EQ(Window.CurrentDoc, nullptr);
+}
+
+TEST_F(DocumentTest, BeforeCloseStoresTheMessageThenAsksTheFrame) {
+    Window.SaveModifiedAnswer = false;
+    EXPECT_FALSE(Doc.BeforeCloseFrame());
+    EXPECT_EQ(MessageView.Stores, 1);
+    EXPECT_EQ(ListView.Stores, 0);
+    EXPECT_EQ(Window.SaveModifiedCalls, 1);
+}
+
+TEST_F(DocumentTest, SaveThatCannotWriteIsNotReportedAsDone) {
+    const std::string path = WriteProject();
+    ASSERT_TRUE(Doc.OpenProject(path));
+    const std::string unwritable = Dir.File("missing-folder/none.prj");
+    EXPECT_FALSE(Doc.SaveProject(unwritable));
+    EXPECT_TRUE(Doc.IsModified());
+    ASSERT_FALSE(Prompt.Shown.empty());
+    EXPECT_NE(Prompt.Shown.back().first.find("none.prj"), std::string::npos);
+}
+
+TEST_F(DocumentTest, LongValuesAreKeptWhole) {
+    const std::string longName(400, 'n');
+    Dir.Write("p.prj", "[Settings]\nMessageFile=m.txt\nEmailFieldString=" + longName +
+                           "\nHelperFile=p.prh\n");
+    ASSERT_TRUE(Doc.OpenProject(Dir.File("p.prj")));
+    EXPECT_EQ(Doc.EmailFieldString, longName);
+}
+
+TEST_F(DocumentTest, ResumeIndexIsWrittenThrough) {
+    const std::string path = WriteProject();
+    ASSERT_TRUE(Doc.OpenProject(path));
+    Doc.LastIndexSent = 7;
+    ASSERT_TRUE(Doc.PersistLastIndexSent());
+    EXPECT_EQ(GetProfileInt(path, "Settings", "LastIndexSent", -5), 7);
+    EXPECT_EQ(GetProfileString(path, "Settings", "MessageFile", ""), "news.txt");
+}
+
+}  // namespace

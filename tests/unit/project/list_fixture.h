@@ -1,0 +1,49 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "project/TavrolinDoc.h"
+#include "support/TestFrontEnd.h"
+
+using Strings = std::vector<std::string>;
+
+// A document with recording front ends and a project view, reset as for a new project.
+class ListDocTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Doc.SetPrompt(&Prompt);
+        Doc.SetMainWindow(&Window);
+        Doc.AddView(&ListView);
+        Doc.ResetProject();
+    }
+
+    // Writes content as list.txt and loads it as a list of type.
+    bool Load(const std::string& content, int type = ListTypeTab) {
+        ListPath = Dir.Write("list.txt", content);
+        Doc.DBFileType = type;
+        return Doc.LoadList(ListPath, type);
+    }
+
+    Strings Values(int index) {
+        CRecordValues record;
+        EXPECT_TRUE(Doc.ReadRecord(index, record)) << "record " << index;
+        return {record.Values.begin(), record.Values.begin() + record.ValueCount};
+    }
+
+    std::vector<Strings> AllRecords() {
+        std::vector<Strings> records;
+        for (int i = 0; i < Doc.RecordCount; ++i)
+            records.push_back(Values(i));
+        return records;
+    }
+
+    CTempDir Dir;
+    std::string ListPath;
+    CScriptedPrompt Prompt;
+    CRecordingMainWindow Window;
+    CCountingView ListView{true};
+    CTavrolinDoc Doc;
+};

@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "list_fixture.h"
+#include "project/ListFile.h"
+
+namespace {
+
+using ListReaderTest = ListDocTest;
+
+TEST_F(ListReaderTest, TabListGivesNamesAndRecords) {
+    ASSERT_TRUE(Load("Name\tEmail\nSmith\tJones\nAnn\tann@example.com\n"));
+    EXPECT_EQ(Doc.FieldCount, 2);
+    EXPECT_EQ(Doc.FieldNames(), (Strings{"Name", "Email"}));
+    ASSERT_EQ(Doc.RecordCount, 2);
+    EXPECT_EQ(Values(0), (Strings{"Smith", "Jones"}));
+    EXPECT_EQ(Values(1), (Strings{"Ann", "ann@example.com"}));
+    EXPECT_NE(Doc.ListFile, nullptr);
+    // A list load by itself leaves the project unmodified, under the busy cursor.
+    EXPECT_FALSE(Doc.IsModified());
+    EXPECT_EQ(Prompt.BusyCount, 1);
+    EXPECT_EQ(Prompt.BusyDepth, 0);
+    EXPECT_TRUE(Prompt.Shown.empty());
+}
+
+TEST_F(ListReaderTest, CommaListWithQuotedNamesAndValues) {
+    ASSERT_TRUE(Load("\"Name\",\"Email\"\n\"Doe, Jane\",x\na,bc", ListTypeComma));
+    EXPECT_EQ(Doc.FieldNames(), (Strings{"Name", "Email"}));
+    EXPECT_EQ(AllRecords(), (std::vector<Strings>{{"Doe, Jane", "x"}, {"a", "bc"}}));
+}
+
+struct TextCase {
+    const char* Name;
+    std::string Content;
+    Strings Names;
+    std::vector<Strings> Records;
+};
+
+class ListTextModeTest : public ListDocTest, public ::testing::WithParamInterface<TextCase> {};
+
+TEST_P(ListTextModeTest, ReadsLinesAsATextStream) {
+    const TextCase& c = GetParam();
+    ASSERT_TRUE(Load(c.Content, ListTypeComma));
+    EXPECT_EQ(Doc.FieldNames(), c.Names);
+    EXPECT_EQ(AllRecords(), c.Records);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ListTextModeTest,
+    ::testing::Values(
+        TextCase{"CrLf", "A,B\r\n1,2\r\n3,4\r\n", {"A", "B"}, {{"1", "2"}, {"3", "4"}}},
+        TextCase{"NoFinalLineFeed", "A\n1\nxy", {"A"}, {{"1"}, {"xy"}}},
+        TextCase{"NoFinalLineFeedAfterCr", "A\r\n1\r\nxy", {"A"}, {{"1"}, {"xy"}}},
+        TextCase{"CtrlZEndsTheFile",
+                 "A\n1\n2\x1a"
+                 "3\n4\n",
+                 {"A"},
+                 {{"1"}, {"2"}}},
+        TextCase{"CtrlZAtLineStart",
+                 "A\n1\n\x1a"
+                 "2\n",
+                 {"A"},
+                 {{"1"}}},
+        TextCase{
+            "BlankMiddleLine", "A,B\n1,2\n\n3,4\n", {"A", "B"}, {{"1", "2"}, {""}, {"3", "4"}}},
+        TextCase{"ByteOrderMarkSkipped",
+                 "\xEF\xBB\xBF"
+                 "Email\nx@y.z\n",
+                 {"Email"},
+                 {{"x@y.z"}}},
+        TextCase{"ByteOrderMarkOnlyAtTheStart",
+                 "A\n\xEF\xBB\xBF"
+                 "1\n",
+                 {"A"},
+                 {{"\xEF\xBB\xBF"
+                   "1"}}},
+        TextCase{"InnerCarriageReturnKept", "A\n1\r2\n", {"A"}, {{"1\r2"}}},
+        TextCase{"EmptyFile", "", {}, {}}, TextCase{"OnlyAByteOrderMark", "\xEF\xBB\xBF", {}, {}},
+        TextCase{"OnlyNames", "A,B\n", {"A", "B"}, {}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(ListReaderTest, LongLinesAreOneRecordAndReadBackWhole) {
+    const std::string longName(1500, 'N');
+    const std::string longValue(2000, 'v');
+    ASSERT_TRUE(Load(longName + "\tEmail\n" + longValue + "\ta@b.c\nshort\tx\n"));
+    EXPECT_EQ(Doc.FieldNames(), (Strings{longName, "Email"}));
+    ASSERT_EQ(Doc.RecordCount, 2);
+    EXPECT_EQ(Values(0), (Strings{longValue, "a@b.c"}));
+    EXPECT_EQ(Values(1), (Strings{"short", "x"}));
+}
+
+TEST_F(ListReaderTest, LineLongerThanAReadChunkAndWithoutLineFeed) {
+    const std::string huge(3'000'000, 'h');
+    ASSERT_TRUE(Load("A\n" + huge + "\r\nb\n" + huge));
+    ASSERT_EQ(Doc.RecordCount, 3);
+    EXPECT_EQ(Values(0), Strings{huge});
+    EXPECT_EQ(Values(1), Strings{"b"});
+    EXPECT_EQ(Values(2), Strings{huge});
+}
+
+TEST_F(ListReaderTest, MoreThan32000RecordsKeepsTheFirstAndTellsOnce) {
+    std::string content = "N\n";
+    for (int i = 0; i <= kMaxRecords; ++i)
+        content += std::to_string(i) + "\n";
+    ASSERT_TRUE(Load(content));
+    EXPECT_EQ(Doc.RecordCount, kMaxRecords);
+    EXPECT_EQ(Values(kMaxRecords - 1), Strings{std::to_string(kMaxRecords - 1)});
+    ASSERT_EQ(Prompt.Shown.size(), 1u);
+    EXPECT_EQ(Prompt.Shown[0].first,
+              "The list has more than 32000 records; only the first 32000 are used.");
+    EXPECT_EQ(Prompt.Shown[0].second, MessageStyle::OkExclamation);
+}
+
+TEST_F(ListReaderTest, Exactly32000RecordsIsNotTold) {
+    std::string content = "N\n";
+    for (int i = 0; i < kMaxRecords; ++i)
+        content += "r\n";
+    ASSERT_TRUE(Load(content + "\x1a"
+                               "extra\n"));
+    EXPECT_EQ(Doc.RecordCount, kMaxRecords);
+    EXPECT_TRUE(Prompt.Shown.empty());
+}
+
+TEST_F(ListReaderTest, RecordsAreReadAtTheOldOffsetsAfterTheFileChanged) {
+    ASSERT_TRUE(Load("N\taddr\nann\ta@x.org\nbob\tb@x.org\n"));
+    // Rewritten in place with a longer first record: record 1's old offset is now inside it.
+    Dir.Write("list.txt", "N\taddr\nzedediah\tz@x.org\nbob\tb@x.org\n");
+    EXPECT_EQ(Values(0), (Strings{"zedediah", "z@x.org"}));
+    EXPECT_EQ(Values(1), Strings{".org"});
+    // Shrunk below an offset: that record reads without values.
+    Dir.Write("list.txt", "N\n");
+    EXPECT_TRUE(Values(1).empty());
+}
+
+TEST_F(ListReaderTest, RecordsCarryTheirFlagsAndMissingValuesAreEmpty) {
+    ASSERT_TRUE(Load("A\tB\tC\nonly\n1\t2\t3\t4\n"));
+    Doc.RecordFlags[0] = kSelectedBit | 0x70 | StatusBadAddress;
+    CRecordValues record;
+    ASSERT_TRUE(Doc.ReadRecord(0, record));
+    EXPECT_TRUE(record.Selected);
+    EXPECT_EQ(record.Status, StatusBadAddress);
+    EXPECT_EQ(record.ValueCount, 1);
+    EXPECT_EQ(record.Value(2), "");
+    ASSERT_TRUE(Doc.ReadRecord(1, record));
+    EXPECT_FALSE(record.Selected);
+    EXPECT_EQ(record.Status, StatusNone);
+    // More values than names are still read.
+    EXPECT_EQ(record.ValueCount, 4);
+    EXPECT_EQ(record.Value(3), "4");
+}
+
+TEST_F(ListReaderTest, ReadRecordFailsWithoutAListOrOutsideIt) {
+    CRecordValues record;
+    record.Values[0] = "stale";
+    record.ValueCount = 1;
+    EXPECT_FALSE(Doc.ReadRecord(0, record));
+    EXPECT_EQ(record.ValueCount, 0);
+    EXPECT_EQ(record.Values[0], "");
+
+    ASSERT_TRUE(Load("A\n1\n"));
+    EXPECT_FALSE(Doc.ReadRecord(-1, record));
+    EXPECT_FALSE(Doc.ReadRecord(1, record));
+    EXPECT_TRUE(Doc.ReadRecord(0, record));
+}
+
+TEST_F(ListReaderTest, ATypeWithoutAReaderGivesNoValues) {
+    ASSERT_TRUE(Load("A,B\n1,2\n", ListTypeComma));
+    Doc.DBFileType = ListTypeOdbc;
+    CRecordValues record;
+    EXPECT_TRUE(Doc.ReadRecord(0, record));
+    EXPECT_EQ(record.ValueCount, 0);
+}
+
+TEST_F(ListReaderTest, FailedLoadsChangeNothing) {
+    ASSERT_TRUE(Load("A\tB\n1\t2\n"));
+    Doc.SetModifiedFlag(true);
+    EXPECT_FALSE(Doc.LoadList(Dir.File("missing.txt"), ListTypeTab));
+    EXPECT_FALSE(Doc.LoadList(Dir.Path().string(), ListTypeTab));
+    EXPECT_FALSE(Doc.LoadList(ListPath, ListTypeOdbc));
+    EXPECT_FALSE(Doc.LoadFieldNames(Dir.File("missing.txt"), ListTypeTab));
+    EXPECT_TRUE(Doc.IsModified());
+    EXPECT_EQ(Doc.FieldNames(), (Strings{"A", "B"}));
+    EXPECT_EQ(Doc.RecordCount, 1);
+    EXPECT_EQ(Values(0), (Strings{"1", "2"}));
+}
+
+TEST_F(ListReaderTest, LoadFieldNamesReadsOnlyTheFirstLineAndClosesTheList) {
+    ASSERT_TRUE(Load("A\tB\n1\t2\n"));
+    const std::string other = Dir.Write("other.csv", "\"X\",Y,Z\n1,2,3\n");
+    ASSERT_TRUE(Doc.LoadFieldNames(other, ListTypeComma));
+    EXPECT_EQ(Doc.FieldNames(), (Strings{"X", "Y", "Z"}));
+    EXPECT_EQ(Doc.ListFile, nullptr);
+    CRecordValues record;
+    EXPECT_FALSE(Doc.ReadRecord(0, record));
+}
+
+TEST_F(ListReaderTest, AFirstLineOfMoreThan25FieldsGives25Names) {
+    std::string names;
+    for (int k = 0; k < 30; ++k)
+        names += "f" + std::to_string(k) + "\t";
+    ASSERT_TRUE(Load(names + "\n"));
+    EXPECT_EQ(Doc.FieldCount, kMaxFields);
+    EXPECT_EQ(Doc.FieldNames().back(), "f24");
+}
+
+TEST(ListFileTest, IndexStopsAtTheLimitAndSaysWhetherMoreFollow) {
+    CTempDir dir;
+    auto file = CListFile::Open(dir.Write("l.txt", "a\nbb\r\nccc"));
+    ASSERT_NE(file, nullptr);
+    std::vector<std::int64_t> offsets;
+    EXPECT_TRUE(file->IndexLines(0, 2, offsets));
+    EXPECT_EQ(offsets, (std::vector<std::int64_t>{0, 2}));
+    offsets.clear();
+    EXPECT_FALSE(file->IndexLines(0, 3, offsets));
+    EXPECT_EQ(offsets, (std::vector<std::int64_t>{0, 2, 6}));
+    std::string line;
+    std::int64_t next = 0;
+    ASSERT_TRUE(file->ReadLineAt(2, line, &next));
+    EXPECT_EQ(line, "bb");
+    EXPECT_EQ(next, 6);
+    EXPECT_FALSE(file->ReadLineAt(9, line));
+    EXPECT_EQ(CListFile::Open(dir.File("none.txt")), nullptr);
+}
+
+}  // namespace
