@@ -6,7 +6,7 @@ namespace {
 
 void AppendEscape(std::string& out, unsigned code) {
     char buffer[8];
-    std::snprintf(buffer, sizeof buffer, "\\u%04X", code);
+    std::snprintf(buffer, sizeof buffer, "\\u%04x", code);
     out += buffer;
 }
 

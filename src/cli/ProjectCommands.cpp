@@ -108,7 +108,7 @@ std::string StatusName(int status) {
 
 std::string StatusJson(int status) {
     const std::string name = StatusName(status);
-    return JsonString(name);
+    return status >= StatusNone && status <= StatusPaused ? JsonString(name) : name;
 }
 
 std::string JsonArray(const std::vector<std::string>& texts) {

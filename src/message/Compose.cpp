@@ -1,6 +1,7 @@
 // ComposeMessage: the complete outgoing mail for one record.
 #include "message/AttachmentList.h"
 #include "message/OutgoingMessage.h"
+#include "message/Placeholders.h"
 #include "message/Trailer.h"
 #include "project/Settings.h"
 #include "project/TavrolinDoc.h"
@@ -17,9 +18,17 @@ bool CTavrolinDoc::ComposeMessage(int index, std::string& out, const CComposeOpt
         message.ReturnAddress = Window->Settings().ReturnAddress;
     }
     message.Subject = MessageSubject;  // placeholders in the subject stay as typed
-    message.Body = MergeText(index, MessageBody) + MailTrailer();
+
+    // One read serves the body and every attachment path.
+    CRecordValues record;
+    if (!ReadRecord(index, record))
+        record.Clear();
+    auto merge = [&](const std::string& text) {
+        return ReplacePlaceholders(text, FieldTable.data(), FieldCount, record);
+    };
+    message.Body = merge(MessageBody) + MailTrailer();
     for (const std::string& path : SplitAttachmentList(MessageAttachment))
-        message.AttachmentPaths.push_back(ResolvePath(MergeText(index, path)));
+        message.AttachmentPaths.push_back(ResolvePath(merge(path)));
     message.Allow8Bit = options.Allow8Bit;
     message.Date = options.Date;
     message.MessageId = options.MessageId;

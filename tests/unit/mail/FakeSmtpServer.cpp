@@ -15,7 +15,8 @@ namespace {
 
 std::string VerbOf(const std::string& line) {
     std::string verb = line.substr(0, line.find(' '));
-    for (char& c : verb) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : verb)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return verb;
 }
 
@@ -44,7 +45,8 @@ CFakeSmtpServer::CFakeSmtpServer(Config config) : Settings(std::move(config)) {
 CFakeSmtpServer::~CFakeSmtpServer() {
     Stopping = true;
     Worker.join();
-    if (TlsContext) SSL_CTX_free(TlsContext);
+    if (TlsContext)
+        SSL_CTX_free(TlsContext);
     ::close(ListenFd);
 }
 
@@ -72,7 +74,8 @@ std::vector<std::string> CFakeSmtpServer::Messages() const {
 int CFakeSmtpServer::CountOf(const std::string& verb) const {
     int count = 0;
     for (const std::string& line : Commands())
-        if (VerbOf(line) == verb) ++count;
+        if (VerbOf(line) == verb)
+            ++count;
     return count;
 }
 
@@ -83,7 +86,8 @@ void CFakeSmtpServer::WaitForEnd() {
 }
 
 void CFakeSmtpServer::WaitUntilStopped() {
-    while (!Stopping) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    while (!Stopping)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
 CFakeSmtpServer::Rule CFakeSmtpServer::FindRule(const std::string& verb) {
@@ -93,7 +97,8 @@ CFakeSmtpServer::Rule CFakeSmtpServer::FindRule(const std::string& verb) {
     if (rules != Rules.end()) {
         for (int key : {occurrence, 0}) {
             auto rule = rules->second.find(key);
-            if (rule != rules->second.end()) return rule->second;
+            if (rule != rules->second.end())
+                return rule->second;
         }
     }
     return {};
@@ -102,10 +107,13 @@ CFakeSmtpServer::Rule CFakeSmtpServer::FindRule(const std::string& verb) {
 void CFakeSmtpServer::Run() {
     for (;;) {
         pollfd entry{ListenFd, POLLIN, 0};
-        if (Stopping) break;
-        if (::poll(&entry, 1, 20) <= 0) continue;
+        if (Stopping)
+            break;
+        if (::poll(&entry, 1, 20) <= 0)
+            continue;
         ClientFd = ::accept4(ListenFd, nullptr, nullptr, SOCK_CLOEXEC);
-        if (ClientFd >= 0) break;
+        if (ClientFd >= 0)
+            break;
     }
     if (ClientFd >= 0) {
         timeval limit{5, 0};
@@ -122,30 +130,36 @@ void CFakeSmtpServer::Run() {
 }
 
 bool CFakeSmtpServer::AcceptTls() {
-    if (!TlsContext) return false;
+    if (!TlsContext)
+        return false;
     Tls = SSL_new(TlsContext);
     SSL_set_fd(Tls, ClientFd);
-    if (SSL_accept(Tls) != 1) return false;
+    if (SSL_accept(Tls) != 1)
+        return false;
     TlsUp = true;
     return true;
 }
 
 bool CFakeSmtpServer::Write(const std::string& bytes) {
-    if (Tls) return SSL_write(Tls, bytes.data(), static_cast<int>(bytes.size())) > 0;
+    if (Tls)
+        return SSL_write(Tls, bytes.data(), static_cast<int>(bytes.size())) > 0;
     return ::send(ClientFd, bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
            static_cast<ssize_t>(bytes.size());
 }
 
 bool CFakeSmtpServer::ReadMore(std::string& buffer) {
     while (!(Tls && SSL_pending(Tls) > 0)) {
-        if (Stopping) return false;
+        if (Stopping)
+            return false;
         pollfd entry{ClientFd, POLLIN, 0};
-        if (::poll(&entry, 1, 20) > 0) break;
+        if (::poll(&entry, 1, 20) > 0)
+            break;
     }
     char chunk[65536];
     int got = Tls ? SSL_read(Tls, chunk, sizeof chunk)
                   : static_cast<int>(::recv(ClientFd, chunk, sizeof chunk, 0));
-    if (got <= 0) return false;
+    if (got <= 0)
+        return false;
     buffer.append(chunk, static_cast<size_t>(got));
     std::lock_guard guard(Lock);
     ReadLog.emplace_back(chunk, static_cast<size_t>(got));
@@ -157,17 +171,26 @@ bool CFakeSmtpServer::Respond(const std::string& verb, const std::string& defaul
     Rule rule = FindRule(verb);
     const std::string& reply = rule.Reply.empty() ? defaultReply : rule.Reply;
     switch (rule.Action) {
-        case FakeAction::Silent: WaitUntilStopped(); return false;
-        case FakeAction::Close: return false;
+        case FakeAction::Silent:
+            WaitUntilStopped();
+            return false;
+        case FakeAction::Close:
+            return false;
         case FakeAction::SplitReply:
             for (size_t i = 0; i < reply.size(); i += 3) {
-                if (!Write(reply.substr(i, 3))) return false;
+                if (!Write(reply.substr(i, 3)))
+                    return false;
                 std::this_thread::sleep_for(std::chrono::milliseconds(3));
             }
             return true;
-        case FakeAction::ReplyThenClose: Write(reply); return false;
-        case FakeAction::CloseMidData: CloseMidData = true; return Write(reply);
-        case FakeAction::Reply: return Write(reply);
+        case FakeAction::ReplyThenClose:
+            Write(reply);
+            return false;
+        case FakeAction::CloseMidData:
+            CloseMidData = true;
+            return Write(reply);
+        case FakeAction::Reply:
+            return Write(reply);
     }
     return false;
 }
@@ -198,8 +221,10 @@ bool CFakeSmtpServer::HandleLine(const std::string& line) {
         return Respond("AUTH", "235 2.7.0 Authentication successful\r\n");
     }
     std::string verb = VerbOf(line);
-    if (verb == "EHLO") return Respond(verb, EhloReply());
-    if (verb == "HELO") return Respond(verb, "250 fake.test\r\n");
+    if (verb == "EHLO")
+        return Respond(verb, EhloReply());
+    if (verb == "HELO")
+        return Respond(verb, "250 fake.test\r\n");
     if (verb == "MAIL" || verb == "RCPT" || verb == "RSET" || verb == "NOOP")
         return Respond(verb, "250 OK\r\n");
     if (verb == "QUIT") {
@@ -207,7 +232,8 @@ bool CFakeSmtpServer::HandleLine(const std::string& line) {
         return false;
     }
     if (verb == "DATA") {
-        if (!Respond(verb, "354 End data with <CR><LF>.<CR><LF>\r\n")) return false;
+        if (!Respond(verb, "354 End data with <CR><LF>.<CR><LF>\r\n"))
+            return false;
         InData = true;
         return true;
     }
@@ -219,8 +245,10 @@ bool CFakeSmtpServer::HandleLine(const std::string& line) {
         return Respond(verb, "235 2.7.0 Authentication successful\r\n");
     }
     if (verb == "STARTTLS") {
-        if (!TlsContext) return Respond(verb, "454 TLS not available\r\n");
-        if (!Respond(verb, "220 Ready to start TLS\r\n")) return false;
+        if (!TlsContext)
+            return Respond(verb, "454 TLS not available\r\n");
+        if (!Respond(verb, "220 Ready to start TLS\r\n"))
+            return false;
         Pending.clear();
         return AcceptTls();
     }
@@ -228,15 +256,19 @@ bool CFakeSmtpServer::HandleLine(const std::string& line) {
 }
 
 bool CFakeSmtpServer::Serve() {
-    if (Settings.ImplicitTls && !AcceptTls()) return false;
-    if (!Respond("GREETING", Settings.Greeting)) return false;
+    if (Settings.ImplicitTls && !AcceptTls())
+        return false;
+    if (!Respond("GREETING", Settings.Greeting))
+        return false;
     for (;;) {
         // Take every whole command (or text) already buffered before reading again.
         for (;;) {
             if (InData) {
-                if (CloseMidData && !Pending.empty()) return false;
+                if (CloseMidData && !Pending.empty())
+                    return false;
                 size_t end = Pending.rfind(".\r\n", 0) == 0 ? 0 : Pending.find("\r\n.\r\n");
-                if (end == std::string::npos) break;
+                if (end == std::string::npos)
+                    break;
                 size_t textLength = end == 0 ? 0 : end + 2;
                 {
                     std::lock_guard guard(Lock);
@@ -244,15 +276,19 @@ bool CFakeSmtpServer::Serve() {
                 }
                 Pending.erase(0, textLength + 3);
                 InData = false;
-                if (!Respond(".", "250 2.0.0 Queued\r\n")) return false;
+                if (!Respond(".", "250 2.0.0 Queued\r\n"))
+                    return false;
                 continue;
             }
             size_t end = Pending.find("\r\n");
-            if (end == std::string::npos) break;
+            if (end == std::string::npos)
+                break;
             std::string line = Pending.substr(0, end);
             Pending.erase(0, end + 2);
-            if (!HandleLine(line)) return false;
+            if (!HandleLine(line))
+                return false;
         }
-        if (!ReadMore(Pending)) return false;
+        if (!ReadMore(Pending))
+            return false;
     }
 }

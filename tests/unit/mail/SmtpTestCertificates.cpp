@@ -14,7 +14,8 @@ void AddExtension(X509* cert, X509* issuer, int nid, const char* value) {
     X509V3_CTX context;
     X509V3_set_ctx(&context, issuer, cert, nullptr, nullptr, 0);
     X509_EXTENSION* extension = X509V3_EXT_conf_nid(nullptr, &context, nid, value);
-    if (!extension) throw std::runtime_error("bad certificate extension");
+    if (!extension)
+        throw std::runtime_error("bad certificate extension");
     X509_add_ext(cert, extension, -1);
     X509_EXTENSION_free(extension);
 }
@@ -33,9 +34,12 @@ X509* NewCertificate(EVP_PKEY* key, const char* commonName, long serial) {
 
 void WritePem(const std::string& path, X509* cert, EVP_PKEY* key) {
     FILE* file = std::fopen(path.c_str(), "w");
-    if (!file) throw std::runtime_error("cannot write " + path);
-    if (cert) PEM_write_X509(file, cert);
-    if (key) PEM_write_PrivateKey(file, key, nullptr, nullptr, 0, nullptr, nullptr);
+    if (!file)
+        throw std::runtime_error("cannot write " + path);
+    if (cert)
+        PEM_write_X509(file, cert);
+    if (key)
+        PEM_write_PrivateKey(file, key, nullptr, nullptr, 0, nullptr, nullptr);
     std::fclose(file);
 }
 

@@ -29,10 +29,12 @@ TEST_P(SmtpReplyReaderTest, ReadsOneWholeReply) {
     for (const std::string& piece : c.pieces) {
         reader.Append(piece);
         result = reader.Next(reply);
-        if (result != Result::NeedMore) break;
+        if (result != Result::NeedMore)
+            break;
     }
     ASSERT_EQ(result, c.result);
-    if (result != Result::Complete) return;
+    if (result != Result::Complete)
+        return;
     EXPECT_EQ(reply.Code, c.code);
     EXPECT_EQ(reply.Lines, c.lines);
     EXPECT_EQ(reader.BufferedBytes(), c.leftOver);
@@ -59,23 +61,21 @@ INSTANTIATE_TEST_SUITE_P(
                   250,
                   {"first", "", "last"},
                   0},
-        ReplyCase{"split_inside_code", {"2", "5", "0 OK\r", "\n"}, Result::Complete, 250,
-                  {"OK"}, 0},
+        ReplyCase{
+            "split_inside_code", {"2", "5", "0 OK\r", "\n"}, Result::Complete, 250, {"OK"}, 0},
         ReplyCase{"split_between_lines",
                   {"250-a\r\n", "250-b\r\n", "250 c\r\n"},
                   Result::Complete,
                   250,
                   {"a", "b", "c"},
                   0},
-        ReplyCase{"two_in_one_read", {"250 OK\r\n354 Go\r\n"}, Result::Complete, 250, {"OK"},
-                  8},
+        ReplyCase{"two_in_one_read", {"250 OK\r\n354 Go\r\n"}, Result::Complete, 250, {"OK"}, 8},
         ReplyCase{"unfinished", {"250-a\r\n250 b"}, Result::NeedMore, 0, {}, 0},
         ReplyCase{"not_a_code", {"hello\r\n"}, Result::Malformed, 0, {}, 0},
         ReplyCase{"code_out_of_range", {"650 no\r\n"}, Result::Malformed, 0, {}, 0},
         ReplyCase{"bad_separator", {"250:OK\r\n"}, Result::Malformed, 0, {}, 0},
         ReplyCase{"codes_differ", {"250-a\r\n550 b\r\n"}, Result::Malformed, 0, {}, 0},
-        ReplyCase{"line_too_long_unfinished", {"250 " + kLongLine}, Result::Malformed, 0, {},
-                  0},
+        ReplyCase{"line_too_long_unfinished", {"250 " + kLongLine}, Result::Malformed, 0, {}, 0},
         ReplyCase{"line_too_long", {"250 " + kLongLine + "\r\n"}, Result::Malformed, 0, {}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -142,19 +142,18 @@ TEST_P(SmtpDataBlockTest, StuffsAndNormalises) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SmtpDataBlockTest,
-    ::testing::Values(
-        DataCase{"empty", "", ".\r\n"},
-        DataCase{"plain", "Hello\r\n", "Hello\r\n.\r\n"},
-        DataCase{"no_final_line_end", "Hello", "Hello\r\n.\r\n"},
-        DataCase{"lone_period_line", "a\r\n.\r\nb\r\n", "a\r\n..\r\nb\r\n.\r\n"},
-        DataCase{"period_first_line", ".hidden\r\n", "..hidden\r\n.\r\n"},
-        DataCase{"period_inside_line", "a.b\r\n", "a.b\r\n.\r\n"},
-        DataCase{"bare_lf", "a\nb\n", "a\r\nb\r\n.\r\n"},
-        DataCase{"bare_cr", "a\rb\r", "a\r\nb\r\n.\r\n"},
-        DataCase{"bare_lf_then_period", "a\n.\nb", "a\r\n..\r\nb\r\n.\r\n"},
-        DataCase{"bare_cr_then_period", "a\r.\r\n", "a\r\n..\r\n.\r\n"},
-        DataCase{"cr_cr_lf", "a\r\r\nb", "a\r\n\r\nb\r\n.\r\n"},
-        DataCase{"only_period", ".", "..\r\n.\r\n"}),
+    ::testing::Values(DataCase{"empty", "", ".\r\n"},
+                      DataCase{"plain", "Hello\r\n", "Hello\r\n.\r\n"},
+                      DataCase{"no_final_line_end", "Hello", "Hello\r\n.\r\n"},
+                      DataCase{"lone_period_line", "a\r\n.\r\nb\r\n", "a\r\n..\r\nb\r\n.\r\n"},
+                      DataCase{"period_first_line", ".hidden\r\n", "..hidden\r\n.\r\n"},
+                      DataCase{"period_inside_line", "a.b\r\n", "a.b\r\n.\r\n"},
+                      DataCase{"bare_lf", "a\nb\n", "a\r\nb\r\n.\r\n"},
+                      DataCase{"bare_cr", "a\rb\r", "a\r\nb\r\n.\r\n"},
+                      DataCase{"bare_lf_then_period", "a\n.\nb", "a\r\n..\r\nb\r\n.\r\n"},
+                      DataCase{"bare_cr_then_period", "a\r.\r\n", "a\r\n..\r\n.\r\n"},
+                      DataCase{"cr_cr_lf", "a\r\r\nb", "a\r\n\r\nb\r\n.\r\n"},
+                      DataCase{"only_period", ".", "..\r\n.\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -74,8 +74,8 @@ TEST(SmtpSession, WithoutPipeliningWaitsForEachReply) {
 TEST(SmtpSession, DeclaresEightBitBodiesOnlyWhenOffered) {
     const std::string eightBit = "Subject: caf\xc3\xa9\r\n\r\nna\xc3\xafve\r\n";
     for (bool offered : {true, false}) {
-        CFakeSmtpServer server(
-            WithExtensions(offered ? std::vector<std::string>{"8BITMIME"} : std::vector<std::string>{}));
+        CFakeSmtpServer server(WithExtensions(offered ? std::vector<std::string>{"8BITMIME"}
+                                                      : std::vector<std::string>{}));
         CSmtpSession session(TestOptions(server.Port()));
         ASSERT_EQ(session.Connect("127.0.0.1"), 0);
         EXPECT_EQ(session.Supports8BitMime(), offered);
@@ -85,7 +85,8 @@ TEST(SmtpSession, DeclaresEightBitBodiesOnlyWhenOffered) {
         server.WaitForEnd();
         std::vector<std::string> mails;
         for (const std::string& c : server.Commands())
-            if (c.rfind("MAIL", 0) == 0) mails.push_back(c);
+            if (c.rfind("MAIL", 0) == 0)
+                mails.push_back(c);
         std::vector<std::string> expected{
             offered ? "MAIL FROM:<me@home.example> BODY=8BITMIME" : "MAIL FROM:<me@home.example>",
             "MAIL FROM:<me@home.example>"};
@@ -130,8 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(
         ::testing::Values(
             RefusalCase{"mail_transient", "MAIL", "451 4.3.0 Try later\r\n", 451, false, true},
-            RefusalCase{"mail_permanent", "MAIL", "550 5.7.1 Sender refused\r\n", 550, false,
-                        true},
+            RefusalCase{"mail_permanent", "MAIL", "550 5.7.1 Sender refused\r\n", 550, false, true},
             RefusalCase{"rcpt_transient", "RCPT", "450 4.2.1 Mailbox busy\r\n", 450, false, true},
             RefusalCase{"rcpt_permanent", "RCPT", "550 5.1.1 No such user\r\n", 550, true, true},
             RefusalCase{"rcpt_multi_line", "RCPT", "553-5.1.3 Bad\r\n553 5.1.3 address\r\n", 553,
@@ -276,8 +276,7 @@ TEST(SmtpSession, RefusedGreetingIsShownAndReturned) {
     EXPECT_EQ(session.Connect("127.0.0.1"), 554);
     ASSERT_EQ(prompt.Shown.size(), 1u);
     EXPECT_NE(prompt.Shown[0].first.find("554 5.3.2 No service for you"), std::string::npos);
-    EXPECT_EQ(session.SendMail("x@y.example", "me@home.example", kText),
-              SocketError::NotConnected);
+    EXPECT_EQ(session.SendMail("x@y.example", "me@home.example", kText), SocketError::NotConnected);
     session.Close();
     server.WaitForEnd();
     EXPECT_EQ(server.Commands(), std::vector<std::string>{"QUIT"});
@@ -285,8 +284,7 @@ TEST(SmtpSession, RefusedGreetingIsShownAndReturned) {
 
 TEST(SmtpSession, SendMailWithoutConnectionFails) {
     CSmtpSession session(TestOptions(1));
-    EXPECT_EQ(session.SendMail("x@y.example", "me@home.example", kText),
-              SocketError::NotConnected);
+    EXPECT_EQ(session.SendMail("x@y.example", "me@home.example", kText), SocketError::NotConnected);
     EXPECT_EQ(session.Close(), 0);
 }
 

@@ -1,0 +1,65 @@
+// Composition of one record's mail (merge, MIME build) from a 5000-record list: the work the
+// send run does per record besides talking to the server.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "project/TavrolinDoc.h"
+
+namespace {
+
+class CBenchWindow : public IMainWindow {
+public:
+    void SetCurrentDocument(CTavrolinDoc*) override {}
+    void SetCurrentProjectFile(const std::string&) override {}
+    void SetStatusText(const std::string&) override {}
+    CSettings& Settings() override { return Config; }
+    CSettings Config;
+};
+
+std::string WriteList(int records) {
+    const auto path = std::filesystem::temp_directory_path() / "tavrolin-compose-bench.txt";
+    std::ofstream out(path, std::ios::binary);
+    out << "First\tLast\tEmail\tId\n";
+    for (int i = 0; i < records; ++i)
+        out << "Name" << i << "\tLast" << i << "\tuser" << i << "@example.com\t" << i << "\n";
+    return path.string();
+}
+
+void BM_ComposeMessage(benchmark::State& state) {
+    const bool allow8Bit = state.range(0) != 0;
+    CBenchWindow window;
+    window.Config.RealName = "Mail Desk";
+    window.Config.ReturnAddress = "desk@example.org";
+    CTavrolinDoc doc;
+    doc.SetMainWindow(&window);
+    doc.DBFileType = ListTypeTab;
+    doc.LoadList(WriteList(5000), ListTypeTab);
+    doc.DBFileType = ListTypeTab;
+    doc.EmailFieldIndex = 2;
+    doc.SetSubject("News for you");
+    std::string body;
+    while (body.size() < 2000)
+        body +=
+            "Dear [[First]] [[Last]], your customer number is [[Id]]. Gr\xc3\xbc\xc3\x9f"
+            "e\r\n";
+    doc.SetBody(body);
+
+    CComposeOptions options;
+    options.Allow8Bit = allow8Bit;
+    std::string out;
+    int record = 0;
+    for (auto _ : state) {
+        doc.ComposeMessage(record, out, options);
+        benchmark::DoNotOptimize(out.data());
+        record = (record + 1) % doc.RecordCount;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ComposeMessage)->Arg(0)->Arg(1)->ArgName("allow8bit");
+
+}  // namespace
+
+BENCHMARK_MAIN();

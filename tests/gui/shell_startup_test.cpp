@@ -1,0 +1,99 @@
+#include <QLabel>
+#include <QMenu>
+
+#include "ShellFixture.h"
+#include "app/MainFrame.h"
+#include "platform/ProfileFile.h"
+#include "platform/UserPaths.h"
+#include "project/TavrolinDoc.h"
+#include "ui/ProjectView.h"
+#include "ui/RecordListBox.h"
+
+namespace {
+
+QStringList FieldMenuTexts(CMainFrame& frame) {
+    QStringList texts;
+    if (frame.FieldMenu())
+        for (QAction* action : frame.FieldMenu()->actions()) texts << action->text();
+    return texts;
+}
+
+}  // namespace
+
+using StartupTest = CShellTest;
+
+TEST_F(StartupTest, WithoutLastProjectTheWizardCreatesOneFromTheList) {
+    const std::string list = WriteList("people.txt", FourRecords());
+    QueueWizard(list, 2);
+
+    CMainFrame* frame = StartApp();
+
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(Services.DialogsShown.size(), 4u);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(frame->windowTitle(), "Tavrolin - Untitled");
+    CTavrolinDoc& doc = App->Document();
+    EXPECT_EQ(doc.RecordCount, 4);
+    EXPECT_EQ(doc.EmailFieldString, "Email");
+    EXPECT_EQ(frame->ProjectPane()->RecordList()->Count(), 4);
+    EXPECT_EQ(frame->StatusPane(1)->text(), "4 Selected");
+    EXPECT_EQ(FieldMenuTexts(*frame), QStringList({"First", "Last", "Email"}));
+}
+
+TEST_F(StartupTest, ShortOrMissingLastProjectRunsTheWizard) {
+    for (const char* value : {"", "a", "x.p"}) {
+        SCOPED_TRACE(value);
+        WriteSettings({{"CurrentProjectFile", value}});
+        Services.DialogScripts.push_back([](QDialog&) { return 2; });  // Cancel on page 1
+
+        CMainFrame* frame = StartApp();
+
+        EXPECT_EQ(frame, nullptr) << "a cancelled first wizard leaves no main window";
+        EXPECT_EQ(Services.DialogsShown.size(), 1u);
+        EXPECT_TRUE(Services.Messages.empty());
+        Services.DialogsShown.clear();
+        App.reset();
+    }
+}
+
+TEST_F(StartupTest, LastProjectOpensWithItsRecordsAndSelectedCount) {
+    const std::string project = WriteProject("news", FourRecords(), 3);
+    WriteSettings({{"CurrentProjectFile", project}});
+
+    CMainFrame* frame = StartApp();
+
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(Services.DialogsShown.empty());
+    EXPECT_EQ(frame->windowTitle(), "Tavrolin - news.prj");
+    EXPECT_EQ(frame->ProjectPane()->RecordList()->Count(), 4);
+    EXPECT_EQ(frame->StatusPane(1)->text(), "3 Selected");
+    EXPECT_EQ(frame->StatusPane(0)->text(), "Ready");
+    EXPECT_EQ(App->RecentFiles().Files(), std::vector<std::string>{project});
+}
+
+TEST_F(StartupTest, UnreadableLastProjectReportsAndFallsBackToTheWizard) {
+    const std::string broken = Temp.Write("broken.prj", "[Settings]\nMessageFile=\n");
+    WriteSettings({{"CurrentProjectFile", broken}});
+    Services.DialogScripts.push_back([](QDialog&) { return 2; });
+
+    StartApp();
+
+    EXPECT_EQ(Services.MessageTexts(), QStringList({"Error loading project"}));
+    EXPECT_EQ(Services.DialogsShown.size(), 1u);
+}
+
+TEST_F(StartupTest, ExitWritesSettingsAndRecentFiles) {
+    const std::string project = WriteProject("news", FourRecords(), 1);
+    WriteSettings({{"CurrentProjectFile", project}, {"RealName", "Ada"}});
+    CMainFrame* frame = StartApp();
+    ASSERT_NE(frame, nullptr);
+
+    EXPECT_TRUE(frame->close());
+    App->ExitInstance(0);
+
+    const std::string settings = SettingsFilePath();
+    EXPECT_EQ(GetProfileString(settings, "Settings", "RealName", ""), "Ada");
+    EXPECT_EQ(GetProfileString(settings, "Settings", "CurrentProjectFile", ""), project);
+    EXPECT_EQ(GetProfileInt(settings, "Settings", "CurrentProjectIdx", 0), -1);
+    EXPECT_EQ(GetProfileString(settings, "Recent File List", "File1", ""), project);
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "ChildProcess.h"
+
+// One message as the test server received it.
+struct CReceivedMail {
+    std::string MailFrom;
+    std::vector<std::string> RcptTo;
+    bool Tls = false;
+    std::string Login;
+    std::string Data;  // the message bytes after DATA, dot-stuffing removed
+
+    // The value of the first header line named name (without "name: ").
+    std::string Header(const std::string& name) const;
+};
+
+// The aiosmtpd server of tests/integration/smtp_recording_server.py on 127.0.0.1 with a
+// free port, stopped with the object.
+class CSmtpTestServer {
+public:
+    struct COptions {
+        std::string CertFile, KeyFile;  // both set: STARTTLS offered and required
+        std::string User, Password;     // set: AUTH required
+        double DelaySeconds = 0;        // before each 250 after the data
+        std::string RefuseRecipient;    // RCPT TO holding this text gets 550
+    };
+
+    explicit CSmtpTestServer(std::string workDir) : WorkDir(std::move(workDir)) {}
+    ~CSmtpTestServer();
+    bool Start(const COptions& options);
+    void Stop();
+    int Port() const { return ListenPort; }
+    std::vector<CReceivedMail> Received() const;
+    std::size_t ReceivedCount() const;
+    std::string Log() const;  // the server's stderr
+
+private:
+    std::string WorkDir;
+    CChildProcess Process;
+    int ListenPort = 0;
+};
+
+// A throw-away CA and a server certificate for "localhost" and 127.0.0.1 signed by it, made
+// with the openssl command. Files: ca.pem, server.pem, server.key in dir.
+bool MakeTestCertificates(const std::string& dir);

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "FakeSmtpServer.h"
+#include "SmtpTestSupport.h"
+#include "platform/SocketErrors.h"
+#include "support/TestFrontEnd.h"
+
+namespace {
+
+// A loopback port that nothing listens on.
+int ClosedPort() {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
+
+TEST(SmtpConnect, RefusedConnectionShowsTheMessageAndReturns10061) {
+    CScriptedPrompt prompt;
+    CSmtpSession session(TestOptions(ClosedPort(), &prompt));
+    EXPECT_EQ(session.Connect("127.0.0.1"), SocketError::ConnectionRefused);
+    ASSERT_EQ(prompt.Shown.size(), 1u);
+    EXPECT_EQ(prompt.Shown[0].first, "Socket connect failed");
+    EXPECT_EQ(prompt.Shown[0].second, MessageStyle::OkExclamation);
+    EXPECT_EQ(session.SendMail("x@y.example", "me@home.example", "text"),
+              SocketError::ConnectionRefused);
+    EXPECT_EQ(session.Close(), 0);
+}
+
+TEST(SmtpConnect, UnknownHostShowsTheMessageWithTheName) {
+    CScriptedPrompt prompt;
+    CSmtpSession session(TestOptions(25, &prompt));
+    int result = session.Connect("no-such-host.invalid");
+    EXPECT_TRUE(result == SocketError::HostNotFound || result == SocketError::TryAgain ||
+                result == SocketError::NoData)
+        << result;
+    ASSERT_EQ(prompt.Shown.size(), 1u);
+    EXPECT_EQ(prompt.Shown[0].first, "Unable to contact local host no-such-host.invalid");
+}
+
+TEST(SmtpConnect, TriesEveryAddressOfTheName) {
+    // "localhost" may resolve to ::1 first, where nothing listens.
+    CFakeSmtpServer server;
+    CSmtpSession session(TestOptions(server.Port()));
+    EXPECT_EQ(session.Connect("localhost"), 0);
+    EXPECT_EQ(session.SendMail("x@y.example", "me@home.example", "text"), 0);
+}
+
+TEST(SmtpConnect, GreetsWithTheLocalNameNotTheServers) {
+    CFakeSmtpServer server;
+    CSmtpSession session(TestOptions(server.Port()));
+    ASSERT_EQ(session.Connect("localhost"), 0);
+    session.Close();
+    server.WaitForEnd();
+    std::string name = server.Commands().at(0).substr(5);
+    EXPECT_EQ(name, LocalHeloName("[127.0.0.1]"));
+    EXPECT_NE(name, "localhost");
+    EXPECT_TRUE(name.find('.') != std::string::npos) << name;
+}
+
+}  // namespace

@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "FakeSmtpServer.h"
+#include "SmtpTestCertificates.h"
+#include "SmtpTestSupport.h"
+#include "platform/SocketErrors.h"
+#include "support/TestFrontEnd.h"
+
+namespace {
+
+const std::string kText = "Subject: Hi\r\n\r\nBody\r\n";
+
+class SmtpTlsTest : public ::testing::Test {
+protected:
+    CFakeSmtpServer::Config ServerConfig(const std::string& altNames = "DNS:localhost,IP:127.0.0.1",
+                                         bool implicitTls = false) {
+        CTestCertificates certs = MakeTestCertificates(Folder.Path().string(), altNames);
+        CaFile = certs.CaFile;
+        CFakeSmtpServer::Config config;
+        config.CertFile = certs.CertFile;
+        config.KeyFile = certs.KeyFile;
+        config.ImplicitTls = implicitTls;
+        config.Extensions = {"PIPELINING", "STARTTLS", "AUTH PLAIN LOGIN"};
+        return config;
+    }
+    CSmtpOptions Options(int port, const std::string& security) {
+        CSmtpOptions options = TestOptions(port, &Prompt);
+        options.Security = security;
+        options.ExtraCaFile = CaFile;
+        return options;
+    }
+    bool PromptMentions(const std::string& text) const {
+        for (const auto& [shown, style] : Prompt.Shown)
+            if (shown.find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+
+    CTempDir Folder;
+    std::string CaFile;
+    CScriptedPrompt Prompt;
+};
+
+TEST_F(SmtpTlsTest, StartTlsForgetsWhatCameBeforeAndGreetsAgain) {
+    CFakeSmtpServer::Config config = ServerConfig();
+    config.ExtensionsAfterTls = {"8BITMIME"};  // no PIPELINING once secure
+    CFakeSmtpServer server(config);
+    for (const char* host : {"127.0.0.1"}) {
+        CSmtpSession session(Options(server.Port(), "starttls"));
+        ASSERT_EQ(session.Connect(host), 0) << (Prompt.Shown.empty() ? "" : Prompt.Shown[0].first);
+        EXPECT_TRUE(server.TlsEstablished());
+        EXPECT_TRUE(session.Supports8BitMime());
+        EXPECT_EQ(session.SendMail("x@y.example", "me@home.example", kText), 0);
+        session.Close();
+    }
+    server.WaitForEnd();
+    std::vector<std::string> commands = server.Commands();
+    ASSERT_GE(commands.size(), 3u);
+    EXPECT_EQ(commands[0].substr(0, 5), "EHLO ");
+    EXPECT_EQ(commands[1], "STARTTLS");
+    EXPECT_EQ(commands[2], commands[0]);
+    EXPECT_EQ(server.Messages(), std::vector<std::string>{kText});
+    for (const std::string& read : server.Reads())
+        if (read.rfind("MAIL", 0) == 0)
+            EXPECT_EQ(read.find("RCPT"), std::string::npos);
+}
+
+TEST_F(SmtpTlsTest, VerifiesTheNameTheUserGave) {
+    CFakeSmtpServer server(ServerConfig());
+    CSmtpSession session(Options(server.Port(), "starttls"));
+    EXPECT_EQ(session.Connect("localhost"), 0);
+    EXPECT_TRUE(server.TlsEstablished());
+}
+
+TEST_F(SmtpTlsTest, ImplicitTlsFromTheFirstByte) {
+    CFakeSmtpServer server(ServerConfig("DNS:localhost,IP:127.0.0.1", true));
+    CSmtpSession session(Options(server.Port(), "tls"));
+    ASSERT_EQ(session.Connect("127.0.0.1"), 0);
+    EXPECT_EQ(session.SendMail("x@y.example", "me@home.example", kText), 0);
+    session.Close();
+    server.WaitForEnd();
+    EXPECT_TRUE(server.TlsEstablished());
+    EXPECT_EQ(server.CountOf("STARTTLS"), 0);
+    EXPECT_EQ(server.Messages(), std::vector<std::string>{kText});
+}
+
+TEST_F(SmtpTlsTest, CertificateForAnotherHostIsRefused) {
+    for (bool implicitTls : {false, true}) {
+        Prompt.Shown.clear();
+        CFakeSmtpServer server(ServerConfig("DNS:wrong.example", implicitTls));
+        CSmtpSession session(Options(server.Port(), implicitTls ? "tls" : "starttls"));
+        EXPECT_EQ(session.Connect("127.0.0.1"), SocketError::CertificateRejected);
+        EXPECT_TRUE(PromptMentions("could not be made")) << implicitTls;
+        EXPECT_EQ(session.SendMail("x@y.example", "me@home.example", kText),
+                  SocketError::CertificateRejected);
+        session.Close();
+        server.WaitForEnd();
+        EXPECT_EQ(server.CountOf("MAIL"), 0);
+    }
+}
+
+TEST_F(SmtpTlsTest, CertificateFromAnUnknownCaIsRefused) {
+    CFakeSmtpServer server(ServerConfig());
+    CSmtpOptions options = Options(server.Port(), "auto");
+    options.ExtraCaFile.clear();
+    CSmtpSession session(options);
+    EXPECT_EQ(session.Connect("127.0.0.1"), SocketError::CertificateRejected);
+}
+
+TEST_F(SmtpTlsTest, AutoUsesStartTlsOnlyWhenOffered) {
+    for (bool offered : {true, false}) {
+        CFakeSmtpServer::Config config = ServerConfig();
+        if (!offered)
+            config.Extensions = {"PIPELINING"};
+        CFakeSmtpServer server(config);
+        CSmtpSession session(Options(server.Port(), "auto"));
+        ASSERT_EQ(session.Connect("127.0.0.1"), 0);
+        EXPECT_EQ(session.SendMail("x@y.example", "me@home.example", kText), 0);
+        session.Close();
+        server.WaitForEnd();
+        EXPECT_EQ(server.TlsEstablished(), offered);
+    }
+}
+
+TEST_F(SmtpTlsTest, RequiredStartTlsMissingOrRefusedSendsNothing) {
+    struct Case {
+        bool offered;
+        std::string refusal;
+        int result;
+    };
+    for (const Case& c : {Case{false, "", SocketError::TlsNotOffered},
+                          Case{true, "454 4.7.0 TLS not available\r\n", 454}}) {
+        CFakeSmtpServer::Config config = ServerConfig();
+        if (!c.offered)
+            config.Extensions = {"PIPELINING"};
+        CFakeSmtpServer server(config);
+        if (!c.refusal.empty())
+            server.On("STARTTLS", 1, c.refusal);
+        CSmtpSession session(Options(server.Port(), "starttls"));
+        EXPECT_EQ(session.Connect("127.0.0.1"), c.result);
+        EXPECT_EQ(Prompt.Shown.size(), 1u);
+        Prompt.Shown.clear();
+        EXPECT_NE(session.SendMail("x@y.example", "me@home.example", kText), 0);
+        session.Close();
+        server.WaitForEnd();
+        EXPECT_EQ(server.CountOf("MAIL"), 0);
+        EXPECT_EQ(server.Commands().back(), "QUIT");
+    }
+}
+
+TEST_F(SmtpTlsTest, RefusedStartTlsUnderAutoGoesOnInTheClear) {
+    CFakeSmtpServer server(ServerConfig());
+    server.On("STARTTLS", 1, "454 4.7.0 TLS not available\r\n");
+    CSmtpSession session(Options(server.Port(), "auto"));
+    ASSERT_EQ(session.Connect("127.0.0.1"), 0);
+    EXPECT_EQ(session.SendMail("x@y.example", "me@home.example", kText), 0);
+    EXPECT_FALSE(server.TlsEstablished());
+}
+
+TEST_F(SmtpTlsTest, BytesSentAheadOfTheHandshakeEndTheSession) {
+    CFakeSmtpServer server(ServerConfig());
+    server.On("STARTTLS", 1, "220 Go ahead\r\n250-injected\r\n250 AUTH PLAIN\r\n");
+    CSmtpSession session(Options(server.Port(), "starttls"));
+    EXPECT_EQ(session.Connect("127.0.0.1"), SocketError::ProtocolError);
+    EXPECT_EQ(session.SendMail("x@y.example", "me@home.example", kText),
+              SocketError::ProtocolError);
+    EXPECT_FALSE(server.TlsEstablished());
+}
+
+struct LoginCase {
+    const char* name;
+    std::vector<std::string> extensions;
+    std::vector<std::string> expectedLines;  // what the server receives after the second EHLO
+};
+
+class SmtpLoginTest : public SmtpTlsTest, public ::testing::WithParamInterface<LoginCase> {};
+
+TEST_P(SmtpLoginTest, LogsInOverTls) {
+    CFakeSmtpServer::Config config = ServerConfig();
+    config.ExtensionsAfterTls = GetParam().extensions;
+    CFakeSmtpServer server(config);
+    CSmtpOptions options = Options(server.Port(), "auto");
+    options.User = "joe";
+    options.Password = "s3cret";
+    CSmtpSession session(options);
+    ASSERT_EQ(session.Connect("127.0.0.1"), 0);
+    EXPECT_EQ(session.SendMail("x@y.example", "me@home.example", kText), 0);
+    session.Close();
+    server.WaitForEnd();
+    std::vector<std::string> commands = server.Commands();
+    ASSERT_GE(commands.size(), 3 + GetParam().expectedLines.size());
+    std::vector<std::string> login(commands.begin() + 3,
+                                   commands.begin() + 3 + GetParam().expectedLines.size());
+    EXPECT_EQ(login, GetParam().expectedLines);
+    EXPECT_TRUE(Prompt.Shown.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mechanisms, SmtpLoginTest,
+    ::testing::Values(
+        LoginCase{"plain_preferred", {"AUTH LOGIN PLAIN"}, {"AUTH PLAIN AGpvZQBzM2NyZXQ="}},
+        LoginCase{"login_fallback", {"AUTH LOGIN CRAM-MD5"}, {"AUTH LOGIN", "am9l", "czNjcmV0"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SmtpTlsTest, RefusedLoginShowsTheServerTextButNeverThePassword) {
+    CFakeSmtpServer server(ServerConfig());
+    server.On("AUTH", 1, "535 5.7.8 Authentication credentials invalid\r\n");
+    CSmtpOptions options = Options(server.Port(), "starttls");
+    options.User = "joe";
+    options.Password = "s3cret";
+    CSmtpSession session(options);
+    EXPECT_EQ(session.Connect("127.0.0.1"), 535);
+    EXPECT_TRUE(PromptMentions("535 5.7.8 Authentication credentials invalid"));
+    EXPECT_FALSE(PromptMentions("s3cret"));
+    EXPECT_FALSE(PromptMentions("AGpvZQBzM2NyZXQ="));
+    session.Close();
+    server.WaitForEnd();
+    EXPECT_EQ(server.CountOf("MAIL"), 0);
+}
+
+TEST_F(SmtpTlsTest, NoLoginMethodWeSpeakFailsTheConnection) {
+    CFakeSmtpServer::Config config = ServerConfig();
+    config.ExtensionsAfterTls = {"AUTH CRAM-MD5 XOAUTH2"};
+    CFakeSmtpServer server(config);
+    CSmtpOptions options = Options(server.Port(), "starttls");
+    options.User = "joe";
+    options.Password = "s3cret";
+    CSmtpSession session(options);
+    EXPECT_EQ(session.Connect("127.0.0.1"), SocketError::LoginNotSupported);
+    EXPECT_EQ(Prompt.Shown.size(), 1u);
+}
+
+TEST_F(SmtpTlsTest, LoopbackServerMayTakeThePasswordInTheClear) {
+    CFakeSmtpServer::Config config;
+    config.Extensions = {"AUTH PLAIN"};
+    CFakeSmtpServer server(config);
+    CSmtpOptions options = Options(server.Port(), "none");
+    options.User = "joe";
+    options.Password = "s3cret";
+    CSmtpSession session(options);
+    EXPECT_EQ(session.Connect("127.0.0.1"), 0);
+    session.Close();
+    server.WaitForEnd();
+    EXPECT_EQ(server.CountOf("AUTH"), 1);
+}
+
+}  // namespace

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "FakeSmtpServer.h"
+#include "SmtpTestSupport.h"
+#include "platform/SocketErrors.h"
+
+namespace {
+
+constexpr int kShortMs = 200;
+
+CSmtpOptions ShortOptions(int port) {
+    CSmtpOptions options = TestOptions(port);
+    options.GreetingTimeoutMs = options.CommandTimeoutMs = options.MailTimeoutMs =
+        options.RcptTimeoutMs = options.DataInitiationTimeoutMs = options.DataBlockTimeoutMs =
+            options.DataTerminationTimeoutMs = kShortMs;
+    return options;
+}
+
+// Where the server stops answering, and whether the session waits there in Connect.
+struct WaitCase {
+    const char* verb;
+    bool inConnect;
+};
+
+const WaitCase kWaits[] = {{"GREETING", true}, {"EHLO", true},  {"MAIL", false},
+                           {"RCPT", false},    {"DATA", false}, {".", false}};
+
+std::string CaseName(const WaitCase& c) {
+    return c.verb == std::string(".") ? "TEXT" : c.verb;
+}
+
+// Runs a session against a server that goes silent at c.verb; returns the failing result.
+int RunUntilSilent(const WaitCase& c, const CSmtpOptions& options) {
+    CSmtpSession session(options);
+    int result = session.Connect("127.0.0.1");
+    if (!c.inConnect) {
+        EXPECT_EQ(result, 0);
+        result = session.SendMail("x@y.example", "me@home.example", "Hello\r\n");
+    }
+    // The connection is in an unknown state now: it is not used again.
+    EXPECT_EQ(session.SendMail("x@y.example", "me@home.example", "Hello\r\n"), result);
+    // No QUIT either: Close must not wait for a server that stopped answering.
+    auto start = std::chrono::steady_clock::now();
+    session.Close();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kShortMs));
+    return result;
+}
+
+class SmtpWaitTest : public ::testing::TestWithParam<std::tuple<WaitCase, bool>> {};
+
+TEST_P(SmtpWaitTest, SilentServerTimesOut) {
+    const auto& [c, pipelining] = GetParam();
+    CFakeSmtpServer::Config config;
+    config.Extensions =
+        pipelining ? std::vector<std::string>{"PIPELINING"} : std::vector<std::string>{};
+    CFakeSmtpServer server(config);
+    server.On(c.verb, 1, "", FakeAction::Silent);
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(RunUntilSilent(c, ShortOptions(server.Port())), SocketError::TimedOut);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+}
+
+TEST_P(SmtpWaitTest, CancelFromTheHookEndsTheWait) {
+    const auto& [c, pipelining] = GetParam();
+    CFakeSmtpServer::Config config;
+    config.Extensions =
+        pipelining ? std::vector<std::string>{"PIPELINING"} : std::vector<std::string>{};
+    CFakeSmtpServer server(config);
+    server.On(c.verb, 1, "", FakeAction::Silent);
+    int calls = 0;
+    CHookScope hook([&] {
+        if (++calls == 3)
+            CancelBlockingCall();
+        return false;
+    });
+    CSmtpOptions options = TestOptions(server.Port());  // long time-outs: only the cancel ends it
+    EXPECT_EQ(RunUntilSilent(c, options), SocketError::Interrupted);
+    EXPECT_GE(calls, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SmtpWaitTest,
+                         ::testing::Combine(::testing::ValuesIn(kWaits), ::testing::Bool()),
+                         [](const auto& info) {
+                             return CaseName(std::get<0>(info.param)) +
+                                    (std::get<1>(info.param) ? "_pipelined" : "_lockstep");
+                         });
+
+TEST(SmtpWait, HookReturningTrueCancels) {
+    CFakeSmtpServer server;
+    server.On("GREETING", 1, "", FakeAction::Silent);
+    CHookScope hook([] { return true; });
+    CSmtpSession session(TestOptions(server.Port()));
+    EXPECT_EQ(session.Connect("127.0.0.1"), SocketError::Interrupted);
+}
+
+TEST(SmtpWait, CancelOutsideABlockedCallIsHarmless) {
+    CFakeSmtpServer server;
+    CancelBlockingCall();
+    EXPECT_FALSE(IsBlocking());
+    CSmtpSession session(TestOptions(server.Port()));
+    EXPECT_EQ(session.Connect("127.0.0.1"), 0);
+    CancelBlockingCall();
+    EXPECT_EQ(session.SendMail("x@y.example", "me@home.example", "Hello\r\n"), 0);
+}
+
+TEST(SmtpWait, HookRunsOnlyWhileACallBlocks) {
+    CFakeSmtpServer server;
+    server.On("GREETING", 1, "220 slow\r\n", FakeAction::SplitReply);
+    bool sawBlocking = true;
+    int calls = 0;
+    CHookScope hook([&] {
+        ++calls;
+        sawBlocking = sawBlocking && IsBlocking();
+        return false;
+    });
+    CSmtpSession session(TestOptions(server.Port()));
+    EXPECT_EQ(session.Connect("127.0.0.1"), 0);
+    EXPECT_GT(calls, 0);
+    EXPECT_TRUE(sawBlocking);
+    EXPECT_FALSE(IsBlocking());
+}
+
+// A listener whose accept queue is full drops further SYNs, so connect() stays pending.
+class CFullListener {
+public:
+    CFullListener() {
+        Listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        ::bind(Listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(Listener, 0);
+        ::getsockname(Listener, reinterpret_cast<sockaddr*>(&address), &length);
+        Port = ntohs(address.sin_port);
+        for (int i = 0; i < 4; ++i) {
+            int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+            Fillers.push_back(fd);
+        }
+        usleep(50 * 1000);
+    }
+    ~CFullListener() {
+        for (int fd : Fillers)
+            ::close(fd);
+        ::close(Listener);
+    }
+    int Port = 0;
+
+private:
+    int Listener = -1;
+    std::vector<int> Fillers;
+};
+
+TEST(SmtpWait, PendingConnectTimesOutOrIsCancelled) {
+    CFullListener listener;
+    {
+        CSmtpOptions options = TestOptions(listener.Port);
+        options.ConnectTimeoutMs = kShortMs;
+        CSmtpSession session(options);
+        EXPECT_EQ(session.Connect("127.0.0.1"), SocketError::TimedOut);
+    }
+    {
+        int calls = 0;
+        CHookScope hook([&] { return ++calls == 3; });
+        CSmtpSession session(TestOptions(listener.Port));
+        EXPECT_EQ(session.Connect("127.0.0.1"), SocketError::Interrupted);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ParsedMail.h"
+#include "message/OutgoingMessage.h"
+
+namespace {
+
+COutgoingMessage Plain(const std::string& body) {
+    COutgoingMessage message;
+    message.To = "ann@example.com";
+    message.RealName = "Desk";
+    message.ReturnAddress = "desk@example.org";
+    message.Subject = "Hello";
+    message.Body = body;
+    message.Date = 1700000000;
+    return message;
+}
+
+CParsedMail Build(const COutgoingMessage& message) {
+    std::string out;
+    EXPECT_EQ(BuildOutgoingMessage(message, out), ComposeError::None);
+    return ParseMail(out);
+}
+
+TEST(OutgoingMessage, EncodingAndCharsetFollowTheText) {
+    const std::string longLine(999, 'x');
+    struct CTextCase {
+        const char* What;
+        std::string Body;
+        bool Allow8Bit;
+        const char* Charset;
+        const char* Encoding;
+    };
+    const CTextCase cases[] = {
+        {"ascii", "plain\r\ntext", false, "utf-8", "7bit"},
+        {"ascii, 8bit offered", "plain", true, "utf-8", "7bit"},
+        {"998 bytes fit", std::string(998, 'x'), false, "utf-8", "7bit"},
+        {"999 bytes do not", longLine, true, "utf-8", "quoted-printable"},
+        {"utf-8, 8bit offered", "\xc3\xa4", true, "utf-8", "8bit"},
+        {"utf-8 without 8bit", "\xc3\xa4", false, "utf-8", "quoted-printable"},
+        {"legacy 8-bit text",
+         "Gr\xfc\xdf"
+         "e",
+         true, "windows-1252", "8bit"},
+        {"NUL byte", std::string("a\0b", 3), true, "utf-8", "quoted-printable"},
+    };
+    for (const CTextCase& c : cases) {
+        COutgoingMessage message = Plain(c.Body);
+        message.Allow8Bit = c.Allow8Bit;
+        const CParsedMail mail = Build(message);
+        EXPECT_EQ(mail.TextCharset, c.Charset) << c.What;
+        EXPECT_EQ(mail.TextEncoding, c.Encoding) << c.What;
+        EXPECT_EQ(mail.Text, WithCrLf(c.Body)) << c.What;
+    }
+}
+
+TEST(OutgoingMessage, LegacySubjectIsConvertedBeforeEncoding) {
+    COutgoingMessage message = Plain("x");
+    message.Subject =
+        "Gr\xfc\xdf"
+        "e \x80";
+    EXPECT_EQ(Build(message).Subject,
+              "Gr\xc3\xbc\xc3\x9f"
+              "e \xe2\x82\xac");
+}
+
+TEST(OutgoingMessage, MessageIdTakesTheSendersDomainWhenUsable) {
+    struct CIdCase {
+        const char* ReturnAddress;
+        const char* Domain;
+    };
+    const CIdCase cases[] = {
+        {"desk@mail.example.org", "@mail.example.org"},
+        {"no-at-sign", "@tavrolin.invalid"},
+        {"odd@exa mple.org", "@tavrolin.invalid"},
+        {"trail@", "@tavrolin.invalid"},
+        {"a@b@c.example", "@c.example"},
+    };
+    for (const CIdCase& c : cases) {
+        const std::string id = NewMessageId(c.ReturnAddress);
+        EXPECT_EQ(id.substr(32), c.Domain) << c.ReturnAddress;
+        EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), 32u) << id;
+    }
+    EXPECT_NE(NewMessageId("a@b.example"), NewMessageId("a@b.example"));
+}
+
+TEST(OutgoingMessage, GivenMessageIdIsUsedWithOrWithoutBrackets) {
+    for (const char* given : {"abc@example.org", "<abc@example.org>"}) {
+        COutgoingMessage message = Plain("x");
+        message.MessageId = given;
+        EXPECT_EQ(Build(message).Header("Message-ID"), "<abc@example.org>") << given;
+    }
+}
+
+TEST(OutgoingMessage, UnsafeValuesLeaveNoText) {
+    COutgoingMessage message = Plain("x");
+    message.MessageId = "id\r\n@x";
+    std::string out = "stale", error;
+    EXPECT_EQ(BuildOutgoingMessage(message, out, &error), ComposeError::UnsafeHeaderValue);
+    EXPECT_TRUE(out.empty());
+    EXPECT_EQ(error, "The message id holds a line break.");
+}
+
+}  // namespace
