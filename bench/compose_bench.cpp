@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "project/Settings.h"
 #include "project/TavrolinDoc.h"
 
 namespace {

@@ -1,5 +1,7 @@
 #include "message/BodyEncoding.h"
 
+#include <algorithm>
+
 namespace {
 
 // The longest line a mail may carry, its CR LF not counted.
@@ -10,14 +12,16 @@ constexpr std::size_t kMaxLineLength = 998;
 std::string NormalizeLineEnds(const std::string& text) {
     std::string result;
     result.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r') {
-            result += '\n';
-            if (i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-        } else {
-            result += text[i];
-        }
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t cr = std::min(text.find('\r', start), text.size());
+        result.append(text, start, cr - start);
+        if (cr == text.size())
+            break;
+        result += '\n';
+        start = cr + 1;
+        if (start < text.size() && text[start] == '\n')
+            ++start;
     }
     return result;
 }

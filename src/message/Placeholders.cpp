@@ -1,5 +1,7 @@
 #include "message/Placeholders.h"
 
+#include <algorithm>
+
 namespace {
 
 // Position of the "]]" that closes the placeholder opened at start, or npos when a "[" comes
@@ -31,7 +33,14 @@ std::string ReplacePlaceholders(const std::string& text, const std::string* fiel
     const std::size_t n = text.size();
     std::size_t p = 0;
     while (p < n) {
-        if (text[p] == '[' && p + 1 < n && text[p + 1] == '[') {
+        if (text[p] != '[') {
+            // Plain text up to the next bracket goes out as it is.
+            const std::size_t next = std::min(text.find('[', p), n);
+            result.append(text, p, next - p);
+            p = next;
+            continue;
+        }
+        if (p + 1 < n && text[p + 1] == '[') {
             const std::size_t end = FindPlaceholderEnd(text, p);
             if (end != std::string::npos) {
                 const int column =

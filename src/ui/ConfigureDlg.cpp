@@ -74,21 +74,21 @@ void CConfigureDlg::BuildControls() {
     label("Port:", 9, 150, 68);
     PortSpin = new QSpinBox(this);
     PortSpin->setRange(1, 65535);
-    place(PortSpin, IdPort, 80, 148, 50, 13);
+    place(PortSpin, IdPort, 88, 148, 50, 13);
     label("Security:", 9, 168, 68);
     SecurityCombo = new QComboBox(this);
     for (const char* choice : kSecurityChoices)
         SecurityCombo->addItem(choice);
-    place(SecurityCombo, IdSecurity, 80, 166, 70, 13);
+    place(SecurityCombo, IdSecurity, 88, 166, 70, 13);
     label("User Name:", 9, 186, 68);
-    UserEdit = edit(IdUser, 80, 184, 122);
+    UserEdit = edit(IdUser, 88, 184, 114);
     label("Password:", 9, 204, 68);
-    PasswordEdit = edit(IdPassword, 80, 202, 122);
+    PasswordEdit = edit(IdPassword, 88, 202, 114);
     PasswordEdit->setEchoMode(QLineEdit::Password);
     RememberCheck = new QCheckBox("Remember password", this);
-    place(RememberCheck, IdRememberPassword, 80, 219, 122, 10);
+    place(RememberCheck, IdRememberPassword, 88, 219, 114, 10);
     label("Password Command:", 9, 236, 68);
-    PasswordCommandEdit = edit(IdPasswordCommand, 80, 234, 122);
+    PasswordCommandEdit = edit(IdPasswordCommand, 88, 234, 114);
     label("Rate Limit (per minute):", 9, 254, 68);
     RateLimitSpin = new QSpinBox(this);
     RateLimitSpin->setRange(0, 100000);

@@ -37,10 +37,13 @@ constexpr int kLabelLeft = 4;
 // texts (deleting) are always let through, so an over-long loaded subject can be edited.
 class CFitsWidthValidator : public QValidator {
 public:
-    explicit CFitsWidthValidator(QLineEdit* edit) : QValidator(edit), Edit(edit) {}
+    explicit CFitsWidthValidator(QLineEdit* edit) : QValidator(edit), Edit(edit) {
+        // The line edit already holds the new text while validating: keep the one before.
+        connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) { Shown = text; });
+    }
 
     State validate(QString& input, int&) const override {
-        if (input.size() <= Edit->text().size())
+        if (input.size() <= Shown.size())
             return Acceptable;
         const QMargins margins = Edit->textMargins();
         // The line edit keeps a small inner margin and room for the caret.
@@ -50,6 +53,7 @@ public:
 
 private:
     QLineEdit* Edit;
+    QString Shown;
 };
 
 QString AttachmentCaption(const std::string& attachments) {

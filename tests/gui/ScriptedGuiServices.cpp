@@ -11,7 +11,8 @@ namespace {
 
 template <class T>
 T TakeFront(std::deque<T>& queue, T fallback) {
-    if (queue.empty()) return fallback;
+    if (queue.empty())
+        return fallback;
     T value = std::move(queue.front());
     queue.pop_front();
     return value;
@@ -19,8 +20,7 @@ T TakeFront(std::deque<T>& queue, T fallback) {
 
 }  // namespace
 
-MessageAnswer CScriptedGuiServices::MessageBox(QWidget*, const QString& text,
-                                               MessageStyle style) {
+MessageAnswer CScriptedGuiServices::MessageBox(QWidget*, const QString& text, MessageStyle style) {
     Messages.emplace_back(text, style);
     const MessageAnswer fallback =
         style == MessageStyle::YesNoQuestion ? MessageAnswer::No : MessageAnswer::Ok;
@@ -39,8 +39,7 @@ QStringList CScriptedGuiServices::GetOpenFileNames(QWidget*, const QString& titl
     return TakeFront(OpenFileNameLists, QStringList());
 }
 
-QString CScriptedGuiServices::GetSaveFileName(QWidget*, const QString& title,
-                                              const QString& filter,
+QString CScriptedGuiServices::GetSaveFileName(QWidget*, const QString& title, const QString& filter,
                                               const QString& defaultSuffix) {
     FileQuestions.push_back({title, filter, defaultSuffix});
     return TakeFront(SaveFileNames, QString());
@@ -76,7 +75,8 @@ QAction* CScriptedGuiServices::ExecPopupMenu(QMenu& menu, const QPoint& globalPo
 
 QStringList CScriptedGuiServices::MessageTexts() const {
     QStringList texts;
-    for (const auto& [text, style] : Messages) texts << text;
+    for (const auto& [text, style] : Messages)
+        texts << text;
     return texts;
 }
 

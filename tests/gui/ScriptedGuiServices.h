@@ -34,7 +34,7 @@ public:
     std::deque<QString> SaveFileNames;
     std::vector<FileQuestion> FileQuestions;
     std::deque<DialogScript> DialogScripts;
-    std::vector<QString> DialogsShown;  // window titles, in order
+    std::vector<QString> DialogsShown;          // window titles, in order
     std::deque<SaveChangesAnswer> SaveAnswers;  // when empty: No
     std::vector<QString> SaveQuestions;
     std::deque<PopupScript> PopupScripts;  // when empty: dismissed

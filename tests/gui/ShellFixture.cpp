@@ -18,7 +18,8 @@
 
 CShellTest::CShellTest() {
     SetSettingsFilePath(Temp.File("config/tavrolin.ini"));
-    if (const char* state = std::getenv("XDG_STATE_HOME")) SavedStateHome = state;
+    if (const char* state = std::getenv("XDG_STATE_HOME"))
+        SavedStateHome = state;
     setenv("XDG_STATE_HOME", Temp.File("state").c_str(), 1);
 }
 
@@ -40,7 +41,8 @@ std::vector<CFixtureRecord> CShellTest::FourRecords() {
 std::string CShellTest::WriteList(const std::string& name,
                                   const std::vector<CFixtureRecord>& records) {
     std::string list = "First\tLast\tEmail\n";
-    for (const CFixtureRecord& r : records) list += r.First + "\t" + r.Last + "\t" + r.Email + "\n";
+    for (const CFixtureRecord& r : records)
+        list += r.First + "\t" + r.Last + "\t" + r.Email + "\n";
     return Temp.Write(name, list);
 }
 
@@ -51,10 +53,10 @@ std::string CShellTest::WriteProject(const std::string& name,
     Temp.Write(name + ".txt",
                "To: [[Email]]\nFrom: \nSubject: Hello\nAttachment: \nDear [[First]],\n\nNews.\n");
     std::string flags(kStatusFileSize, '\0');
-    for (int i = 0; i < selectedCount; ++i) flags[static_cast<std::size_t>(i)] = '\x80';
+    for (int i = 0; i < selectedCount; ++i)
+        flags[static_cast<std::size_t>(i)] = '\x80';
     Temp.Write(name + ".prh", flags);
-    return Temp.Write(name + ".prj", "[Settings]\nMessageFile=" + name +
-                                         ".txt\nDBFile=" + name +
+    return Temp.Write(name + ".prj", "[Settings]\nMessageFile=" + name + ".txt\nDBFile=" + name +
                                          ".list\nDBFileType=0\nEmailFieldString=Email\n"
                                          "EmailFieldIndex=2\nHelperFile=" +
                                          name + ".prh\nLastIndexSent=0\n");
@@ -62,7 +64,8 @@ std::string CShellTest::WriteProject(const std::string& name,
 
 void CShellTest::WriteSettings(const std::vector<std::pair<std::string, std::string>>& keys) {
     std::string text = "[Settings]\n";
-    for (const auto& [key, value] : keys) text += key + "=" + value + "\n";
+    for (const auto& [key, value] : keys)
+        text += key + "=" + value + "\n";
     Temp.Write("config/tavrolin.ini", text);
 }
 
@@ -74,9 +77,11 @@ CMainFrame* CShellTest::StartApp() {
 }
 
 CMainFrame* CShellTest::OpenProject(const std::string& path) {
-    if (!App) App = std::make_unique<CTavrolinApp>();
+    if (!App)
+        App = std::make_unique<CTavrolinApp>();
     EXPECT_EQ(App->OpenDocumentFile(path), CTavrolinApp::OpenResult::Opened);
-    if (App->MainFrame()) App->MainFrame()->show();
+    if (App->MainFrame())
+        App->MainFrame()->show();
     ProcessEvents();
     return App->MainFrame();
 }

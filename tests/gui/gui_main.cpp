@@ -5,7 +5,8 @@
 
 // The GUI tests drive real widgets on Qt's offscreen platform, so they need no display.
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
     setenv("TAVROLIN_SPLASH_MS", "0", 1);
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);

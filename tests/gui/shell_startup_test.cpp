@@ -14,7 +14,8 @@ namespace {
 QStringList FieldMenuTexts(CMainFrame& frame) {
     QStringList texts;
     if (frame.FieldMenu())
-        for (QAction* action : frame.FieldMenu()->actions()) texts << action->text();
+        for (QAction* action : frame.FieldMenu()->actions())
+            texts << action->text();
     return texts;
 }
 

@@ -46,9 +46,11 @@ TEST_F(ProjectViewTest, HeadingsAreEqualColumnsFromX17DrawnAsRaisedButtons) {
     const QImage image = View.grab().toImage();
     for (int left : {17, 117, 217}) {
         SCOPED_TRACE(left);
-        EXPECT_TRUE(SameColour(image.pixel(left - 1, 7), kWhite));          // left edge
-        EXPECT_TRUE(SameColour(image.pixel(left + 40, 0), kWhite));         // top edge
-        EXPECT_TRUE(SameColour(image.pixel(left + 98, 7), kDarkGrey));      // right edge
+        EXPECT_TRUE(SameColour(image.pixel(left - 1, 7), kWhite));   // left edge
+        EXPECT_TRUE(SameColour(image.pixel(left + 40, 0), kWhite));  // top edge
+        if (left + 98 < image.width()) {  // the last heading runs past the view's edge
+            EXPECT_TRUE(SameColour(image.pixel(left + 98, 7), kDarkGrey));
+        }
         EXPECT_TRUE(SameColour(image.pixel(left + 40, 14), kDarkGrey));     // bottom edge
         EXPECT_TRUE(AreaHasColour(image, QRect(left, 1, 60, 13), kBlack));  // the name
     }

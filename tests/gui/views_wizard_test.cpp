@@ -144,7 +144,7 @@ TEST_F(WizardTest, BackKeepsEachPagesAnswers) {
         return ClickAndResult(d, page.NextButton());
     });
     Queue(ListNext(ListTypeComma));
-    Queue(ChooseField(1));
+    Queue(ChooseField(0));
     Queue(Back());  // from the finish page
     Queue([](QDialog& d) {
         auto& page = As<CWizardEmailFieldPage>(d);

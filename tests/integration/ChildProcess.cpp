@@ -25,7 +25,8 @@ bool CChildProcess::Start(const std::vector<std::string>& argv,
     std::map<std::string, std::string> merged;
     for (char** e = environ; *e; ++e) {
         const char* eq = std::strchr(*e, '=');
-        if (eq) merged[std::string(*e, eq)] = eq + 1;
+        if (eq)
+            merged[std::string(*e, static_cast<std::size_t>(eq - *e))] = eq + 1;
     }
     for (const auto& [name, value] : environment) {
         if (value.empty())
@@ -34,13 +35,16 @@ bool CChildProcess::Start(const std::vector<std::string>& argv,
             merged[name] = value;
     }
     std::vector<std::string> envText;
-    for (const auto& [name, value] : merged) envText.push_back(name + "=" + value);
+    for (const auto& [name, value] : merged)
+        envText.push_back(name + "=" + value);
     std::vector<char*> envp;
-    for (auto& text : envText) envp.push_back(text.data());
+    for (auto& text : envText)
+        envp.push_back(text.data());
     envp.push_back(nullptr);
     std::vector<std::string> args = argv;
     std::vector<char*> argp;
-    for (auto& a : args) argp.push_back(a.data());
+    for (auto& a : args)
+        argp.push_back(a.data());
     argp.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
@@ -58,16 +62,19 @@ bool CChildProcess::Start(const std::vector<std::string>& argv,
     const int rc = posix_spawn(&Pid, argp[0], &actions, &attributes, argp.data(), envp.data());
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) Pid = -1;
+    if (rc != 0)
+        Pid = -1;
     return rc == 0;
 }
 
 void CChildProcess::Signal(int signal) const {
-    if (Pid > 0) ::kill(Pid, signal);
+    if (Pid > 0)
+        ::kill(Pid, signal);
 }
 
 std::optional<CChildProcess::CEnd> CChildProcess::Wait(std::chrono::milliseconds timeout) {
-    if (Pid <= 0) return CEnd{};
+    if (Pid <= 0)
+        return CEnd{};
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
         int status = 0;
@@ -75,11 +82,14 @@ std::optional<CChildProcess::CEnd> CChildProcess::Wait(std::chrono::milliseconds
         if (done == Pid) {
             Pid = -1;
             CEnd end;
-            if (WIFEXITED(status)) end.ExitCode = WEXITSTATUS(status);
-            if (WIFSIGNALED(status)) end.Signal = WTERMSIG(status);
+            if (WIFEXITED(status))
+                end.ExitCode = WEXITSTATUS(status);
+            if (WIFSIGNALED(status))
+                end.Signal = WTERMSIG(status);
             return end;
         }
-        if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return std::nullopt;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 }
@@ -87,7 +97,8 @@ std::optional<CChildProcess::CEnd> CChildProcess::Wait(std::chrono::milliseconds
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (!condition()) {
-        if (std::chrono::steady_clock::now() >= deadline) return false;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return true;

@@ -7,7 +7,8 @@ void CSendProject::Write(const std::vector<CRecord>& records, const std::string&
                          const std::string& body, const std::string& attachment,
                          int lastIndexSent) {
     std::string list = "First\tEmail\n";
-    for (const CRecord& r : records) list += r.First + "\t" + r.Email + "\n";
+    for (const CRecord& r : records)
+        list += r.First + "\t" + r.Email + "\n";
     Dir.Write("list.txt", list);
     Dir.Write("message.txt",
               "To: \nFrom:  \nSubject: " + subject + "\nAttachment: " + attachment + "\n" + body);
@@ -23,7 +24,8 @@ void CSendProject::Write(const std::vector<CRecord>& records, const std::string&
 
 void CSendProject::WriteSettings() {
     std::string text = "[Settings]\n";
-    for (const auto& [key, value] : Settings) text += key + "=" + value + "\n";
+    for (const auto& [key, value] : Settings)
+        text += key + "=" + value + "\n";
     SettingsPath = Dir.Write("settings.ini", text);
 }
 
@@ -34,7 +36,8 @@ std::map<std::string, std::string> CSendProject::ChildEnvironment() const {
         {"DBUS_SESSION_BUS_ADDRESS", ""},
         {"TAVROLIN_SMTP_PASSWORD", ""},
     };
-    for (const auto& [name, value] : Environment) env[name] = value;
+    for (const auto& [name, value] : Environment)
+        env[name] = value;
     return env;
 }
 
@@ -45,12 +48,10 @@ std::vector<std::string> CSendProject::Argv(const std::vector<std::string>& args
 }
 
 bool CSendProject::Start(CChildProcess& process, const std::vector<std::string>& args) {
-    return process.Start(Argv(args), ChildEnvironment(), Dir.File("run.out"),
-                         Dir.File("run.err"));
+    return process.Start(Argv(args), ChildEnvironment(), Dir.File("run.out"), Dir.File("run.err"));
 }
 
-CSendProject::CRun CSendProject::Finish(CChildProcess& process,
-                                        std::chrono::milliseconds timeout) {
+CSendProject::CRun CSendProject::Finish(CChildProcess& process, std::chrono::milliseconds timeout) {
     CRun run;
     auto end = process.Wait(timeout);
     if (!end) {
@@ -70,7 +71,8 @@ CSendProject::CRun CSendProject::Finish(CChildProcess& process,
 CSendProject::CRun CSendProject::Run(const std::vector<std::string>& args,
                                      std::chrono::milliseconds timeout) {
     CChildProcess process;
-    if (!Start(process, args)) return {};
+    if (!Start(process, args))
+        return {};
     return Finish(process, timeout);
 }
 

@@ -31,8 +31,7 @@ public:
 
     // Every record starts selected.
     void Write(const std::vector<CRecord>& records, const std::string& subject,
-               const std::string& body, const std::string& attachment = "",
-               int lastIndexSent = 0);
+               const std::string& body, const std::string& attachment = "", int lastIndexSent = 0);
     void WriteSettings();
 
     struct CRun {

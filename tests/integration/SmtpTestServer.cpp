@@ -26,8 +26,10 @@ std::string CReceivedMail::Header(const std::string& name) const {
     std::size_t at = 0;
     while (at < Data.size()) {
         std::size_t end = Data.find("\r\n", at);
-        if (end == std::string::npos) end = Data.size();
-        if (end == at) break;  // the empty line ends the header
+        if (end == std::string::npos)
+            end = Data.size();
+        if (end == at)
+            break;  // the empty line ends the header
         if (Data.compare(at, prefix.size(), prefix) == 0)
             return Data.substr(at + prefix.size(), end - at - prefix.size());
         at = end + 2;
@@ -35,16 +37,20 @@ std::string CReceivedMail::Header(const std::string& name) const {
     return "";
 }
 
-CSmtpTestServer::~CSmtpTestServer() { Stop(); }
+CSmtpTestServer::~CSmtpTestServer() {
+    Stop();
+}
 
 bool CSmtpTestServer::Start(const COptions& options) {
     fs::create_directories(fs::path(WorkDir) / "received");
     const std::string portFile = (fs::path(WorkDir) / "port").string();
-    std::vector<std::string> argv = {"/usr/bin/python3",
-                                     std::string(TAVROLIN_TEST_DIR) +
-                                         "/integration/smtp_recording_server.py",
-                                     "--outdir", (fs::path(WorkDir) / "received").string(),
-                                     "--port-file", portFile};
+    std::vector<std::string> argv = {
+        "/usr/bin/python3",
+        std::string(TAVROLIN_TEST_DIR) + "/integration/smtp_recording_server.py",
+        "--outdir",
+        (fs::path(WorkDir) / "received").string(),
+        "--port-file",
+        portFile};
     if (!options.CertFile.empty())
         argv.insert(argv.end(), {"--cert", options.CertFile, "--key", options.KeyFile});
     if (!options.User.empty())
@@ -58,15 +64,18 @@ bool CSmtpTestServer::Start(const COptions& options) {
         return false;
     const bool listening =
         WaitUntil([&] { return fs::exists(portFile); }, std::chrono::seconds(20));
-    if (!listening) return false;
+    if (!listening)
+        return false;
     ListenPort = std::atoi(ReadWhole(portFile).c_str());
     return ListenPort > 0;
 }
 
 void CSmtpTestServer::Stop() {
-    if (!Process.Running()) return;
+    if (!Process.Running())
+        return;
     Process.Signal(SIGTERM);
-    if (!Process.Wait(std::chrono::seconds(5))) Process.Signal(SIGKILL);
+    if (!Process.Wait(std::chrono::seconds(5)))
+        Process.Signal(SIGKILL);
     Process.Wait(std::chrono::seconds(5));
 }
 
@@ -74,7 +83,8 @@ std::size_t CSmtpTestServer::ReceivedCount() const {
     std::size_t count = 0;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(fs::path(WorkDir) / "received", ec))
-        if (entry.path().extension() == ".envelope") ++count;
+        if (entry.path().extension() == ".envelope")
+            ++count;
     return count;
 }
 
@@ -82,7 +92,8 @@ std::vector<CReceivedMail> CSmtpTestServer::Received() const {
     std::vector<fs::path> envelopes;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(fs::path(WorkDir) / "received", ec))
-        if (entry.path().extension() == ".envelope") envelopes.push_back(entry.path());
+        if (entry.path().extension() == ".envelope")
+            envelopes.push_back(entry.path());
     std::sort(envelopes.begin(), envelopes.end());
     std::vector<CReceivedMail> mails;
     for (const fs::path& envelope : envelopes) {
@@ -90,10 +101,14 @@ std::vector<CReceivedMail> CSmtpTestServer::Received() const {
         std::istringstream lines(ReadWhole(envelope));
         std::string line;
         while (std::getline(lines, line)) {
-            if (line.rfind("MAIL FROM:", 0) == 0) mail.MailFrom = line.substr(10);
-            if (line.rfind("RCPT TO:", 0) == 0) mail.RcptTo.push_back(line.substr(8));
-            if (line.rfind("TLS:", 0) == 0) mail.Tls = line.substr(4) == "yes";
-            if (line.rfind("AUTH:", 0) == 0) mail.Login = line.substr(5);
+            if (line.rfind("MAIL FROM:", 0) == 0)
+                mail.MailFrom = line.substr(10);
+            if (line.rfind("RCPT TO:", 0) == 0)
+                mail.RcptTo.push_back(line.substr(8));
+            if (line.rfind("TLS:", 0) == 0)
+                mail.Tls = line.substr(4) == "yes";
+            if (line.rfind("AUTH:", 0) == 0)
+                mail.Login = line.substr(5);
         }
         fs::path data = envelope;
         data.replace_extension(".eml");
@@ -103,7 +118,9 @@ std::vector<CReceivedMail> CSmtpTestServer::Received() const {
     return mails;
 }
 
-std::string CSmtpTestServer::Log() const { return ReadWhole(fs::path(WorkDir) / "server.err"); }
+std::string CSmtpTestServer::Log() const {
+    return ReadWhole(fs::path(WorkDir) / "server.err");
+}
 
 bool MakeTestCertificates(const std::string& dir) {
     fs::create_directories(dir);

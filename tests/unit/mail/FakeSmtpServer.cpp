@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -119,6 +120,8 @@ void CFakeSmtpServer::Run() {
         timeval limit{5, 0};
         ::setsockopt(ClientFd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
         ::setsockopt(ClientFd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+        int on = 1;
+        ::setsockopt(ClientFd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         Serve();
         if (Tls) {
             SSL_free(Tls);
@@ -167,9 +170,12 @@ bool CFakeSmtpServer::ReadMore(std::string& buffer) {
 }
 
 // Sends the reply as the rule for verb says; false when the dialogue is over.
-bool CFakeSmtpServer::Respond(const std::string& verb, const std::string& defaultReply) {
+bool CFakeSmtpServer::Respond(const std::string& verb, const std::string& defaultReply,
+                              std::string* sent) {
     Rule rule = FindRule(verb);
     const std::string& reply = rule.Reply.empty() ? defaultReply : rule.Reply;
+    if (sent)
+        *sent = reply;
     switch (rule.Action) {
         case FakeAction::Silent:
             WaitUntilStopped();

@@ -66,7 +66,8 @@ private:
     bool Serve();
     bool ReadMore(std::string& buffer);
     bool Write(const std::string& bytes);
-    bool Respond(const std::string& verb, const std::string& defaultReply);
+    bool Respond(const std::string& verb, const std::string& defaultReply,
+                 std::string* sent = nullptr);
     bool HandleLine(const std::string& line);
     bool AcceptTls();
     std::string EhloReply() const;

@@ -35,7 +35,7 @@ TEST(SmtpSession, GreetsOnceAndDeliversEachMessage) {
     server.WaitForEnd();
 
     std::vector<std::string> expected{"EHLO " + LocalHeloName("[127.0.0.1]")};
-    for (const std::string& to : {"x@y.example", "z@y.example"}) {
+    for (const char* to : {"x@y.example", "z@y.example"}) {
         auto envelope = Envelope(to);
         expected.insert(expected.end(), envelope.begin(), envelope.end());
     }
@@ -66,8 +66,9 @@ TEST(SmtpSession, WithoutPipeliningWaitsForEachReply) {
     session.Close();
     server.WaitForEnd();
     for (const std::string& read : server.Reads()) {
-        if (read.find("MAIL") == 0 || read.find("RCPT") == 0 || read.find("DATA") == 0)
+        if (read.find("MAIL") == 0 || read.find("RCPT") == 0 || read.find("DATA") == 0) {
             EXPECT_EQ(read.find("\r\n"), read.size() - 2) << read;
+        }
     }
 }
 

@@ -64,8 +64,9 @@ TEST_F(SmtpTlsTest, StartTlsForgetsWhatCameBeforeAndGreetsAgain) {
     EXPECT_EQ(commands[2], commands[0]);
     EXPECT_EQ(server.Messages(), std::vector<std::string>{kText});
     for (const std::string& read : server.Reads())
-        if (read.rfind("MAIL", 0) == 0)
+        if (read.rfind("MAIL", 0) == 0) {
             EXPECT_EQ(read.find("RCPT"), std::string::npos);
+        }
 }
 
 TEST_F(SmtpTlsTest, VerifiesTheNameTheUserGave) {
