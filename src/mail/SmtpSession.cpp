@@ -128,7 +128,7 @@ void CSmtpSession::ShowMessage(const std::string& text) const {
 // The connection cannot be used any more: its state is unknown or the server ended it.
 int CSmtpSession::Fail(int error) {
     DeadError = error;
-    Greeted = false;
+    Ready = false;
     Connection->Close();
     Reader.Clear();
     return error;
@@ -229,8 +229,9 @@ int CSmtpSession::Connect(const std::string& host) {
             return SocketError::TlsNotOffered;
         }
     }
-    if (!Options.User.empty())
-        return Authenticate();
+    if (!Options.User.empty() && (result = Authenticate()))
+        return result;
+    Ready = true;
     return 0;
 }
 
@@ -240,7 +241,6 @@ int CSmtpSession::Greet() {
         return result;
     if (reply.Code / 100 == 2) {
         Capabilities = ParseEhloReply(reply);
-        Greeted = true;
         return 0;
     }
     // HELO would give up STARTTLS and AUTH, so it is only a fall-back when neither is needed.
@@ -250,7 +250,6 @@ int CSmtpSession::Greet() {
             return result;
         if (reply.Code / 100 == 2) {
             Capabilities = {};
-            Greeted = true;
             return 0;
         }
     }
@@ -285,7 +284,6 @@ int CSmtpSession::UpgradeToTls() {
     }
     // Nothing learnt before the handshake counts after it.
     Capabilities = {};
-    Greeted = false;
     if ((result = Exchange("EHLO " + HeloName + "\r\n", Options.CommandTimeoutMs, reply)))
         return result;
     if ((result = CheckReply(reply, 2))) {
@@ -293,7 +291,6 @@ int CSmtpSession::UpgradeToTls() {
         return result;
     }
     Capabilities = ParseEhloReply(reply);
-    Greeted = true;
     return 0;
 }
 
@@ -385,8 +382,8 @@ int CSmtpSession::RunEnvelope(const std::string& recipient, const std::string& s
     int result = CheckReply(mailReply, 2);
     if (!result && (result = CheckReply(rcptReply, 2)))
         RefusedRecipient = rcptReply.IsPermanentFailure();
-    if (!result)
-        return CheckReply(dataReply, 3);
+    if (!result && !(result = CheckReply(dataReply, 3)))
+        return 0;
     if (dataReply.Code / 100 == 3) {
         // The server took DATA although the envelope failed: end the empty message.
         CSmtpReply ignored;
@@ -404,7 +401,7 @@ int CSmtpSession::SendMail(const std::string& recipient, const std::string& send
     FailureReply = {};
     if (DeadError)
         return DeadError;
-    if (!Connection->IsOpen() || !Greeted)
+    if (!Ready || !Connection->IsOpen())
         return SocketError::NotConnected;
     // Such an address would end the command line early and smuggle in another command.
     if (HoldsLineBreakOrNul(recipient)) {
@@ -433,6 +430,6 @@ int CSmtpSession::Close() {
     }
     Connection->Close();
     Reader.Clear();
-    Greeted = false;
+    Ready = false;
     return 0;
 }

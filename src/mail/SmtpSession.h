@@ -73,8 +73,8 @@ private:
     CSmtpCapabilities Capabilities;
     std::string Host;
     std::string HeloName;
-    bool Greeted = false;
-    int DeadError = 0;  // non-zero once the connection cannot be used any more
+    bool Ready = false;  // Connect went all the way
+    int DeadError = 0;   // non-zero once the connection cannot be used any more
     bool RefusedRecipient = false;
     CSmtpReply FailureReply;
 };

@@ -10,10 +10,11 @@ BlockingHookFunction& InstalledHook() {
     return hook;
 }
 
-// Both flags are touched from a signal handler (Ctrl-C), so they must be lock-free atomics.
-std::atomic<bool> CallBlocked{false};
+// Both are touched from a signal handler (Ctrl-C), so they must be lock-free atomics. The
+// depth counts waits, since a hook may itself run one.
+std::atomic<int> BlockedDepth{0};
 std::atomic<bool> CancelPending{false};
-static_assert(std::atomic<bool>::is_always_lock_free);
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
 
 }  // namespace
 
@@ -22,28 +23,29 @@ void SetBlockingHook(BlockingHookFunction hook) {
 }
 
 void CancelBlockingCall() {
-    if (CallBlocked.load())
+    if (BlockedDepth.load() > 0)
         CancelPending.store(true);
 }
 
 bool IsBlocking() {
-    return CallBlocked.load();
+    return BlockedDepth.load() > 0;
 }
 
 CBlockingScope::CBlockingScope() {
-    CancelPending.store(false);
-    CallBlocked.store(true);
+    if (BlockedDepth.load() == 0)
+        CancelPending.store(false);
+    BlockedDepth.fetch_add(1);
 }
 
 CBlockingScope::~CBlockingScope() {
-    CallBlocked.store(false);
-    CancelPending.store(false);
+    if (BlockedDepth.fetch_sub(1) == 1)
+        CancelPending.store(false);
 }
 
 bool CBlockingScope::PollCancelled() {
     if (CancelPending.load())
         return true;
-    BlockingHookFunction& hook = InstalledHook();
+    BlockingHookFunction hook = InstalledHook();  // a copy: the hook may replace itself
     if (hook && hook())
         CancelPending.store(true);
     return CancelPending.load();

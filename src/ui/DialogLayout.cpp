@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPushButton>
 #include <QVariant>
 
 namespace {
@@ -28,6 +29,14 @@ void PlaceControl(QWidget* control, const QRect& rect) {
     QRect placed = rect;
     if (auto* label = qobject_cast<QLabel*>(control); label && label->wordWrap()) {
         placed.setHeight(std::max(placed.height(), label->heightForWidth(placed.width())));
+    } else if (auto* button = qobject_cast<QPushButton*>(control)) {
+        // The style's minimum button width would push neighbouring buttons into each other;
+        // only the text has to fit.
+        const QFontMetrics metrics(button->font());
+        QString text = button->text();
+        text.remove(QChar(u'&'));
+        placed.setWidth(std::max(placed.width(), metrics.horizontalAdvance(text) + 14));
+        placed.setHeight(std::max(placed.height(), metrics.height() + 8));
     } else if (qobject_cast<QAbstractButton*>(control) || qobject_cast<QLabel*>(control)) {
         const QSize hint = control->sizeHint();
         placed.setWidth(std::max(placed.width(), hint.width()));

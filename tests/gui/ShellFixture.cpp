@@ -1,6 +1,7 @@
 #include "ShellFixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QListWidget>
@@ -88,6 +89,9 @@ CMainFrame* CShellTest::OpenProject(const std::string& path) {
 
 void CShellTest::QueueWizard(const std::string& listPath, int emailField) {
     Services.DialogScripts.push_back([](QDialog& dialog) {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            EXPECT_FALSE(window->objectName() == "INTRO" && window->isVisible())
+                << "the splash is gone before the wizard starts";
         auto& page = dynamic_cast<CWizardMessagePage&>(dialog);
         page.NewMessageButton()->click();
         return ClickAndResult(page, page.NextButton());

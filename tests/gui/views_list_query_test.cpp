@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>

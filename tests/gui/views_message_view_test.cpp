@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>

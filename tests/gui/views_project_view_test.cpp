@@ -60,11 +60,13 @@ TEST_F(ProjectViewTest, HeadingsAreEqualColumnsFromX17DrawnAsRaisedButtons) {
 }
 
 TEST_F(ProjectViewTest, RowsShowStatusIconColoursAndSeparators) {
-    // Record 0 selected and sent, record 1 unselected.
-    ASSERT_TRUE(OpenProject(ListOf(2), {kSelectedBit | StatusSent, 0}));
+    // Record 0 selected and sent, record 1 unselected, record 2 with a damaged status.
+    ASSERT_TRUE(OpenProject(ListOf(3), {kSelectedBit | StatusSent, 0, 0x05}));
     Show(300, 200);
-    EXPECT_EQ(List().Count(), 2);
+    EXPECT_EQ(List().Count(), 3);
     const QImage image = ListImage();
+    EXPECT_TRUE(AreaHasColour(image, QRect(0, 2 * CRecordListBox::kItemHeight + 2, 14, 14),
+                              kDarkGrey));  // the "?" square
 
     EXPECT_TRUE(AreaHasColour(image, QRect(0, 2, 14, 14), kGreen));
     EXPECT_FALSE(AreaHasColour(image, QRect(0, 19, 14, 14), kGreen));

@@ -112,14 +112,21 @@ TEST_F(WizardTest, ExistingMessageNeedsAFileThatOpens) {
         EXPECT_EQ(ClickAndResult(d, page.NextButton()), 0);
         page.PathEdit()->setText(QString::fromStdString(Dir.Path().string()));  // a folder
         EXPECT_EQ(ClickAndResult(d, page.NextButton()), 0);
-        page.PathEdit()->setText(MessagePath);
+        page.BrowseButton()->click();  // cancelled: the path stays
+        EXPECT_EQ(page.PathEdit()->text(), QString::fromStdString(Dir.Path().string()));
+        page.BrowseButton()->click();
+        EXPECT_EQ(page.PathEdit()->text(), MessagePath);
         return ClickAndResult(d, page.NextButton());
     });
+    Services.SaveFileNames = {QString(), MessagePath};
     Queue(ListNext());
     Queue(ChooseField(0));
     Queue(Next());
 
     ASSERT_TRUE(Doc.NewProject());
+    ASSERT_EQ(Services.FileQuestions.size(), 2u);
+    EXPECT_EQ(Services.FileQuestions[0].Title, "Select Message File");
+    EXPECT_TRUE(Services.FileQuestions[0].Filter.startsWith("Message Files (*.txt)"));
     EXPECT_EQ(Services.MessageTexts(),
               QStringList({"Invalid message file name.", "Invalid message file name.",
                            "Invalid message file name."}));

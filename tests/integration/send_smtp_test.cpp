@@ -149,7 +149,8 @@ TEST_P(SendSecurityTest, MailsArriveOverTheChosenChannel) {
         options.Password = password;
         Project.Settings["SMTPUser"] = "mailer";
         if (c.PasswordFromCommand)
-            Project.Settings["SMTPPasswordCommand"] = "printf '%s\\n' " + password;
+            Project.Settings["SMTPPasswordCommand"] =
+                "cat '" + Project.Dir.Write("vault/smtp", password + "\n") + "'";
         else
             Project.Environment["TAVROLIN_SMTP_PASSWORD"] = password;
     }

@@ -33,7 +33,9 @@ class RecordingHandler:
             await asyncio.sleep(self.delay)
         self.count += 1
         base = os.path.join(self.outdir, "%04d" % self.count)
-        login = session.login_data.login.decode() if session.authenticated else ""
+        login = ""
+        if session.authenticated and isinstance(session.auth_data, LoginPassword):
+            login = session.auth_data.login.decode()
         with open(base + ".eml.part", "wb") as f:
             f.write(envelope.original_content)
         with open(base + ".envelope.part", "w") as f:
@@ -51,7 +53,7 @@ def make_authenticator(user, password):
     def authenticate(server, session, envelope, mechanism, auth_data):
         if isinstance(auth_data, LoginPassword):
             if auth_data.login.decode() == user and auth_data.password.decode() == password:
-                return AuthResult(success=True)
+                return AuthResult(success=True, auth_data=auth_data)
         return AuthResult(success=False, handled=False)
 
     return authenticate

@@ -189,6 +189,9 @@ bool CFakeSmtpServer::Respond(const std::string& verb, const std::string& defaul
                 std::this_thread::sleep_for(std::chrono::milliseconds(3));
             }
             return true;
+        case FakeAction::DelayedReply:
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            return Write(reply);
         case FakeAction::ReplyThenClose:
             Write(reply);
             return false;
@@ -238,9 +241,10 @@ bool CFakeSmtpServer::HandleLine(const std::string& line) {
         return false;
     }
     if (verb == "DATA") {
-        if (!Respond(verb, "354 End data with <CR><LF>.<CR><LF>\r\n"))
+        std::string sent;
+        if (!Respond(verb, "354 End data with <CR><LF>.<CR><LF>\r\n", &sent))
             return false;
-        InData = true;
+        InData = sent.rfind("354", 0) == 0;
         return true;
     }
     if (verb == "AUTH") {
@@ -253,8 +257,11 @@ bool CFakeSmtpServer::HandleLine(const std::string& line) {
     if (verb == "STARTTLS") {
         if (!TlsContext)
             return Respond(verb, "454 TLS not available\r\n");
-        if (!Respond(verb, "220 Ready to start TLS\r\n"))
+        std::string sent;
+        if (!Respond(verb, "220 Ready to start TLS\r\n", &sent))
             return false;
+        if (sent.rfind("220", 0) != 0)
+            return true;
         Pending.clear();
         return AcceptTls();
     }

@@ -3,7 +3,9 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <signal.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -115,7 +117,7 @@ TEST(SmtpWait, CancelOutsideABlockedCallIsHarmless) {
 
 TEST(SmtpWait, HookRunsOnlyWhileACallBlocks) {
     CFakeSmtpServer server;
-    server.On("GREETING", 1, "220 slow\r\n", FakeAction::SplitReply);
+    server.On("GREETING", 1, "220 slow\r\n", FakeAction::DelayedReply);
     bool sawBlocking = true;
     int calls = 0;
     CHookScope hook([&] {
@@ -128,6 +130,41 @@ TEST(SmtpWait, HookRunsOnlyWhileACallBlocks) {
     EXPECT_GT(calls, 0);
     EXPECT_TRUE(sawBlocking);
     EXPECT_FALSE(IsBlocking());
+}
+
+TEST(SmtpWait, CancelFromASignalHandlerEndsTheWait) {
+    CFakeSmtpServer server;
+    server.On("MAIL", 1, "", FakeAction::Silent);
+    CSmtpSession session(TestOptions(server.Port()));
+    ASSERT_EQ(session.Connect("127.0.0.1"), 0);
+
+    struct sigaction cancel {
+    }, previous{};
+    cancel.sa_handler = [](int) { CancelBlockingCall(); };
+    sigemptyset(&cancel.sa_mask);
+    sigaction(SIGALRM, &cancel, &previous);
+    itimerval timer{};
+    timer.it_value.tv_usec = 100 * 1000;
+    setitimer(ITIMER_REAL, &timer, nullptr);
+    int result = session.SendMail("x@y.example", "me@home.example", "Hello\r\n");
+    sigaction(SIGALRM, &previous, nullptr);
+    EXPECT_EQ(result, SocketError::Interrupted);
+}
+
+TEST(SmtpWait, WaitInsideTheHookLeavesTheOuterWaitCancellable) {
+    CBlockingScope outer;
+    int calls = 0;
+    CHookScope hook([&] {
+        if (++calls == 1) {
+            CBlockingScope inner;
+        } else {
+            CancelBlockingCall();
+        }
+        return false;
+    });
+    EXPECT_FALSE(outer.PollCancelled());
+    EXPECT_TRUE(IsBlocking());
+    EXPECT_TRUE(outer.PollCancelled());
 }
 
 // A listener whose accept queue is full drops further SYNs, so connect() stays pending.

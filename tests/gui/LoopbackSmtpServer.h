@@ -1,0 +1,46 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+// A small SMTP server on 127.0.0.1 and a free port, in a thread of its own. It accepts
+// every command, records each message's recipient, and can hold back its answer to the
+// end of one message's data until released, so a client is blocked at a known point.
+class CLoopbackSmtpServer {
+public:
+    CLoopbackSmtpServer();
+    ~CLoopbackSmtpServer();
+    CLoopbackSmtpServer(const CLoopbackSmtpServer&) = delete;
+    CLoopbackSmtpServer& operator=(const CLoopbackSmtpServer&) = delete;
+
+    int Port() const { return ListenPort; }
+    // Message number (1 for the first of the whole server's life) whose final answer waits.
+    void HoldReplyToMessage(int number) { HeldMessage = number; }
+    bool Holding() const { return IsHolding; }
+    void Release();
+
+    std::vector<std::string> Recipients() const;  // of the messages answered with 250
+    int Connections() const { return ConnectionCount; }
+
+private:
+    void Serve();
+    void Converse(int client);
+    bool WaitForRelease(int client);
+
+    int ListenSocket = -1;
+    int ListenPort = 0;
+    std::atomic<bool> Stopping{false};
+    std::atomic<int> HeldMessage{0};
+    std::atomic<bool> IsHolding{false};
+    std::atomic<int> ConnectionCount{0};
+    int MessageCount = 0;
+    mutable std::mutex Lock;
+    std::condition_variable Released;
+    bool ReleaseGiven = false;
+    std::vector<std::string> Delivered;
+    std::thread Worker;
+};
