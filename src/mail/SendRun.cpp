@@ -28,6 +28,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+constexpr int kResumeIndexStride = 100;
+
 // Keeps SendInProgress set for exactly the length of one run, whichever way it
 // ends.
 class CRunningScope {
@@ -116,13 +118,19 @@ private:
         Doc.SetRecordStatus(index, status);
         Doc.PersistRecordFlag(index);
     }
-    // The resume index on disk always names a record whose fate is still open.
+    // The document always holds the index of the first record whose fate is open. The
+    // project file gets it as soon as it leaves 0 (so a killed run is known as unfinished)
+    // and then every kResumeIndexStride records: rewriting the project file per record
+    // would cost more than sending, and ResumePoint() finds the exact place anyway.
     void SetResumeIndex(int index) {
-        if (Doc.LastIndexSent == index)
-            return;
         Doc.LastIndexSent = index;
-        Doc.PersistLastIndexSent();
+        if ((PersistedResumeIndex == 0 && index > 0) ||
+            index - PersistedResumeIndex >= kResumeIndexStride) {
+            Doc.PersistLastIndexSent();
+            PersistedResumeIndex = index;
+        }
     }
+    int ResumePoint(int start) const;
     int PaceForRateLimit();
     SendEnding SendRecords(IMailTransport& transport, int start, long total, int& stop);
 
@@ -135,7 +143,25 @@ private:
     CSendLog Log;
     bool HasSent = false;
     Clock::time_point LastSendStart;
+    int PersistedResumeIndex = 0;
 };
+
+// Where a run that continues from start really begins. Every run resets the statuses from
+// its start index on disk before it sends, so selected records at or after start that are
+// sent or bad can only come from a run that was killed before it could write its resume
+// index: they are passed over, and only the records that run did not reach are sent.
+int CSendRun::ResumePoint(int start) const {
+    int next = start;
+    for (int i = start; i < RecordCount; ++i) {
+        if (!Doc.IsSelected(i))
+            continue;
+        const int status = Doc.GetRecordStatus(i);
+        if (status != StatusSent && status != StatusBadAddress)
+            break;
+        next = i + 1;
+    }
+    return next;
+}
 
 SendEnding CSendRun::Run() {
     RecordCount = Doc.RecordCount;
@@ -150,6 +176,8 @@ SendEnding CSendRun::Run() {
     if (start > 0 && Prompt &&
         Prompt->ShowMessage(kRestartQuestion, MessageStyle::YesNoQuestion) == MessageAnswer::Yes)
         start = 0;
+    if (start > 0)
+        start = ResumePoint(start);
 
     Doc.ClearStatusFrom(start);
     if (Doc.SelectedCount == 0)
@@ -159,6 +187,7 @@ SendEnding CSendRun::Run() {
     // sent.
     Doc.LastIndexSent = start;
     Doc.PersistLastIndexSent();
+    PersistedResumeIndex = start;
     if (!Doc.GetPathName().empty() && !Doc.HelperFile.empty())
         Doc.WriteStatusFile();
 

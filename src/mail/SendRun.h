@@ -56,8 +56,10 @@ struct CSendRunContext {
 };
 
 // The Send command: walks the list from the resume index, composes and sends every selected
-// record, records each status and writes it through to the status file as it goes (with
-// the resume index in the project file), so a run that is killed can be resumed.
+// record, and records each status, writing it through to the status file as it goes. The
+// project file gets the resume index once the run is past its start and every 100 records,
+// so a run that is killed is known as unfinished; a later run that continues passes over
+// the selected records that the killed run sent or found bad, and sends only the others.
 SendEnding OnSend(const CSendRunContext& context);
 // The Pause command: only while a run is in progress, cancels the blocked call and asks
 // the run to stop at the next record. Async-signal-safe.

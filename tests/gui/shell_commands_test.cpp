@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QTextBrowser>
 #include <QToolButton>
+#include <filesystem>
 
 #include "ShellFixture.h"
 #include "app/CommandIds.h"
@@ -163,4 +164,29 @@ TEST_F(CommandTest, AboutShowsTheAboutBox) {
     });
     ChooseMenu(ID_APP_ABOUT);
     ASSERT_EQ(Services.DialogsShown.size(), 1u);
+}
+
+TEST_F(CommandTest, FileOpenAsksForAProjectAndKeepsTheOpenOneWhenChosenAgain) {
+    Doc().ToggleSelected(3);
+    Services.OpenFileNames.push_back(QString::fromStdString(Temp.File("news.prj")));
+
+    ChooseMenu(ID_FILE_OPEN);
+
+    ASSERT_EQ(Services.FileQuestions.size(), 1u);
+    EXPECT_EQ(Services.FileQuestions[0].Title, "File Open");
+    EXPECT_EQ(Services.FileQuestions[0].Filter, "Project (*.prj);;All Files (*.*)");
+    EXPECT_TRUE(Doc().IsSelected(3)) << "the open project is not read again";
+    EXPECT_TRUE(Services.SaveQuestions.empty());
+}
+
+TEST_F(CommandTest, RecentFileThatNoLongerOpensLeavesTheList) {
+    const std::string other = WriteProject("other", FourRecords(), 4);
+    App->RecentFiles().Add(other);
+    Frame->RebuildRecentFileMenu();
+    std::filesystem::remove(other);
+
+    ChooseMenu(ID_FILE_MRU_FILE1);
+
+    EXPECT_EQ(Services.MessageTexts(), QStringList({"Error loading project"}));
+    EXPECT_EQ(App->RecentFiles().Files(), std::vector<std::string>{Temp.File("news.prj")});
 }
