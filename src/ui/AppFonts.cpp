@@ -1,12 +1,22 @@
 #include "ui/AppFonts.h"
 
+#include <QFontMetrics>
+
 namespace {
 
-QFont MakeFont(QFont::StyleHint hint, const char* family, int pixelSize, int weight) {
+// The heights are character-cell heights (ascent plus descent), as the classic font
+// request meant them; Qt's pixel size is the smaller em height. Take the largest pixel
+// size whose cell still fits, so rows and strips sized for the cell do not clip.
+QFont MakeFont(QFont::StyleHint hint, const char* family, int cellHeight, int weight) {
     QFont font(family);
     font.setStyleHint(hint);
-    font.setPixelSize(pixelSize);
     font.setWeight(static_cast<QFont::Weight>(weight));
+    int pixelSize = cellHeight;
+    for (; pixelSize > 6; --pixelSize) {
+        font.setPixelSize(pixelSize);
+        if (QFontMetrics(font).height() <= cellHeight) break;
+    }
+    font.setPixelSize(pixelSize);
     return font;
 }
 

@@ -49,14 +49,16 @@ TEST_F(SendInterruptTest, KilledRunResumesWithTheRecordsNotYetSent) {
     const auto killed = Project.Finish(process, seconds(10));
     ASSERT_EQ(killed.Signal, SIGKILL);
 
-    // What reached the disk: every record before the resume index was sent.
-    const int resume = Project.LastIndexSent();
+    // What reached the disk: the run is marked unfinished, and the statuses of the records
+    // it finished lead the list.
+    ASSERT_GE(Project.LastIndexSent(), 1);
+    const std::vector<int> statuses = Project.Statuses(6);
+    int resume = 0;
+    while (resume < 6 && statuses[resume] == StatusSent)
+        ++resume;
     ASSERT_GE(resume, 1);
     ASSERT_LT(resume, 6);
-    const std::vector<int> statuses = Project.Statuses(6);
-    for (int i = 0; i < resume; ++i)
-        EXPECT_EQ(statuses[i], StatusSent) << i;
-    for (int i = resume + 1; i < 6; ++i)
+    for (int i = resume; i < 6; ++i)
         EXPECT_EQ(statuses[i], StatusNone) << i;
 
     const std::size_t before = Server.ReceivedCount();

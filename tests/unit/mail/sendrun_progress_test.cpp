@@ -1,4 +1,5 @@
 // What a run writes through to disk as it goes, so a killed run can be resumed.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -6,35 +7,77 @@
 
 namespace {
 
-TEST_F(SendRunTest, EachStatusAndTheResumeIndexReachTheDiskDuringTheRun) {
+TEST_F(SendRunTest, EachStatusReachesTheDiskBeforeTheNextMail) {
     OpenProject({"ann@example.com", "bad", "bob@example.org", "cy@example.net"});
-    struct CSeen {
-        std::string Flags;
-        int LastIndexSent;
-    };
-    std::vector<CSeen> seen;
+    std::vector<std::string> seen;
     Script.DuringSend = [&](int, const std::string&) {
-        seen.push_back({StatusFileOnDisk().substr(0, 4), LastIndexSentOnDisk()});
+        seen.push_back(StatusFileOnDisk().substr(0, 4));
     };
     ASSERT_EQ(Run(), SendEnding::Complete);
 
     const char sel = static_cast<char>(kSelectedBit);
     const char sent = static_cast<char>(kSelectedBit | StatusSent);
     const char bad = static_cast<char>(kSelectedBit | StatusBadAddress);
-    ASSERT_EQ(seen.size(), 3u);
-    EXPECT_EQ(seen[0].Flags, std::string({sel, sel, sel, sel}));
-    EXPECT_EQ(seen[0].LastIndexSent, 0);
-    EXPECT_EQ(seen[1].Flags, std::string({sent, bad, sel, sel}));
-    EXPECT_EQ(seen[1].LastIndexSent, 2);
-    EXPECT_EQ(seen[2].Flags, std::string({sent, bad, sent, sel}));
-    EXPECT_EQ(seen[2].LastIndexSent, 3);
+    EXPECT_EQ(seen, (std::vector<std::string>{
+                        {sel, sel, sel, sel}, {sent, bad, sel, sel}, {sent, bad, sent, sel}}));
     EXPECT_EQ(LastIndexSentOnDisk(), 0);
+}
+
+TEST_F(SendRunTest, ResumeIndexOnDiskMarksTheRunUnfinishedAndNeverPassesAnOpenRecord) {
+    std::vector<std::string> addresses;
+    for (int i = 0; i < 250; ++i)
+        addresses.push_back("user" + std::to_string(i) + "@example.com");
+    OpenProject(addresses);
+    int highest = 0;
+    Script.DuringSend = [&](int call, const std::string&) {
+        const int onDisk = LastIndexSentOnDisk();
+        if (call == 0) {
+            EXPECT_EQ(onDisk, 0);
+        } else {
+            EXPECT_GE(onDisk, 1) << call;
+            EXPECT_LE(onDisk, call) << call;
+        }
+        highest = std::max(highest, onDisk);
+    };
+    ASSERT_EQ(Run(), SendEnding::Complete);
+    EXPECT_GE(highest, 200) << "kept reasonably current";
+    EXPECT_EQ(LastIndexSentOnDisk(), 0);
+}
+
+TEST_F(SendRunTest, ContinuingAKilledRunPassesOverTheRecordsItFinished) {
+    // What a run killed inside the mail to record 5 leaves: the resume index it wrote when
+    // it got going, and the statuses of every record it finished.
+    OpenProject({"r0@example.com", "r1@example.com", "bad", "r3@example.com", "r4@example.com",
+                 "r5@example.com", "r6@example.com"},
+                1);
+    Doc.SetRecordStatus(0, StatusSent);
+    Doc.SetRecordStatus(1, StatusSent);
+    Doc.SetRecordStatus(2, StatusBadAddress);
+    Doc.ToggleSelected(3);
+    Doc.SetRecordStatus(4, StatusSent);
+    ASSERT_TRUE(Doc.WriteStatusFile());
+
+    Prompt.Answers = {MessageAnswer::No};
+    ASSERT_EQ(Run(), SendEnding::Complete);
+    EXPECT_EQ(Recipients(), (std::vector<std::string>{"r5@example.com", "r6@example.com"}));
+    EXPECT_EQ(Statuses(), (std::vector<int>{StatusSent, StatusSent, StatusBadAddress, StatusNone,
+                                            StatusSent, StatusSent, StatusSent}));
+}
+
+TEST_F(SendRunTest, RestartingAKilledRunSendsEverything) {
+    OpenProject({"r0@example.com", "r1@example.com", "r2@example.com"}, 1);
+    Doc.SetRecordStatus(0, StatusSent);
+    Doc.SetRecordStatus(1, StatusSent);
+    Prompt.Answers = {MessageAnswer::Yes};
+    ASSERT_EQ(Run(), SendEnding::Complete);
+    EXPECT_EQ(Script.Calls.size(), 3u);
 }
 
 TEST_F(SendRunTest, StatusesClearedAtTheStartReachTheDiskBeforeTheFirstMail) {
     OpenProject({"ann@example.com", "bob@example.org", "cy@example.net"}, 1);
-    for (int i = 0; i < 3; ++i)
-        Doc.SetRecordStatus(i, StatusSent);
+    // Record 1 was not reached by the last run; 2 holds a status from an older one.
+    Doc.SetRecordStatus(0, StatusSent);
+    Doc.SetRecordStatus(2, StatusSent);
     ASSERT_TRUE(Doc.WriteStatusFile());
     Prompt.Answers = {MessageAnswer::No};
     std::string flagsAtFirstMail;

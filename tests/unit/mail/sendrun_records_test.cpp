@@ -29,6 +29,8 @@ TEST_F(SendRunRecordsTest, NoResumeIndexAsksNothing) {
 TEST_F(SendRunRecordsTest, RestartQuestionNoContinuesFromTheResumeIndex) {
     OpenProject(kFive, 3);
     MarkAllSent();
+    // A paused run stopped at record 3; record 4 holds a status from an older run.
+    Doc.SetRecordStatus(3, StatusPaused);
     Script.Results[0] = 10054;  // stop at the first mail to see what was reset
     Prompt.Answers = {MessageAnswer::No};
 
