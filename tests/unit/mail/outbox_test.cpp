@@ -1,0 +1,60 @@
+// The outbox: one file per message, named by sequence and record, line ends made CR LF.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "mail/OutboxTransport.h"
+#include "support/TestFrontEnd.h"
+
+namespace {
+
+TEST(OutboxLineEndsTest, EveryLineEndBecomesCrLf) {
+    const struct {
+        std::string In, Out;
+    } cases[] = {
+        {"a\r\nb", "a\r\nb"},       {"a\nb\n", "a\r\nb\r\n"}, {"a\rb", "a\r\nb"},
+        {"a\r\r\nb", "a\r\n\r\nb"}, {"\n.\n", "\r\n.\r\n"},   {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WithCrLfLineEnds(c.In), c.Out) << c.In;
+}
+
+TEST(OutboxTransportTest, FilesAreNumberedOnAfterThoseAlreadyThere) {
+    CTempDir dir;
+    dir.Write("out/0007-3.eml", "earlier");
+    dir.Write("out/notes.txt", "not a message");
+    int record = 12;
+    COutboxTransport outbox(dir.File("out"), [&record] { return record; });
+    ASSERT_EQ(outbox.Connect("ignored"), 0);
+    EXPECT_FALSE(outbox.Supports8BitMime());
+    ASSERT_EQ(outbox.SendMail("ann@example.com", "me@example.com", "To: ann\nbody"), 0);
+    record = 15;
+    ASSERT_EQ(outbox.SendMail("bob@example.com", "me@example.com", "second"), 0);
+    EXPECT_EQ(CTempDir::Read(dir.File("out/0008-12.eml")), "To: ann\r\nbody");
+    EXPECT_EQ(CTempDir::Read(dir.File("out/0009-15.eml")), "second");
+    EXPECT_EQ(CTempDir::Read(dir.File("out/0007-3.eml")), "earlier");
+}
+
+TEST(OutboxTransportTest, AddressesThatCouldBreakAHeaderAreRefused) {
+    CTempDir dir;
+    COutboxTransport outbox(dir.File("out"), [] { return 0; });
+    ASSERT_EQ(outbox.Connect(""), 0);
+    EXPECT_NE(outbox.SendMail("ann@example.com\r\nBcc: x@y.z", "me@example.com", "t"), 0);
+    EXPECT_TRUE(outbox.LastFailureRefusedRecipient());
+    EXPECT_NE(outbox.SendMail(std::string("ann@example.com\0x", 17), "me@example.com", "t"), 0);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.File("out")));
+}
+
+TEST(OutboxTransportTest, FolderThatCannotBeMadeFailsTheConnection) {
+    CTempDir dir;
+    dir.Write("blocker", "a file");
+    CScriptedPrompt prompt;
+    COutboxTransport outbox(
+        dir.File("blocker/out"), [] { return 0; }, &prompt);
+    EXPECT_NE(outbox.Connect(""), 0);
+    ASSERT_EQ(prompt.Shown.size(), 1u);
+    EXPECT_NE(prompt.Shown[0].first.find("blocker/out"), std::string::npos);
+}
+
+}  // namespace
