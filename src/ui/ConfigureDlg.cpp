@@ -89,11 +89,12 @@ void CConfigureDlg::BuildControls() {
     place(RememberCheck, IdRememberPassword, 88, 219, 114, 10);
     label("Password Command:", 9, 236, 68);
     PasswordCommandEdit = edit(IdPasswordCommand, 88, 234, 114);
-    label("Rate Limit (per minute):", 9, 254, 68);
+    label("Rate Limit:", 9, 254, 68);
     RateLimitSpin = new QSpinBox(this);
     RateLimitSpin->setRange(0, 100000);
     RateLimitSpin->setSpecialValueText("none");
-    place(RateLimitSpin, IdRateLimit, 120, 252, 50, 13);
+    RateLimitSpin->setSuffix(" per minute");
+    place(RateLimitSpin, IdRateLimit, 88, 252, 80, 13);
 
     FitDialogToControls(this, QSize(du.X(kDialogWidth), du.Y(kDialogHeight)));
 }
