@@ -1,27 +1,36 @@
 #include "ui/MessageText.h"
 
+#include "message/TextCharset.h"
+
+QString DecodeText(const std::string& bytes) {
+    if (IsValidUtf8(bytes))
+        return QString::fromStdString(bytes);
+    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+std::string EncodeText(const QString& text, bool latin1) {
+    if (latin1) {
+        bool fits = true;
+        for (QChar c : text)
+            if (c.unicode() > 0xFF) {
+                fits = false;
+                break;
+            }
+        if (fits)
+            return text.toLatin1().toStdString();
+    }
+    return text.toStdString();
+}
+
 QString TextForControl(const std::string& text) {
-    QString shown = QString::fromStdString(text);
+    QString shown = DecodeText(text);
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return shown;
 }
 
-std::string TextForDocument(const QString& text) {
+std::string TextForDocument(const QString& text, bool latin1) {
     QString stored = text;
     stored.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     stored.replace(QChar(u'\n'), QStringLiteral("\r\n"));
-    return stored.toStdString();
-}
-
-std::string TruncateText(std::string text, std::size_t maxBytes) {
-    if (text.size() <= maxBytes)
-        return text;
-    std::size_t end = maxBytes;
-    // Step back over UTF-8 continuation bytes to the start of the cut character.
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        --end;
-    if (end > 0 && text[end - 1] == '\r' && text[end] == '\n')
-        --end;
-    text.resize(end);
-    return text;
+    return EncodeText(stored, latin1);
 }

@@ -15,6 +15,7 @@
 #include <QValidator>
 
 #include "app/CommandIds.h"
+#include "message/TextCharset.h"
 #include "project/TavrolinDoc.h"
 #include "ui/AppFonts.h"
 #include "ui/DialogLayout.h"
@@ -142,12 +143,13 @@ void CMessageView::LoadMessage() {
     if (!Doc)
         return;
     Loading = true;
-    SubjectEdit->setText(QString::fromStdString(Doc->GetSubject()));
+    Latin1Text = !IsValidUtf8(Doc->GetSubject()) || !IsValidUtf8(Doc->GetBody());
+    SubjectEdit->setText(DecodeText(Doc->GetSubject()));
     BodyEdit->setPlainText(TextForControl(Doc->GetBody()));
     BodyEdit->document()->setModified(false);
     ToCombo->clear();
     for (int i = 0; i < std::min(Doc->FieldCount, kMaxFields); ++i)
-        ToCombo->addItem(QString::fromStdString(Doc->FieldTable[static_cast<std::size_t>(i)]));
+        ToCombo->addItem(DecodeText(Doc->FieldTable[static_cast<std::size_t>(i)]));
     const int email = Doc->GetEmailFieldIndex();
     ToCombo->setCurrentIndex(email >= 0 && email < ToCombo->count() ? email : -1);
     Loading = false;
@@ -158,7 +160,7 @@ void CMessageView::StoreMessage() {
     if (!Doc)
         return;
     bool changed = BodyEdit->document()->isModified();
-    const std::string subject = TruncateText(SubjectEdit->text().toStdString(), kMaxMessageText);
+    const std::string subject = EncodeText(SubjectEdit->text(), Latin1Text);
     if (subject != Doc->GetSubject())
         changed = true;
     const int email = ToCombo->currentIndex();
@@ -168,7 +170,7 @@ void CMessageView::StoreMessage() {
         Doc->SetModifiedFlag(true);
     Doc->SetSubject(subject);
     Doc->SetEmailFieldIndex(email);
-    Doc->SetBody(TruncateText(TextForDocument(BodyEdit->toPlainText()), kMaxMessageText));
+    Doc->SetBody(TextForDocument(BodyEdit->toPlainText(), Latin1Text));
 }
 
 void CMessageView::InsertText(const std::string& text) {

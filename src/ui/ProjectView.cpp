@@ -5,6 +5,7 @@
 
 #include "project/TavrolinDoc.h"
 #include "ui/AppFonts.h"
+#include "ui/MessageText.h"
 #include "ui/RecordListBox.h"
 
 namespace {
@@ -75,7 +76,7 @@ void CProjectView::paintEvent(QPaintEvent*) {
         painter.setPen(Qt::black);
         painter.drawText(QRect(left, top, std::max(0, right - left), bottom - top),
                          Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                         QString::fromStdString(Doc->FieldTable[static_cast<std::size_t>(i)]));
+                         DecodeText(Doc->FieldTable[static_cast<std::size_t>(i)]));
         // A raised button: white top and left edges, dark grey right and bottom edges.
         painter.setPen(kWhite);
         painter.drawLine(left - 1, top, left - 1, bottom - 2);

@@ -10,6 +10,7 @@
 #include "project/RecordValues.h"
 #include "project/TavrolinDoc.h"
 #include "ui/AppFonts.h"
+#include "ui/MessageText.h"
 #include "ui/ViewArtwork.h"
 
 namespace {
@@ -148,7 +149,7 @@ void CRecordListBox::DrawItem(QPainter& painter, int item, const QRect& rect) co
         painter.setPen(record.Selected ? kBlack : kLightGrey);
         painter.drawText(QRect(left, top, std::max(0, right - left), bottom - top),
                          Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                         QString::fromStdString(record.Value(j)));
+                         DecodeText(record.Value(j)));
         painter.setPen(kLightGrey);
         painter.drawLine(left - 1, top - 1, left - 1, bottom);
         left = right;

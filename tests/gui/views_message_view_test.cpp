@@ -204,3 +204,29 @@ TEST_F(MessageViewTest, AttachmentsShowInTheStripAndCanBeRemoved) {
 }
 
 }  // namespace
+
+namespace {
+
+// Old Windows messages are 8-bit Latin text; long bodies are not cut.
+TEST_F(MessageViewTest, StoringKeepsEightBitTextAndLongBodiesWhole) {
+    struct Case {
+        const char* Name;
+        std::string Subject;
+        std::string Body;
+    };
+    const Case cases[] = {
+        {"latin-1", "Gr\xfc\xdf" "e", "Sch\xf6ne Gr\xfc\xdf" "e\r\n"},
+        {"utf-8", "Gr\xc3\xbc\xc3\x9f" "e", "Sch\xc3\xb6ne\r\n"},
+        {"long body", "Long", std::string(40000, 'x') + "\r\nend"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_TRUE(OpenProject(ListOf(1), {}, c.Subject, c.Body, 1));
+        View.StoreMessage();
+        EXPECT_EQ(Doc.GetSubject(), c.Subject);
+        EXPECT_EQ(Doc.GetBody(), c.Body);
+        EXPECT_FALSE(Doc.IsModified());
+    }
+}
+
+}  // namespace
