@@ -6,7 +6,7 @@
 
 #include "mail/AddressCheck.h"
 #include "mail/MailTransport.h"
-#include "mail/SendLog.h"
+#include "mail/SendRunner.h"
 #include "mail/SendState.h"
 #include "platform/BlockingHook.h"
 #include "platform/SecretStore.h"
@@ -26,7 +26,7 @@ const char kRestartQuestion[] =
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = CSendRun::Clock;
 
 constexpr int kResumeIndexStride = 100;
 
@@ -39,16 +39,6 @@ public:
     CRunningScope(const CRunningScope&) = delete;
     CRunningScope& operator=(const CRunningScope&) = delete;
 };
-
-bool HoldsLineBreakOrNul(const std::string& text) {
-    return text.find_first_of(std::string("\r\n\0", 3)) != std::string::npos;
-}
-
-std::string Format(const char* format, long a, long b) {
-    char text[256];
-    std::snprintf(text, sizeof text, format, a, b);
-    return text;
-}
 
 // Waits in short slices, running the blocking hook between them so the window
 // stays alive and Pause, Esc or Ctrl-C can cut the wait short.
@@ -93,58 +83,7 @@ bool ObtainPassword(const CSendRunContext& context, const CSettings& settings, I
     return context.AskPassword && context.AskPassword(settings, password);
 }
 
-class CSendRun {
-public:
-    CSendRun(const CSendRunContext& context, CTavrolinDoc& doc, IMainWindow& window,
-             IUserPrompt* prompt)
-        : Context(context), Doc(doc), Window(window), Prompt(prompt) {}
-
-    SendEnding Run();
-
-private:
-    std::time_t Now() const { return Context.Clock ? Context.Clock() : std::time(nullptr); }
-    Clock::time_point Monotonic() const {
-        return Context.Monotonic ? Context.Monotonic() : Clock::now();
-    }
-    bool Wait(std::chrono::milliseconds duration) const {
-        return Context.Wait ? Context.Wait(duration) : WaitThroughBlockingHook(duration);
-    }
-    void ShowMessage(const std::string& text) {
-        if (Prompt)
-            Prompt->ShowMessage(text, MessageStyle::OkExclamation);
-    }
-    // The status reaches the status file at once.
-    void SetStatus(int index, int status) {
-        Doc.SetRecordStatus(index, status);
-        Doc.PersistRecordFlag(index);
-    }
-    // The document always holds the index of the first record whose fate is open. The
-    // project file gets it as soon as it leaves 0 (so a killed run is known as unfinished)
-    // and then every kResumeIndexStride records: rewriting the project file per record
-    // would cost more than sending, and ResumePoint() finds the exact place anyway.
-    void SetResumeIndex(int index) {
-        Doc.LastIndexSent = index;
-        if ((PersistedResumeIndex == 0 && index > 0) ||
-            index - PersistedResumeIndex >= kResumeIndexStride) {
-            Doc.PersistLastIndexSent();
-            PersistedResumeIndex = index;
-        }
-    }
-    int ResumePoint(int start) const;
-    int PaceForRateLimit();
-    SendEnding SendRecords(IMailTransport& transport, int start, long total, int& stop);
-
-    const CSendRunContext& Context;
-    CTavrolinDoc& Doc;
-    IMainWindow& Window;
-    IUserPrompt* Prompt;
-    CSettings Settings;
-    int RecordCount = 0;
-    CSendLog Log;
-    bool HasSent = false;
-    Clock::time_point LastSendStart;
-    int PersistedResumeIndex = 0;
-};
+}  // namespace
 
 // Where a run that continues from start really begins. Every run resets the statuses from
 // its start index on disk before it sends, so selected records at or after start that are
@@ -182,7 +121,7 @@ SendEnding CSendRun::Run() {
     Doc.ClearStatusFrom(start);
     if (Doc.SelectedCount == 0)
         Doc.UpdateSelectedCount(-1);
-    const long total = Doc.SelectedCount;
+    SelectedTotal = Doc.SelectedCount;
     // The cleared statuses and the start index go to disk before anything is
     // sent.
     Doc.LastIndexSent = start;
@@ -208,7 +147,7 @@ SendEnding CSendRun::Run() {
         std::fill(password.begin(), password.end(), '\0');
         if (transport) {
             if (transport->Connect(Settings.SMTPServer) == 0)
-                ending = SendRecords(*transport, start, total, stop);
+                ending = SendRecords(*transport, start, stop);
             transport->Close();
         }
     }
@@ -244,86 +183,68 @@ int CSendRun::PaceForRateLimit() {
     return 0;
 }
 
-SendEnding CSendRun::SendRecords(IMailTransport& transport, int start, long total, int& stop) {
+bool CSendRun::Wait(std::chrono::milliseconds duration) const {
+    return Context.Wait ? Context.Wait(duration) : WaitThroughBlockingHook(duration);
+}
+
+// The document always holds the index of the first record whose fate is open. The project
+// file gets it as soon as it leaves 0 (so a killed run is known as unfinished) and then every
+// kResumeIndexStride records: rewriting the project file per record would cost more than
+// sending, and ResumePoint() finds the exact place anyway.
+void CSendRun::SetResumeIndex(int index) {
+    Doc.LastIndexSent = index;
+    if ((PersistedResumeIndex == 0 && index > 0) ||
+        index - PersistedResumeIndex >= kResumeIndexStride) {
+        Doc.PersistLastIndexSent();
+        PersistedResumeIndex = index;
+    }
+}
+
+SendEnding CSendRun::SendRecords(IMailTransport& transport, int start, int& stop) {
     Window.SetStatusText("Starting Send");
-    long progress = 0;
-    int i = start;
-    for (; i < RecordCount; ++i) {
-        if (!Doc.IsSelected(i))
-            continue;
-        const std::string address = Doc.GetEmailAddress(i);
-        std::string text;
-        std::string composeError;
-        ComposeError composeReason = ComposeError::None;
-        CComposeOptions options;
-        options.Allow8Bit = transport.Supports8BitMime();
-        const bool composed = Doc.ComposeMessage(i, text, options, &composeError, &composeReason);
+    const bool allow8Bit = transport.Supports8BitMime();
+    // Paced messages gain nothing from overlapping.
+    if (IMailPipeline* pipeline = transport.Pipeline(); pipeline && Settings.RateLimit <= 0)
+        return SendPipelined(*pipeline, allow8Bit, start, stop);
 
-        ++progress;
-        Window.SetStatusText(Format("Sending %ld of %ld", progress, total));
-        if (Context.Progress)
-            Context.Progress(progress, total);
-
-        // An address that could break out of its command line or header is never
-        // used.
-        if (!IsValidAddress(address) || HoldsLineBreakOrNul(address) ||
-            (!composed && composeReason == ComposeError::UnsafeHeaderValue)) {
-            SetStatus(i, StatusBadAddress);
-            SetResumeIndex(i + 1);
+    for (int i = start;;) {
+        CRecordPlan plan = Plan(i, allow8Bit);
+        i = plan.Index + 1;
+        if (plan.What == CRecordPlan::Kind::End)
+            return CompleteAt(plan.Index, stop);
+        Announce(plan);
+        if (plan.What == CRecordPlan::Kind::BadAddress) {
+            MarkBadAddress(plan.Index);
             continue;
         }
+        const bool composed = plan.What == CRecordPlan::Kind::Send;
         int pace = PauseRequested ? -1 : 0;
         if (pace == 0 && composed)
             pace = PaceForRateLimit();
-        if (pace == -1) {
-            SetStatus(i, StatusPaused);
-            stop = i;
-            return SendEnding::Paused;
-        }
-        SetResumeIndex(i);
+        if (pace == -1)
+            return PauseAt(plan.Index, stop);
+        SetResumeIndex(plan.Index);
+        if (!composed)
+            return ComposeFailedAt(plan, stop);
 
         int result = pace;
-        if (!composed) {
-            result = kComposeFailedError;
-            ShowMessage(composeError.empty() ? "The message for record " + std::to_string(i + 1) +
-                                                   " could not be composed."
-                                             : composeError);
-        } else if (result == 0) {
+        if (result == 0) {
             LastSendStart = Monotonic();
             HasSent = true;
-            result = transport.SendMail(address, Settings.ReturnAddress, text);
+            result = transport.SendMail(plan.Address, Settings.ReturnAddress, plan.Text);
         }
-        if (Log.IsOpen())
-            Log.WriteAttempt(address, i, result);
-
+        LogAttempt(plan, result);
         if (result == 0) {
-            SetStatus(i, StatusSent);
-            SetResumeIndex(i + 1);
+            MarkSent(plan.Index);
             continue;
         }
-        if (composed && result != kCancelledError && transport.LastFailureRefusedRecipient()) {
-            SetStatus(i, StatusBadAddress);
-            SetResumeIndex(i + 1);
+        if (result != kCancelledError && transport.LastFailureRefusedRecipient()) {
+            MarkBadAddress(plan.Index);
             continue;
         }
-        stop = i;
-        // Pause cancels the blocked call: the record is where the run was paused, not a
-        // failed delivery (either way the next run sends it again).
-        if (result == kCancelledError && PauseRequested) {
-            SetStatus(i, StatusPaused);
-            return SendEnding::Paused;
-        }
-        char pane[256];
-        std::snprintf(pane, sizeof pane, "Sending %d of %d - Error %d", i + 1, RecordCount, result);
-        Window.SetStatusText(pane);
-        return SendEnding::DeliveryFailed;
+        return StopAt(plan.Index, result, stop);
     }
-    stop = i;
-    Window.SetStatusText("Complete");
-    return SendEnding::Complete;
 }
-
-}  // namespace
 
 bool SendSettingsIncomplete(const CSettings& settings) {
     return settings.ReturnAddress.size() < 5 || settings.SMTPServer.size() < 5;

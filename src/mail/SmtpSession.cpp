@@ -73,24 +73,32 @@ std::string EncodeDataBlock(std::string_view text) {
     std::string out;
     out.reserve(text.size() + text.size() / 32 + 8);
     bool lineStart = true;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '\r' || c == '\n') {
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-            out += "\r\n";
-            lineStart = true;
-            continue;
-        }
-        if (lineStart && c == '.')
+    size_t i = 0;
+    while (i < text.size()) {
+        if (lineStart && text[i] == '.')
             out += '.';
-        out += c;
-        lineStart = false;
+        // Copy up to the next line end in one piece.
+        size_t end = i;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n')
+            ++end;
+        out.append(text.data() + i, end - i);
+        if (end == text.size()) {
+            lineStart = false;
+            break;
+        }
+        out += "\r\n";
+        i = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+        lineStart = true;
     }
     if (!lineStart)
         out += "\r\n";
     out += ".\r\n";
     return out;
+}
+
+std::string EnvelopeGroup(const std::string& recipient, const std::string& sender, bool eightBit) {
+    return "MAIL FROM:<" + sender + ">" + (eightBit ? " BODY=8BITMIME" : "") + "\r\nRCPT TO:<" +
+           recipient + ">\r\nDATA\r\n";
 }
 
 std::string LocalHeloName(const std::string& addressLiteral) {
@@ -137,7 +145,7 @@ int CSmtpSession::Fail(int error) {
 int CSmtpSession::SendCommand(std::string_view command, int timeoutMs) {
     if (DeadError)
         return DeadError;
-    int result = Connection->SendAll(command, timeoutMs);
+    int result = Connection->SendAll(command, timeoutMs, &Reader.RawBuffer());
     return result ? Fail(result) : 0;
 }
 
@@ -182,6 +190,7 @@ int CSmtpSession::Connect(const std::string& host) {
     Capabilities = {};
     FailureReply = {};
     RefusedRecipient = false;
+    TextAwaited = GroupUnread = false;
 
     CSocketConnection::ConnectFailure failure;
     int result = Connection->Connect(host, Options.Port, Options.ConnectTimeoutMs, failure);
@@ -343,33 +352,38 @@ int CSmtpSession::ResetTransaction() {
 
 int CSmtpSession::RunEnvelope(const std::string& recipient, const std::string& sender,
                               bool eightBit) {
+    if (Capabilities.Pipelining) {
+        // One group with one send; at most this one envelope is ever unacknowledged, so
+        // neither side can fill its buffers and stall.
+        if (int result =
+                SendCommand(EnvelopeGroup(recipient, sender, eightBit), Options.MailTimeoutMs))
+            return result;
+        return ReadEnvelopeReplies();
+    }
     std::string mail = "MAIL FROM:<" + sender + ">" + (eightBit ? " BODY=8BITMIME" : "") + "\r\n";
     std::string rcpt = "RCPT TO:<" + recipient + ">\r\n";
-    const char data[] = "DATA\r\n";
     CSmtpReply mailReply, rcptReply, dataReply;
-
-    if (!Capabilities.Pipelining) {
-        int result = Exchange(mail, Options.MailTimeoutMs, mailReply);
-        if (!result)
-            result = CheckReply(mailReply, 2);
-        if (!result) {
-            if ((result = Exchange(rcpt, Options.RcptTimeoutMs, rcptReply)))
-                return result;
-            if ((result = CheckReply(rcptReply, 2))) {
-                RefusedRecipient = rcptReply.IsPermanentFailure();
-            } else if (!(result = Exchange(data, Options.DataInitiationTimeoutMs, dataReply))) {
-                result = CheckReply(dataReply, 3);
-            }
+    int result = Exchange(mail, Options.MailTimeoutMs, mailReply);
+    if (!result)
+        result = CheckReply(mailReply, 2);
+    if (!result) {
+        if ((result = Exchange(rcpt, Options.RcptTimeoutMs, rcptReply)))
+            return result;
+        if ((result = CheckReply(rcptReply, 2))) {
+            RefusedRecipient = rcptReply.IsPermanentFailure();
+        } else if (!(result = Exchange("DATA\r\n", Options.DataInitiationTimeoutMs, dataReply))) {
+            result = CheckReply(dataReply, 3);
         }
-        if (result && !DeadError)
-            ResetTransaction();
-        return result;
     }
+    if (result && !DeadError)
+        ResetTransaction();
+    return result;
+}
 
-    // One group with one send; the three replies come back in order. At most this one
-    // envelope is ever unacknowledged, so neither side can fill its buffers and stall.
-    if (int result = SendCommand(mail + rcpt + data, Options.MailTimeoutMs))
-        return result;
+// The three replies to a pipelined MAIL, RCPT, DATA, in order. 0 when the server waits for
+// the text.
+int CSmtpSession::ReadEnvelopeReplies() {
+    CSmtpReply mailReply, rcptReply, dataReply;
     const std::pair<CSmtpReply*, int> expected[] = {{&mailReply, Options.MailTimeoutMs},
                                                     {&rcptReply, Options.RcptTimeoutMs},
                                                     {&dataReply, Options.DataInitiationTimeoutMs}};
@@ -395,6 +409,17 @@ int CSmtpSession::RunEnvelope(const std::string& recipient, const std::string& s
     return result;
 }
 
+// Such an address would end the command line early and smuggle in another command.
+int CSmtpSession::CheckAddresses(const std::string& recipient, const std::string& sender) {
+    if (HoldsLineBreakOrNul(recipient)) {
+        RefusedRecipient = true;
+        return SocketError::UnsafeAddress;
+    }
+    if (HoldsLineBreakOrNul(sender))
+        return SocketError::UnsafeAddress;
+    return 0;
+}
+
 int CSmtpSession::SendMail(const std::string& recipient, const std::string& sender,
                            const std::string& text) {
     RefusedRecipient = false;
@@ -403,13 +428,11 @@ int CSmtpSession::SendMail(const std::string& recipient, const std::string& send
         return DeadError;
     if (!Ready || !Connection->IsOpen())
         return SocketError::NotConnected;
-    // Such an address would end the command line early and smuggle in another command.
-    if (HoldsLineBreakOrNul(recipient)) {
-        RefusedRecipient = true;
-        return SocketError::UnsafeAddress;
-    }
-    if (HoldsLineBreakOrNul(sender))
-        return SocketError::UnsafeAddress;
+    // The server is inside the overlapped path's transaction: no new envelope fits there.
+    if (TextAwaited || GroupUnread)
+        return SocketError::InProgress;
+    if (int result = CheckAddresses(recipient, sender))
+        return result;
 
     std::string block = EncodeDataBlock(text);
     bool eightBit = Capabilities.EightBitMime && HoldsEightBitBytes(text);
@@ -424,6 +447,11 @@ int CSmtpSession::SendMail(const std::string& recipient, const std::string& send
 }
 
 int CSmtpSession::Close() {
+    // A QUIT now would be read as part of a message text, or would follow unread replies.
+    if (Connection->IsOpen() && !DeadError && (TextAwaited || GroupUnread))
+        Fail(SocketError::ConnectionAborted);
+    TextAwaited = GroupUnread = false;
+    AwaitedBlock.clear();
     if (Connection->IsOpen() && !DeadError) {
         CSmtpReply reply;
         Exchange("QUIT\r\n", Options.CommandTimeoutMs, reply);

@@ -36,7 +36,7 @@ struct CSmtpOptions {
 // The SMTP client of a send run: one connection, greeted once, any number of messages, each
 // with exactly one recipient. Results are 0, a socket-layer number (platform/SocketErrors.h)
 // or the code of the server's refusing reply.
-class CSmtpSession : public IMailTransport {
+class CSmtpSession : public IMailTransport, public IMailPipeline {
 public:
     explicit CSmtpSession(CSmtpOptions options);
     ~CSmtpSession() override;
@@ -48,8 +48,15 @@ public:
     int SendMail(const std::string& recipient, const std::string& sender,
                  const std::string& text) override;
     bool LastFailureRefusedRecipient() const override { return RefusedRecipient; }
-    // Sends QUIT when the connection is still usable, then closes it. Always 0.
+    // Sends QUIT when the connection is still usable, then closes it. Always 0. While the
+    // server waits for a text that never went out, the connection is only dropped.
     int Close() override;
+    // Only when the server offers PIPELINING.
+    IMailPipeline* Pipeline() override { return Ready && Capabilities.Pipelining ? this : nullptr; }
+
+    void SendGroup(const CMailItem* next) override;
+    void ReadGroupReplies(CGroupReplies& replies) override;
+    bool HasPendingText() const override { return TextAwaited; }
 
     // The last reply that made a call fail, for messages and tests.
     const CSmtpReply& LastFailureReply() const { return FailureReply; }
@@ -64,6 +71,8 @@ private:
     int UpgradeToTls();
     int Authenticate();
     int RunEnvelope(const std::string& recipient, const std::string& sender, bool eightBit);
+    int ReadEnvelopeReplies();
+    int CheckAddresses(const std::string& recipient, const std::string& sender);
     int ResetTransaction();
     void ShowMessage(const std::string& text) const;
 
@@ -77,11 +86,25 @@ private:
     int DeadError = 0;   // non-zero once the connection cannot be used any more
     bool RefusedRecipient = false;
     CSmtpReply FailureReply;
+
+    // The overlapped path: the encoded text the server waits for after its 354, and what the
+    // group written last carried.
+    bool TextAwaited = false;
+    std::string AwaitedBlock;
+    std::string StartedBlock;
+    bool GroupFinishes = false;
+    bool GroupStarts = false;
+    bool GroupUnread = false;
+    int GroupWriteError = 0;
+    int GroupStartError = 0;  // next's addresses were unusable; its envelope was not sent
+    bool StartRefusedRecipient = false;
 };
 
 // The text as it goes out after DATA: every line end CR LF (bare CR and bare LF become
 // CR LF), a period doubled at the start of a line, a CR LF added when the text does not end
 // with one, then the end mark ".\r\n".
 std::string EncodeDataBlock(std::string_view text);
+// The envelope as one group: MAIL FROM (with BODY=8BITMIME when asked), RCPT TO, DATA.
+std::string EnvelopeGroup(const std::string& recipient, const std::string& sender, bool eightBit);
 // The name for EHLO: the local host's fully qualified name, else the address literal given.
 std::string LocalHeloName(const std::string& addressLiteral);

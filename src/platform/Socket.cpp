@@ -242,7 +242,60 @@ int CSocketConnection::StartTls(const std::string& host, const std::string& extr
     }
 }
 
-int CSocketConnection::SendAll(std::string_view data, int timeoutMs) {
+// Waits until the socket takes more data; meanwhile takes in what the peer sends.
+int CSocketConnection::WaitWritable(long long deadlineMs, std::string* incoming) {
+    if (!incoming)
+        return WaitReady(POLLOUT, deadlineMs);
+    CBlockingScope scope;
+    for (;;) {
+        const bool room = incoming->size() < kMaxDrained;
+        long long left = deadlineMs - NowMs();
+        pollfd entry{Fd, static_cast<short>(POLLOUT | (room ? POLLIN : 0)), 0};
+        int ready = ::poll(&entry, 1, static_cast<int>(std::clamp(left, 0LL, (long long)kSliceMs)));
+        if (ready > 0 && (entry.revents & (POLLOUT | POLLERR | POLLHUP)))
+            return 0;  // errors and hang-ups show up in the send that follows
+        if (ready > 0 && (entry.revents & POLLIN)) {
+            if (int result = DrainInto(*incoming))
+                return result;
+            continue;
+        }
+        if (ready < 0 && errno != EINTR)
+            return SocketErrorFromErrno(errno);
+        if (scope.PollCancelled())
+            return SocketError::Interrupted;
+        if (NowMs() >= deadlineMs)
+            return SocketError::TimedOut;
+    }
+}
+
+// One read of what has arrived, without waiting.
+int CSocketConnection::DrainInto(std::string& incoming) {
+    char chunk[4096];
+    if (Tls) {
+        ERR_clear_error();
+        size_t got = 0;
+        if (SSL_read_ex(Tls, chunk, sizeof chunk, &got) == 1) {
+            incoming.append(chunk, got);
+            return 0;
+        }
+        int error = SSL_get_error(Tls, 0);
+        if (error == SSL_ERROR_WANT_READ || error == SSL_ERROR_WANT_WRITE)
+            return 0;
+        return SocketError::ConnectionReset;
+    }
+    ssize_t got = ::recv(Fd, chunk, sizeof chunk, MSG_DONTWAIT);
+    if (got > 0) {
+        incoming.append(chunk, static_cast<size_t>(got));
+        return 0;
+    }
+    if (got == 0)
+        return SocketError::ConnectionReset;
+    if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)
+        return 0;
+    return SocketErrorFromErrno(errno);
+}
+
+int CSocketConnection::SendAll(std::string_view data, int timeoutMs, std::string* incoming) {
     if (Fd < 0)
         return SocketError::NotConnected;
     while (!data.empty()) {
@@ -254,6 +307,11 @@ int CSocketConnection::SendAll(std::string_view data, int timeoutMs) {
             int r = SSL_write_ex(Tls, data.data(), data.size(), &written);
             if (r == 1) {
                 data.remove_prefix(written);
+                continue;
+            }
+            if (incoming && SSL_get_error(Tls, r) == SSL_ERROR_WANT_WRITE) {
+                if (int waited = WaitWritable(deadline, incoming))
+                    return waited;
                 continue;
             }
             bool retry = false;
@@ -271,7 +329,7 @@ int CSocketConnection::SendAll(std::string_view data, int timeoutMs) {
             continue;
         if (errno != EAGAIN && errno != EWOULDBLOCK)
             return SocketErrorFromErrno(errno);
-        if (int waited = WaitReady(POLLOUT, deadline))
+        if (int waited = WaitWritable(deadline, incoming))
             return waited;
     }
     return 0;

@@ -27,8 +27,12 @@ public:
     // peer's chain must lead to the system's trust store (or to extraCaFile when one is
     // named) and its certificate must name host.
     int StartTls(const std::string& host, const std::string& extraCaFile, int timeoutMs);
-    // Sends all of data; timeoutMs bounds each wait for the peer to take more.
-    int SendAll(std::string_view data, int timeoutMs);
+    // Sends all of data; timeoutMs bounds each wait for the peer to take more. While the peer
+    // is not taking more, whatever it sends meanwhile is appended to *incoming (when given, up
+    // to kMaxDrained bytes), so a peer that answers while it reads is never stalled on a full
+    // buffer and neither side waits for the other.
+    int SendAll(std::string_view data, int timeoutMs, std::string* incoming = nullptr);
+    static constexpr size_t kMaxDrained = 1024 * 1024;
     // Waits up to timeoutMs for data and appends what has arrived (at least one byte). The
     // peer closing the connection gives 10054.
     int Receive(std::string& buffer, int timeoutMs);
@@ -44,6 +48,8 @@ public:
 
 private:
     int WaitReady(short events, long long deadlineMs);
+    int WaitWritable(long long deadlineMs, std::string* incoming);
+    int DrainInto(std::string& incoming);
     int ConnectOne(const struct addrinfo& address, int timeoutMs);
     int TlsErrorResult(int sslResult, long long deadlineMs, bool& retry);
 

@@ -1,0 +1,85 @@
+#pragma once
+
+// The state of one send run, shared by the plain loop (SendRun.cpp) and the overlapped one
+// (SendRunPipelined.cpp). Not for use outside the send run.
+
+#include <chrono>
+#include <ctime>
+#include <string>
+
+#include "mail/SendLog.h"
+#include "mail/SendRun.h"
+#include "project/MainWindow.h"
+#include "project/Settings.h"
+#include "project/TavrolinDoc.h"
+#include "project/UserInterface.h"
+
+class IMailPipeline;
+
+class CSendRun {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    CSendRun(const CSendRunContext& context, CTavrolinDoc& doc, IMainWindow& window,
+             IUserPrompt* prompt)
+        : Context(context), Doc(doc), Window(window), Prompt(prompt) {}
+
+    SendEnding Run();
+
+private:
+    // What the next selected record from some index on comes to, before anything is sent.
+    struct CRecordPlan {
+        enum class Kind { End, BadAddress, Send, ComposeFailed };
+        Kind What = Kind::End;
+        int Index = 0;      // End: the first index not processed
+        long Progress = 0;  // its place among the selected records of this run
+        std::string Address;
+        std::string Text;
+        std::string ComposeError;
+        bool Announced = false;
+    };
+
+    std::time_t Now() const { return Context.Clock ? Context.Clock() : std::time(nullptr); }
+    Clock::time_point Monotonic() const {
+        return Context.Monotonic ? Context.Monotonic() : Clock::now();
+    }
+    bool Wait(std::chrono::milliseconds duration) const;
+    void ShowMessage(const std::string& text) {
+        if (Prompt)
+            Prompt->ShowMessage(text, MessageStyle::OkExclamation);
+    }
+    // The status reaches the status file at once.
+    void SetStatus(int index, int status) {
+        Doc.SetRecordStatus(index, status);
+        Doc.PersistRecordFlag(index);
+    }
+    void SetResumeIndex(int index);
+    int ResumePoint(int start) const;
+    int PaceForRateLimit();
+
+    CRecordPlan Plan(int from, bool allow8Bit);
+    void Announce(CRecordPlan& plan);
+    void MarkBadAddress(int index);
+    void MarkSent(int index);
+    void LogAttempt(const CRecordPlan& plan, int result);
+    SendEnding ComposeFailedAt(const CRecordPlan& plan, int& stop);
+    SendEnding StopAt(int index, int result, int& stop);
+    SendEnding PauseAt(int index, int& stop);
+    SendEnding CompleteAt(int index, int& stop);
+
+    SendEnding SendRecords(IMailTransport& transport, int start, int& stop);
+    SendEnding SendPipelined(IMailPipeline& pipeline, bool allow8Bit, int start, int& stop);
+
+    const CSendRunContext& Context;
+    CTavrolinDoc& Doc;
+    IMainWindow& Window;
+    IUserPrompt* Prompt;
+    CSettings Settings;
+    int RecordCount = 0;
+    long SelectedTotal = 0;
+    long ProgressCounter = 0;
+    CSendLog Log;
+    bool HasSent = false;
+    Clock::time_point LastSendStart;
+    int PersistedResumeIndex = 0;
+};

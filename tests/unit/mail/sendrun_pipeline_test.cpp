@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FakeSmtpServer.h"
+#include "SendRunFixture.h"
+#include "SmtpTestSupport.h"
+#include "project/RecordStatus.h"
+
+namespace {
+
+const std::vector<std::string> kFour = {"r0@example.com", "r1@example.com", "r2@example.com",
+                                        "r3@example.com"};
+
+// The send run over a real session to the fake server, with or without PIPELINING offered.
+class SendRunPipelineTest : public SendRunTest {
+protected:
+    std::unique_ptr<CFakeSmtpServer> Server;
+
+    void StartServer(bool pipelining) {
+        CFakeSmtpServer::Config config;
+        config.Extensions = pipelining ? std::vector<std::string>{"PIPELINING", "8BITMIME"}
+                                       : std::vector<std::string>{"8BITMIME"};
+        Server = std::make_unique<CFakeSmtpServer>(config);
+        Window.Config.SMTPServer = "127.0.0.1";
+        Context.MakeTransport = [this](const CSettings&, const std::string&, IUserPrompt*) {
+            return std::make_unique<CSmtpSession>(TestOptions(Server->Port()));
+        };
+    }
+    // Runs and lets the server see the end of the connection.
+    SendEnding RunToEnd() {
+        SendEnding ending = Run();
+        Server->WaitForEnd();
+        return ending;
+    }
+    int ReadsHolding(const std::string& piece) const {
+        const std::vector<std::string> reads = Server->Reads();
+        return static_cast<int>(std::count_if(reads.begin(), reads.end(), [&](const auto& r) {
+            return r.find(piece) != std::string::npos;
+        }));
+    }
+};
+
+TEST_F(SendRunPipelineTest, EachMessageGoesOutWithTheNextEnvelopeInOneRead) {
+    StartServer(true);
+    OpenProject({"r0@example.com", "bad", "r2@example.com", "r3@example.com"});
+    Window.StatusTexts.clear();
+    ASSERT_EQ(RunToEnd(), SendEnding::Complete);
+    EXPECT_EQ(Statuses(), (std::vector<int>{StatusSent, StatusBadAddress, StatusSent, StatusSent}));
+    EXPECT_EQ(Server->Messages().size(), 3u);
+    // Record 0's text travels with record 2's envelope, record 2's with record 3's.
+    EXPECT_EQ(ReadsHolding(".\r\nMAIL FROM:<sender@example.com>\r\nRCPT TO:<r2@example.com>\r\n"
+                           "DATA\r\n"),
+              1);
+    EXPECT_EQ(ReadsHolding(".\r\nMAIL FROM:<sender@example.com>\r\nRCPT TO:<r3@example.com>\r\n"
+                           "DATA\r\n"),
+              1);
+    EXPECT_EQ(Server->Commands().back(), "QUIT");
+    EXPECT_EQ(Doc.LastIndexSent, 0);
+    EXPECT_EQ(Window.StatusTexts,
+              (std::vector<std::string>{"4 Selected", "Connecting...", "Starting Send",
+                                        "Sending 1 of 4", "Sending 2 of 4", "Sending 3 of 4",
+                                        "Sending 4 of 4", "Complete"}));
+}
+
+// Every outcome is the one the lock-step dialogue gives for the same server.
+struct OutcomeCase {
+    const char* name;
+    const char* verb;
+    int occurrence;
+    const char* reply;
+    FakeAction action;
+};
+
+class SendRunPipelineOutcomeTest : public SendRunPipelineTest,
+                                   public ::testing::WithParamInterface<OutcomeCase> {};
+
+TEST_P(SendRunPipelineOutcomeTest, MatchesTheLockStepRun) {
+    const OutcomeCase& c = GetParam();
+    struct Outcome {
+        SendEnding Ending;
+        std::vector<int> Statuses;
+        int LastIndexSent;
+        std::string Log, Pane;
+        size_t Texts;
+    };
+    std::vector<Outcome> outcomes;
+    for (bool pipelining : {false, true}) {
+        StartServer(pipelining);
+        if (c.verb[0])
+            Server->On(c.verb, c.occurrence, c.reply, c.action);
+        std::filesystem::remove(LogPath);
+        Window.StatusTexts.clear();
+        OpenProject(kFour);
+        const SendEnding ending = RunToEnd();
+        // The fake takes DATA even after a refused envelope; that empty text delivers nothing.
+        const std::vector<std::string> texts = Server->Messages();
+        outcomes.push_back({ending, Statuses(), Doc.LastIndexSent, Log(), Window.LastStatus(),
+                            texts.size() - std::count(texts.begin(), texts.end(), "")});
+        Server.reset();
+    }
+    ASSERT_NE(outcomes[0].Ending, SendEnding::ConnectFailed);
+    EXPECT_EQ(outcomes[1].Ending, outcomes[0].Ending);
+    EXPECT_EQ(outcomes[1].Statuses, outcomes[0].Statuses);
+    EXPECT_EQ(outcomes[1].LastIndexSent, outcomes[0].LastIndexSent);
+    EXPECT_EQ(outcomes[1].Log, outcomes[0].Log);
+    EXPECT_EQ(outcomes[1].Pane, outcomes[0].Pane);
+    EXPECT_EQ(outcomes[1].Texts, outcomes[0].Texts);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SendRunPipelineOutcomeTest,
+    ::testing::Values(
+        OutcomeCase{"AllDelivered", "", 0, "", FakeAction::Reply},
+        OutcomeCase{"RcptRefusedForOne", "RCPT", 2, "550 5.1.1 No such user\r\n",
+                    FakeAction::Reply},
+        OutcomeCase{"RcptRefusedForTheFirst", "RCPT", 1, "550 5.1.1 No such user\r\n",
+                    FakeAction::Reply},
+        OutcomeCase{"RcptRefusedForTheLast", "RCPT", 4, "550 5.1.1 No such user\r\n",
+                    FakeAction::Reply},
+        OutcomeCase{"TextRefused", ".", 2, "554 5.7.1 Rejected\r\n", FakeAction::Reply},
+        OutcomeCase{"LastTextRefused", ".", 4, "554 5.7.1 Rejected\r\n", FakeAction::Reply},
+        OutcomeCase{"MailRefused", "MAIL", 3, "451 4.3.0 Later\r\n", FakeAction::Reply},
+        OutcomeCase{"ClosingAtEndMark", ".", 2, "421 4.3.2 Closing\r\n",
+                    FakeAction::ReplyThenClose},
+        OutcomeCase{"ClosingAtMail", "MAIL", 3, "421 4.3.2 Closing\r\n",
+                    FakeAction::ReplyThenClose},
+        OutcomeCase{"ClosedMidData", "DATA", 2, "", FakeAction::CloseMidData}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Record 1's text is refused while record 2's envelope already has its 354: record 2's text
+// never goes, the connection is dropped without QUIT, and the run stops at record 1.
+TEST_F(SendRunPipelineTest, RefusedTextStopsAtItsRecordAndDropsTheNextMessage) {
+    StartServer(true);
+    Server->On(".", 2, "554 5.7.1 Rejected\r\n");
+    OpenProject(kFour);
+    ASSERT_EQ(RunToEnd(), SendEnding::DeliveryFailed);
+    EXPECT_EQ(Statuses(), (std::vector<int>{StatusSent, StatusNone, StatusNone, StatusNone}));
+    EXPECT_EQ(Doc.LastIndexSent, 1);
+    EXPECT_EQ(LastIndexSentOnDisk(), 1);
+    EXPECT_EQ(Window.LastStatus(), "Sending 2 of 4 - Error 554");
+    EXPECT_EQ(Server->CountOf("RCPT"), 3) << "record 2's envelope was in the group";
+    EXPECT_EQ(Server->Messages().size(), 2u) << "record 2's text never went out";
+    EXPECT_EQ(Server->CountOf("QUIT"), 0);
+    EXPECT_NE(Log().find("r1@example.com\tIndex=1\tStatus=554\n"), std::string::npos);
+    EXPECT_EQ(Log().find("Index=2"), std::string::npos);
+}
+
+// Pause (toolbar: PauseRequested and a cancel) or Esc (a cancel only) while a group's replies
+// are awaited stops at the record whose text was in the group.
+struct CancelCase {
+    const char* name;
+    bool pause;
+    SendEnding ending;
+    int statusOfRecord1;
+};
+
+class SendRunPipelineCancelTest : public SendRunPipelineTest,
+                                  public ::testing::WithParamInterface<CancelCase> {};
+
+TEST_P(SendRunPipelineCancelTest, StopsAtTheRecordInFlight) {
+    const CancelCase& c = GetParam();
+    StartServer(true);
+    Server->On(".", 2, "", FakeAction::DelayedReply);
+    OpenProject(kFour);
+    // Record 1's text has arrived and its reply is held back: the run is waiting for it.
+    CHookScope hook([&] {
+        if (Server->Messages().size() < 2)
+            return false;
+        if (c.pause)
+            OnPause();
+        return !c.pause;
+    });
+    ASSERT_EQ(RunToEnd(), c.ending);
+    EXPECT_EQ(Statuses(),
+              (std::vector<int>{StatusSent, c.statusOfRecord1, StatusNone, StatusNone}));
+    EXPECT_EQ(Doc.LastIndexSent, 1);
+    EXPECT_EQ(Server->CountOf("QUIT"), 0);
+    EXPECT_EQ(Server->Messages().size(), 2u);
+    if (!c.pause) {
+        EXPECT_EQ(Window.LastStatus(), "Sending 2 of 4 - Error 10004");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SendRunPipelineCancelTest,
+    ::testing::Values(CancelCase{"ToolbarPause", true, SendEnding::Paused, StatusPaused},
+                      CancelCase{"Escape", false, SendEnding::DeliveryFailed, StatusNone}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A pause asked for between groups takes effect at the next record; the record in DATA
+// still gets its text and end mark.
+TEST_F(SendRunPipelineTest, PauseBetweenGroupsFinishesTheMessageInFlight) {
+    StartServer(true);
+    OpenProject(kFour);
+    Context.Progress = [](long done, long) {
+        if (done == 3)
+            PauseRequested = true;
+    };
+    ASSERT_EQ(RunToEnd(), SendEnding::Paused);
+    EXPECT_EQ(Statuses(), (std::vector<int>{StatusSent, StatusSent, StatusPaused, StatusNone}));
+    EXPECT_EQ(Doc.LastIndexSent, 2);
+    EXPECT_EQ(Server->CountOf("MAIL"), 2);
+    EXPECT_EQ(Server->Messages().size(), 2u);
+    EXPECT_EQ(Server->Commands().back(), "QUIT");
+}
+
+// A missing attachment is found before the record's envelope goes out: the message before it
+// is finished, nothing of the record reaches the server, and the run stops there.
+TEST_F(SendRunPipelineTest, MissingAttachmentSendsNoEnvelopeForItsRecord) {
+    StartServer(true);
+    OpenProject(kFour);
+    Dir.Write("att-Name0.txt", "zero");
+    Doc.MessageAttachment = Dir.File("att-[[First]].txt");
+    ASSERT_EQ(RunToEnd(), SendEnding::DeliveryFailed);
+    EXPECT_EQ(Statuses(), (std::vector<int>{StatusSent, StatusNone, StatusNone, StatusNone}));
+    EXPECT_EQ(Doc.LastIndexSent, 1);
+    EXPECT_EQ(Window.LastStatus(), "Sending 2 of 4 - Error " + std::to_string(kComposeFailedError));
+    EXPECT_EQ(Server->CountOf("MAIL"), 1);
+    EXPECT_EQ(Server->Messages().size(), 1u);
+    EXPECT_EQ(Server->Commands().back(), "QUIT");
+}
+
+// Paced runs keep the lock-step dialogue: one envelope per read.
+TEST_F(SendRunPipelineTest, RateLimitedRunSendsEachMessageOnItsOwn) {
+    StartServer(true);
+    Window.Config.RateLimit = 6000;
+    Context.Wait = [](std::chrono::milliseconds) { return true; };
+    OpenProject(kFour);
+    ASSERT_EQ(RunToEnd(), SendEnding::Complete);
+    EXPECT_EQ(Server->Messages().size(), 4u);
+    EXPECT_EQ(ReadsHolding(".\r\nMAIL FROM"), 0);
+}
+
+}  // namespace

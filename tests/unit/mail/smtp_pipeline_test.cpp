@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "FakeSmtpServer.h"
+#include "SmtpTestSupport.h"
+#include "platform/SocketErrors.h"
+
+namespace {
+
+const std::string kSender = "me@home.example";
+const std::string kText = "Subject: Hi\r\n\r\nLine one\r\n.\r\nLine three\r\n";
+const std::string kSent = "Subject: Hi\r\n\r\nLine one\r\n..\r\nLine three\r\n";
+
+std::string Envelope(const std::string& to) {
+    return "MAIL FROM:<" + kSender + ">\r\nRCPT TO:<" + to + ">\r\nDATA\r\n";
+}
+
+CMailItem Item(const std::string& to, const std::string& text = kText) {
+    return CMailItem{to, kSender, text};
+}
+
+// One group written and its replies read.
+CGroupReplies Group(CSmtpSession& session, const CMailItem* next) {
+    session.SendGroup(next);
+    CGroupReplies replies;
+    session.ReadGroupReplies(replies);
+    return replies;
+}
+
+bool HasRead(const CFakeSmtpServer& server, const std::string& piece) {
+    const std::vector<std::string> reads = server.Reads();
+    return std::find(reads.begin(), reads.end(), piece) != reads.end();
+}
+
+TEST(SmtpPipeline, OfferedOnlyWhenTheServerPipelines) {
+    for (bool offered : {true, false}) {
+        CFakeSmtpServer::Config config;
+        config.Extensions =
+            offered ? std::vector<std::string>{"PIPELINING"} : std::vector<std::string>{"8BITMIME"};
+        CFakeSmtpServer server(config);
+        CSmtpSession session(TestOptions(server.Port()));
+        EXPECT_EQ(session.Pipeline(), nullptr);
+        ASSERT_EQ(session.Connect("127.0.0.1"), 0);
+        EXPECT_EQ(session.Pipeline() != nullptr, offered);
+    }
+}
+
+// The text and end mark of one message and the next envelope reach the server in one read,
+// so each message costs one round trip.
+TEST(SmtpPipeline, EachGroupCarriesTheTextAndTheNextEnvelope) {
+    CFakeSmtpServer server;
+    CSmtpSession session(TestOptions(server.Port()));
+    ASSERT_EQ(session.Connect("127.0.0.1"), 0);
+    const CMailItem first = Item("a@y.example"), second = Item("b@y.example", "Short");
+
+    CGroupReplies replies = Group(session, &first);
+    EXPECT_EQ(replies.Started, 0);
+    EXPECT_TRUE(session.HasPendingText());
+    replies = Group(session, &second);
+    EXPECT_EQ(replies.Finished, 0);
+    EXPECT_EQ(replies.Started, 0);
+    replies = Group(session, nullptr);
+    EXPECT_EQ(replies.Finished, 0);
+    EXPECT_FALSE(session.HasPendingText());
+    session.Close();
+    server.WaitForEnd();
+
+    EXPECT_TRUE(HasRead(server, Envelope("a@y.example")));
+    EXPECT_TRUE(HasRead(server, kSent + ".\r\n" + Envelope("b@y.example")));
+    EXPECT_TRUE(HasRead(server, "Short\r\n.\r\n"));
+    EXPECT_EQ(server.Messages(), (std::vector<std::string>{kSent, "Short\r\n"}));
+    EXPECT_EQ(server.Commands().back(), "QUIT");
+}
+
+// The server refuses a text while the next envelope may already have its 354: the next text
+// must never follow, so the connection is dropped without QUIT.
+TEST(SmtpPipeline, RefusedTextWithTheNextEnvelopeInFlightDropsTheConnection) {
+    for (const char* refusal : {"554 5.7.1 Rejected\r\n", "451 4.3.0 Try later\r\n"}) {
+        CFakeSmtpServer server;
+        server.On(".", 1, refusal);
+        CSmtpSession session(TestOptions(server.Port()));
+        ASSERT_EQ(session.Connect("127.0.0.1"), 0);
+        const CMailItem first = Item("a@y.example"), second = Item("b@y.example");
+        ASSERT_EQ(Group(session, &first).Started, 0);
+        const CGroupReplies replies = Group(session, &second);
+        EXPECT_EQ(replies.Finished, std::stoi(refusal));
+        EXPECT_FALSE(session.HasPendingText());
+        session.Close();
+        server.WaitForEnd();
+        EXPECT_EQ(server.CountOf("MAIL"), 2);
+        EXPECT_EQ(server.CountOf("QUIT"), 0);
+        EXPECT_EQ(server.Messages().size(), 1u);
+        EXPECT_EQ(session.SendMail("c@y.example", kSender, "x"), std::stoi(refusal));
+    }
+}
+
+// A refusal of the next envelope inside a group: the text before it is delivered, the code
+// is reported for the next message, and the session goes on unless the server is leaving.
+struct EnvelopeRefusalCase {
+    const char* name;
+    const char* verb;
+    int occurrence;
+    const char* reply;
+    int finished, started;
+    bool refusedRecipient;
+    bool sessionGoesOn;
+};
+
+class SmtpPipelineRefusalTest : public ::testing::TestWithParam<EnvelopeRefusalCase> {};
+
+TEST_P(SmtpPipelineRefusalTest, SettlesEachPartOfTheGroup) {
+    const EnvelopeRefusalCase& c = GetParam();
+    CFakeSmtpServer server;
+    server.On(
+        c.verb, c.occurrence, c.reply,
+        std::string(c.reply).rfind("421", 0) == 0 ? FakeAction::ReplyThenClose : FakeAction::Reply);
+    CSmtpSession session(TestOptions(server.Port()));
+    ASSERT_EQ(session.Connect("127.0.0.1"), 0);
+    const CMailItem first = Item("a@y.example"), second = Item("b@y.example"),
+                    third = Item("c@y.example");
+    ASSERT_EQ(Group(session, &first).Started, 0);
+    const CGroupReplies replies = Group(session, &second);
+    EXPECT_EQ(replies.Finished, c.finished);
+    EXPECT_EQ(replies.Started, c.started);
+    EXPECT_EQ(replies.StartRefusedRecipient, c.refusedRecipient);
+    EXPECT_FALSE(session.HasPendingText());
+
+    const CGroupReplies after = Group(session, &third);
+    EXPECT_EQ(after.Started == 0, c.sessionGoesOn);
+    if (c.sessionGoesOn) {
+        EXPECT_EQ(Group(session, nullptr).Finished, 0);
+    }
+    session.Close();
+    server.WaitForEnd();
+    EXPECT_EQ(server.CountOf("QUIT"), c.sessionGoesOn ? 1 : 0);
+    EXPECT_EQ(server.CountOf("RSET"), c.sessionGoesOn ? 1 : 0);
+    // The first text reached the server whole; the third only when the session went on.
+    const std::vector<std::string> messages = server.Messages();
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), kSent), c.sessionGoesOn ? 2 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SmtpPipelineRefusalTest,
+    ::testing::Values(
+        EnvelopeRefusalCase{"RcptPermanent", "RCPT", 2, "550 5.1.1 No such user\r\n", 0, 550, true,
+                            true},
+        EnvelopeRefusalCase{"RcptTransient", "RCPT", 2, "450 4.2.1 Busy\r\n", 0, 450, false, true},
+        EnvelopeRefusalCase{"MailRefused", "MAIL", 2, "451 4.3.0 Later\r\n", 0, 451, false, true},
+        EnvelopeRefusalCase{"DataRefused", "DATA", 2, "554 5.5.1 No\r\n", 0, 554, false, true},
+        EnvelopeRefusalCase{"ClosingAtEndMark", ".", 1, "421 4.3.2 Closing\r\n", 421, 421, false,
+                            false},
+        EnvelopeRefusalCase{"ClosingAtNextMail", "MAIL", 2, "421 4.3.2 Closing\r\n", 0, 421, false,
+                            false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A cancel while the group's replies are awaited: what reached the server is unknown, so the
+// session is dead and sends nothing more.
+TEST(SmtpPipeline, CancelWhileWaitingForTheRepliesEndsTheSession) {
+    CFakeSmtpServer server;
+    server.On(".", 1, "", FakeAction::DelayedReply);
+    std::atomic<bool> groupSent{false};
+    CHookScope hook([&] { return groupSent.load(); });
+    CSmtpSession session(TestOptions(server.Port()));
+    ASSERT_EQ(session.Connect("127.0.0.1"), 0);
+    const CMailItem first = Item("a@y.example"), second = Item("b@y.example");
+    ASSERT_EQ(Group(session, &first).Started, 0);
+    session.SendGroup(&second);
+    groupSent = true;
+    CGroupReplies replies;
+    session.ReadGroupReplies(replies);
+    EXPECT_EQ(replies.Finished, SocketError::Interrupted);
+    EXPECT_FALSE(session.HasPendingText());
+    session.Close();
+    server.WaitForEnd();
+    EXPECT_EQ(server.CountOf("QUIT"), 0);
+}
+
+TEST(SmtpPipeline, CloseWhileATextIsAwaitedSendsNothing) {
+    CFakeSmtpServer server;
+    CSmtpSession session(TestOptions(server.Port()));
+    ASSERT_EQ(session.Connect("127.0.0.1"), 0);
+    const CMailItem first = Item("a@y.example");
+    ASSERT_EQ(Group(session, &first).Started, 0);
+    EXPECT_EQ(session.SendMail("b@y.example", kSender, "x"), SocketError::InProgress);
+    session.Close();
+    server.WaitForEnd();
+    EXPECT_EQ(server.CountOf("QUIT"), 0);
+    EXPECT_TRUE(server.Messages().empty());
+}
+
+// An address that would smuggle in a command gets no envelope; the text before it still goes.
+TEST(SmtpPipeline, UnsafeNextAddressSendsOnlyThePendingText) {
+    CFakeSmtpServer server;
+    CSmtpSession session(TestOptions(server.Port()));
+    ASSERT_EQ(session.Connect("127.0.0.1"), 0);
+    const CMailItem first = Item("a@y.example"), unsafe = Item("b@y.example\r\nRSET");
+    ASSERT_EQ(Group(session, &first).Started, 0);
+    const CGroupReplies replies = Group(session, &unsafe);
+    EXPECT_EQ(replies.Finished, 0);
+    EXPECT_EQ(replies.Started, SocketError::UnsafeAddress);
+    EXPECT_TRUE(replies.StartRefusedRecipient);
+    session.Close();
+    server.WaitForEnd();
+    EXPECT_EQ(server.CountOf("MAIL"), 1);
+    EXPECT_EQ(server.CountOf("RSET"), 0);
+    EXPECT_EQ(server.Messages().size(), 1u);
+}
+
+// A text far larger than the socket buffers goes out in the same group as the next envelope.
+TEST(SmtpPipeline, LargeTextGoesThroughTheGroup) {
+    CFakeSmtpServer server;
+    CSmtpSession session(TestOptions(server.Port()));
+    ASSERT_EQ(session.Connect("127.0.0.1"), 0);
+    std::string line(998, 'x');
+    line += "\r\n";
+    std::string big;
+    while (big.size() < 10 * 1024 * 1024)
+        big += line;
+    const CMailItem first = Item("a@y.example", big), second = Item("b@y.example", "Short");
+    ASSERT_EQ(Group(session, &first).Started, 0);
+    const CGroupReplies replies = Group(session, &second);
+    EXPECT_EQ(replies.Finished, 0);
+    EXPECT_EQ(replies.Started, 0);
+    EXPECT_EQ(Group(session, nullptr).Finished, 0);
+    session.Close();
+    server.WaitForEnd();
+    const std::vector<std::string> messages = server.Messages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].size(), big.size());
+}
+
+}  // namespace
