@@ -29,8 +29,8 @@ std::string WriteList(int records) {
     return path.string();
 }
 
-void BM_ComposeMessage(benchmark::State& state) {
-    const bool allow8Bit = state.range(0) != 0;
+// About 2 KB of body with three placeholders per line; umlauts in every line unless ascii.
+void RunCompose(benchmark::State& state, bool allow8Bit, bool ascii) {
     CBenchWindow window;
     window.Config.RealName = "Mail Desk";
     window.Config.ReturnAddress = "desk@example.org";
@@ -42,10 +42,11 @@ void BM_ComposeMessage(benchmark::State& state) {
     doc.EmailFieldIndex = 2;
     doc.SetSubject("News for you");
     std::string body;
+    const std::string greeting = ascii ? "Regards"
+                                       : "Gr\xc3\xbc\xc3\x9f"
+                                         "e";
     while (body.size() < 2000)
-        body +=
-            "Dear [[First]] [[Last]], your customer number is [[Id]]. Gr\xc3\xbc\xc3\x9f"
-            "e\r\n";
+        body += "Dear [[First]] [[Last]], your customer number is [[Id]]. " + greeting + "\r\n";
     doc.SetBody(body);
 
     CComposeOptions options;
@@ -59,7 +60,17 @@ void BM_ComposeMessage(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
 }
+
+void BM_ComposeMessage(benchmark::State& state) {
+    RunCompose(state, state.range(0) != 0, false);
+}
 BENCHMARK(BM_ComposeMessage)->Arg(0)->Arg(1)->ArgName("allow8bit");
+
+// A pure-ASCII body goes out 7bit, whatever the server offers.
+void BM_ComposeAsciiMessage(benchmark::State& state) {
+    RunCompose(state, false, true);
+}
+BENCHMARK(BM_ComposeAsciiMessage);
 
 }  // namespace
 

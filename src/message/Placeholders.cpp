@@ -1,12 +1,13 @@
 #include "message/Placeholders.h"
 
-#include <algorithm>
+#include <cstring>
+#include <string_view>
 
 namespace {
 
 // Position of the "]]" that closes the placeholder opened at start, or npos when a "[" comes
 // first or the text ends.
-std::size_t FindPlaceholderEnd(const std::string& text, std::size_t start) {
+std::size_t FindPlaceholderEnd(std::string_view text, std::size_t start) {
     const std::size_t n = text.size();
     for (std::size_t k = start + 2; k < n; ++k) {
         if (text[k] == '[')
@@ -17,7 +18,7 @@ std::size_t FindPlaceholderEnd(const std::string& text, std::size_t start) {
     return std::string::npos;
 }
 
-int FindField(const std::string& name, const std::string* fieldNames, int fieldCount) {
+int FindField(std::string_view name, const std::string* fieldNames, int fieldCount) {
     for (int j = 0; j < fieldCount; ++j)
         if (fieldNames[j] == name)
             return j;
@@ -28,23 +29,28 @@ int FindField(const std::string& name, const std::string* fieldNames, int fieldC
 
 std::string ReplacePlaceholders(const std::string& text, const std::string* fieldNames,
                                 int fieldCount, const CRecordValues& record) {
+    const std::string_view body(text);
     std::string result;
-    result.reserve(text.size());
-    const std::size_t n = text.size();
+    // Room for the values, which are usually longer than their placeholders.
+    result.reserve(text.size() + text.size() / 4);
+    const std::size_t n = body.size();
     std::size_t p = 0;
     while (p < n) {
-        if (text[p] != '[') {
+        if (body[p] != '[') {
             // Plain text up to the next bracket goes out as it is.
-            const std::size_t next = std::min(text.find('[', p), n);
-            result.append(text, p, next - p);
+            const void* bracket = std::memchr(body.data() + p, '[', n - p);
+            const std::size_t next =
+                bracket ? static_cast<std::size_t>(static_cast<const char*>(bracket) - body.data())
+                        : n;
+            result.append(body.data() + p, next - p);
             p = next;
             continue;
         }
-        if (p + 1 < n && text[p + 1] == '[') {
-            const std::size_t end = FindPlaceholderEnd(text, p);
+        if (p + 1 < n && body[p + 1] == '[') {
+            const std::size_t end = FindPlaceholderEnd(body, p);
             if (end != std::string::npos) {
                 const int column =
-                    FindField(text.substr(p + 2, end - (p + 2)), fieldNames, fieldCount);
+                    FindField(body.substr(p + 2, end - (p + 2)), fieldNames, fieldCount);
                 if (column >= 0) {
                     result += record.Value(column);
                     p = end + 2;
@@ -53,7 +59,7 @@ std::string ReplacePlaceholders(const std::string& text, const std::string* fiel
             }
         }
         // Not a placeholder: this character goes out as typed; the next one may start one.
-        result += text[p];
+        result += body[p];
         ++p;
     }
     return result;

@@ -1,0 +1,129 @@
+#include "message/GMimeMessageWriter.h"
+
+#include <gmime/gmime.h>
+
+#include <filesystem>
+
+#include "message/BodyEncoding.h"
+#include "message/MimeLibrary.h"
+#include "message/MimeTypes.h"
+#include "message/TextCharset.h"
+
+namespace {
+
+GObjectPtr<GMimeDataWrapper> WrapBytes(const std::string& bytes) {
+    GObjectPtr<GMimeStream> stream(g_mime_stream_mem_new_with_buffer(bytes.data(), bytes.size()));
+    return GObjectPtr<GMimeDataWrapper>(
+        g_mime_data_wrapper_new_with_stream(stream.get(), GMIME_CONTENT_ENCODING_DEFAULT));
+}
+
+GMimeContentEncoding ToGMime(BodyTransferEncoding encoding) {
+    switch (encoding) {
+        case BodyTransferEncoding::SevenBit:
+            return GMIME_CONTENT_ENCODING_7BIT;
+        case BodyTransferEncoding::EightBit:
+            return GMIME_CONTENT_ENCODING_8BIT;
+        case BodyTransferEncoding::QuotedPrintable:
+            break;
+    }
+    return GMIME_CONTENT_ENCODING_QUOTEDPRINTABLE;
+}
+
+GObjectPtr<GMimeObject> MakeTextPart(const std::string& body, bool allow8Bit,
+                                     BodyTransferEncoding& encoding) {
+    // LF inside; the writer turns every line end into CR LF.
+    const std::string text = NormalizeLineEnds(body);
+    encoding = ChooseBodyEncoding(text, allow8Bit);
+    GMimeTextPart* part = g_mime_text_part_new_with_subtype("plain");
+    g_mime_text_part_set_charset(part, BodyCharset(text));
+    g_mime_part_set_content(GMIME_PART(part), WrapBytes(text).get());
+    g_mime_part_set_content_encoding(GMIME_PART(part), ToGMime(encoding));
+    return GObjectPtr<GMimeObject>(GMIME_OBJECT(part));
+}
+
+GObjectPtr<GMimeObject> MakeAttachmentPart(const std::string& path, const std::string& content) {
+    const std::string name = ToUtf8(std::filesystem::path(path).filename().string());
+    const std::string type = MimeTypeForFile(name);
+    const std::size_t slash = type.find('/');
+    GMimePart* part =
+        g_mime_part_new_with_type(type.substr(0, slash).c_str(), type.substr(slash + 1).c_str());
+    g_mime_part_set_filename(part, name.c_str());  // also sets the disposition "attachment"
+    g_mime_part_set_content(part, WrapBytes(content).get());
+    g_mime_part_set_content_encoding(part, GMIME_CONTENT_ENCODING_BASE64);
+    return GObjectPtr<GMimeObject>(GMIME_OBJECT(part));
+}
+
+void AddAddress(GMimeMessage* mail, GMimeAddressType type, const std::string& name,
+                const std::string& address) {
+    GObjectPtr<InternetAddress> mailbox(
+        internet_address_mailbox_new(name.empty() ? nullptr : name.c_str(), address.c_str()));
+    internet_address_set_charset(mailbox.get(), "utf-8");
+    internet_address_list_add(g_mime_message_get_addresses(mail, type), mailbox.get());
+}
+
+void SetDate(GMimeMessage* mail, std::time_t date) {
+    if (date == 0)
+        date = std::time(nullptr);
+    GDateTime* local = g_date_time_new_from_unix_local(static_cast<gint64>(date));
+    GCharPtr text(g_mime_utils_header_format_date(local));
+    g_date_time_unref(local);
+    g_mime_object_set_header(GMIME_OBJECT(mail), "Date", text.get(), nullptr);
+}
+
+std::string WriteOut(GMimeMessage* mail) {
+    GMimeFormatOptions* format = g_mime_format_options_new();
+    g_mime_format_options_set_newline_format(format, GMIME_NEWLINE_FORMAT_DOS);
+    GObjectPtr<GMimeStream> stream(g_mime_stream_mem_new());
+    g_mime_object_write_to_stream(GMIME_OBJECT(mail), format, stream.get());
+    g_mime_format_options_free(format);
+    GByteArray* bytes = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(stream.get()));
+    return std::string(reinterpret_cast<const char*>(bytes->data), bytes->len);
+}
+
+}  // namespace
+
+std::string WriteMessageWithGMime(const COutgoingMessage& message, const std::string& messageId,
+                                  const std::vector<std::string>& attachmentContents) {
+    EnsureMimeLibrary();
+    GObjectPtr<GMimeMessage> mail(g_mime_message_new(FALSE));
+    // Headers appear in the order they are first set.
+    AddAddress(mail.get(), GMIME_ADDRESS_TYPE_TO, "", message.To);
+    AddAddress(mail.get(), GMIME_ADDRESS_TYPE_FROM, ToUtf8(message.RealName),
+               message.ReturnAddress);
+    if (message.RealName.empty()) {
+        // Without a name the sender is written in angle brackets, as it always was.
+        GMimeHeader* from = g_mime_header_list_get_header(
+            g_mime_object_get_header_list(GMIME_OBJECT(mail.get())), "From");
+        const std::string raw = " <" + message.ReturnAddress + ">\n";
+        g_mime_header_set_raw_value(from, raw.c_str());
+    }
+    g_mime_message_set_subject(mail.get(), ToUtf8(message.Subject).c_str(), "utf-8");
+    SetDate(mail.get(), message.Date);
+    g_mime_object_set_header(GMIME_OBJECT(mail.get()), "Message-ID",
+                             ("<" + messageId + ">").c_str(), nullptr);
+
+    BodyTransferEncoding encoding;
+    GObjectPtr<GMimeObject> text = MakeTextPart(message.Body, message.Allow8Bit, encoding);
+    const bool attachments = !message.AttachmentPaths.empty();
+    if (!attachments) {
+        g_mime_message_set_mime_part(mail.get(), text.get());
+    } else {
+        GObjectPtr<GMimeMultipart> mixed(g_mime_multipart_new_with_subtype("mixed"));
+        g_mime_multipart_add(mixed.get(), text.get());
+        for (std::size_t i = 0; i < attachmentContents.size(); ++i)
+            g_mime_multipart_add(
+                mixed.get(),
+                MakeAttachmentPart(message.AttachmentPaths[i], attachmentContents[i]).get());
+        // A multipart holding an 8-bit part is itself 8-bit.
+        if (encoding == BodyTransferEncoding::EightBit)
+            g_mime_object_set_header(GMIME_OBJECT(mixed.get()), "Content-Transfer-Encoding", "8bit",
+                                     nullptr);
+        g_mime_message_set_mime_part(mail.get(), GMIME_OBJECT(mixed.get()));
+    }
+    std::string out = WriteOut(mail.get());
+    // The writer ends the last part with a line end of its own; a single text part keeps
+    // the trailer's last line unended, as the end-of-data line follows it.
+    if (!attachments && out.size() >= 2 && out.compare(out.size() - 2, 2, "\r\n") == 0)
+        out.resize(out.size() - 2);
+    return out;
+}

@@ -1,0 +1,102 @@
+#include "message/SinglePartWriter.h"
+
+#include <string_view>
+
+#include "message/BodyEncoding.h"
+#include "message/HeaderLineCache.h"
+#include "message/MailDate.h"
+#include "message/TextCharset.h"
+
+namespace {
+
+// Header lines up to this width are never folded.
+constexpr std::size_t kFoldWidth = 78;
+
+bool IsAtomCharacter(char c) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
+        return true;
+    return std::string_view("!#$%&'*+-/=?^_`{|}~").find(c) != std::string_view::npos;
+}
+
+bool IsDomainCharacter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+}
+
+// Dot-separated, non-empty runs of characters that pass isPart.
+template <class Predicate>
+bool IsDotSeparated(std::string_view text, Predicate isPart) {
+    bool partStart = true;
+    for (char c : text) {
+        if (c == '.') {
+            if (partStart)
+                return false;
+            partStart = true;
+        } else if (isPart(c)) {
+            partStart = false;
+        } else {
+            return false;
+        }
+    }
+    return !partStart;
+}
+
+// An ASCII local@domain that GMime writes exactly as given, on one line.
+bool IsPlainAddress(const std::string& address) {
+    if (address.size() + std::string_view("To: ").size() > kFoldWidth)
+        return false;
+    const std::size_t at = address.find('@');
+    if (at == std::string::npos)
+        return false;
+    const std::string_view text(address);
+    return IsDotSeparated(text.substr(0, at), IsAtomCharacter) &&
+           IsDotSeparated(text.substr(at + 1), IsDomainCharacter);
+}
+
+// Printable ASCII without blanks or brackets, short enough for one line.
+bool IsPlainMessageId(const std::string& id) {
+    if (id.empty() || id.size() + std::string_view("Message-ID: <>").size() > kFoldWidth)
+        return false;
+    for (char c : id)
+        if (c <= ' ' || c > '~' || c == '<' || c == '>')
+            return false;
+    return true;
+}
+
+}  // namespace
+
+bool WriteSinglePartMessage(const COutgoingMessage& message, const std::string& messageId,
+                            std::string& out) {
+    if (!message.AttachmentPaths.empty() || !IsPlainAddress(message.To) ||
+        !IsPlainMessageId(messageId))
+        return false;
+    const std::string* senderAndSubject =
+        SenderAndSubjectLines(message.RealName, message.ReturnAddress, message.Subject);
+    if (!senderAndSubject)
+        return false;
+
+    const std::string text = NormalizeLineEnds(message.Body);
+    const BodyTransferEncoding encoding = ChooseBodyEncoding(text, message.Allow8Bit);
+    // 7bit text is ASCII, which is valid UTF-8.
+    const char* charset = encoding == BodyTransferEncoding::SevenBit ? "utf-8" : BodyCharset(text);
+
+    out.clear();
+    out.reserve(text.size() + text.size() / 4 + 512);
+    out += "To: ";
+    out += message.To;
+    out += "\r\n";
+    out += *senderAndSubject;
+    out += "Date: ";
+    out += FormatMailDate(message.Date != 0 ? message.Date : std::time(nullptr));
+    out += "\r\nMessage-ID: <";
+    out += messageId;
+    out += ">\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; charset=";
+    out += charset;
+    out += "\r\nContent-Transfer-Encoding: ";
+    out += BodyEncodingName(encoding);
+    out += "\r\n\r\n";
+    AppendEncodedBody(text, encoding, out);
+    // As the general writer: the trailer's last line stays unended.
+    if (out.size() >= 2 && out.compare(out.size() - 2, 2, "\r\n") == 0)
+        out.resize(out.size() - 2);
+    return true;
+}
