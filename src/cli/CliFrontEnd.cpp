@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <chrono>
 #include <iostream>
 #include <utility>
 
@@ -14,8 +15,15 @@ CCliFrontEnd::CCliFrontEnd(std::string settingsFile) : SettingsPath(std::move(se
 
 void CCliFrontEnd::SetStatusText(const std::string& text) {
     LastStatusText = text;
-    if (EchoStatus && !text.empty())
-        std::cout << text << std::endl;
+    if (!EchoStatus || text.empty())
+        return;
+    std::cout << text << '\n';
+    // A run's progress lines come by the thousand: flushed a few times a second, not per line.
+    const auto now = std::chrono::steady_clock::now();
+    if (now - LastFlush >= std::chrono::milliseconds(200)) {
+        std::cout.flush();
+        LastFlush = now;
+    }
 }
 
 bool CCliFrontEnd::CanAskOnTerminal() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -47,6 +48,7 @@ private:
     std::string CurrentProjectFile;
     std::string LastStatusText;
     bool EchoStatus = false;
+    std::chrono::steady_clock::time_point LastFlush;
     std::optional<MessageAnswer> GivenAnswer;
     bool Unanswered = false;
 };

@@ -93,6 +93,8 @@ void CTavrolinDoc::UpdateSelectedCount(long count) {
 }
 
 bool CTavrolinDoc::WriteStatusFile() {
+    // The file is replaced by a new one: an open handle would write into the old one.
+    ClosePersistFile();
     if (HelperFile.empty())
         return false;
     std::string content(kStatusFileSize, '\0');
@@ -125,20 +127,35 @@ bool CTavrolinDoc::PersistRecordFlag(int index) {
         static_cast<std::size_t>(index) >= kStatusFileSize)
         return false;
     const std::string path = ResolvePath(HelperFile);
-    const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0)
-        return WriteStatusFile();
-    struct stat info {};
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
-        info.st_size < static_cast<off_t>(kStatusFileSize)) {
-        close(fd);
-        return WriteStatusFile();
+    if (PersistFd < 0 || PersistPath != path) {
+        ClosePersistFile();
+        const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd < 0)
+            return WriteStatusFile();
+        struct stat info {};
+        if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+            info.st_size < static_cast<off_t>(kStatusFileSize)) {
+            close(fd);
+            return WriteStatusFile();
+        }
+        PersistFd = fd;
+        PersistPath = path;
     }
     const auto byte = static_cast<char>(RecordFlags[static_cast<std::size_t>(index)]);
     ssize_t written = 0;
     do {
-        written = pwrite(fd, &byte, 1, static_cast<off_t>(index));
+        written = pwrite(PersistFd, &byte, 1, static_cast<off_t>(index));
     } while (written < 0 && errno == EINTR);
-    const bool closed = close(fd) == 0;
-    return written == 1 && closed;
+    if (written != 1) {
+        ClosePersistFile();
+        return false;
+    }
+    return true;
+}
+
+void CTavrolinDoc::ClosePersistFile() {
+    if (PersistFd >= 0)
+        close(PersistFd);
+    PersistFd = -1;
+    PersistPath.clear();
 }

@@ -16,7 +16,9 @@ const char kErrorLoadingProject[] = "Error loading project";
 }  // namespace
 
 CTavrolinDoc::CTavrolinDoc() = default;
-CTavrolinDoc::~CTavrolinDoc() = default;
+CTavrolinDoc::~CTavrolinDoc() {
+    ClosePersistFile();
+}
 
 void CTavrolinDoc::AddView(IDocumentView* view) {
     if (view && std::find(AttachedViews.begin(), AttachedViews.end(), view) == AttachedViews.end())
@@ -57,6 +59,7 @@ void CTavrolinDoc::RefreshViews() {
 }
 
 void CTavrolinDoc::ClearProject() {
+    ClosePersistFile();
     RecordIndex.clear();
     RecordIndex.shrink_to_fit();
     RecordFlags.clear();

@@ -134,6 +134,12 @@ public:
 private:
     void StoreMessageViews();
     void ShowMessage(const std::string& text);
+    void ClosePersistFile();
+
+    // The status file kept open while a send run writes its records through, so each
+    // record costs one write; closed whenever the file may be replaced.
+    int PersistFd = -1;
+    std::string PersistPath;
 
     IMainWindow* Window = nullptr;
     IUserPrompt* Prompt = nullptr;

@@ -205,6 +205,21 @@ TEST_F(PersistFlagTest, AMissingOrShortFileIsWrittenWhole) {
     }
 }
 
+// The run keeps the file open between records; a save replaces the file, and later records
+// must reach the new one.
+TEST_F(PersistFlagTest, RecordsAfterTheFileWasReplacedReachTheNewFile) {
+    Dir.Write("news.prh", std::string(kStatusFileSize, '\0'));
+    Doc.RecordFlags.assign(kStatusFileSize, 0);
+    Doc.RecordFlags[0] = StatusSent;
+    ASSERT_TRUE(Doc.PersistRecordFlag(0));
+    ASSERT_TRUE(Doc.WriteStatusFile());
+    Doc.RecordFlags[1] = StatusPaused;
+    ASSERT_TRUE(Doc.PersistRecordFlag(1));
+    const std::string bytes = CTempDir::Read(Doc.HelperFile);
+    EXPECT_EQ(bytes[0], StatusSent);
+    EXPECT_EQ(bytes[1], StatusPaused);
+}
+
 TEST_F(PersistFlagTest, NothingIsWrittenWithoutAStatusFileOrProject) {
     Doc.HelperFile.clear();
     EXPECT_TRUE(Doc.PersistRecordFlag(0));
