@@ -1,5 +1,6 @@
 #include "app/GuiBlockingHook.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QWidget>
@@ -32,6 +33,10 @@ bool CGuiBlockingHook::eventFilter(QObject* watched, QEvent* event) {
             Gui().Beep();
         return true;
     }
+    // Keys stay keys while a call blocks: no shortcut turns into a command. Menu-bar
+    // mnemonics still open their menus, whose commands then beep like any other.
+    if (event->type() == QEvent::Shortcut && qobject_cast<QAction*>(watched))
+        return true;
     if (event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         CancelBlockingCall();

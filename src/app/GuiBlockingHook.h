@@ -7,7 +7,8 @@ class QWidget;
 // While a socket call of the send run waits, keeps the window alive: painting, record
 // clicks, the toolbar and window state changes go through; a queued menu or shortcut
 // command is consumed with a beep, except Pause, which cancels the blocked call, as Esc
-// does; closing the main window is refused with a beep. Installed for its lifetime.
+// does; shortcut keys run no command; closing the main window is refused with a beep.
+// Installed for its lifetime.
 class CGuiBlockingHook : public QObject {
 public:
     explicit CGuiBlockingHook(QWidget* mainWindow);

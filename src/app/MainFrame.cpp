@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <optional>
 
 #include "app/CommandEvent.h"
 #include "app/CommandIds.h"
@@ -39,7 +40,7 @@ namespace {
 const char kTitle[] = "Tavrolin";
 const char kReady[] = "Ready";
 const char kAttachTitle[] = "Attach";
-const char kAttachFilter[] = "All Files (*.*)";
+const char kAttachFilter[] = "All Files (*)";
 const char kSaveAsTitle[] = "Save As";
 const char kProjectFilter[] = "Project (*.prj)";
 const QPoint kFieldMenuOffset(86, 67);
@@ -449,7 +450,11 @@ void CMainFrame::OnSend() {
     context.AskPassword = [this](const CSettings& settings, std::string& password) {
         return AskSmtpPassword(settings, password);
     };
-    CGuiBlockingHook hook(this);
+    // A Send during a run returns at once; a hook of its own would remove the run's hook
+    // on the way out and leave the window dead until the run ends.
+    std::optional<CGuiBlockingHook> hook;
+    if (!SendInProgress)
+        hook.emplace(this);
     ::OnSend(context);
     RefreshCommandStates();
 }

@@ -19,7 +19,7 @@
 namespace {
 
 const char kOpenTitle[] = "File Open";
-const char kOpenFilter[] = "Project (*.prj);;All Files (*.*)";
+const char kOpenFilter[] = "Project (*.prj);;All Files (*)";
 constexpr std::size_t kShortestProjectPath = 4;
 
 bool SameFile(const std::string& a, const std::string& b) {

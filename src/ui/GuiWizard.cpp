@@ -48,7 +48,10 @@ WizardMove CGuiWizard::RunEmailFieldPage(const std::vector<std::string>& fieldNa
     const WizardMove move = Show(*EmailField);
     if (move == WizardMove::Next) {
         fieldIndex = EmailField->m_nEmailField;
-        fieldName = EmailField->m_strEmailField.toStdString();
+        // The name as the list file spells it, whatever its character set.
+        fieldName = fieldIndex >= 0 && fieldIndex < static_cast<int>(fieldNames.size())
+                        ? fieldNames[static_cast<std::size_t>(fieldIndex)]
+                        : EmailField->m_strEmailField.toStdString();
     }
     return move;
 }

@@ -9,6 +9,7 @@
 #include "project/TavrolinDoc.h"
 #include "ui/DialogLayout.h"
 #include "ui/GuiServices.h"
+#include "ui/MessageText.h"
 
 const std::vector<std::string>& QueryOperatorTexts() {
     static const std::vector<std::string> kTexts = {
@@ -81,8 +82,8 @@ CListQueryDlg::CListQueryDlg(const std::vector<std::string>& fieldNames, QWidget
     SetControls(CListQuery{});
     // The names come after the controls were set, so neither field list has a choice yet.
     for (const std::string& name : fieldNames) {
-        Field1->addItem(QString::fromStdString(name));
-        Field2->addItem(QString::fromStdString(name));
+        Field1->addItem(DecodeText(name));
+        Field2->addItem(DecodeText(name));
     }
     Field1->setCurrentIndex(-1);
     Field2->setCurrentIndex(-1);

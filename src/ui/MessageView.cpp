@@ -175,7 +175,7 @@ void CMessageView::StoreMessage() {
 
 void CMessageView::InsertText(const std::string& text) {
     // Through the clipboard, so the body's own paste replaces the selection and records undo.
-    QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+    QGuiApplication::clipboard()->setText(DecodeText(text));
     BodyEdit->paste();
 }
 
@@ -264,12 +264,12 @@ void CMessageView::paintEvent(QPaintEvent*) {
     const int right = width();
     const int bottom = kStripHeight;
     painter.fillRect(QRect(0, 0, right, bottom), kLightGrey);
-    // A raised strip: white top and left edges, dark grey right and bottom edges.
+    // A raised strip: white top and left edges, a dark grey bottom edge. Its dark right
+    // edge would lie on the exclusive right bound, outside the pane, so none is drawn.
     painter.setPen(kWhite);
     painter.drawLine(0, 0, 0, bottom - 2);
     painter.drawLine(0, 0, right - 1, 0);
     painter.setPen(kDarkGrey);
-    painter.drawLine(right - 1, 0, right - 1, bottom - 2);
     painter.drawLine(right - 1, bottom - 1, 1, bottom - 1);
 
     painter.setFont(AppFonts().LabelFont);

@@ -177,8 +177,8 @@ void CRecordListBox::mousePressEvent(QMouseEvent* event) {
 }
 
 void CRecordListBox::mouseDoubleClickEvent(QMouseEvent* event) {
-    // The second press of a double-click counts as a click of its own; nothing more.
-    mousePressEvent(event);
+    // The first press already toggled the record; the double-click adds nothing.
+    event->accept();
 }
 
 void CRecordListBox::keyPressEvent(QKeyEvent* event) {

@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QListWidget>
 
+#include "ui/MessageText.h"
+
 CWizardEmailFieldPage::CWizardEmailFieldPage(QWidget* parent)
     : CWizardPage({131, 176, 215, false, false}, parent), m_listFields(new QListWidget(this)) {
     auto* intro = new QLabel(
@@ -23,7 +25,7 @@ void CWizardEmailFieldPage::OnOpen() {
     m_listFields->clear();
     const int count = std::min<int>(m_nFieldCount, static_cast<int>(m_pFieldNames.size()));
     for (int i = 0; i < count; ++i)
-        m_listFields->addItem(QString::fromStdString(m_pFieldNames[static_cast<std::size_t>(i)]));
+        m_listFields->addItem(DecodeText(m_pFieldNames[static_cast<std::size_t>(i)]));
     m_listFields->clearSelection();
     m_listFields->setCurrentRow(-1, QItemSelectionModel::NoUpdate);
 }

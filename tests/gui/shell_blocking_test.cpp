@@ -56,6 +56,24 @@ TEST_F(BlockingTest, MenuPauseAndEscCancelTheCallWithoutABeep) {
     EXPECT_FALSE(PauseRequested) << "only the toolbar's Pause asks the run to stop";
 }
 
+TEST_F(BlockingTest, ShortcutKeysRunNoCommandAndDoNotBeep) {
+    Frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Frame));
+    CRecordListBox* list = Frame->ProjectPane()->RecordList();
+    list->setFocus();
+    // Ctrl+N (File New) and F6 (next pane) are shortcuts; while a call blocks, keys stay keys.
+    for (QKeyCombination key : {Qt::CTRL | Qt::Key_N, QKeyCombination(Qt::Key_F6)}) {
+        QApplication::postEvent(
+            list, new QKeyEvent(QEvent::KeyPress, key.key(), key.keyboardModifiers()));
+        EXPECT_FALSE(BlockedSlice());
+        EXPECT_FALSE(BlockedSlice());
+    }
+    ProcessEvents();
+    EXPECT_EQ(Services.Beeps, 0);
+    EXPECT_TRUE(Services.DialogsShown.empty());
+    EXPECT_TRUE(list->hasFocus());
+}
+
 TEST_F(BlockingTest, RecordClicksStillToggle) {
     CRecordListBox* list = Frame->ProjectPane()->RecordList();
     const QPoint row3 = list->ItemRect(3).center();

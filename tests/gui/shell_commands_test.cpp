@@ -174,7 +174,7 @@ TEST_F(CommandTest, FileOpenAsksForAProjectAndKeepsTheOpenOneWhenChosenAgain) {
 
     ASSERT_EQ(Services.FileQuestions.size(), 1u);
     EXPECT_EQ(Services.FileQuestions[0].Title, "File Open");
-    EXPECT_EQ(Services.FileQuestions[0].Filter, "Project (*.prj);;All Files (*.*)");
+    EXPECT_EQ(Services.FileQuestions[0].Filter, "Project (*.prj);;All Files (*)");
     EXPECT_TRUE(Doc().IsSelected(3)) << "the open project is not read again";
     EXPECT_TRUE(Services.SaveQuestions.empty());
 }

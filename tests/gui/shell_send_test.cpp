@@ -60,6 +60,35 @@ TEST_F(SendTest, ToolbarPauseStopsTheRunAtTheRecordInProgress) {
     EXPECT_TRUE(Services.Messages.empty()) << Services.MessageTexts().join("\n").toStdString();
 }
 
+TEST_F(SendTest, RefusedSecondSendKeepsTheRunResponsive) {
+    Server.HoldReplyToMessage(2);
+    bool secondSendClicked = false;
+    QTimer watcher;
+    watcher.setInterval(5);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (!Server.Holding())
+            return;
+        if (!secondSendClicked) {
+            secondSendClicked = true;
+            Frame->ToolbarButton(ID_MESSAGE_SEND)->click();
+            return;
+        }
+        // Only reached while the run still processes events after the refused Send.
+        watcher.stop();
+        Frame->ToolbarButton(ID_MESSAGE_PAUSE)->click();
+    });
+    watcher.start();
+
+    Frame->ToolbarButton(ID_MESSAGE_SEND)->click();
+
+    EXPECT_TRUE(secondSendClicked);
+    EXPECT_FALSE(watcher.isActive()) << "the window stopped answering during the run";
+    const int expected[] = {StatusSent, StatusPaused, StatusNone, StatusNone};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(Doc().GetRecordStatus(i), expected[i]) << i;
+    EXPECT_EQ(Doc().LastIndexSent, 1);
+}
+
 TEST_F(SendTest, ResumedRunSendsTheRestAndCompletes) {
     Server.HoldReplyToMessage(2);
     QTimer watcher;

@@ -110,6 +110,25 @@ TEST_F(ProjectViewTest, EveryClickTogglesTheRecordUnderIt) {
     EXPECT_EQ(Doc.SelectedCount, 2);
 }
 
+TEST_F(ProjectViewTest, DoubleClickTogglesOnlyOnce) {
+    ASSERT_TRUE(OpenProject(ListOf(4), {0, kSelectedBit, 0, 0}));
+    Show();
+    // A double-click arrives as press, release, double-click, release: only the first
+    // press toggles.
+    struct Case {
+        int Row;
+        int SelectedAfter;
+    };
+    for (const Case& c : {Case{0, 1}, Case{1, 0}}) {
+        SCOPED_TRACE(c.Row);
+        ClickRow(c.Row);
+        QTest::mouseDClick(List().viewport(), Qt::LeftButton, {}, RowPoint(c.Row));
+        QTest::mouseRelease(List().viewport(), Qt::LeftButton, {}, RowPoint(c.Row));
+        EXPECT_EQ(Doc.IsSelected(c.Row), c.SelectedAfter);
+    }
+    EXPECT_EQ(Doc.SelectedCount, 1);
+}
+
 TEST_F(ProjectViewTest, ArrowKeysToggleEachRowPassed) {
     ASSERT_TRUE(OpenProject(ListOf(10)));
     Show();

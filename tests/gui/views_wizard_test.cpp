@@ -171,6 +171,27 @@ TEST_F(WizardTest, BackKeepsEachPagesAnswers) {
     EXPECT_TRUE(Services.Messages.empty());
 }
 
+TEST_F(WizardTest, EightBitFieldNamesShowAsTextAndKeepTheirBytes) {
+    const std::string street =
+        "Stra\xDF"
+        "e";  // Latin-1, as older lists are written
+    ListPath = QString::fromStdString(
+        Dir.Write("latin.txt", "Name\t" + street + "\tEmail\nAnn\tHauptstr. 1\tann@example.com\n"));
+    Queue(Next());
+    Queue(ListNext());
+    Queue([](QDialog& d) {
+        auto& page = As<CWizardEmailFieldPage>(d);
+        EXPECT_EQ(page.m_listFields->item(1)->text(), QString::fromUtf8("Stra\u00DFe"));
+        page.m_listFields->setCurrentRow(1);
+        return ClickAndResult(d, page.NextButton());
+    });
+    Queue(Next());
+
+    ASSERT_TRUE(Doc.NewProject());
+    EXPECT_EQ(Doc.EmailFieldIndex, 1);
+    EXPECT_EQ(Doc.EmailFieldString, street);
+}
+
 TEST_F(WizardTest, ListPageBrowsesWithItsTitleAndKeepsTheType) {
     Queue(Next());
     Services.SaveFileNames.push_back(ListPath);
