@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -16,6 +15,7 @@
 #include "cli/CliWizard.h"
 #include "cli/JsonText.h"
 #include "platform/UserPaths.h"
+#include "project/ListFile.h"
 #include "project/ProjectPaths.h"
 #include "project/TavrolinDoc.h"
 
@@ -46,8 +46,13 @@ int RunNew(const CNewOptions& options) {
             return kExitError;
         }
     }
-    if (options.Type != ListTypeOdbc && !std::ifstream(options.List, std::ios::binary)) {
+    if (options.Type != ListTypeOdbc && !CListFile::Open(AbsolutePath(options.List))) {
         PrintError("cannot read the list file " + AbsolutePath(options.List));
+        return kExitError;
+    }
+    // Caught here, before anything is written: a folder cannot take the message.
+    if (std::filesystem::is_directory(AbsolutePath(options.Message), ec)) {
+        PrintError("the message file " + AbsolutePath(options.Message) + " is a folder");
         return kExitError;
     }
 
@@ -79,6 +84,7 @@ void AddNewCommand(CLI::App& app, int& exitCode) {
     sub->add_option("--list", options->List, "The mailing list file")->required();
     sub->add_option("--type", options->Type, "The list's type: tab, comma or odbc")
         ->required()
+        ->type_name("tab|comma|odbc")
         ->transform(
             NamedValue({{"tab", ListTypeTab}, {"comma", ListTypeComma}, {"odbc", ListTypeOdbc}}));
     sub->add_option("--email-field", options->EmailField,
@@ -252,8 +258,11 @@ int RunSelect(const CSelectOptions& options) {
         doc.SelectOnQuery(first.Field, first.Operator, first.Operand, conjunction, second.Field,
                           second.Operator, second.Operand);
     }
+    // The count is told only once it is saved.
+    if (!SaveCliProject(doc))
+        return kExitError;
     std::cout << SelectedText(frontEnd, doc) << std::endl;
-    return SaveCliProject(doc) ? kExitOk : kExitError;
+    return kExitOk;
 }
 
 void AddSelectCommand(CLI::App& app, int& exitCode) {

@@ -3,6 +3,7 @@
 
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "cli/CliCommands.h"
 #include "cli/CliSupport.h"
@@ -25,7 +26,8 @@ int Run(int argc, char** argv) {
 
     std::string settingsFile;
     app.add_option("--settings", settingsFile,
-                   "Use this settings file instead of ~/.config/tavrolin/tavrolin.ini");
+                   "Use this settings file instead of ~/.config/tavrolin/tavrolin.ini")
+        ->type_name("FILE");
     app.parse_complete_callback([&settingsFile] {
         if (!settingsFile.empty())
             SetSettingsFilePath(AbsolutePath(settingsFile));
@@ -45,6 +47,15 @@ int Run(int argc, char** argv) {
     } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
+        // CLI11 reports a misspelt command or option as a missing command; name what was
+        // typed instead.
+        const std::vector<std::string> rest = app.remaining();
+        if (app.get_subcommands().empty() && !rest.empty()) {
+            const char* kind = rest.front().starts_with("-") ? "option" : "command";
+            PrintError(std::string("unknown ") + kind + " \"" + rest.front() +
+                       "\" (see tavrolin-cli --help)");
+            return kExitError;
+        }
         PrintError(std::string(e.what()) + " (see tavrolin-cli --help)");
         return kExitError;
     }

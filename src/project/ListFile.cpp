@@ -49,8 +49,11 @@ CListFile::~CListFile() {
     close(Fd);
 }
 
-bool CListFile::ReadLineAt(std::int64_t offset, std::string& line, std::int64_t* next) const {
+bool CListFile::ReadLineAt(std::int64_t offset, std::string& line, std::int64_t* next,
+                           bool* lineFeed) const {
     line.clear();
+    if (lineFeed)
+        *lineFeed = false;
     std::string chunk(kFirstChunk, '\0');
     std::int64_t position = offset;
     bool any = false;
@@ -70,6 +73,8 @@ bool CListFile::ReadLineAt(std::int64_t offset, std::string& line, std::int64_t*
                 line.pop_back();
             if (next)
                 *next = position + static_cast<std::int64_t>(length) + 1;
+            if (lineFeed)
+                *lineFeed = true;
             return true;
         }
         line.append(data, limit);

@@ -22,8 +22,10 @@ public:
     std::int64_t FirstLineOffset() const { return FirstLine; }
 
     // Reads the line that begins at offset, without its line end. False when no line begins
-    // there (end of file or Ctrl-Z). next, when given, receives the offset after the line.
-    bool ReadLineAt(std::int64_t offset, std::string& line, std::int64_t* next = nullptr) const;
+    // there (end of file or Ctrl-Z). next, when given, receives the offset after the line;
+    // lineFeed whether a line feed ended it (not so for a last line cut by the file's end).
+    bool ReadLineAt(std::int64_t offset, std::string& line, std::int64_t* next = nullptr,
+                    bool* lineFeed = nullptr) const;
 
     // Appends the offset of every line from offset on, at most maxLines of them. Returns
     // true when a further line follows the last one taken.

@@ -21,9 +21,10 @@ bool ReadFieldNames(const CListFile& file, int type, std::array<std::string, kMa
     std::string line;
     std::vector<std::string> names;
     next = file.FirstLineOffset();
-    const bool found = file.ReadLineAt(next, line, &next);
+    bool lineFeed = true;
+    const bool found = file.ReadLineAt(next, line, &next, &lineFeed);
     if (found)
-        names = SplitListLine(line, type);
+        names = SplitListLine(line, type, lineFeed);
     count = static_cast<int>(names.size());
     for (std::size_t k = 0; k < table.size(); ++k)
         table[k] = k < names.size() ? std::move(names[k]) : std::string();
@@ -85,10 +86,12 @@ bool CTavrolinDoc::ReadRecord(int index, CRecordValues& record) {
         record.Status = flags & kStatusMask;
     }
     std::string line;
+    bool lineFeed = true;
     // A list that shrank on disk since it was loaded has no line left here: no values.
-    if (!ListFile->ReadLineAt(RecordIndex[static_cast<std::size_t>(index)], line))
+    if (!ListFile->ReadLineAt(RecordIndex[static_cast<std::size_t>(index)], line, nullptr,
+                              &lineFeed))
         return true;
-    std::vector<std::string> values = SplitListLine(line, DBFileType);
+    std::vector<std::string> values = SplitListLine(line, DBFileType, lineFeed);
     record.ValueCount = static_cast<int>(values.size());
     for (std::size_t k = 0; k < values.size(); ++k)
         record.Values[k] = std::move(values[k]);

@@ -21,7 +21,7 @@ std::vector<std::string> SplitTabLine(std::string_view line) {
     return values;
 }
 
-std::vector<std::string> SplitCommaLine(std::string_view line) {
+std::vector<std::string> SplitCommaLine(std::string_view line, bool endedByLineFeed) {
     std::vector<std::string> values;
     std::string current;
     bool quoted = false;
@@ -52,19 +52,19 @@ std::vector<std::string> SplitCommaLine(std::string_view line) {
         if (values.size() >= static_cast<std::size_t>(kMaxFields))
             return values;
     }
-    // The line feed that ended the line would have been appended (and then dropped again),
-    // so the value in progress is stored unless that line feed was the skipped character.
-    if (!skipNext)
+    // The value in progress is stored when anything was appended since the last store. A
+    // line feed counts as appended (and is dropped again) unless it was the skipped character.
+    if (endedByLineFeed ? !skipNext : !current.empty())
         store();
     return values;
 }
 
-std::vector<std::string> SplitListLine(std::string_view line, int listType) {
+std::vector<std::string> SplitListLine(std::string_view line, int listType, bool endedByLineFeed) {
     switch (listType) {
         case ListTypeTab:
             return SplitTabLine(line);
         case ListTypeComma:
-            return SplitCommaLine(line);
+            return SplitCommaLine(line, endedByLineFeed);
         default:
             return {};
     }

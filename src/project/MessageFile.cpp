@@ -2,6 +2,7 @@
 // the body byte for byte. Nothing is translated in either direction.
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 
 #include "platform/AtomicFile.h"
@@ -19,6 +20,18 @@ bool ReadLine(std::istream& in, std::string& line) {
     return true;
 }
 
+// The whole file; false when it cannot be opened or read. Stream reads report errors in the
+// stream's state instead of throwing them.
+bool ReadContent(const std::string& path, std::string& content) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return false;
+    char buffer[16384];
+    while (file.read(buffer, sizeof buffer) || file.gcount() > 0)
+        content.append(buffer, static_cast<std::size_t>(file.gcount()));
+    return !file.bad();
+}
+
 // value becomes the line's text after its label of labelLength characters, CR and LF removed
 // from its end; it stays as it was when nothing follows the label.
 void HeaderValue(std::string line, std::size_t labelLength, std::string& value) {
@@ -31,9 +44,12 @@ void HeaderValue(std::string line, std::size_t labelLength, std::string& value) 
 }  // namespace
 
 bool CTavrolinDoc::ReadMessageFile() {
-    std::ifstream in(ResolvePath(MessageFile), std::ios::binary);
-    if (!in)
+    // Read whole first, so a file that cannot be read (a folder, for one) leaves the message
+    // as it was.
+    std::string content;
+    if (!ReadContent(ResolvePath(MessageFile), content))
         return false;
+    std::istringstream in(std::move(content));
 
     char start[3] = {};
     in.read(start, sizeof start);

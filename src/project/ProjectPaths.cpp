@@ -6,27 +6,32 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Normalised, so a path inside it is recognised however the project path was spelt.
 fs::path ProjectFolder(const std::string& projectPath) {
     std::error_code ec;
     fs::path absolute = fs::absolute(fs::path(projectPath), ec);
-    return (ec ? fs::path(projectPath) : absolute).parent_path();
+    return (ec ? fs::path(projectPath) : absolute).lexically_normal().parent_path();
 }
 
 }  // namespace
 
 std::string ResolveProjectPath(const std::string& projectPath, const std::string& value) {
     fs::path p(value);
-    if (value.empty() || p.is_absolute() || projectPath.empty()) return value;
+    if (value.empty() || p.is_absolute() || projectPath.empty())
+        return value;
     return (ProjectFolder(projectPath) / p).lexically_normal().string();
 }
 
 std::string MakeProjectRelative(const std::string& projectPath, const std::string& path) {
-    if (path.empty()) return path;
+    if (path.empty())
+        return path;
     std::error_code ec;
     fs::path absolute = fs::absolute(fs::path(path), ec).lexically_normal();
-    if (ec) return path;
+    if (ec)
+        return path;
     fs::path relative = absolute.lexically_relative(ProjectFolder(projectPath));
-    if (relative.empty() || *relative.begin() == "..") return absolute.string();
+    if (relative.empty() || *relative.begin() == "..")
+        return absolute.string();
     return relative.string();
 }
 

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "CliRunner.h"
 #include "platform/ProfileFile.h"
 #include "support/TestFrontEnd.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -79,6 +82,18 @@ TEST_F(ConfigCommandTest, RefusesBadValuesAndKeepsTheFile) {
         EXPECT_EQ(r.Err.size() - 1, r.Err.find('\n')) << r.Err;
     }
     EXPECT_EQ(before, CTempDir::Read(Settings));
+}
+
+TEST_F(ConfigCommandTest, SettingsFileThatIsAFolder) {
+    fs::create_directories(Settings);
+    CCliResult printed = Config({});
+    EXPECT_EQ(0, printed.ExitCode) << printed.Err;
+    EXPECT_EQ(0u, printed.Out.rfind("RealName=\n", 0)) << printed.Out;
+
+    CCliResult set = Config({"--server", "mail.example.com"});
+    EXPECT_EQ(1, set.ExitCode);
+    EXPECT_EQ("tavrolin-cli: cannot write the settings file " + Settings + "\n", set.Err);
+    EXPECT_TRUE(fs::is_directory(Settings));
 }
 
 }  // namespace

@@ -196,6 +196,19 @@ TEST_F(ProjectCommandsTest, SelectChangesAndSavesTheSelection) {
     }
 }
 
+TEST_F(ProjectCommandsTest, SelectionThatCannotBeSavedIsNotReported) {
+    const std::string project = WriteProject(std::string(1, static_cast<char>(kSelectedBit)));
+    // A folder where the status file should be: the save cannot replace it.
+    fs::remove(Dir.File("news.prh"));
+    fs::create_directory(Dir.File("news.prh"));
+    CCliResult r = Cli({"select", project, "--all"});
+    EXPECT_EQ(1, r.ExitCode);
+    EXPECT_EQ("", r.Out);
+    EXPECT_EQ("tavrolin-cli: Unable to save the project: " + Dir.File("news.prh") +
+                  " cannot be written.\n",
+              r.Err);
+}
+
 TEST_F(ProjectCommandsTest, ClearStatusKeepsTheSelection) {
     const std::string flags{static_cast<char>(kSelectedBit | StatusSent),
                             static_cast<char>(StatusBadAddress),
@@ -247,7 +260,9 @@ TEST_F(ProjectCommandsTest, ProjectThatCannotBeOpened) {
         Dir.Write("empty.prj", ""),
         Dir.Write("nohelper.prj", "[Settings]\nMessageFile=news.txt\nDBFile=list.txt\n"),
         Dir.Write("short.prj", "[Settings]\nMessageFile=ab\nHelperFile=news.prh\n"),
+        Dir.File("folder.prj"),
     };
+    fs::create_directory(Dir.File("folder.prj"));
     for (const std::string& project : projects) {
         for (const std::vector<std::string>& command : {std::vector<std::string>{"list", project},
                                                         {"list", project, "--json"},
@@ -299,6 +314,36 @@ TEST_F(ProjectCommandsTest, UsageErrorsAreOneLineAndChangeNothing) {
     EXPECT_EQ(projectBefore, CTempDir::Read(project));
     EXPECT_EQ(statusBefore, CTempDir::Read(Dir.File("news.prh")));
     EXPECT_FALSE(fs::exists(Dir.File("n.prj")));
+
+    // A misspelt command or option is named, not reported as a missing command.
+    EXPECT_EQ("tavrolin-cli: unknown command \"frobnicate\" (see tavrolin-cli --help)\n",
+              Cli({"frobnicate"}).Err);
+    EXPECT_EQ("tavrolin-cli: unknown option \"--frobnicate\" (see tavrolin-cli --help)\n",
+              Cli({"--frobnicate"}).Err);
+}
+
+TEST_F(ProjectCommandsTest, NewRefusesFoldersBeforeWritingAnything) {
+    Dir.Write("list.txt", kList);
+    fs::create_directory(Dir.File("folder"));
+    struct CCase {
+        std::vector<std::string> Args;
+        std::string Error;
+    };
+    const CCase cases[] = {
+        {{"--list", "folder"}, "tavrolin-cli: cannot read the list file " + Dir.File("folder")},
+        {{"--list", "list.txt", "--message", "folder"},
+         "tavrolin-cli: the message file " + Dir.File("folder") + " is a folder"},
+    };
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.Error);
+        std::vector<std::string> args{"new", "n.prj", "--type", "tab", "--email-field", "Email"};
+        args.insert(args.end(), c.Args.begin(), c.Args.end());
+        CCliResult r = Cli(args);
+        EXPECT_EQ(1, r.ExitCode);
+        EXPECT_EQ(c.Error + "\n", r.Err);
+        EXPECT_FALSE(fs::exists(Dir.File("n.prj")));
+        EXPECT_FALSE(fs::exists(Dir.File("n.prh")));
+    }
 }
 
 TEST_F(ProjectCommandsTest, CopiedDemoProjectWorksFromItsNewFolder) {

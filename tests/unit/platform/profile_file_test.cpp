@@ -57,6 +57,15 @@ TEST(ProfileFileTest, MissingFileGivesDefaults) {
     EXPECT_FALSE(CProfileFile(path).HasSection("S"));
 }
 
+TEST(ProfileFileTest, FolderReadsAsAnEmptyProfileAndCannotBeSaved) {
+    CTempDir dir;
+    CProfileFile profile(dir.Path().string());
+    EXPECT_EQ(profile.GetString("S", "K", "dflt"), "dflt");
+    EXPECT_TRUE(profile.SetString("S", "K", "v"));
+    EXPECT_FALSE(profile.Save());
+    EXPECT_TRUE(std::filesystem::is_directory(dir.Path()));
+}
+
 TEST(ProfileFileTest, IntegerReaderTakesSignAndLeadingDigits) {
     struct IntCase {
         const char* Value;  // nullptr: no such key

@@ -38,6 +38,10 @@ struct TextCase {
     std::vector<Strings> Records;
 };
 
+void PrintTo(const TextCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
 class ListTextModeTest : public ListDocTest, public ::testing::WithParamInterface<TextCase> {};
 
 TEST_P(ListTextModeTest, ReadsLinesAsATextStream) {
@@ -78,7 +82,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "1"}}},
         TextCase{"InnerCarriageReturnKept", "A\n1\r2\n", {"A"}, {{"1\r2"}}},
         TextCase{"EmptyFile", "", {}, {}}, TextCase{"OnlyAByteOrderMark", "\xEF\xBB\xBF", {}, {}},
-        TextCase{"OnlyNames", "A,B\n", {"A", "B"}, {}}),
+        TextCase{"OnlyNames", "A,B\n", {"A", "B"}, {}},
+        // Without a line feed nothing is appended after a last comma or quote.
+        TextCase{"LastLineEndsAtItsComma", "A,B\n1,\nx,", {"A", "B"}, {{"1", ""}, {"x"}}},
+        TextCase{"OnlyNamesEndingInACommaWithoutLineFeed", "A,B,", {"A", "B"}, {}},
+        TextCase{"CtrlZRightAfterAComma", "A\n1,\x1a", {"A"}, {{"1"}}},
+        TextCase{"LastLineEndsAtAnOpeningQuote", "A\nx,\"", {"A"}, {{"x"}}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(ListReaderTest, LongLinesAreOneRecordAndReadBackWhole) {

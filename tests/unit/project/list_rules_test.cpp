@@ -62,6 +62,26 @@ INSTANTIATE_TEST_SUITE_P(
                       RuleCase{"TabIsData", "a\tb", {"a\tb"}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// The file's last line may end without a line feed: then only what was appended after the
+// last stored value makes a further value.
+class CommaRuleAtTheFileEndTest : public ::testing::TestWithParam<RuleCase> {};
+
+TEST_P(CommaRuleAtTheFileEndTest, StoresALastValueOnlyWhenSomethingWasAppended) {
+    EXPECT_EQ(SplitCommaLine(GetParam().Line, false), GetParam().Expected);
+    EXPECT_EQ(SplitListLine(GetParam().Line, ListTypeComma, false), GetParam().Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, CommaRuleAtTheFileEndTest,
+    ::testing::Values(RuleCase{"LastCharacterKept", "a,bc", {"a", "bc"}},
+                      RuleCase{"TrailingComma", "a,", {"a"}},
+                      RuleCase{"QuotedThenTrailingComma", "\"a\",", {"a"}},
+                      RuleCase{"QuotedAtTheEnd", "x,\"a\"", {"x", "a"}},
+                      RuleCase{"LoneOpeningQuote", "a,\"", {"a"}},
+                      RuleCase{"UnclosedQuoteRunsToTheEnd", "a,\"b,c", {"a", "b,c"}},
+                      RuleCase{"LoneCarriageReturnIsData", "a,\r", {"a", "\r"}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
 TEST(ListRulesTest, OnlyTheFirst25ValuesAreKept) {
     std::string tabs, commas;
     Strings expected;

@@ -164,6 +164,12 @@ TEST_F(MessageFileTest, FileThatCannotBeOpenedLeavesTheMessageAsItWas) {
     Doc.MessageFile = "";
     EXPECT_FALSE(Doc.ReadMessageFile());
     EXPECT_FALSE(Doc.WriteMessageFile());
+
+    // A folder opens for reading but cannot be read.
+    Doc.MessageFile = Dir.Path().string();
+    EXPECT_FALSE(Doc.ReadMessageFile());
+    EXPECT_EQ("kept", Doc.MessageSubject);
+    EXPECT_EQ("kept body", Doc.MessageBody);
 }
 
 TEST_F(MessageFileTest, EmptyHeaderValueLeavesThatPartAsItWas) {
