@@ -1,14 +1,12 @@
 #include "message/OutgoingMessage.h"
 
 #include <cstdint>
-#include <exception>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 
 #include "message/GMimeMessageWriter.h"
 #include "message/SinglePartWriter.h"
+#include "platform/FileContent.h"
 
 namespace {
 
@@ -66,22 +64,6 @@ bool CheckHeaderValues(const COutgoingMessage& message, std::string* error) {
     return true;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& content) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
-        return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    // The stream library reports some read errors by throwing from inside the iterator.
-    try {
-        content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    } catch (const std::exception&) {
-        return false;
-    }
-    return !in.bad();
-}
-
 // Seeded once per thread with 256 bits from the system's entropy source; a new
 // std::random_device per id costs more than the rest of the id.
 std::mt19937_64& IdGenerator() {
@@ -118,7 +100,7 @@ ComposeError BuildOutgoingMessage(const COutgoingMessage& message, std::string& 
 
     std::vector<std::string> contents(message.AttachmentPaths.size());
     for (std::size_t i = 0; i < contents.size(); ++i) {
-        if (!ReadWholeFile(message.AttachmentPaths[i], contents[i])) {
+        if (!ReadFileContent(message.AttachmentPaths[i], contents[i])) {
             if (error)
                 *error = "The attachment file " + message.AttachmentPaths[i] + " cannot be read.";
             return ComposeError::AttachmentUnreadable;

@@ -20,48 +20,52 @@ std::string Convert(const std::string& text, const char* from) {
 
 }  // namespace
 
+std::size_t Utf8SequenceLength(const std::string& text, std::size_t i) {
+    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i);
+    std::size_t length;
+    std::uint32_t minimum;
+    std::uint32_t point;
+    if (lead < 0x80) {
+        return 1;
+    } else if (lead >= 0xc2 && lead <= 0xdf) {
+        length = 2, minimum = 0x80, point = lead & 0x1fu;
+    } else if (lead >= 0xe0 && lead <= 0xef) {
+        length = 3, minimum = 0x800, point = lead & 0x0fu;
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+        length = 4, minimum = 0x10000, point = lead & 0x07u;
+    } else {
+        return 0;
+    }
+    if (i + length > text.size())
+        return 0;
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((byte(i + k) & 0xc0) != 0x80)
+            return 0;
+        point = (point << 6) | (byte(i + k) & 0x3fu);
+    }
+    if (point < minimum || point > 0x10ffff || (point >= 0xd800 && point <= 0xdfff))
+        return 0;
+    return length;
+}
+
 bool IsValidUtf8(const std::string& text) {
     // Checked here rather than by g_utf8_validate, which refuses NUL bytes and is slow on the
-    // mostly-ASCII text of a mail; the rules are the same (no overlong forms, no surrogates,
-    // nothing above U+10FFFF).
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
-    const unsigned char* const end = p + text.size();
-    while (p < end) {
-        if (end - p >= 8) {
+    // mostly-ASCII text of a mail.
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text.size() - i >= 8) {
             std::uint64_t word;
-            std::memcpy(&word, p, sizeof word);
+            std::memcpy(&word, text.data() + i, sizeof word);
             if ((word & 0x8080808080808080ull) == 0) {
-                p += 8;
+                i += 8;
                 continue;
             }
         }
-        const unsigned char lead = *p;
-        if (lead < 0x80) {
-            ++p;
-            continue;
-        }
-        int length;
-        std::uint32_t min;
-        std::uint32_t point;
-        if (lead >= 0xc2 && lead <= 0xdf) {
-            length = 2, min = 0x80, point = lead & 0x1fu;
-        } else if (lead >= 0xe0 && lead <= 0xef) {
-            length = 3, min = 0x800, point = lead & 0x0fu;
-        } else if (lead >= 0xf0 && lead <= 0xf4) {
-            length = 4, min = 0x10000, point = lead & 0x07u;
-        } else {
+        const std::size_t length = Utf8SequenceLength(text, i);
+        if (length == 0)
             return false;
-        }
-        if (end - p < length)
-            return false;
-        for (int i = 1; i < length; ++i) {
-            if ((p[i] & 0xc0) != 0x80)
-                return false;
-            point = (point << 6) | (p[i] & 0x3fu);
-        }
-        if (point < min || point > 0x10ffff || (point >= 0xd800 && point <= 0xdfff))
-            return false;
-        p += length;
+        i += length;
     }
     return true;
 }

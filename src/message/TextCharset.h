@@ -1,7 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
+// Length of the valid UTF-8 sequence starting at text[i] (1 for ASCII), 0 when there is
+// none: no overlong forms, no surrogates, nothing above U+10FFFF.
+std::size_t Utf8SequenceLength(const std::string& text, std::size_t i);
 // True when text is valid UTF-8 (NUL bytes allowed).
 bool IsValidUtf8(const std::string& text);
 

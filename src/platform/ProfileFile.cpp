@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/AtomicFile.h"
+#include "platform/FileContent.h"
 
 namespace {
 
@@ -78,22 +79,6 @@ std::string_view Unquote(std::string_view value) {
     return value;
 }
 
-// The whole file; false when it cannot be opened or read (a folder, for one). Stream reads
-// report errors in the stream's state instead of throwing them.
-bool ReadContent(const std::string& path, std::string& content) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    char buffer[16384];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
-        content.append(buffer, static_cast<std::size_t>(in.gcount()));
-    if (in.bad()) {
-        content.clear();
-        return false;
-    }
-    return true;
-}
-
 int ParseLeadingInt(std::string_view text) {
     size_t i = 0;
     while (i < text.size() && kBlanks.find(text[i]) != std::string_view::npos)
@@ -120,7 +105,7 @@ int ParseLeadingInt(std::string_view text) {
 
 CProfileFile::CProfileFile(std::string path) : FilePath(std::move(path)) {
     std::string content;
-    if (!ReadContent(FilePath, content))
+    if (!ReadFileContent(FilePath, content))
         return;
     bool styleKnown = false;
     size_t start = 0;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/AtomicFile.h"
+#include "platform/FileContent.h"
 #include "project/TavrolinDoc.h"
 
 namespace {
@@ -18,18 +19,6 @@ bool ReadLine(std::istream& in, std::string& line) {
     if (!in.eof())
         line.push_back('\n');
     return true;
-}
-
-// The whole file; false when it cannot be opened or read. Stream reads report errors in the
-// stream's state instead of throwing them.
-bool ReadContent(const std::string& path, std::string& content) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return false;
-    char buffer[16384];
-    while (file.read(buffer, sizeof buffer) || file.gcount() > 0)
-        content.append(buffer, static_cast<std::size_t>(file.gcount()));
-    return !file.bad();
 }
 
 // value becomes the line's text after its label of labelLength characters, CR and LF removed
@@ -47,7 +36,7 @@ bool CTavrolinDoc::ReadMessageFile() {
     // Read whole first, so a file that cannot be read (a folder, for one) leaves the message
     // as it was.
     std::string content;
-    if (!ReadContent(ResolvePath(MessageFile), content))
+    if (!ReadFileContent(ResolvePath(MessageFile), content))
         return false;
     std::istringstream in(std::move(content));
 
