@@ -11,6 +11,7 @@ cli="$build_dir/src/cli/tavrolin-cli"
 count=${COUNT:-5000}
 python=/usr/bin/python3
 [ -x "$cli" ] || { echo "no $cli: build first" >&2; exit 1; }
+[ -x /usr/sbin/smtp-sink ] || scripts/install-deps.sh --smtp-sink
 
 work=$(mktemp -d)
 sink_pid=""

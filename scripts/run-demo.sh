@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-scripts/build.sh
+scripts/build.sh -DTAVROLIN_BUILD_TESTS=OFF -DTAVROLIN_BUILD_BENCH=OFF
 build_dir=${BUILD_DIR:-build}
 cli="$build_dir/src/cli/tavrolin-cli"
 run="$build_dir/demo-run"

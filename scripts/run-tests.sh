@@ -3,7 +3,7 @@
 # integration against local SMTP servers, GUI on the offscreen platform).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
-scripts/build.sh
+scripts/install-deps.sh --tests --bench
+scripts/build.sh -DTAVROLIN_BUILD_TESTS=ON -DTAVROLIN_BUILD_BENCH=ON
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure -j "$(nproc)"
