@@ -11,11 +11,11 @@
 #include "ui/GuiServices.h"
 
 CGuiBlockingHook::CGuiBlockingHook(QWidget* mainWindow) : MainWindow(mainWindow) {
-    SetBlockingHook([this] { return Poll(); });
+    PreviousHook = SetBlockingHook([this] { return Poll(); });
 }
 
 CGuiBlockingHook::~CGuiBlockingHook() {
-    SetBlockingHook({});
+    SetBlockingHook(std::move(PreviousHook));
 }
 
 bool CGuiBlockingHook::Poll() {

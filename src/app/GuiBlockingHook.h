@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include "platform/BlockingHook.h"
+
 class QWidget;
 
 // While a socket call of the send run waits, keeps the window alive: painting, record
@@ -25,4 +27,5 @@ protected:
 
 private:
     QWidget* MainWindow;
+    BlockingHookFunction PreviousHook;  // put back when this one goes
 };

@@ -18,8 +18,10 @@ static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_alw
 
 }  // namespace
 
-void SetBlockingHook(BlockingHookFunction hook) {
+BlockingHookFunction SetBlockingHook(BlockingHookFunction hook) {
+    BlockingHookFunction previous = std::move(InstalledHook());
     InstalledHook() = std::move(hook);
+    return previous;
 }
 
 void CancelBlockingCall() {

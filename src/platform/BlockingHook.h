@@ -8,7 +8,9 @@
 // CancelBlockingCall() from inside the hook, makes the blocked call fail with 10004.
 using BlockingHookFunction = std::function<bool()>;
 
-void SetBlockingHook(BlockingHookFunction hook);  // an empty function removes it
+// Installs hook (an empty function removes it) and returns the one it replaces, so a nested
+// installer can put that one back.
+BlockingHookFunction SetBlockingHook(BlockingHookFunction hook);
 // Cancels the call that is blocked now; harmless when none is.
 void CancelBlockingCall();
 bool IsBlocking();

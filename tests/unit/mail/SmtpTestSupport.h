@@ -19,8 +19,11 @@ inline CSmtpOptions TestOptions(int port, IUserPrompt* prompt = nullptr) {
 // Installs a blocking hook for one test and removes it again.
 class CHookScope {
 public:
-    explicit CHookScope(BlockingHookFunction hook) { SetBlockingHook(std::move(hook)); }
-    ~CHookScope() { SetBlockingHook({}); }
+    explicit CHookScope(BlockingHookFunction hook) : Previous(SetBlockingHook(std::move(hook))) {}
+    ~CHookScope() { SetBlockingHook(std::move(Previous)); }
     CHookScope(const CHookScope&) = delete;
     CHookScope& operator=(const CHookScope&) = delete;
+
+private:
+    BlockingHookFunction Previous;
 };
