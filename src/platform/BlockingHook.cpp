@@ -1,6 +1,7 @@
 #include "platform/BlockingHook.h"
 
 #include <atomic>
+#include <chrono>
 #include <utility>
 
 namespace {
@@ -15,6 +16,10 @@ BlockingHookFunction& InstalledHook() {
 std::atomic<int> BlockedDepth{0};
 std::atomic<bool> CancelPending{false};
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
+
+// When the hook last ran; only the user-interface thread runs it.
+std::chrono::steady_clock::time_point LastPoll;
+constexpr std::chrono::milliseconds kPollInterval{100};
 
 }  // namespace
 
@@ -44,9 +49,17 @@ CBlockingScope::~CBlockingScope() {
         CancelPending.store(false);
 }
 
+bool PollBlockingHookIfDue() {
+    if (!InstalledHook() || std::chrono::steady_clock::now() - LastPoll < kPollInterval)
+        return false;
+    CBlockingScope scope;
+    return scope.PollCancelled();
+}
+
 bool CBlockingScope::PollCancelled() {
     if (CancelPending.load())
         return true;
+    LastPoll = std::chrono::steady_clock::now();
     BlockingHookFunction hook = InstalledHook();  // a copy: the hook may replace itself
     if (hook && hook())
         CancelPending.store(true);

@@ -15,6 +15,11 @@ BlockingHookFunction SetBlockingHook(BlockingHookFunction hook);
 void CancelBlockingCall();
 bool IsBlocking();
 
+// Runs the hook once when it has not run for a tenth of a second, although nothing waits:
+// against a fast server a run may never block, and the window must still repaint and take
+// Pause. True when the call in progress is to be cancelled.
+bool PollBlockingHookIfDue();
+
 // Used by the socket layer: wraps one blocking wait.
 class CBlockingScope {
 public:

@@ -338,6 +338,8 @@ int CSocketConnection::SendAll(std::string_view data, int timeoutMs, std::string
 int CSocketConnection::Receive(std::string& buffer, int timeoutMs) {
     if (Fd < 0)
         return SocketError::NotConnected;
+    if (PollBlockingHookIfDue())
+        return SocketError::Interrupted;
     long long deadline = NowMs() + timeoutMs;
     char chunk[kReceiveChunk];
     for (;;) {

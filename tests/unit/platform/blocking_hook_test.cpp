@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "platform/BlockingHook.h"
 
 namespace {
@@ -26,6 +29,33 @@ TEST(BlockingHookTest, ANestedHookPutsTheOuterOneBack) {
     EXPECT_EQ(outerCalls, 1);
     EXPECT_EQ(innerCalls, 0);
     SetBlockingHook(std::move(none));
+}
+
+}  // namespace
+
+namespace {
+
+// A run against a fast server never waits; the hook must still get its turn now and then.
+TEST(BlockingHookTest, RunsWhenDueEvenThoughNothingWaits) {
+    int calls = 0;
+    BlockingHookFunction previous = SetBlockingHook([&] {
+        ++calls;
+        return false;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    EXPECT_FALSE(PollBlockingHookIfDue());
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(PollBlockingHookIfDue());  // just ran: not due yet
+    EXPECT_EQ(calls, 1);
+
+    // A Pause that arrives while the hook runs cancels the call in progress.
+    SetBlockingHook([&] {
+        CancelBlockingCall();
+        return false;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    EXPECT_TRUE(PollBlockingHookIfDue());
+    SetBlockingHook(std::move(previous));
 }
 
 }  // namespace
