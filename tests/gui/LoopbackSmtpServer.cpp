@@ -1,5 +1,7 @@
 #include "LoopbackSmtpServer.h"
 
+#include <QByteArray>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -122,7 +124,16 @@ void CLoopbackSmtpServer::Converse(int client) {
         }
         const std::string verb = line.substr(0, 4);
         if (verb == "EHLO" || verb == "HELO") {
-            SendText(client, "250 loopback\r\n");
+            SendText(client,
+                     LoginOffered ? "250-loopback\r\n250 AUTH PLAIN\r\n" : "250 loopback\r\n");
+        } else if (line.rfind("AUTH PLAIN ", 0) == 0) {
+            const QByteArray decoded =
+                QByteArray::fromBase64(QByteArray::fromStdString(line.substr(11)));
+            {
+                std::lock_guard<std::mutex> guard(Lock);
+                LoginsSeen.push_back(decoded.toStdString());
+            }
+            SendText(client, "235 accepted\r\n");
         } else if (verb == "RCPT") {
             recipient = line.substr(line.find('<') + 1);
             recipient.erase(recipient.find('>'));
@@ -137,4 +148,9 @@ void CLoopbackSmtpServer::Converse(int client) {
             SendText(client, "250 ok\r\n");
         }
     }
+}
+
+std::vector<std::string> CLoopbackSmtpServer::Logins() const {
+    std::lock_guard<std::mutex> guard(Lock);
+    return LoginsSeen;
 }

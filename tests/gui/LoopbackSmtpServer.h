@@ -24,6 +24,9 @@ public:
     void Release();
 
     std::vector<std::string> Recipients() const;  // of the messages answered with 250
+    // Offers AUTH PLAIN and records the decoded credentials of every login.
+    void OfferLogin() { LoginOffered = true; }
+    std::vector<std::string> Logins() const;
     int Connections() const { return ConnectionCount; }
 
 private:
@@ -37,10 +40,12 @@ private:
     std::atomic<int> HeldMessage{0};
     std::atomic<bool> IsHolding{false};
     std::atomic<int> ConnectionCount{0};
+    std::atomic<bool> LoginOffered{false};
     int MessageCount = 0;
     mutable std::mutex Lock;
     std::condition_variable Released;
     bool ReleaseGiven = false;
     std::vector<std::string> Delivered;
+    std::vector<std::string> LoginsSeen;
     std::thread Worker;
 };

@@ -1,4 +1,5 @@
 #include <QLabel>
+#include <QLineEdit>
 #include <QTimer>
 #include <QToolButton>
 
@@ -6,7 +7,9 @@
 #include "ShellFixture.h"
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
+#include "app/PasswordDlg.h"
 #include "mail/SendState.h"
+#include "platform/UserPaths.h"
 #include "project/TavrolinDoc.h"
 #include "ui/ProjectView.h"
 #include "ui/RecordListBox.h"
@@ -114,4 +117,32 @@ TEST_F(SendTest, ResumedRunSendsTheRestAndCompletes) {
         EXPECT_EQ(Doc().GetRecordStatus(i), StatusSent) << i;
     EXPECT_EQ(Doc().LastIndexSent, 0);
     EXPECT_EQ(Frame->StatusPane(1)->text(), "Complete");
+}
+
+// With a user name set and no stored password, the run asks for it once, logs in with it,
+// and it reaches no file.
+TEST_F(SendTest, PasswordAskedForAtTheStartGoesOnlyToTheServer) {
+    Server.OfferLogin();
+    Frame->Settings().SMTPUser = "anna";
+    Services.DialogScripts.push_back([](QDialog& dialog) {
+        auto* asked = qobject_cast<CPasswordDlg*>(&dialog);
+        if (!asked) {
+            ADD_FAILURE() << "expected the password dialog, got "
+                          << dialog.windowTitle().toStdString();
+            return int(QDialog::Rejected);
+        }
+        asked->PasswordEdit()->setText("s3cret-pw");
+        return int(QDialog::Accepted);
+    });
+
+    Frame->ToolbarButton(ID_MESSAGE_SEND)->click();
+
+    EXPECT_EQ(Services.DialogsShown.size(), 1u);
+    EXPECT_EQ(Server.Logins(), std::vector<std::string>{std::string("\0anna\0s3cret-pw", 15)});
+    EXPECT_EQ(Server.Recipients().size(), 4u);
+    EXPECT_EQ(Doc().LastIndexSent, 0);
+    const std::string settings = SettingsFilePath();
+    ASSERT_TRUE(Frame->close());
+    EXPECT_EQ(CTempDir::Read(settings).find("s3cret-pw"), std::string::npos);
+    EXPECT_EQ(CTempDir::Read(Doc().GetPathName()).find("s3cret-pw"), std::string::npos);
 }
