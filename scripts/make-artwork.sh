@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
-# Redraws the program's pictures in res/ (toolbar strip, program icon, start-up picture)
-# from res/art/make_artwork.cpp.
+# Redraws the program's pictures in res/ from res/art/: the toolbar strip, the program icon
+# and the start-up picture (make_artwork.cpp), the record status icons and the wizard
+# pictures (make_view_art.cpp).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-g++ -std=c++20 -fPIC -O1 res/art/make_artwork.cpp -o "$tmp/make_artwork" \
-    $(pkg-config --cflags --libs Qt6Gui)
-QT_QPA_PLATFORM=offscreen "$tmp/make_artwork" res
+for tool in make_artwork make_view_art; do
+    g++ -std=c++20 -fPIC -O1 "res/art/$tool.cpp" -o "$tmp/$tool" $(pkg-config --cflags --libs Qt6Gui)
+    QT_QPA_PLATFORM=offscreen "$tmp/$tool" res
+done
+# The status icons and wizard pictures are 16-colour artwork; antialiased edges are folded
+# back into 16 colours.
+for picture in res/status/*.png res/wizard/*.png; do
+    convert "$picture" +dither -colors 16 "PNG8:$picture"
+done

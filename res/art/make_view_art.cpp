@@ -1,5 +1,5 @@
 // Draws the record status icons (104-107) and the wizard pictures (128-131) into res/.
-// Built and run by make-view-art.sh; the PNGs it writes are committed.
+// Run by scripts/make-artwork.sh; the PNG files it writes are kept in res/.
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
