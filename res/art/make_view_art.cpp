@@ -161,7 +161,7 @@ bool Save(const QImage& img, const QString& path) {
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: make-view-art RESDIR\n");
+        std::fprintf(stderr, "usage: make_view_art RESDIR\n");
         return 2;
     }
     const QString res = QString::fromLocal8Bit(argv[1]);
