@@ -101,7 +101,7 @@ QImage ToolbarStrip() {
 
     // Paper clip.
     x = 64;
-    p.setPen(kDarkGrey);
+    p.setPen(kBlack);
     p.drawLine(x + 5, 3, x + 5, 11);
     p.drawLine(x + 5, 11, x + 6, 12);
     p.drawLine(x + 7, 13, x + 8, 13);
@@ -111,8 +111,8 @@ QImage ToolbarStrip() {
     p.drawLine(x + 8, 0, x + 7, 0);
     p.drawLine(x + 6, 1, x + 6, 1);
     p.drawLine(x + 7, 2, x + 7, 2);
+    p.setPen(kDarkGrey);
     p.drawLine(x + 8, 3, x + 8, 10);
-    p.setPen(kBlack);
     p.drawLine(x + 4, 3, x + 4, 11);
 
     // Envelope with a green arrow.
