@@ -54,7 +54,8 @@ protected:
     }
 
     // Line ends, NUL and high bytes must come back untouched.
-    const std::string Binary = std::string("line\nbreak\r\nnul\0high\xff\x80\r", 25);
+    static constexpr char kBinary[] = "line\nbreak\r\nnul\0high\xff\x80\r";
+    const std::string Binary = std::string(kBinary, sizeof kBinary - 1);
 };
 
 TEST_F(AttachmentTest, FilesGoOutAfterTheTextWithTheirTypes) {
