@@ -84,8 +84,8 @@ CMainFrame::CMainFrame(CTavrolinDoc& doc, CRecentFileList& recentFiles, QWidget*
     CommandRouter.SetLink(CCommandRouter::ActiveView, ProjectView);
     CommandRouter.SetLink(CCommandRouter::Document, &DocumentCommands);
     CommandRouter.SetLink(CCommandRouter::Frame, this);
-    connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget*, QWidget* now) { OnFocusChanged(now); });
+    FocusConnection = connect(qApp, &QApplication::focusChanged, this,
+                              [this](QWidget*, QWidget* now) { OnFocusChanged(now); });
 
     CommandStateTimer = new QTimer(this);
     connect(CommandStateTimer, &QTimer::timeout, this, &CMainFrame::RefreshCommandStates);
@@ -93,6 +93,9 @@ CMainFrame::CMainFrame(CTavrolinDoc& doc, CRecentFileList& recentFiles, QWidget*
 }
 
 CMainFrame::~CMainFrame() {
+    // The panes lose the focus while the base class destroys them, after this object is
+    // gone: no more focus notices from here on.
+    disconnect(FocusConnection);
     if (!SettingsSaved)
         SaveSettings();
     // The views detach from the document as they go; the document outlives the frame.

@@ -116,4 +116,5 @@ private:
     std::map<int, QAction*> ToolbarActions;
     std::unique_ptr<QMenu> FieldPopup;
     QTimer* CommandStateTimer = nullptr;
+    QMetaObject::Connection FocusConnection;
 };
