@@ -3,6 +3,7 @@
 # memory error or undefined behaviour fails the run even where the plain build got lucky.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/install-deps.sh --tests
 build_dir=${SANITIZE_BUILD_DIR:-build-sanitize}
 flags="-fsanitize=address,undefined -fno-omit-frame-pointer"
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Debug -DTAVROLIN_BUILD_TESTS=ON \
