@@ -84,12 +84,20 @@ void CSocketConnection::Close() {
     }
 }
 
-int CSocketConnection::WaitReady(short events, long long deadlineMs) {
+// Waits until the socket is ready for events. With incoming, whatever the peer sends
+// meanwhile is taken in, so a peer that answers while we write cannot stall us both.
+int CSocketConnection::WaitReady(short events, long long deadlineMs, std::string* incoming) {
     CBlockingScope scope;
     for (;;) {
+        const bool drain = incoming && incoming->size() < kMaxDrained;
         long long left = deadlineMs - NowMs();
-        pollfd entry{Fd, events, 0};
+        pollfd entry{Fd, static_cast<short>(events | (drain ? POLLIN : 0)), 0};
         int ready = ::poll(&entry, 1, static_cast<int>(std::clamp(left, 0LL, (long long)kSliceMs)));
+        if (ready > 0 && drain && !(entry.revents & (events | POLLERR | POLLHUP))) {
+            if (int result = DrainInto(*incoming))
+                return result;
+            continue;
+        }
         if (ready > 0)
             return 0;  // errors and hang-ups show up in the call that follows
         if (ready < 0 && errno != EINTR)
@@ -242,32 +250,6 @@ int CSocketConnection::StartTls(const std::string& host, const std::string& extr
     }
 }
 
-// Waits until the socket takes more data; meanwhile takes in what the peer sends.
-int CSocketConnection::WaitWritable(long long deadlineMs, std::string* incoming) {
-    if (!incoming)
-        return WaitReady(POLLOUT, deadlineMs);
-    CBlockingScope scope;
-    for (;;) {
-        const bool room = incoming->size() < kMaxDrained;
-        long long left = deadlineMs - NowMs();
-        pollfd entry{Fd, static_cast<short>(POLLOUT | (room ? POLLIN : 0)), 0};
-        int ready = ::poll(&entry, 1, static_cast<int>(std::clamp(left, 0LL, (long long)kSliceMs)));
-        if (ready > 0 && (entry.revents & (POLLOUT | POLLERR | POLLHUP)))
-            return 0;  // errors and hang-ups show up in the send that follows
-        if (ready > 0 && (entry.revents & POLLIN)) {
-            if (int result = DrainInto(*incoming))
-                return result;
-            continue;
-        }
-        if (ready < 0 && errno != EINTR)
-            return SocketErrorFromErrno(errno);
-        if (scope.PollCancelled())
-            return SocketError::Interrupted;
-        if (NowMs() >= deadlineMs)
-            return SocketError::TimedOut;
-    }
-}
-
 // One read of what has arrived, without waiting.
 int CSocketConnection::DrainInto(std::string& incoming) {
     char chunk[4096];
@@ -310,7 +292,7 @@ int CSocketConnection::SendAll(std::string_view data, int timeoutMs, std::string
                 continue;
             }
             if (incoming && SSL_get_error(Tls, r) == SSL_ERROR_WANT_WRITE) {
-                if (int waited = WaitWritable(deadline, incoming))
+                if (int waited = WaitReady(POLLOUT, deadline, incoming))
                     return waited;
                 continue;
             }
@@ -329,7 +311,7 @@ int CSocketConnection::SendAll(std::string_view data, int timeoutMs, std::string
             continue;
         if (errno != EAGAIN && errno != EWOULDBLOCK)
             return SocketErrorFromErrno(errno);
-        if (int waited = WaitWritable(deadline, incoming))
+        if (int waited = WaitReady(POLLOUT, deadline, incoming))
             return waited;
     }
     return 0;

@@ -47,8 +47,7 @@ public:
     const std::string& TlsFailureDetail() const { return TlsDetail; }
 
 private:
-    int WaitReady(short events, long long deadlineMs);
-    int WaitWritable(long long deadlineMs, std::string* incoming);
+    int WaitReady(short events, long long deadlineMs, std::string* incoming = nullptr);
     int DrainInto(std::string& incoming);
     int ConnectOne(const struct addrinfo& address, int timeoutMs);
     int TlsErrorResult(int sslResult, long long deadlineMs, bool& retry);
