@@ -9,16 +9,9 @@ void CSendProject::Write(const std::vector<CRecord>& records, const std::string&
     std::string list = "First\tEmail\n";
     for (const CRecord& r : records)
         list += r.First + "\t" + r.Email + "\n";
-    Dir.Write("list.txt", list);
-    Dir.Write("message.txt",
-              "To: \nFrom:  \nSubject: " + subject + "\nAttachment: " + attachment + "\n" + body);
-    Dir.Write("project.prh", std::string(records.size(), static_cast<char>(kSelectedBit)) +
-                                 std::string(kStatusFileSize - records.size(), '\0'));
-    ProjectPath = Dir.Write("project.prj",
-                            "[Settings]\nMessageFile=message.txt\nDBFile=list.txt\n"
-                            "DBFileType=0\nEmailFieldString=Email\nEmailFieldIndex=1\n"
-                            "HelperFile=project.prh\nLastIndexSent=" +
-                                std::to_string(lastIndexSent) + "\n");
+    ProjectPath = WriteTabProject(
+        Dir, "project",
+        {list, subject, attachment, body, static_cast<int>(records.size()), 1, lastIndexSent});
     WriteSettings();
 }
 

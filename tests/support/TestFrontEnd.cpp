@@ -5,9 +5,13 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "project/RecordStatus.h"
+
 CTempDir::CTempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tavrolin-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "tavrolin-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("mkdtemp failed");
     Root = pattern;
 }
 
@@ -29,4 +33,20 @@ std::string CTempDir::Read(const std::string& path) {
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+std::string WriteTabProject(const CTempDir& dir, const std::string& name,
+                            const CTabProject& project) {
+    dir.Write("list.txt", project.List);
+    dir.Write(name + ".txt", "To: \nFrom:  \nSubject: " + project.Subject +
+                                 "\nAttachment: " + project.Attachment + "\n" + project.Body);
+    const auto selected = static_cast<std::size_t>(project.SelectedCount);
+    dir.Write(name + ".prh", std::string(selected, static_cast<char>(kSelectedBit)) +
+                                 std::string(kStatusFileSize - selected, '\0'));
+    return dir.Write(name + ".prj",
+                     "[Settings]\nMessageFile=" + name +
+                         ".txt\nDBFile=list.txt\nDBFileType=0\n"
+                         "EmailFieldString=Email\nEmailFieldIndex=" +
+                         std::to_string(project.EmailFieldIndex) + "\nHelperFile=" + name +
+                         ".prh\nLastIndexSent=" + std::to_string(project.LastIndexSent) + "\n");
 }

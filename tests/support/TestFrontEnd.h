@@ -96,3 +96,19 @@ public:
 private:
     std::filesystem::path Root;
 };
+
+// The files of a tab-list project: the list, a message file with these header values and
+// body, and a status file whose first SelectedCount records are selected.
+struct CTabProject {
+    std::string List;
+    std::string Subject;
+    std::string Attachment;
+    std::string Body;
+    int SelectedCount = 0;
+    int EmailFieldIndex = 0;
+    int LastIndexSent = 0;
+};
+
+// Writes NAME.prj, NAME.txt, NAME.prh and list.txt into dir; returns the project's path.
+std::string WriteTabProject(const CTempDir& dir, const std::string& name,
+                            const CTabProject& project);

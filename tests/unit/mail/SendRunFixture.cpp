@@ -33,15 +33,9 @@ void SendRunTest::OpenProject(const std::vector<std::string>& addresses, int las
     for (std::size_t i = 0; i < addresses.size(); ++i)
         list +=
             "Name" + std::to_string(i) + "\tLast" + std::to_string(i) + "\t" + addresses[i] + "\n";
-    Dir.Write("list.txt", list);
-    Dir.Write("msg.txt", "To: \nFrom:  \nSubject: Greetings\nAttachment: \n" + body);
-    Dir.Write("proj.prh", std::string(addresses.size(), static_cast<char>(kSelectedBit)) +
-                              std::string(kStatusFileSize - addresses.size(), '\0'));
-    ProjectPath = Dir.Write("proj.prj",
-                            "[Settings]\nMessageFile=msg.txt\nDBFile=list.txt\nDBFileType=0\n"
-                            "EmailFieldString=Email\nEmailFieldIndex=2\nHelperFile=proj.prh\n"
-                            "LastIndexSent=" +
-                                std::to_string(lastIndexSent) + "\n");
+    ProjectPath = WriteTabProject(
+        Dir, "proj",
+        {list, "Greetings", "", body, static_cast<int>(addresses.size()), 2, lastIndexSent});
     ASSERT_TRUE(Doc.OpenProject(ProjectPath));
     ASSERT_EQ(Doc.RecordCount, static_cast<int>(addresses.size()));
 }
