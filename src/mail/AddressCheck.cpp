@@ -13,3 +13,7 @@ bool IsValidAddress(const std::string& address) {
            address.find(' ') == std::string::npos && address.find('@') != std::string::npos &&
            address.find('.') != std::string::npos;
 }
+
+bool HoldsLineBreakOrNul(std::string_view text) {
+    return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "mail/AddressCheck.h"
 #include "project/UserInterface.h"
 
 namespace fs = std::filesystem;
@@ -18,10 +19,6 @@ namespace {
 // Address-like values that could not be written into an envelope: the run treats the
 // record as a bad address.
 constexpr int kUnusableAddressError = 501;
-
-bool HoldsLineBreakOrNul(const std::string& text) {
-    return text.find_first_of(std::string("\r\n\0", 3)) != std::string::npos;
-}
 
 // The highest sequence number among the folder's "<n>-*.eml" files.
 int HighestSequence(const fs::path& folder) {

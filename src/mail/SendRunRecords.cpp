@@ -6,14 +6,6 @@
 #include "mail/SendState.h"
 #include "project/RecordStatus.h"
 
-namespace {
-
-bool HoldsLineBreakOrNul(const std::string& text) {
-    return text.find_first_of(std::string("\r\n\0", 3)) != std::string::npos;
-}
-
-}  // namespace
-
 CSendRun::CRecordPlan CSendRun::Plan(int from, bool allow8Bit) {
     CRecordPlan plan;
     int i = from;

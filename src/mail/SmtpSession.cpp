@@ -9,6 +9,7 @@
 #include <cctype>
 #include <utility>
 
+#include "mail/AddressCheck.h"
 #include "platform/Socket.h"
 #include "platform/SocketErrors.h"
 #include "project/UserInterface.h"
@@ -17,10 +18,6 @@ namespace {
 
 constexpr char kNoSecureLogin[] =
     "The SMTP server offers no secure connection; the password is not sent.";
-
-bool HoldsLineBreakOrNul(std::string_view text) {
-    return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
-}
 
 bool HoldsEightBitBytes(std::string_view text) {
     for (char c : text)

@@ -4,15 +4,12 @@
 #include <filesystem>
 #include <random>
 
+#include "mail/AddressCheck.h"
 #include "message/GMimeMessageWriter.h"
 #include "message/SinglePartWriter.h"
 #include "platform/FileContent.h"
 
 namespace {
-
-bool HoldsLineBreakOrNul(const std::string& value) {
-    return value.find_first_of(std::string("\r\n\0", 3)) != std::string::npos;
-}
 
 bool IsDomainCharacter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
