@@ -20,12 +20,9 @@
 #include "ui/AppFonts.h"
 #include "ui/DialogLayout.h"
 #include "ui/MessageText.h"
+#include "ui/ViewColours.h"
 
 namespace {
-
-const QColor kLightGrey(192, 192, 192);
-const QColor kDarkGrey(128, 128, 128);
-const QColor kWhite(255, 255, 255);
 
 constexpr int kStandardControlLeft = 60;
 constexpr int kControlWidth = 300;

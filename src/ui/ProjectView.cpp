@@ -7,12 +7,7 @@
 #include "ui/AppFonts.h"
 #include "ui/MessageText.h"
 #include "ui/RecordListBox.h"
-
-namespace {
-const QColor kLightGrey(192, 192, 192);
-const QColor kDarkGrey(128, 128, 128);
-const QColor kWhite(255, 255, 255);
-}  // namespace
+#include "ui/ViewColours.h"
 
 CProjectView::CProjectView(CTavrolinDoc* doc, QWidget* parent)
     : QWidget(parent), Doc(doc), List(new CRecordListBox(doc, this)) {

@@ -12,12 +12,7 @@
 #include "ui/AppFonts.h"
 #include "ui/MessageText.h"
 #include "ui/ViewArtwork.h"
-
-namespace {
-const QColor kLightGrey(192, 192, 192);
-const QColor kBlack(0, 0, 0);
-const QColor kWhite(255, 255, 255);
-}  // namespace
+#include "ui/ViewColours.h"
 
 CRecordListBox::CRecordListBox(CTavrolinDoc* doc, QWidget* parent)
     : QAbstractScrollArea(parent), Doc(doc) {
