@@ -6,19 +6,10 @@
 #include <fstream>
 #include <string>
 
-#include "project/Settings.h"
+#include "message/Compose.h"
 #include "project/TavrolinDoc.h"
 
 namespace {
-
-class CBenchWindow : public IMainWindow {
-public:
-    void SetCurrentDocument(CTavrolinDoc*) override {}
-    void SetCurrentProjectFile(const std::string&) override {}
-    void SetStatusText(const std::string&) override {}
-    CSettings& Settings() override { return Config; }
-    CSettings Config;
-};
 
 std::string WriteList(int records) {
     const auto path = std::filesystem::temp_directory_path() / "tavrolin-compose-bench.txt";
@@ -31,15 +22,12 @@ std::string WriteList(int records) {
 
 // About 2 KB of body with three placeholders per line; umlauts in every line unless ascii.
 void RunCompose(benchmark::State& state, bool allow8Bit, bool ascii) {
-    CBenchWindow window;
-    window.Config.RealName = "Mail Desk";
-    window.Config.ReturnAddress = "desk@example.org";
+    const CSender sender{"Mail Desk", "desk@example.org"};
     CTavrolinDoc doc;
-    doc.SetMainWindow(&window);
-    doc.DBFileType = ListTypeTab;
+    doc.SetListType(ListTypeTab);
     doc.LoadList(WriteList(5000), ListTypeTab);
-    doc.DBFileType = ListTypeTab;
-    doc.EmailFieldIndex = 2;
+    doc.SetListType(ListTypeTab);
+    doc.SetEmailFieldIndex(2);
     doc.SetSubject("News for you");
     std::string body;
     const std::string greeting = ascii ? "Regards"
@@ -51,12 +39,16 @@ void RunCompose(benchmark::State& state, bool allow8Bit, bool ascii) {
 
     CComposeOptions options;
     options.Allow8Bit = allow8Bit;
+    const CMessageTemplate message = doc.MessageTemplate();
     std::string out;
+    CRecordValues values;
     int record = 0;
     for (auto _ : state) {
-        doc.ComposeMessage(record, out, options);
+        // As the send run does: one read of the record, then the merge.
+        doc.ReadRecord(record, values);
+        ComposeRecordMessage(message, values, sender, options, out);
         benchmark::DoNotOptimize(out.data());
-        record = (record + 1) % doc.RecordCount;
+        record = (record + 1) % doc.GetRecordCount();
     }
     state.SetItemsProcessed(state.iterations());
 }

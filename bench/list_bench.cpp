@@ -48,32 +48,32 @@ void BM_LoadList(benchmark::State& state) {
     doc.ResetProject();
     for (auto _ : state) {
         doc.LoadList(BenchList().File(), ListTypeTab);
-        benchmark::DoNotOptimize(doc.RecordCount);
+        benchmark::DoNotOptimize(doc.GetRecordCount());
     }
-    if (doc.RecordCount != kMaxRecords)
+    if (doc.GetRecordCount() != kMaxRecords)
         state.SkipWithError("list not fully indexed");
-    state.SetItemsProcessed(state.iterations() * doc.RecordCount);
+    state.SetItemsProcessed(state.iterations() * doc.GetRecordCount());
     state.counters["records/s"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * doc.RecordCount, benchmark::Counter::kIsRate);
+        static_cast<double>(state.iterations()) * doc.GetRecordCount(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_LoadList)->Unit(benchmark::kMillisecond);
 
 void BM_ReadEveryRecord(benchmark::State& state) {
     CTavrolinDoc doc;
     doc.ResetProject();
-    doc.DBFileType = ListTypeTab;
+    doc.SetListType(ListTypeTab);
     if (!doc.LoadList(BenchList().File(), ListTypeTab))
         state.SkipWithError("list not loaded");
     CRecordValues record;
     for (auto _ : state) {
-        for (int i = 0; i < doc.RecordCount; ++i) {
+        for (int i = 0; i < doc.GetRecordCount(); ++i) {
             doc.ReadRecord(i, record);
             benchmark::DoNotOptimize(record.Values[2].data());
         }
     }
-    state.SetItemsProcessed(state.iterations() * doc.RecordCount);
+    state.SetItemsProcessed(state.iterations() * doc.GetRecordCount());
     state.counters["records/s"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * doc.RecordCount, benchmark::Counter::kIsRate);
+        static_cast<double>(state.iterations()) * doc.GetRecordCount(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ReadEveryRecord)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,6 @@
 #include "app/DocumentCommands.h"
 
-#include "app/CommandIds.h"
+#include "ui/CommandIds.h"
 #include "project/TavrolinDoc.h"
 #include "ui/ListQueryDlg.h"
 

@@ -6,7 +6,7 @@
 #include <QWidget>
 
 #include "app/CommandEvent.h"
-#include "app/CommandIds.h"
+#include "ui/CommandIds.h"
 #include "platform/BlockingHook.h"
 #include "ui/GuiServices.h"
 

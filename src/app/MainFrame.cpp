@@ -18,7 +18,7 @@
 #include <optional>
 
 #include "app/CommandEvent.h"
-#include "app/CommandIds.h"
+#include "ui/CommandIds.h"
 #include "app/CommandTable.h"
 #include "app/FrameArtwork.h"
 #include "app/GuiBlockingHook.h"
@@ -386,10 +386,10 @@ void CMainFrame::SetCurrentDocument(CTavrolinDoc* doc) {
     FieldPopup = std::make_unique<QMenu>(this);
     if (!doc)
         return;
-    for (int i = 0; i < doc->FieldCount && i < ID_FIELD_LAST - ID_FIELD_FIRST + 1; ++i) {
+    for (int i = 0; i < doc->GetFieldCount() && i < ID_FIELD_LAST - ID_FIELD_FIRST + 1; ++i) {
         const int id = ID_FIELD_FIRST + i;
         QAction* item = FieldPopup->addAction(
-            QString::fromStdString(doc->FieldTable[static_cast<std::size_t>(i)]));
+            QString::fromStdString(doc->GetFieldName(i)));
         item->setData(id);
     }
 }
@@ -458,7 +458,12 @@ void CMainFrame::OnSend() {
     std::optional<CGuiBlockingHook> hook;
     if (!SendInProgress)
         hook.emplace(this);
-    ::OnSend(context);
+    CResult failure;
+    const SendEnding ending = ::OnSend(context, &failure);
+    // The run ends with the reason it stopped short, the server's own words included.
+    if (ending != SendEnding::Complete && ending != SendEnding::Paused && failure.Failed() &&
+        !failure.Describe().empty())
+        GuiPrompt.ShowMessage(failure.Describe(), MessageStyle::OkExclamation);
     RefreshCommandStates();
 }
 
@@ -483,12 +488,13 @@ void CMainFrame::OnAttach() {
         return;
     // The pane's edits go into the document first, so showing the attachment keeps them.
     MessageView->StoreMessage();
-    std::string& attachment = CurrentDocument->MessageAttachment;
+    std::string attachment = CurrentDocument->GetAttachment();
     for (const QString& file : files) {
         if (!attachment.empty())
             attachment += ";";
         attachment += file.toStdString();
     }
+    CurrentDocument->SetAttachment(attachment);
     CurrentDocument->SetModifiedFlag();
     MessageView->ShowAttachments();
 }

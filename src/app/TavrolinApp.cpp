@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QThread>
 
-#include "app/CommandIds.h"
+#include "ui/CommandIds.h"
 #include "app/FrameArtwork.h"
 #include "app/GreyDialogs.h"
 #include "app/MainFrame.h"

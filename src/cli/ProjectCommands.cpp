@@ -73,7 +73,7 @@ int RunNew(const CNewOptions& options) {
     }
     if (!doc.SaveProject(project))
         return kExitError;
-    std::cout << doc.RecordCount << " records, " << doc.SelectedCount << " Selected" << std::endl;
+    std::cout << doc.GetRecordCount() << " records, " << doc.GetSelectedCount() << " Selected" << std::endl;
     return kExitOk;
 }
 
@@ -146,7 +146,7 @@ int RunList(const std::string& path, bool json) {
             out += (i ? "\t" : "") + fields[i];
         out += "\n";
     }
-    for (int i = 0; i < doc.RecordCount; ++i) {
+    for (int i = 0; i < doc.GetRecordCount(); ++i) {
         CRecordValues record;
         if (!doc.ReadRecord(i, record)) {
             PrintError("record " + std::to_string(i) + " cannot be read from the list file");
@@ -224,12 +224,8 @@ bool ParseCondition(const std::vector<std::string>& words, const std::vector<std
     return true;
 }
 
-std::string SelectedText(CCliFrontEnd& frontEnd, const CTavrolinDoc& doc) {
-    const std::string& shown = frontEnd.LastStatus();
-    const std::string suffix = " Selected";
-    if (shown.size() > suffix.size() && shown.ends_with(suffix))
-        return shown;
-    return std::to_string(doc.SelectedCount) + suffix;
+std::string SelectedText(const CTavrolinDoc& doc) {
+    return std::to_string(doc.GetSelectedCount()) + " Selected";
 }
 
 int RunSelect(const CSelectOptions& options) {
@@ -261,7 +257,7 @@ int RunSelect(const CSelectOptions& options) {
     // The count is told only once it is saved.
     if (!SaveCliProject(doc))
         return kExitError;
-    std::cout << SelectedText(frontEnd, doc) << std::endl;
+    std::cout << SelectedText(doc) << std::endl;
     return kExitOk;
 }
 

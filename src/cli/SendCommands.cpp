@@ -18,6 +18,7 @@
 #include "mail/OutboxTransport.h"
 #include "mail/SendRun.h"
 #include "mail/SendState.h"
+#include "message/Compose.h"
 #include "platform/UserPaths.h"
 #include "project/TavrolinDoc.h"
 
@@ -50,7 +51,7 @@ struct CPreviewOptions {
 };
 
 int FirstSelectedRecord(const CTavrolinDoc& doc) {
-    for (int i = 0; i < doc.RecordCount; ++i)
+    for (int i = 0; i < doc.GetRecordCount(); ++i)
         if (doc.IsSelected(i))
             return i;
     return -1;
@@ -67,14 +68,18 @@ int RunPreview(const CPreviewOptions& options) {
         PrintError("no record is selected; name one with --record N");
         return kExitError;
     }
-    if (index >= doc.RecordCount) {
+    if (index >= doc.GetRecordCount()) {
         PrintError("there is no record " + std::to_string(index) + "; the list has " +
-                   std::to_string(doc.RecordCount) + " records (counted from 0)");
+                   std::to_string(doc.GetRecordCount()) + " records (counted from 0)");
         return kExitError;
     }
+    CRecordValues record;
+    doc.ReadRecord(index, record);
+    const CSender sender{frontEnd.Settings().RealName, frontEnd.Settings().ReturnAddress};
     std::string text;
     std::string error;
-    if (!doc.ComposeMessage(index, text, CComposeOptions(), &error)) {
+    if (ComposeRecordMessage(doc.MessageTemplate(), record, sender, CComposeOptions(), text,
+                             &error) != ComposeError::None) {
         PrintError(error.empty() ? "the message cannot be composed" : error);
         return kExitError;
     }
@@ -112,6 +117,7 @@ int ExitCodeFor(SendEnding ending) {
         case SendEnding::DeliveryFailed:
             return kExitDeliveryFailed;
         case SendEnding::Paused:
+        case SendEnding::NotRecorded:
             return kExitPaused;
         case SendEnding::NoProject:
         case SendEnding::Busy:
@@ -145,7 +151,7 @@ int RunSend(const CSendOptions& options) {
         PrintError(kSettingsIncompleteMessage);
         return kExitSettingsIncomplete;
     }
-    if (doc.LastIndexSent > 0) {
+    if (doc.GetResumeIndex() > 0) {
         if (options.Restart || options.Resume) {
             frontEnd.SetQuestionAnswer(options.Restart ? MessageAnswer::Yes : MessageAnswer::No);
         } else if (CCliFrontEnd::CanAskOnTerminal()) {
@@ -159,7 +165,7 @@ int RunSend(const CSendOptions& options) {
             PrintError(
                 "the last send did not complete; give --restart to start from the "
                 "beginning of the list or --resume to continue at record " +
-                std::to_string(doc.LastIndexSent));
+                std::to_string(doc.GetResumeIndex()));
             return kExitRestartUnanswered;
         }
     }
@@ -177,10 +183,9 @@ int RunSend(const CSendOptions& options) {
         context.Progress = [&bar](long done, long total) { bar.Show(done, total); };
     if (!options.Outbox.empty()) {
         const std::string folder = AbsolutePath(options.Outbox);
-        context.MakeTransport = [folder, &doc](const CSettings&, const std::string&,
-                                               IUserPrompt* prompt) {
-            return std::make_unique<COutboxTransport>(
-                folder, [&doc] { return doc.LastIndexSent; }, prompt);
+        context.MakeTransport = [folder, &doc](const CSettings&, const std::string&) {
+            return std::make_unique<COutboxTransport>(folder,
+                                                      [&doc] { return doc.GetResumeIndex(); });
         };
         // Files need no login.
         context.LookupPassword = [](const std::string&, const std::string&, std::string&) {
@@ -190,9 +195,10 @@ int RunSend(const CSendOptions& options) {
 
     CurrentDocument = &doc;
     SendEnding ending;
+    CResult failure;
     {
         CPauseOnInterrupt pauseOnInterrupt;
-        ending = OnSend(context);
+        ending = OnSend(context, &failure);
     }
     CurrentDocument = nullptr;
     if (terminal) {
@@ -200,6 +206,9 @@ int RunSend(const CSendOptions& options) {
         if (!frontEnd.LastStatus().empty())
             std::cout << frontEnd.LastStatus() << std::endl;
     }
+
+    if (failure.Failed() && !failure.Describe().empty())
+        PrintError(failure.Describe());
 
     const int code = ExitCodeFor(ending);
     if (!SaveCliProject(doc) && code == kExitOk)

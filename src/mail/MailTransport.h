@@ -1,50 +1,40 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
-class IMailPipeline;
+#include "platform/Result.h"
 
-// What the send run needs of a delivery channel: the SMTP session, or an outbox folder that
-// takes one .eml file per message. Results are 0 or an error number: a socket-layer number
-// (10004 cancelled, 10060 timed out, 10061 refused, ...) or a server reply code (421, 550, ...).
-class IMailTransport {
-public:
-    virtual ~IMailTransport() = default;
-    virtual int Connect(const std::string& host) = 0;
-    // True after Connect when the peer takes 8-bit bodies (8BITMIME).
-    virtual bool Supports8BitMime() const = 0;
-    virtual int SendMail(const std::string& recipient, const std::string& sender,
-                         const std::string& text) = 0;
-    // True when the last SendMail failed because the server refused the recipient with a
-    // permanent (5xx) reply: that record is a bad address and the run goes on.
-    virtual bool LastFailureRefusedRecipient() const = 0;
-    virtual int Close() = 0;
-    // After Connect: the channel's overlapped path when it has one (null: SendMail only).
-    virtual IMailPipeline* Pipeline() { return nullptr; }
-};
-
-// One message for the overlapped path: the address checked, the text composed.
+// One message for the channel: the address checked, the text composed.
 struct CMailItem {
     std::string Recipient;
     std::string Sender;
     std::string Text;
 };
 
-// What the replies to one group said. Finished: the message whose text the group carried
-// (0 delivered). Started: the envelope the group carried (0 means its DATA was accepted and
-// its text goes with the next group).
+// What the replies to one group said. Finished: the message whose text the group carried.
+// Started: the envelope the group carried; success means the channel took the envelope and
+// the text goes with a later group. Started.RecipientRefused: the recipient was refused for
+// good (the record is a bad address, the run goes on).
 struct CGroupReplies {
-    int Finished = 0;
-    int Started = 0;
-    bool StartRefusedRecipient = false;  // Started is a permanent refusal of the recipient
+    CResult Finished;
+    CResult Started;
 };
 
-// Messages that overlap on one connection: each group carries the text and end mark of the
-// message whose DATA was accepted last, then the envelope of the next one, so one round trip
-// settles one message. At most one group is unanswered at a time.
-class IMailPipeline {
+// A delivery channel of the send run: the SMTP session, or an outbox folder that takes one
+// .eml file per message. Messages go out in groups: each group carries the text of the message
+// whose envelope was taken last (when there is one) and the envelope of the next message
+// (when given). At depth 1 the run never puts both in one group, and each command waits for
+// its reply (lock step); at depth 2 the text of one message and the envelope of the next go
+// out together, so one round trip settles one message. At most one group is unanswered.
+class IMailTransport {
 public:
-    virtual ~IMailPipeline() = default;
+    virtual ~IMailTransport() = default;
+    virtual CResult Connect(const std::string& host) = 0;
+    // True after Connect when the peer takes 8-bit bodies (8BITMIME).
+    virtual bool Supports8BitMime() const = 0;
+    // After Connect: 1 lock step, 2 the next envelope may go with the pending text.
+    virtual int PipelineDepth() const { return 1; }
     // Writes one group: the pending text (if any), then next's envelope (when next is given).
     // A write failure is reported by ReadGroupReplies.
     virtual void SendGroup(const CMailItem* next) = 0;
@@ -52,6 +42,25 @@ public:
     // next's envelope was in flight, the connection is dropped (the server discards the
     // unfinished message) and Close sends nothing.
     virtual void ReadGroupReplies(CGroupReplies& replies) = 0;
-    // True while a DATA was accepted whose text has not gone out yet.
+    // True while an envelope was taken whose text has not gone out yet.
     virtual bool HasPendingText() const = 0;
+    // Ends the session politely when it still can, then closes it.
+    virtual void Close() = 0;
+};
+
+// A channel that takes each message whole (a folder, a test's script): Deliver runs when the
+// envelope goes out, so a refusal of the recipient is known at once, and the text that
+// follows is settled without a further step.
+class CWholeMessageTransport : public IMailTransport {
+public:
+    void SendGroup(const CMailItem* next) override;
+    void ReadGroupReplies(CGroupReplies& replies) override;
+    bool HasPendingText() const override { return Delivered; }
+
+protected:
+    virtual CResult Deliver(const CMailItem& item) = 0;
+
+private:
+    bool Delivered = false;  // the last envelope's message is delivered, its text not asked for
+    std::optional<CMailItem> Next;
 };

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "mail/AddressCheck.h"
-#include "project/UserInterface.h"
+#include "project/AddressCheck.h"
+#include <cstring>
 
 namespace fs = std::filesystem;
 
@@ -81,37 +81,36 @@ std::string WithCrLfLineEnds(const std::string& text) {
     return out;
 }
 
-COutboxTransport::COutboxTransport(std::string folder, std::function<int()> recordIndex,
-                                   IUserPrompt* prompt)
-    : Folder(std::move(folder)), RecordIndex(std::move(recordIndex)), Prompt(prompt) {}
+COutboxTransport::COutboxTransport(std::string folder, std::function<int()> recordIndex)
+    : Folder(std::move(folder)), RecordIndex(std::move(recordIndex)) {}
 
-int COutboxTransport::Connect(const std::string& /*host*/) {
+CResult COutboxTransport::Connect(const std::string& /*host*/) {
     std::error_code ec;
     fs::create_directories(Folder, ec);
-    if (ec || !fs::is_directory(Folder, ec)) {
-        if (Prompt)
-            Prompt->ShowMessage("The outbox folder " + Folder + " cannot be created.",
-                                MessageStyle::OkExclamation);
-        return ec ? ec.value() : ENOTDIR;
-    }
+    if (ec || !fs::is_directory(Folder, ec))
+        return CResult::Failure(ErrorKind::LocalFile, ec ? ec.value() : ENOTDIR,
+                                "The outbox folder " + Folder + " cannot be created.");
     Sequence = HighestSequence(Folder);
-    return 0;
+    return CResult::Success();
 }
 
-int COutboxTransport::SendMail(const std::string& recipient, const std::string& sender,
-                               const std::string& text) {
-    RefusedRecipient = false;
+CResult COutboxTransport::SendMail(const std::string& recipient, const std::string& sender,
+                                   const std::string& text) {
     if (HoldsLineBreakOrNul(recipient) || HoldsLineBreakOrNul(sender)) {
-        RefusedRecipient = HoldsLineBreakOrNul(recipient);
-        return kUnusableAddressError;
+        CResult refused = CResult::Failure(ErrorKind::Refused, kUnusableAddressError,
+                                           "The address holds a line break.");
+        refused.RecipientRefused = HoldsLineBreakOrNul(recipient);
+        return refused;
     }
     char name[64];
     std::snprintf(name, sizeof name, "%04d-%d.eml", Sequence + 1, RecordIndex ? RecordIndex() : 0);
     const std::string path = (fs::path(Folder) / name).string();
     const int error = WriteWhole(path, WithCrLfLineEnds(text));
     if (error != 0)
-        return error;
+        return CResult::Failure(ErrorKind::LocalFile, error,
+                                "The outbox file " + path + " cannot be written: " +
+                                    std::strerror(error));
     ++Sequence;
     LastPath = path;
-    return 0;
+    return CResult::Success();
 }

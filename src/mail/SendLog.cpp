@@ -16,29 +16,29 @@ bool CSendLog::Open(const std::string& path) {
     return File != nullptr;
 }
 
-void CSendLog::Write(const std::string& text) {
+bool CSendLog::Write(const std::string& text) {
     if (!File)
-        return;
-    std::fwrite(text.data(), 1, text.size(), File);
-    std::fflush(File);
+        return false;
+    const bool written = std::fwrite(text.data(), 1, text.size(), File) == text.size();
+    return std::fflush(File) == 0 && written;
 }
 
-void CSendLog::WriteStart(std::time_t now) {
-    Write("\n" + std::string(51, '-') + "\n");
-    Write("Start Send at " + CtimeText(now) + "\n");
+bool CSendLog::WriteStart(std::time_t now) {
+    return Write("\n" + std::string(51, '-') + "\n" + "Start Send at " + CtimeText(now) + "\n");
 }
 
-void CSendLog::WriteAttempt(const std::string& address, int index, int status) {
-    Write(address + "\tIndex=" + std::to_string(index) + "\tStatus=" + std::to_string(status) +
-          "\n");
+bool CSendLog::WriteAttempt(const std::string& address, int index, int status) {
+    return Write(address + "\tIndex=" + std::to_string(index) +
+                 "\tStatus=" + std::to_string(status) + "\n");
 }
 
-void CSendLog::WriteComplete(std::time_t now) {
+bool CSendLog::WriteComplete(std::time_t now) {
     if (!File)
-        return;
-    Write("Send Complete at " + CtimeText(now) + "\n\n");
-    std::fclose(File);
+        return false;
+    const bool written = Write("Send Complete at " + CtimeText(now) + "\n\n");
+    const bool closed = std::fclose(File) == 0;
     File = nullptr;
+    return written && closed;
 }
 
 std::string CtimeText(std::time_t t) {

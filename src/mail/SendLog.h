@@ -19,15 +19,16 @@ public:
     CSendLog& operator=(const CSendLog&) = delete;
 
     // Opens path for appending, creating its folder. False when it cannot be opened.
-    bool Open(const std::string& path);
+    [[nodiscard]] bool Open(const std::string& path);
     bool IsOpen() const { return File != nullptr; }
-    void WriteStart(std::time_t now);
-    void WriteAttempt(const std::string& address, int index, int status);
+    // Each write is false when the line did not reach the file.
+    [[nodiscard]] bool WriteStart(std::time_t now);
+    [[nodiscard]] bool WriteAttempt(const std::string& address, int index, int status);
     // Writes the closing line and closes the file.
-    void WriteComplete(std::time_t now);
+    [[nodiscard]] bool WriteComplete(std::time_t now);
 
 private:
-    void Write(const std::string& text);
+    bool Write(const std::string& text);
     std::FILE* File = nullptr;
 };
 

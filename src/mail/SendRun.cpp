@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <thread>
 
-#include "mail/AddressCheck.h"
 #include "mail/MailTransport.h"
 #include "mail/SendRunner.h"
 #include "mail/SendState.h"
@@ -102,16 +101,25 @@ int CSendRun::ResumePoint(int start) const {
     return next;
 }
 
-SendEnding CSendRun::Run() {
-    RecordCount = Doc.RecordCount;
+void CSendRun::TakeJob() {
+    // The message view's edits are part of the message from here on; nothing later in the
+    // run reaches back into the views.
+    Doc.StoreMessageViews();
+    Settings = Window.Settings();
+    Message = Doc.MessageTemplate();
+    Sender = {Settings.RealName, Settings.ReturnAddress};
+    Records = Context.Records ? Context.Records : &Doc;
+    RecordCount = Records->GetRecordCount();
+}
 
+SendEnding CSendRun::Run() {
     if (SendSettingsIncomplete(Window.Settings())) {
         ShowMessage(kSettingsIncompleteMessage);
         Window.OnConfigure();
     }
-    Settings = Window.Settings();
+    TakeJob();
 
-    int start = std::max(0, Doc.LastIndexSent);
+    int start = std::max(0, Doc.GetResumeIndex());
     if (start > 0 && Prompt &&
         Prompt->ShowMessage(kRestartQuestion, MessageStyle::YesNoQuestion) == MessageAnswer::Yes)
         start = 0;
@@ -119,47 +127,68 @@ SendEnding CSendRun::Run() {
         start = ResumePoint(start);
 
     Doc.ClearStatusFrom(start);
-    if (Doc.SelectedCount == 0)
+    if (Doc.GetSelectedCount() == 0)
         Doc.UpdateSelectedCount(-1);
-    SelectedTotal = Doc.SelectedCount;
-    // The cleared statuses and the start index go to disk before anything is
-    // sent.
-    Doc.LastIndexSent = start;
-    Doc.PersistLastIndexSent();
+    SelectedTotal = Doc.GetSelectedCount();
+    // The cleared statuses and the start index go to disk before anything is sent; a run
+    // that cannot record its progress does not start.
+    Doc.SetResumeIndex(start);
     PersistedResumeIndex = start;
-    if (!Doc.GetPathName().empty() && !Doc.HelperFile.empty())
-        Doc.WriteStatusFile();
-
-    if (Settings.Log) {
+    bool recorded = Doc.PersistResumeIndex();
+    if (recorded && !Doc.GetPathName().empty() && !Doc.GetStatusFile().empty())
+        recorded = Doc.WriteStatusFile();
+    if (recorded && Settings.Log) {
         const std::string path = Context.LogPath.empty() ? SendLogPath() : Context.LogPath;
-        if (Log.Open(path))
-            Log.WriteStart(Now());
+        recorded = Log.Open(path) && Log.WriteStart(Now());
+        if (!recorded)
+            FailureResult = CResult::Failure(ErrorKind::LocalFile, 0,
+                                             "The send log " + path + " cannot be written.");
+    }
+    int stop = start;
+    if (!recorded) {
+        if (FailureResult.Ok())
+            FailureResult = CResult::Failure(
+                ErrorKind::LocalFile, 0,
+                "The progress of the run cannot be recorded: the project or status file of " +
+                    Doc.GetPathName() + " cannot be written. Nothing was sent.");
+        Window.SetStatusText("");
+        return SendEnding::NotRecorded;
     }
 
     Window.SetStatusText("Connecting...");
     SendEnding ending = SendEnding::ConnectFailed;
-    int stop = start;
     std::string password;
     if (ObtainPassword(Context, Settings, Prompt, password)) {
         std::unique_ptr<IMailTransport> transport =
-            Context.MakeTransport ? Context.MakeTransport(Settings, password, Prompt)
-                                  : MakeSmtpTransport(Settings, password, Prompt);
+            Context.MakeTransport ? Context.MakeTransport(Settings, password)
+                                  : MakeSmtpTransport(Settings, password);
         std::fill(password.begin(), password.end(), '\0');
         if (transport) {
-            if (transport->Connect(Settings.SMTPServer) == 0)
+            const CResult connected = transport->Connect(Settings.SMTPServer);
+            if (connected.Ok())
                 ending = SendRecords(*transport, start, stop);
+            else
+                FailureResult = connected;
             transport->Close();
         }
     }
     if (ending == SendEnding::ConnectFailed)
         Window.SetStatusText("");
 
+    bool closed = true;
     if (Log.IsOpen())
-        Log.WriteComplete(Now());
+        closed = Log.WriteComplete(Now());
     // A resume index past the end (the list became shorter) starts the next run
     // afresh.
-    Doc.LastIndexSent = stop >= RecordCount ? 0 : stop;
-    Doc.PersistLastIndexSent();
+    Doc.SetResumeIndex(stop >= RecordCount ? 0 : stop);
+    closed = Doc.PersistResumeIndex() && closed;
+    if (!closed && ending != SendEnding::NotRecorded) {
+        FailureResult = CResult::Failure(
+            ErrorKind::LocalFile, 0,
+            "The end of the run could not be recorded in the project file or the send log.");
+        if (ending == SendEnding::Complete)
+            ending = SendEnding::NotRecorded;
+    }
     return ending;
 }
 
@@ -191,66 +220,22 @@ bool CSendRun::Wait(std::chrono::milliseconds duration) const {
 // file gets it as soon as it leaves 0 (so a killed run is known as unfinished) and then every
 // kResumeIndexStride records: rewriting the project file per record would cost more than
 // sending, and ResumePoint() finds the exact place anyway.
-void CSendRun::SetResumeIndex(int index) {
-    Doc.LastIndexSent = index;
+bool CSendRun::SetResumeIndex(int index) {
+    Doc.SetResumeIndex(index);
     if ((PersistedResumeIndex == 0 && index > 0) ||
         index - PersistedResumeIndex >= kResumeIndexStride) {
-        Doc.PersistLastIndexSent();
+        if (!Doc.PersistResumeIndex())
+            return false;
         PersistedResumeIndex = index;
     }
-}
-
-SendEnding CSendRun::SendRecords(IMailTransport& transport, int start, int& stop) {
-    Window.SetStatusText("Starting Send");
-    const bool allow8Bit = transport.Supports8BitMime();
-    // Paced messages gain nothing from overlapping.
-    if (IMailPipeline* pipeline = transport.Pipeline(); pipeline && Settings.RateLimit <= 0)
-        return SendPipelined(*pipeline, allow8Bit, start, stop);
-
-    for (int i = start;;) {
-        CRecordPlan plan = Plan(i, allow8Bit);
-        i = plan.Index + 1;
-        if (plan.What == CRecordPlan::Kind::End)
-            return CompleteAt(plan.Index, stop);
-        Announce(plan);
-        if (plan.What == CRecordPlan::Kind::BadAddress) {
-            MarkBadAddress(plan.Index);
-            continue;
-        }
-        const bool composed = plan.What == CRecordPlan::Kind::Send;
-        int pace = PauseRequested ? -1 : 0;
-        if (pace == 0 && composed)
-            pace = PaceForRateLimit();
-        if (pace == -1)
-            return PauseAt(plan.Index, stop);
-        SetResumeIndex(plan.Index);
-        if (!composed)
-            return ComposeFailedAt(plan, stop);
-
-        int result = pace;
-        if (result == 0) {
-            LastSendStart = Monotonic();
-            HasSent = true;
-            result = transport.SendMail(plan.Address, Settings.ReturnAddress, plan.Text);
-        }
-        LogAttempt(plan, result);
-        if (result == 0) {
-            MarkSent(plan.Index);
-            continue;
-        }
-        if (result != kCancelledError && transport.LastFailureRefusedRecipient()) {
-            MarkBadAddress(plan.Index);
-            continue;
-        }
-        return StopAt(plan.Index, result, stop);
-    }
+    return true;
 }
 
 bool SendSettingsIncomplete(const CSettings& settings) {
     return settings.ReturnAddress.size() < 5 || settings.SMTPServer.size() < 5;
 }
 
-SendEnding OnSend(const CSendRunContext& context) {
+SendEnding OnSend(const CSendRunContext& context, CResult* failure) {
     if (SendInProgress)
         return SendEnding::Busy;
     CTavrolinDoc* doc = context.Document ? context.Document : CurrentDocument;
@@ -264,7 +249,10 @@ SendEnding OnSend(const CSendRunContext& context) {
     PauseRequested = false;
     CRunningScope running;
     CSendRun run(context, *doc, *window, prompt);
-    return run.Run();
+    const SendEnding ending = run.Run();
+    if (failure)
+        *failure = run.Failure();
+    return ending;
 }
 
 void OnPause() {

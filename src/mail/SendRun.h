@@ -6,9 +6,12 @@
 #include <memory>
 #include <string>
 
+#include "platform/Result.h"
+
 class CTavrolinDoc;
 class IMailTransport;
 class IMainWindow;
+class IRecordSource;
 class IUserPrompt;
 struct CSettings;
 
@@ -20,6 +23,8 @@ enum class SendEnding {
     ConnectFailed,   // no session (connection, greeting, TLS, login or password failed)
     Paused,          // Pause took effect at a record, which is now StatusPaused
     DeliveryFailed,  // a record could not be sent; it keeps StatusNone and the run stopped there
+    NotRecorded,     // a status, the resume index or the log could not be written: the run
+                     // stopped at once, as a pause would, and the record is sent again next time
 };
 
 // Error number of a record whose mail could not be made (an attachment file is missing):
@@ -31,11 +36,12 @@ inline constexpr int kCancelledError = 10004;
 
 // Makes the delivery channel for one run. password is empty when no SMTP user is set.
 using MailTransportFactory = std::function<std::unique_ptr<IMailTransport>(
-    const CSettings& settings, const std::string& password, IUserPrompt* prompt)>;
+    const CSettings& settings, const std::string& password)>;
 
 // What a run needs. Every empty member has a default.
 struct CSendRunContext {
     CTavrolinDoc* Document = nullptr;    // null: CurrentDocument
+    IRecordSource* Records = nullptr;    // where records are read; null: the document
     IMainWindow* Window = nullptr;       // settings, pane 1, Configure; null: the document's
     IUserPrompt* Prompt = nullptr;       // questions and messages; null: the document's
     MailTransportFactory MakeTransport;  // empty: an SMTP session built from the settings
@@ -60,7 +66,10 @@ struct CSendRunContext {
 // project file gets the resume index once the run is past its start and every 100 records,
 // so a run that is killed is known as unfinished; a later run that continues passes over
 // the selected records that the killed run sent or found bad, and sends only the others.
-SendEnding OnSend(const CSendRunContext& context);
+// failure, when given, says why a run did not reach the end of the list (the connection, a
+// refused delivery with the server's reply, a file that could not be written); the front
+// end shows it.
+SendEnding OnSend(const CSendRunContext& context, CResult* failure = nullptr);
 // The Pause command: only while a run is in progress, cancels the blocked call and asks
 // the run to stop at the next record. Async-signal-safe.
 void OnPause();
@@ -72,4 +81,4 @@ bool SendSettingsIncomplete(const CSettings& settings);
 
 // The run's default channel: a CSmtpSession set up from the settings (port, security, user).
 std::unique_ptr<IMailTransport> MakeSmtpTransport(const CSettings& settings,
-                                                  const std::string& password, IUserPrompt* prompt);
+                                                  const std::string& password);

@@ -1,9 +1,10 @@
 // One record's steps of a send run: what it comes to, and how its outcome is recorded.
 #include <cstdio>
 
-#include "mail/AddressCheck.h"
 #include "mail/SendRunner.h"
 #include "mail/SendState.h"
+#include "project/AddressCheck.h"
+#include "project/RecordSource.h"
 #include "project/RecordStatus.h"
 
 CSendRun::CRecordPlan CSendRun::Plan(int from, bool allow8Bit) {
@@ -14,20 +15,35 @@ CSendRun::CRecordPlan CSendRun::Plan(int from, bool allow8Bit) {
     plan.Index = i;
     if (i >= RecordCount)
         return plan;
+    plan.Progress = ++ProgressCounter;
 
-    plan.Address = Doc.GetEmailAddress(i);
-    ComposeError composeReason = ComposeError::None;
+    // The one read of this record serves the address, the body and every attachment path.
+    CRecordValues record;
+    if (!Records->ReadRecord(i, record))
+        record.Clear();
+    if (Message.EmailField >= 0)
+        plan.Address = record.Value(Message.EmailField);
+    // An address that could break out of its command line or header is never used, and
+    // a bad address needs no mail.
+    if (!IsValidAddress(plan.Address) || HoldsLineBreakOrNul(plan.Address)) {
+        plan.What = CRecordPlan::Kind::BadAddress;
+        return plan;
+    }
     CComposeOptions options;
     options.Allow8Bit = allow8Bit;
-    const bool composed =
-        Doc.ComposeMessage(i, plan.Text, options, &plan.ComposeError, &composeReason);
-    plan.Progress = ++ProgressCounter;
-    // An address that could break out of its command line or header is never used.
-    if (!IsValidAddress(plan.Address) || HoldsLineBreakOrNul(plan.Address) ||
-        (!composed && composeReason == ComposeError::UnsafeHeaderValue))
-        plan.What = CRecordPlan::Kind::BadAddress;
-    else
-        plan.What = composed ? CRecordPlan::Kind::Send : CRecordPlan::Kind::ComposeFailed;
+    const ComposeError composed =
+        ComposeRecordMessage(Message, record, Sender, options, plan.Text, &plan.ComposeError);
+    switch (composed) {
+        case ComposeError::None:
+            plan.What = CRecordPlan::Kind::Send;
+            break;
+        case ComposeError::UnsafeHeaderValue:
+            plan.What = CRecordPlan::Kind::BadAddress;
+            break;
+        case ComposeError::AttachmentUnreadable:
+            plan.What = CRecordPlan::Kind::ComposeFailed;
+            break;
+    }
     return plan;
 }
 
@@ -42,48 +58,57 @@ void CSendRun::Announce(CRecordPlan& plan) {
         Context.Progress(plan.Progress, SelectedTotal);
 }
 
-void CSendRun::MarkBadAddress(int index) {
-    SetStatus(index, StatusBadAddress);
-    SetResumeIndex(index + 1);
+bool CSendRun::SetStatus(int index, int status) {
+    Doc.SetRecordStatus(index, status);
+    return Doc.PersistRecordFlag(index);
 }
 
-void CSendRun::MarkSent(int index) {
-    SetStatus(index, StatusSent);
-    SetResumeIndex(index + 1);
+bool CSendRun::MarkBadAddress(int index) {
+    return SetStatus(index, StatusBadAddress) && SetResumeIndex(index + 1);
 }
 
-void CSendRun::LogAttempt(const CRecordPlan& plan, int result) {
-    if (Log.IsOpen())
-        Log.WriteAttempt(plan.Address, plan.Index, result);
+bool CSendRun::MarkSent(int index) {
+    return SetStatus(index, StatusSent) && SetResumeIndex(index + 1);
+}
+
+bool CSendRun::LogAttempt(const CRecordPlan& plan, int result) {
+    return !Log.IsOpen() || Log.WriteAttempt(plan.Address, plan.Index, result);
 }
 
 SendEnding CSendRun::ComposeFailedAt(const CRecordPlan& plan, int& stop) {
-    ShowMessage(plan.ComposeError.empty()
-                    ? "The message for record " + std::to_string(plan.Index + 1) +
-                          " could not be composed."
-                    : plan.ComposeError);
-    LogAttempt(plan, kComposeFailedError);
-    return StopAt(plan.Index, kComposeFailedError, stop);
+    const std::string sentence = plan.ComposeError.empty()
+                                     ? "The message for record " + std::to_string(plan.Index + 1) +
+                                           " could not be composed."
+                                     : plan.ComposeError;
+    ShowMessage(sentence);
+    if (!LogAttempt(plan, kComposeFailedError))
+        return NotRecordedAt(plan.Index, stop);
+    return StopAt(plan.Index, CResult::Failure(ErrorKind::Compose, kComposeFailedError, sentence),
+                  stop);
 }
 
 // The record keeps StatusNone, so the next run sends it again.
-SendEnding CSendRun::StopAt(int index, int result, int& stop) {
+SendEnding CSendRun::StopAt(int index, const CResult& result, int& stop) {
     stop = index;
     // Pause cancels the blocked call: the record is where the run was paused, not a failed
     // delivery (either way the next run sends it again).
-    if (result == kCancelledError && PauseRequested) {
-        SetStatus(index, StatusPaused);
+    if (result.Number == kCancelledError && PauseRequested) {
+        if (!SetStatus(index, StatusPaused))
+            return NotRecordedAt(index, stop);
         return SendEnding::Paused;
     }
+    FailureResult = result;
     char pane[256];
-    std::snprintf(pane, sizeof pane, "Sending %d of %d - Error %d", index + 1, RecordCount, result);
+    std::snprintf(pane, sizeof pane, "Sending %d of %d - Error %d", index + 1, RecordCount,
+                  result.Number);
     Window.SetStatusText(pane);
     return SendEnding::DeliveryFailed;
 }
 
 SendEnding CSendRun::PauseAt(int index, int& stop) {
-    SetStatus(index, StatusPaused);
     stop = index;
+    if (!SetStatus(index, StatusPaused))
+        return NotRecordedAt(index, stop);
     return SendEnding::Paused;
 }
 
@@ -91,4 +116,18 @@ SendEnding CSendRun::CompleteAt(int index, int& stop) {
     stop = index;
     Window.SetStatusText("Complete");
     return SendEnding::Complete;
+}
+
+// A status, the resume index or a log line did not reach the disk: nothing more is sent, as
+// the next run could not know what this one did.
+SendEnding CSendRun::NotRecordedAt(int index, int& stop) {
+    stop = index;
+    FailureResult = CResult::Failure(
+        ErrorKind::LocalFile, 0,
+        "The run stopped at record " + std::to_string(index + 1) +
+            ": its progress could not be written to the status file, the project file or the "
+            "send log. Nothing more was sent.");
+    Window.SetStatusText("Sending " + std::to_string(index + 1) + " of " +
+                         std::to_string(RecordCount) + " - not recorded");
+    return SendEnding::NotRecorded;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-// The state of one send run, shared by the plain loop (SendRun.cpp) and the overlapped one
-// (SendRunPipelined.cpp). Not for use outside the send run.
+// The state of one send run (SendRun.cpp, SendRunRecords.cpp, SendRunLoop.cpp). Not for use
+// outside the send run.
 
 #include <chrono>
 #include <ctime>
@@ -9,12 +9,14 @@
 
 #include "mail/SendLog.h"
 #include "mail/SendRun.h"
+#include "message/Compose.h"
 #include "project/MainWindow.h"
+#include "project/MessageTemplate.h"
 #include "project/Settings.h"
 #include "project/TavrolinDoc.h"
 #include "project/UserInterface.h"
 
-class IMailPipeline;
+class IMailTransport;
 
 class CSendRun {
 public:
@@ -25,6 +27,7 @@ public:
         : Context(context), Doc(doc), Window(window), Prompt(prompt) {}
 
     SendEnding Run();
+    const CResult& Failure() const { return FailureResult; }
 
 private:
     // What the next selected record from some index on comes to, before anything is sent.
@@ -48,33 +51,36 @@ private:
         if (Prompt)
             Prompt->ShowMessage(text, MessageStyle::OkExclamation);
     }
-    // The status reaches the status file at once.
-    void SetStatus(int index, int status) {
-        Doc.SetRecordStatus(index, status);
-        Doc.PersistRecordFlag(index);
-    }
-    void SetResumeIndex(int index);
+    void TakeJob();
+    // The status reaches the status file at once; false when it did not.
+    bool SetStatus(int index, int status);
+    bool SetResumeIndex(int index);
     int ResumePoint(int start) const;
     int PaceForRateLimit();
 
     CRecordPlan Plan(int from, bool allow8Bit);
     void Announce(CRecordPlan& plan);
-    void MarkBadAddress(int index);
-    void MarkSent(int index);
-    void LogAttempt(const CRecordPlan& plan, int result);
+    bool MarkBadAddress(int index);
+    bool MarkSent(int index);
+    bool LogAttempt(const CRecordPlan& plan, int result);
     SendEnding ComposeFailedAt(const CRecordPlan& plan, int& stop);
-    SendEnding StopAt(int index, int result, int& stop);
+    SendEnding StopAt(int index, const CResult& result, int& stop);
     SendEnding PauseAt(int index, int& stop);
     SendEnding CompleteAt(int index, int& stop);
+    SendEnding NotRecordedAt(int index, int& stop);
 
     SendEnding SendRecords(IMailTransport& transport, int start, int& stop);
-    SendEnding SendPipelined(IMailPipeline& pipeline, bool allow8Bit, int start, int& stop);
 
     const CSendRunContext& Context;
     CTavrolinDoc& Doc;
     IMainWindow& Window;
     IUserPrompt* Prompt;
+    // The job, taken once when the run starts.
     CSettings Settings;
+    CMessageTemplate Message;
+    CSender Sender;
+    IRecordSource* Records = nullptr;
+
     int RecordCount = 0;
     long SelectedTotal = 0;
     long ProgressCounter = 0;
@@ -82,4 +88,5 @@ private:
     bool HasSent = false;
     Clock::time_point LastSendStart;
     int PersistedResumeIndex = 0;
+    CResult FailureResult;
 };

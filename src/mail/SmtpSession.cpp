@@ -9,22 +9,14 @@
 #include <cctype>
 #include <utility>
 
-#include "mail/AddressCheck.h"
+#include "project/AddressCheck.h"
 #include "platform/Socket.h"
 #include "platform/SocketErrors.h"
-#include "project/UserInterface.h"
 
 namespace {
 
 constexpr char kNoSecureLogin[] =
     "The SMTP server offers no secure connection; the password is not sent.";
-
-bool HoldsEightBitBytes(std::string_view text) {
-    for (char c : text)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return true;
-    return false;
-}
 
 std::string Base64(std::string_view bytes) {
     std::string encoded(4 * ((bytes.size() + 2) / 3) + 1, '\0');
@@ -93,9 +85,12 @@ std::string EncodeDataBlock(std::string_view text) {
     return out;
 }
 
+std::string MailFromCommand(const std::string& sender, bool eightBit) {
+    return "MAIL FROM:<" + sender + ">" + (eightBit ? " BODY=8BITMIME" : "") + "\r\n";
+}
+
 std::string EnvelopeGroup(const std::string& recipient, const std::string& sender, bool eightBit) {
-    return "MAIL FROM:<" + sender + ">" + (eightBit ? " BODY=8BITMIME" : "") + "\r\nRCPT TO:<" +
-           recipient + ">\r\nDATA\r\n";
+    return MailFromCommand(sender, eightBit) + "RCPT TO:<" + recipient + ">\r\nDATA\r\n";
 }
 
 std::string LocalHeloName(const std::string& addressLiteral) {
@@ -125,9 +120,24 @@ CSmtpSession::~CSmtpSession() {
     Wipe(Options.Password);
 }
 
-void CSmtpSession::ShowMessage(const std::string& text) const {
-    if (Options.Prompt)
-        Options.Prompt->ShowMessage(text, MessageStyle::OkExclamation);
+CResult CSmtpSession::ResultOf(int code) const {
+    if (code == 0)
+        return CResult::Success();
+    ErrorKind kind = ErrorKind::Network;
+    if (code == SocketError::Interrupted)
+        kind = ErrorKind::Cancelled;
+    else if (code == SocketError::TlsFailed || code == SocketError::CertificateRejected ||
+             code == SocketError::TlsNotOffered || code == SocketError::InsecureLogin)
+        kind = ErrorKind::Tls;
+    else if (code < 1000)
+        kind = ErrorKind::Refused;
+    std::string reply = FailureReply.Code != 0 ? FailureReply.Text() : std::string();
+    std::string sentence = FailureSentence;
+    if (sentence.empty())
+        sentence = kind == ErrorKind::Refused ? "The SMTP server refused:" : SocketErrorText(code);
+    CResult result = CResult::Failure(kind, code, std::move(sentence), std::move(reply));
+    result.RecipientRefused = RefusedRecipient;
+    return result;
 }
 
 // The connection cannot be used any more: its state is unknown or the server ended it.
@@ -180,8 +190,14 @@ int CSmtpSession::CheckReply(const CSmtpReply& reply, int expectedClass) {
     return reply.Code;
 }
 
-int CSmtpSession::Connect(const std::string& host) {
+CResult CSmtpSession::Connect(const std::string& host) {
+    const int result = ConnectSteps(host);
+    return ResultOf(result);
+}
+
+int CSmtpSession::ConnectSteps(const std::string& host) {
     Close();
+    FailureSentence.clear();
     Host = host;
     DeadError = 0;
     Capabilities = {};
@@ -194,13 +210,13 @@ int CSmtpSession::Connect(const std::string& host) {
     if (result) {
         switch (failure) {
             case CSocketConnection::ConnectFailure::Resolve:
-                ShowMessage("Unable to contact local host " + host);
+                Explain("Unable to contact local host " + host);
                 break;
             case CSocketConnection::ConnectFailure::CreateSocket:
-                ShowMessage("Error creating socket");
+                Explain("Error creating socket");
                 break;
             default:
-                ShowMessage("Socket connect failed");
+                Explain("Socket connect failed");
                 break;
         }
         return Fail(result);
@@ -210,7 +226,7 @@ int CSmtpSession::Connect(const std::string& host) {
     if (Options.Security == "tls") {
         result = Connection->StartTls(host, Options.ExtraCaFile, Options.CommandTimeoutMs);
         if (result) {
-            ShowMessage("The secure connection to " + host +
+            Explain("The secure connection to " + host +
                         " could not be made: " + Connection->TlsFailureDetail());
             return Fail(result);
         }
@@ -220,7 +236,7 @@ int CSmtpSession::Connect(const std::string& host) {
     if ((result = ReadReply(greeting, Options.GreetingTimeoutMs)))
         return result;
     if ((result = CheckReply(greeting, 2))) {
-        ShowMessage("The SMTP server refused the connection:\n" + greeting.Text());
+        Explain("The SMTP server refused the connection:");
         return result;
     }
     if ((result = Greet()))
@@ -231,7 +247,7 @@ int CSmtpSession::Connect(const std::string& host) {
             if ((result = UpgradeToTls()))
                 return result;
         } else if (Options.Security == "starttls") {
-            ShowMessage("The SMTP server " + host + " does not offer STARTTLS; nothing was sent.");
+            Explain("The SMTP server " + host + " does not offer STARTTLS; nothing was sent.");
             return SocketError::TlsNotOffered;
         }
     }
@@ -259,7 +275,7 @@ int CSmtpSession::Greet() {
             return 0;
         }
     }
-    ShowMessage("The SMTP server refused the greeting:\n" + reply.Text());
+    Explain("The SMTP server refused the greeting:");
     return CheckReply(reply, 2);
 }
 
@@ -271,20 +287,20 @@ int CSmtpSession::UpgradeToTls() {
         // With "auto" a server that cannot do TLS after all is used as it is.
         if (Options.Security == "auto" && reply.Code != 421)
             return 0;
-        ShowMessage("The SMTP server refused STARTTLS:\n" + reply.Text());
+        Explain("The SMTP server refused STARTTLS:");
         FailureReply = reply;
         return reply.Code == 421 ? Fail(421) : reply.Code;
     }
     // Anything after the 220 came before the handshake and was not protected by it.
     if (Reader.BufferedBytes() != 0) {
-        ShowMessage("The SMTP server " + Host +
+        Explain("The SMTP server " + Host +
                     " sent data before the secure connection was made; the connection was "
                     "closed.");
         return Fail(SocketError::ProtocolError);
     }
     int result = Connection->StartTls(Host, Options.ExtraCaFile, Options.CommandTimeoutMs);
     if (result) {
-        ShowMessage("The secure connection to " + Host +
+        Explain("The secure connection to " + Host +
                     " could not be made: " + Connection->TlsFailureDetail());
         return Fail(result);
     }
@@ -293,7 +309,7 @@ int CSmtpSession::UpgradeToTls() {
     if ((result = Exchange("EHLO " + HeloName + "\r\n", Options.CommandTimeoutMs, reply)))
         return result;
     if ((result = CheckReply(reply, 2))) {
-        ShowMessage("The SMTP server refused the greeting:\n" + reply.Text());
+        Explain("The SMTP server refused the greeting:");
         return result;
     }
     Capabilities = ParseEhloReply(reply);
@@ -302,7 +318,7 @@ int CSmtpSession::UpgradeToTls() {
 
 int CSmtpSession::Authenticate() {
     if (!Connection->IsTls() && !Connection->PeerIsLoopback()) {
-        ShowMessage(kNoSecureLogin);
+        Explain(kNoSecureLogin);
         return SocketError::InsecureLogin;
     }
     CSmtpReply reply;
@@ -323,7 +339,7 @@ int CSmtpSession::Authenticate() {
             Wipe(command);
         }
     } else {
-        ShowMessage(
+        Explain(
             "The SMTP server offers no login method that Tavrolin supports (PLAIN or "
             "LOGIN).");
         return SocketError::LoginNotSupported;
@@ -331,7 +347,7 @@ int CSmtpSession::Authenticate() {
     if (result)
         return result;
     if (reply.Code != 235) {
-        ShowMessage("The SMTP server refused the login:\n" + reply.Text());
+        Explain("The SMTP server refused the login:");
         FailureReply = reply;
         return reply.Code == 421 ? Fail(421) : reply.Code;
     }
@@ -347,48 +363,31 @@ int CSmtpSession::ResetTransaction() {
     return reply.Code == 421 ? Fail(421) : 0;
 }
 
-int CSmtpSession::RunEnvelope(const std::string& recipient, const std::string& sender,
-                              bool eightBit) {
-    if (Capabilities.Pipelining) {
-        // One group with one send; at most this one envelope is ever unacknowledged, so
-        // neither side can fill its buffers and stall.
-        if (int result =
-                SendCommand(EnvelopeGroup(recipient, sender, eightBit), Options.MailTimeoutMs))
-            return result;
-        return ReadEnvelopeReplies();
-    }
-    std::string mail = "MAIL FROM:<" + sender + ">" + (eightBit ? " BODY=8BITMIME" : "") + "\r\n";
-    std::string rcpt = "RCPT TO:<" + recipient + ">\r\n";
+// The replies to MAIL, RCPT and DATA, in order; 0 when the server waits for the text. In lock
+// step each command goes out only after the one before it was accepted; when alreadySent,
+// the three went out as one group and all three replies are read.
+int CSmtpSession::ExchangeEnvelope(const CEnvelope& envelope, bool alreadySent) {
     CSmtpReply mailReply, rcptReply, dataReply;
-    int result = Exchange(mail, Options.MailTimeoutMs, mailReply);
-    if (!result)
-        result = CheckReply(mailReply, 2);
-    if (!result) {
-        if ((result = Exchange(rcpt, Options.RcptTimeoutMs, rcptReply)))
-            return result;
-        if ((result = CheckReply(rcptReply, 2))) {
-            RefusedRecipient = rcptReply.IsPermanentFailure();
-        } else if (!(result = Exchange("DATA\r\n", Options.DataInitiationTimeoutMs, dataReply))) {
-            result = CheckReply(dataReply, 3);
+    const struct {
+        const std::string* Command;
+        CSmtpReply* Reply;
+        int TimeoutMs;
+        int ExpectedClass;
+    } steps[] = {{&envelope.Mail, &mailReply, Options.MailTimeoutMs, 2},
+                 {&envelope.Rcpt, &rcptReply, Options.RcptTimeoutMs, 2},
+                 {nullptr, &dataReply, Options.DataInitiationTimeoutMs, 3}};
+    static const std::string kData = "DATA\r\n";
+    for (const auto& step : steps) {
+        if (!alreadySent) {
+            if (int result = SendCommand(step.Command ? *step.Command : kData, step.TimeoutMs))
+                return result;
         }
-    }
-    if (result && !DeadError)
-        ResetTransaction();
-    return result;
-}
-
-// The three replies to a pipelined MAIL, RCPT, DATA, in order. 0 when the server waits for
-// the text.
-int CSmtpSession::ReadEnvelopeReplies() {
-    CSmtpReply mailReply, rcptReply, dataReply;
-    const std::pair<CSmtpReply*, int> expected[] = {{&mailReply, Options.MailTimeoutMs},
-                                                    {&rcptReply, Options.RcptTimeoutMs},
-                                                    {&dataReply, Options.DataInitiationTimeoutMs}};
-    for (const auto& [reply, timeoutMs] : expected) {
-        if (int result = ReadReply(*reply, timeoutMs))
+        if (int result = ReadReply(*step.Reply, step.TimeoutMs))
             return result;
-        if (reply->Code == 421)
-            return CheckReply(*reply, 2);
+        if (step.Reply->Code == 421)
+            return CheckReply(*step.Reply, 2);
+        if (!alreadySent && step.Reply->Code / 100 != step.ExpectedClass)
+            break;
     }
     int result = CheckReply(mailReply, 2);
     if (!result && (result = CheckReply(rcptReply, 2)))
@@ -417,38 +416,29 @@ int CSmtpSession::CheckAddresses(const std::string& recipient, const std::string
     return 0;
 }
 
-int CSmtpSession::SendMail(const std::string& recipient, const std::string& sender,
-                           const std::string& text) {
-    RefusedRecipient = false;
-    FailureReply = {};
-    if (DeadError)
-        return DeadError;
-    if (!Ready || !Connection->IsOpen())
-        return SocketError::NotConnected;
-    // The server is inside the overlapped path's transaction: no new envelope fits there.
+CResult CSmtpSession::SendMail(const std::string& recipient, const std::string& sender,
+                               const std::string& text) {
+    // The server is inside a transaction of the group calls: no new envelope fits there.
     if (TextAwaited || GroupUnread)
-        return SocketError::InProgress;
-    if (int result = CheckAddresses(recipient, sender))
-        return result;
-
-    std::string block = EncodeDataBlock(text);
-    bool eightBit = Capabilities.EightBitMime && HoldsEightBitBytes(text);
-    if (int result = RunEnvelope(recipient, sender, eightBit))
-        return result;
-    if (int result = SendCommand(block, Options.DataBlockTimeoutMs))
-        return result;
-    CSmtpReply reply;
-    if (int result = ReadReply(reply, Options.DataTerminationTimeoutMs))
-        return result;
-    return CheckReply(reply, 2);
+        return ResultOf(SocketError::InProgress);
+    const CMailItem item{recipient, sender, text};
+    CGroupReplies replies;
+    SendGroup(&item);
+    ReadGroupReplies(replies);
+    if (replies.Started.Failed())
+        return replies.Started;
+    SendGroup(nullptr);
+    ReadGroupReplies(replies);
+    return replies.Finished;
 }
 
-int CSmtpSession::Close() {
+void CSmtpSession::Close() {
     // A QUIT now would be read as part of a message text, or would follow unread replies.
     if (Connection->IsOpen() && !DeadError && (TextAwaited || GroupUnread))
         Fail(SocketError::ConnectionAborted);
     TextAwaited = GroupUnread = false;
     AwaitedBlock.clear();
+    UnsentText.clear();
     if (Connection->IsOpen() && !DeadError) {
         CSmtpReply reply;
         Exchange("QUIT\r\n", Options.CommandTimeoutMs, reply);
@@ -456,5 +446,4 @@ int CSmtpSession::Close() {
     Connection->Close();
     Reader.Clear();
     Ready = false;
-    return 0;
 }

@@ -8,7 +8,6 @@
 #include "mail/SmtpReply.h"
 
 class CSocketConnection;
-class IUserPrompt;
 
 // How a session reaches its server. The time-outs follow RFC 5321 section 4.5.3.2; tests
 // set them short.
@@ -30,51 +29,57 @@ struct CSmtpOptions {
     int DataInitiationTimeoutMs = 2 * 60 * 1000;
     int DataBlockTimeoutMs = 3 * 60 * 1000;
     int DataTerminationTimeoutMs = 10 * 60 * 1000;
-    IUserPrompt* Prompt = nullptr;  // Connect's messages; none shown when null
 };
 
 // The SMTP client of a send run: one connection, greeted once, any number of messages, each
-// with exactly one recipient. Results are 0, a socket-layer number (platform/SocketErrors.h)
-// or the code of the server's refusing reply.
-class CSmtpSession : public IMailTransport, public IMailPipeline {
+// with exactly one recipient. It shows nothing: every failure comes back as a result whose
+// number is a socket-layer number (platform/SocketErrors.h) or the code of the server's
+// refusing reply, with a sentence and the server's reply text.
+class CSmtpSession : public IMailTransport {
 public:
     explicit CSmtpSession(CSmtpOptions options);
     ~CSmtpSession() override;
     CSmtpSession(const CSmtpSession&) = delete;
     CSmtpSession& operator=(const CSmtpSession&) = delete;
 
-    int Connect(const std::string& host) override;
+    CResult Connect(const std::string& host) override;
     bool Supports8BitMime() const override { return Capabilities.EightBitMime; }
-    int SendMail(const std::string& recipient, const std::string& sender,
-                 const std::string& text) override;
-    bool LastFailureRefusedRecipient() const override { return RefusedRecipient; }
-    // Sends QUIT when the connection is still usable, then closes it. Always 0. While the
-    // server waits for a text that never went out, the connection is only dropped.
-    int Close() override;
-    // Only when the server offers PIPELINING.
-    IMailPipeline* Pipeline() override { return Ready && Capabilities.Pipelining ? this : nullptr; }
-
+    // 2 when the server offers PIPELINING.
+    int PipelineDepth() const override { return Ready && Capabilities.Pipelining ? 2 : 1; }
     void SendGroup(const CMailItem* next) override;
     void ReadGroupReplies(CGroupReplies& replies) override;
     bool HasPendingText() const override { return TextAwaited; }
+    // Sends QUIT when the connection is still usable, then closes it. While the server waits
+    // for a text that never went out, the connection is only dropped.
+    void Close() override;
+
+    // One whole message: its envelope, then its text.
+    CResult SendMail(const std::string& recipient, const std::string& sender,
+                     const std::string& text);
 
     // The last reply that made a call fail, for messages and tests.
     const CSmtpReply& LastFailureReply() const { return FailureReply; }
 
 private:
+    struct CEnvelope {
+        std::string Mail, Rcpt;
+    };
+
     int Fail(int error);
     int SendCommand(std::string_view command, int timeoutMs);
     int ReadReply(CSmtpReply& reply, int timeoutMs);
     int Exchange(std::string_view command, int timeoutMs, CSmtpReply& reply);
     int CheckReply(const CSmtpReply& reply, int expectedClass);
+    int ConnectSteps(const std::string& host);
     int Greet();
     int UpgradeToTls();
     int Authenticate();
-    int RunEnvelope(const std::string& recipient, const std::string& sender, bool eightBit);
-    int ReadEnvelopeReplies();
+    int ExchangeEnvelope(const CEnvelope& envelope, bool alreadySent);
     int CheckAddresses(const std::string& recipient, const std::string& sender);
     int ResetTransaction();
-    void ShowMessage(const std::string& text) const;
+    // Keeps the sentence that explains the failure being returned.
+    void Explain(const std::string& text) { FailureSentence = text; }
+    CResult ResultOf(int code) const;
 
     CSmtpOptions Options;
     std::unique_ptr<CSocketConnection> Connection;
@@ -86,15 +91,18 @@ private:
     int DeadError = 0;   // non-zero once the connection cannot be used any more
     bool RefusedRecipient = false;
     CSmtpReply FailureReply;
+    std::string FailureSentence;
 
-    // The overlapped path: the encoded text the server waits for after its 354, and what the
-    // group written last carried.
+    // The text the server waits for after its 354, and what the group written last carried.
     bool TextAwaited = false;
     std::string AwaitedBlock;
     std::string StartedBlock;
+    CEnvelope StartedEnvelope;
+    std::string UnsentText;  // lock step: the pending text, written when the replies are read
     bool GroupFinishes = false;
     bool GroupStarts = false;
     bool GroupUnread = false;
+    bool GroupPipelined = false;
     int GroupWriteError = 0;
     int GroupStartError = 0;  // next's addresses were unusable; its envelope was not sent
     bool StartRefusedRecipient = false;
@@ -106,5 +114,7 @@ private:
 std::string EncodeDataBlock(std::string_view text);
 // The envelope as one group: MAIL FROM (with BODY=8BITMIME when asked), RCPT TO, DATA.
 std::string EnvelopeGroup(const std::string& recipient, const std::string& sender, bool eightBit);
+// The MAIL FROM command line alone.
+std::string MailFromCommand(const std::string& sender, bool eightBit);
 // The name for EHLO: the local host's fully qualified name, else the address literal given.
 std::string LocalHeloName(const std::string& addressLiteral);

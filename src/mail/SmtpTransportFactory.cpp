@@ -3,13 +3,11 @@
 #include "project/Settings.h"
 
 std::unique_ptr<IMailTransport> MakeSmtpTransport(const CSettings& settings,
-                                                  const std::string& password,
-                                                  IUserPrompt* prompt) {
+                                                  const std::string& password) {
     CSmtpOptions options;
     options.Port = settings.SMTPPort;
     options.Security = settings.SMTPSecurity;
     options.User = settings.SMTPUser;
     options.Password = password;
-    options.Prompt = prompt;
     return std::make_unique<CSmtpSession>(std::move(options));
 }

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <random>
 
-#include "mail/AddressCheck.h"
+#include "project/AddressCheck.h"
 #include "message/GMimeMessageWriter.h"
 #include "message/SinglePartWriter.h"
 #include "platform/FileContent.h"

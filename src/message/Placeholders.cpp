@@ -18,17 +18,17 @@ std::size_t FindPlaceholderEnd(std::string_view text, std::size_t start) {
     return std::string::npos;
 }
 
-int FindField(std::string_view name, const std::string* fieldNames, int fieldCount) {
-    for (int j = 0; j < fieldCount; ++j)
+int FindField(std::string_view name, const std::vector<std::string>& fieldNames) {
+    for (std::size_t j = 0; j < fieldNames.size(); ++j)
         if (fieldNames[j] == name)
-            return j;
+            return static_cast<int>(j);
     return -1;
 }
 
 }  // namespace
 
-std::string ReplacePlaceholders(const std::string& text, const std::string* fieldNames,
-                                int fieldCount, const CRecordValues& record) {
+std::string ReplacePlaceholders(const std::string& text, const std::vector<std::string>& fieldNames,
+                                const CRecordValues& record) {
     const std::string_view body(text);
     std::string result;
     // Room for the values, which are usually longer than their placeholders.
@@ -50,7 +50,7 @@ std::string ReplacePlaceholders(const std::string& text, const std::string* fiel
             const std::size_t end = FindPlaceholderEnd(body, p);
             if (end != std::string::npos) {
                 const int column =
-                    FindField(body.substr(p + 2, end - (p + 2)), fieldNames, fieldCount);
+                    FindField(body.substr(p + 2, end - (p + 2)), fieldNames);
                 if (column >= 0) {
                     result += record.Value(column);
                     p = end + 2;

@@ -1,19 +1,80 @@
 #include "platform/FileContent.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-bool ReadFileContent(const std::string& path, std::string& content) {
-    content.clear();
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    // Block reads report errors in the stream's state; iterator reads may throw instead.
-    char buffer[16384];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
-        content.append(buffer, static_cast<std::size_t>(in.gcount()));
-    if (in.bad()) {
-        content.clear();
-        return false;
+#include <cerrno>
+
+namespace {
+
+class CFd {
+public:
+    explicit CFd(int fd) : Fd(fd) {}
+    ~CFd() {
+        if (Fd >= 0)
+            ::close(Fd);
     }
-    return true;
+    CFd(const CFd&) = delete;
+    CFd& operator=(const CFd&) = delete;
+    int Get() const { return Fd; }
+
+private:
+    int Fd;
+};
+
+FileReadError OpenError(int error) {
+    return error == ENOENT || error == ENOTDIR ? FileReadError::NotFound : FileReadError::IoError;
+}
+
+}  // namespace
+
+FileReadError ReadWholeFile(const std::string& path, std::string& content, std::size_t maxBytes) {
+    content.clear();
+    // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused below anyway.
+    CFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (fd.Get() < 0)
+        return errno == EISDIR ? FileReadError::NotRegularFile : OpenError(errno);
+    struct stat info {};
+    if (::fstat(fd.Get(), &info) != 0)
+        return FileReadError::IoError;
+    if (!S_ISREG(info.st_mode))
+        return FileReadError::NotRegularFile;
+    if (static_cast<unsigned long long>(info.st_size) > maxBytes)
+        return FileReadError::TooLarge;
+    content.reserve(static_cast<std::size_t>(info.st_size));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
+        if (n == 0)
+            return FileReadError::None;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            content.clear();
+            return FileReadError::IoError;
+        }
+        // A file that grows while it is read is still held to the limit.
+        if (content.size() + static_cast<std::size_t>(n) > maxBytes) {
+            content.clear();
+            return FileReadError::TooLarge;
+        }
+        content.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+const char* FileReadErrorText(FileReadError error) {
+    switch (error) {
+        case FileReadError::None:
+            return "read";
+        case FileReadError::NotFound:
+            return "not found";
+        case FileReadError::NotRegularFile:
+            return "not a regular file";
+        case FileReadError::TooLarge:
+            return "too large";
+        case FileReadError::IoError:
+            break;
+    }
+    return "unreadable";
 }

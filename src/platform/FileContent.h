@@ -1,7 +1,28 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
-// Reads the whole file at path into content. False when it cannot be opened or read (a
-// folder, for one); read errors never escape as exceptions.
-bool ReadFileContent(const std::string& path, std::string& content);
+// Why a whole-file read failed.
+enum class FileReadError {
+    None,
+    NotFound,        // no such file, or a folder on the way is missing
+    NotRegularFile,  // a folder, a device, a FIFO: nothing to read as a file
+    TooLarge,        // longer than the reader's limit
+    IoError,         // the file exists but could not be opened or read
+};
+
+// The largest file read whole unless a caller names its own limit.
+inline constexpr std::size_t kMaxWholeFileBytes = std::size_t{256} * 1024 * 1024;
+
+// Reads the whole regular file at path into content (cleared on failure). Never throws.
+FileReadError ReadWholeFile(const std::string& path, std::string& content,
+                            std::size_t maxBytes = kMaxWholeFileBytes);
+
+// The same, for callers that only need to know whether it worked.
+inline bool ReadFileContent(const std::string& path, std::string& content) {
+    return ReadWholeFile(path, content) == FileReadError::None;
+}
+
+// "not found", "not a regular file", ... for messages.
+const char* FileReadErrorText(FileReadError error);

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "mail/AddressCheck.h"
+#include "project/AddressCheck.h"
 #include "project/QueryMatch.h"
 #include "project/TavrolinDoc.h"
 
@@ -69,10 +69,10 @@ void CTavrolinDoc::SelectOnQuery(int firstField, int firstOperator, const std::s
     const CQueryCondition first{firstField, firstOperator, firstOperand};
     const CQueryCondition second{secondField, secondOperator, secondOperand};
     CRecordValues record;
-    for (int i = 0; i < RecordCount && static_cast<std::size_t>(i) < RecordFlags.size(); ++i) {
+    for (int i = 0; i < RecordCount && static_cast<std::size_t>(i) < Flags.size(); ++i) {
         ReadRecord(i, record);
         if (RecordMatchesQuery(record, first, conjunction, second, &CTavrolinDoc::TestCondition))
-            RecordFlags[static_cast<std::size_t>(i)] |= kSelectedBit;
+            Flags[static_cast<std::size_t>(i)] |= kSelectedBit;
     }
 
     SetModifiedFlag(true);

@@ -16,7 +16,7 @@ bool IsTextListType(int type) {
 
 // Reads the first line of file into the field names and sets next to the offset after it.
 // False for a file without lines, which gives no names.
-bool ReadFieldNames(const CListFile& file, int type, std::array<std::string, kMaxFields>& table,
+bool ReadFieldNames(const CListFile& file, int type, std::vector<std::string>& table,
                     int& count, std::int64_t& next) {
     std::string line;
     std::vector<std::string> names;
@@ -26,8 +26,7 @@ bool ReadFieldNames(const CListFile& file, int type, std::array<std::string, kMa
     if (found)
         names = SplitListLine(line, type, lineFeed);
     count = static_cast<int>(names.size());
-    for (std::size_t k = 0; k < table.size(); ++k)
-        table[k] = k < names.size() ? std::move(names[k]) : std::string();
+    table = std::move(names);
     return found;
 }
 
@@ -45,15 +44,15 @@ bool CTavrolinDoc::LoadList(const std::string& path, int type) {
     {
         CBusyScope busy(Prompt);
         std::int64_t next = 0;
-        const bool hasNames = ReadFieldNames(*file, type, FieldTable, FieldCount, next);
-        RecordIndex.clear();
+        const bool hasNames = ReadFieldNames(*file, type, FieldNameTable, FieldCount, next);
+        LineOffsets.clear();
         RecordCount = 0;
         if (hasNames) {
-            RecordIndex.reserve(kMaxRecords);
-            tooLong = file->IndexLines(next, kMaxRecords, RecordIndex);
-            RecordCount = static_cast<int>(RecordIndex.size());
+            LineOffsets.reserve(kMaxRecords);
+            tooLong = file->IndexLines(next, kMaxRecords, LineOffsets);
+            RecordCount = static_cast<int>(LineOffsets.size());
         }
-        ListFile = std::move(file);
+        List = std::move(file);
     }
     SetModifiedFlag(false);
     // Told rather than cut silently: the records past the limit are not mailed.
@@ -70,28 +69,28 @@ bool CTavrolinDoc::LoadFieldNames(const std::string& path, int type) {
         return false;
     CBusyScope busy(Prompt);
     std::int64_t next = 0;
-    ReadFieldNames(*file, type, FieldTable, FieldCount, next);
-    ListFile.reset();
+    ReadFieldNames(*file, type, FieldNameTable, FieldCount, next);
+    List.reset();
     return true;
 }
 
 bool CTavrolinDoc::ReadRecord(int index, CRecordValues& record) {
     record.Clear();
-    if (!ListFile || index < 0 || index >= RecordCount ||
-        static_cast<std::size_t>(index) >= RecordIndex.size())
+    if (!List || index < 0 || index >= RecordCount ||
+        static_cast<std::size_t>(index) >= LineOffsets.size())
         return false;
-    if (static_cast<std::size_t>(index) < RecordFlags.size()) {
-        const std::uint8_t flags = RecordFlags[static_cast<std::size_t>(index)];
+    if (static_cast<std::size_t>(index) < Flags.size()) {
+        const std::uint8_t flags = Flags[static_cast<std::size_t>(index)];
         record.Selected = (flags & kSelectedBit) != 0;
         record.Status = flags & kStatusMask;
     }
     std::string line;
     bool lineFeed = true;
     // A list that shrank on disk since it was loaded has no line left here: no values.
-    if (!ListFile->ReadLineAt(RecordIndex[static_cast<std::size_t>(index)], line, nullptr,
+    if (!List->ReadLineAt(LineOffsets[static_cast<std::size_t>(index)], line, nullptr,
                               &lineFeed))
         return true;
-    std::vector<std::string> values = SplitListLine(line, DBFileType, lineFeed);
+    std::vector<std::string> values = SplitListLine(line, ListFileType, lineFeed);
     record.ValueCount = static_cast<int>(values.size());
     for (std::size_t k = 0; k < values.size(); ++k)
         record.Values[k] = std::move(values[k]);
@@ -99,6 +98,20 @@ bool CTavrolinDoc::ReadRecord(int index, CRecordValues& record) {
 }
 
 std::vector<std::string> CTavrolinDoc::FieldNames() const {
-    const int count = std::clamp(FieldCount, 0, kMaxFields);
-    return {FieldTable.begin(), FieldTable.begin() + count};
+    return FieldNameTable;
+}
+
+const std::string& CTavrolinDoc::GetFieldName(int field) const {
+    static const std::string kNone;
+    return field >= 0 && field < static_cast<int>(FieldNameTable.size())
+               ? FieldNameTable[static_cast<std::size_t>(field)]
+               : kNone;
+}
+
+std::string CTavrolinDoc::GetEmailAddress(int index) {
+    // No e-mail field chosen gives the empty address, which the address test rejects.
+    CRecordValues record;
+    if (EmailField < 0 || !ReadRecord(index, record))
+        return "";
+    return record.Value(EmailField);
 }

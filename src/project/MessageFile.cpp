@@ -36,7 +36,7 @@ bool CTavrolinDoc::ReadMessageFile() {
     // Read whole first, so a file that cannot be read (a folder, for one) leaves the message
     // as it was.
     std::string content;
-    if (!ReadFileContent(ResolvePath(MessageFile), content))
+    if (!ReadFileContent(ResolvePath(MessagePath), content))
         return false;
     std::istringstream in(std::move(content));
 
@@ -71,5 +71,26 @@ bool CTavrolinDoc::WriteMessageFile() {
     content += "Attachment: " + MessageAttachment + "\n";
     content += MessageBody;
     // A failed write leaves the old message file whole.
-    return WriteFileAtomically(ResolvePath(MessageFile), content);
+    return WriteFileAtomically(ResolvePath(MessagePath), content);
+}
+
+CMessageTemplate CTavrolinDoc::MessageTemplate() const {
+    CMessageTemplate message;
+    message.FieldNames = FieldNameTable;
+    message.EmailField = EmailField;
+    message.Subject = MessageSubject;
+    message.Body = MessageBody;
+    message.Attachment = MessageAttachment;
+    message.ProjectPath = PathName;
+    return message;
+}
+
+void CTavrolinDoc::InsertField(int fieldNumber) {
+    if (fieldNumber < 0 || fieldNumber >= kMaxFields)
+        return;
+    const std::string placeholder = "[[" + GetFieldName(fieldNumber) + "]]";
+    const std::vector<IDocumentView*> views = AttachedViews;
+    for (IDocumentView* view : views)
+        if (IMessageView* message = view->AsMessageView())
+            message->InsertText(placeholder);
 }

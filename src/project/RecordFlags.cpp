@@ -23,10 +23,21 @@ void RedrawProjectViews(const std::vector<IDocumentView*>& attached) {
 
 }  // namespace
 
+std::uint8_t CTavrolinDoc::GetRecordFlag(int index) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= Flags.size())
+        return 0;
+    return Flags[static_cast<std::size_t>(index)];
+}
+
+void CTavrolinDoc::SetRecordFlag(int index, std::uint8_t flag) {
+    if (index >= 0 && static_cast<std::size_t>(index) < Flags.size())
+        Flags[static_cast<std::size_t>(index)] = flag;
+}
+
 void CTavrolinDoc::SetRecordStatus(int index, int status) {
-    if (index < 0 || static_cast<std::size_t>(index) >= RecordFlags.size())
+    if (index < 0 || static_cast<std::size_t>(index) >= Flags.size())
         return;
-    std::uint8_t& flags = RecordFlags[static_cast<std::size_t>(index)];
+    std::uint8_t& flags = Flags[static_cast<std::size_t>(index)];
     flags = static_cast<std::uint8_t>((flags & ~kStatusMask) | (status & kStatusMask));
     const std::vector<IDocumentView*> views = AttachedViews;
     for (IDocumentView* view : views)
@@ -35,47 +46,47 @@ void CTavrolinDoc::SetRecordStatus(int index, int status) {
 }
 
 int CTavrolinDoc::IsSelected(int index) const {
-    if (index < 0 || static_cast<std::size_t>(index) >= RecordFlags.size())
+    if (index < 0 || static_cast<std::size_t>(index) >= Flags.size())
         return 0;
-    return (RecordFlags[static_cast<std::size_t>(index)] & kSelectedBit) ? 1 : 0;
+    return (Flags[static_cast<std::size_t>(index)] & kSelectedBit) ? 1 : 0;
 }
 
 int CTavrolinDoc::GetRecordStatus(int index) const {
-    if (index < 0 || static_cast<std::size_t>(index) >= RecordFlags.size())
+    if (index < 0 || static_cast<std::size_t>(index) >= Flags.size())
         return StatusNone;
-    return RecordFlags[static_cast<std::size_t>(index)] & kStatusMask;
+    return Flags[static_cast<std::size_t>(index)] & kStatusMask;
 }
 
 void CTavrolinDoc::ToggleSelected(int index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= RecordFlags.size())
+    if (index < 0 || static_cast<std::size_t>(index) >= Flags.size())
         return;
-    RecordFlags[static_cast<std::size_t>(index)] ^= kSelectedBit;
+    Flags[static_cast<std::size_t>(index)] ^= kSelectedBit;
     UpdateSelectedCount(-1);
 }
 
 void CTavrolinDoc::SelectAll() {
     const auto count = std::min<std::size_t>(static_cast<std::size_t>(std::max(RecordCount, 0)),
-                                             RecordFlags.size());
+                                             Flags.size());
     for (std::size_t i = 0; i < count; ++i)
-        RecordFlags[i] |= kSelectedBit;
+        Flags[i] |= kSelectedBit;
     RedrawProjectViews(AttachedViews);
     UpdateSelectedCount(static_cast<long>(count));
 }
 
 void CTavrolinDoc::UnselectAll() {
     const auto count = std::min<std::size_t>(static_cast<std::size_t>(std::max(RecordCount, 0)),
-                                             RecordFlags.size());
+                                             Flags.size());
     for (std::size_t i = 0; i < count; ++i)
-        RecordFlags[i] = static_cast<std::uint8_t>(RecordFlags[i] & ~kSelectedBit);
+        Flags[i] = static_cast<std::uint8_t>(Flags[i] & ~kSelectedBit);
     RedrawProjectViews(AttachedViews);
     UpdateSelectedCount(0);
 }
 
 void CTavrolinDoc::ClearStatusFrom(int first) {
     const auto count = std::min<std::size_t>(static_cast<std::size_t>(std::max(RecordCount, 0)),
-                                             RecordFlags.size());
+                                             Flags.size());
     for (auto i = static_cast<std::size_t>(std::max(first, 0)); i < count; ++i)
-        RecordFlags[i] = static_cast<std::uint8_t>(RecordFlags[i] & ~kStatusMask);
+        Flags[i] = static_cast<std::uint8_t>(Flags[i] & ~kStatusMask);
     RedrawProjectViews(AttachedViews);
     UpdateSelectedCount(-1);
 }
@@ -95,38 +106,38 @@ void CTavrolinDoc::UpdateSelectedCount(long count) {
 bool CTavrolinDoc::WriteStatusFile() {
     // The file is replaced by a new one: an open handle would write into the old one.
     ClosePersistFile();
-    if (HelperFile.empty())
+    if (StatusPath.empty())
         return false;
     std::string content(kStatusFileSize, '\0');
-    std::copy_n(RecordFlags.begin(), std::min(RecordFlags.size(), kStatusFileSize),
+    std::copy_n(Flags.begin(), std::min(Flags.size(), kStatusFileSize),
                 content.begin());
-    return WriteFileAtomically(ResolvePath(HelperFile), content);
+    return WriteFileAtomically(ResolvePath(StatusPath), content);
 }
 
 bool CTavrolinDoc::ReadStatusFile() {
-    if (HelperFile.empty())
+    if (StatusPath.empty())
         return false;
-    std::ifstream in(ResolvePath(HelperFile), std::ios::binary);
+    std::ifstream in(ResolvePath(StatusPath), std::ios::binary);
     if (!in)
         return false;
     std::vector<char> bytes(kStatusFileSize);
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     const auto got = static_cast<std::size_t>(in.gcount());
-    if (RecordFlags.size() < kStatusFileSize)
-        RecordFlags.resize(kStatusFileSize, 0);
-    std::copy_n(bytes.begin(), got, RecordFlags.begin());
+    if (Flags.size() < kStatusFileSize)
+        Flags.resize(kStatusFileSize, 0);
+    std::copy_n(bytes.begin(), got, Flags.begin());
     return true;
 }
 
 bool CTavrolinDoc::PersistRecordFlag(int index) {
-    // An unsaved project has no status file of its own yet; HelperFile may still name the
+    // An unsaved project has no status file of its own yet; StatusPath may still name the
     // one of the project loaded before.
-    if (HelperFile.empty() || GetPathName().empty())
+    if (StatusPath.empty() || GetPathName().empty())
         return true;
-    if (index < 0 || static_cast<std::size_t>(index) >= RecordFlags.size() ||
+    if (index < 0 || static_cast<std::size_t>(index) >= Flags.size() ||
         static_cast<std::size_t>(index) >= kStatusFileSize)
         return false;
-    const std::string path = ResolvePath(HelperFile);
+    const std::string path = ResolvePath(StatusPath);
     if (PersistFd < 0 || PersistPath != path) {
         ClosePersistFile();
         const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
@@ -141,7 +152,7 @@ bool CTavrolinDoc::PersistRecordFlag(int index) {
         PersistFd = fd;
         PersistPath = path;
     }
-    const auto byte = static_cast<char>(RecordFlags[static_cast<std::size_t>(index)]);
+    const auto byte = static_cast<char>(Flags[static_cast<std::size_t>(index)]);
     ssize_t written = 0;
     do {
         written = pwrite(PersistFd, &byte, 1, static_cast<off_t>(index));

@@ -22,7 +22,7 @@ struct CSettings {
 // Reads every key of section "Settings"; missing keys give the defaults above.
 void LoadSettings(const std::string& settingsFile, CSettings& settings);
 // Writes every key, empty values included. Returns false when the file cannot be written.
-bool SaveSettings(const std::string& settingsFile, const CSettings& settings);
+[[nodiscard]] bool SaveSettings(const std::string& settingsFile, const CSettings& settings);
 
 // Section "Recent File List": File1..File4, most recent first.
 class CRecentFileList {
@@ -30,7 +30,7 @@ public:
     static constexpr int kSize = 4;
 
     void Load(const std::string& settingsFile);
-    bool Save(const std::string& settingsFile) const;
+    [[nodiscard]] bool Save(const std::string& settingsFile) const;
     // Moves path to the top (adding it when absent; the fourth entry drops out).
     void Add(const std::string& path);
     void Remove(int index);

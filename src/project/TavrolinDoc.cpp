@@ -60,12 +60,12 @@ void CTavrolinDoc::RefreshViews() {
 
 void CTavrolinDoc::ClearProject() {
     ClosePersistFile();
-    RecordIndex.clear();
-    RecordIndex.shrink_to_fit();
-    RecordFlags.clear();
-    RecordFlags.shrink_to_fit();
+    LineOffsets.clear();
+    LineOffsets.shrink_to_fit();
+    Flags.clear();
+    Flags.shrink_to_fit();
     MessageBody.clear();
-    ListFile.reset();
+    List.reset();
     MessageTo.clear();
     MessageSubject.clear();
     MessageAttachment.clear();
@@ -75,14 +75,15 @@ void CTavrolinDoc::ClearProject() {
 void CTavrolinDoc::ResetProject() {
     RecordCount = 0;
     FieldCount = 0;
-    ListFile.reset();
-    EmailFieldIndex = -1;
-    DBFileType = ListTypeNone;
+    FieldNameTable.clear();
+    List.reset();
+    EmailField = -1;
+    ListFileType = ListTypeNone;
     // The flag block doubles as the marker of whether the blocks exist: a reset without a
     // clear before it keeps what they hold.
-    if (RecordFlags.empty()) {
-        RecordFlags.assign(kStatusFileSize, 0);
-        RecordIndex.clear();
+    if (Flags.empty()) {
+        Flags.assign(kStatusFileSize, 0);
+        LineOffsets.clear();
         MessageBody.clear();
     }
     RefreshViews();
@@ -101,11 +102,11 @@ bool CTavrolinDoc::OpenProject(const std::string& path) {
         ShowMessage(kErrorLoadingProject);
         return false;
     }
-    MessageFile = messageFile;
-    DBFile = project.GetString(kSection, "DBFile", "");
-    DBFileType = project.GetInt(kSection, "DBFileType", 0);
-    EmailFieldString = project.GetString(kSection, "EmailFieldString", "");
-    EmailFieldIndex = project.GetInt(kSection, "EmailFieldIndex", 0);
+    MessagePath = messageFile;
+    ListPath = project.GetString(kSection, "DBFile", "");
+    ListFileType = project.GetInt(kSection, "DBFileType", 0);
+    EmailFieldName = project.GetString(kSection, "EmailFieldString", "");
+    EmailField = project.GetInt(kSection, "EmailFieldIndex", 0);
 
     std::string helperFile = project.GetString(kSection, "HelperFile", "");
     if (helperFile.size() < 3) {
@@ -113,14 +114,14 @@ bool CTavrolinDoc::OpenProject(const std::string& path) {
         ShowMessage(kErrorLoadingProject);
         return false;
     }
-    HelperFile = helperFile;
-    LastIndexSent = project.GetInt(kSection, "LastIndexSent", 0);
+    StatusPath = helperFile;
+    ResumeAt = project.GetInt(kSection, "LastIndexSent", 0);
 
     // A missing message, status or list file leaves that part empty.
     ReadMessageFile();
     ReadStatusFile();
-    if (DBFileType == ListTypeTab || DBFileType == ListTypeComma)
-        LoadList(ResolvePath(DBFile), DBFileType);
+    if (ListFileType == ListTypeTab || ListFileType == ListTypeComma)
+        LoadList(ResolvePath(ListPath), ListFileType);
 
     RefreshViews();
     if (Window) {
@@ -135,29 +136,29 @@ bool CTavrolinDoc::SaveProject(const std::string& path) {
     // Paths kept relative to the old project folder are re-based on the new one; a save
     // that fails puts them back.
     const std::string oldPathName = PathName;
-    const std::string oldMessageFile = MessageFile;
-    const std::string oldDBFile = DBFile;
-    const std::string oldHelperFile = HelperFile;
+    const std::string oldMessageFile = MessagePath;
+    const std::string oldDBFile = ListPath;
+    const std::string oldHelperFile = StatusPath;
     auto rebase = [&](const std::string& value) {
         if (value.empty()) return value;
         return MakeProjectRelative(path, ResolveProjectPath(oldPathName, value));
     };
-    MessageFile = rebase(MessageFile);
-    DBFile = rebase(DBFile);
+    MessagePath = rebase(MessagePath);
+    ListPath = rebase(ListPath);
     PathName = path;
 
-    HelperFile = MakeProjectRelative(path, DeriveSiblingPath(path, "prh"));
-    if (MessageFile.size() < 3) MessageFile = MakeProjectRelative(path, DeriveSiblingPath(path, "txt"));
+    StatusPath = MakeProjectRelative(path, DeriveSiblingPath(path, "prh"));
+    if (MessagePath.size() < 3) MessagePath = MakeProjectRelative(path, DeriveSiblingPath(path, "txt"));
 
     CProfileFile project(path);
     // A value the file cannot hold (a line break) fails the save instead of being dropped.
-    bool keysTaken = project.SetString(kSection, "MessageFile", MessageFile);
-    keysTaken &= project.SetString(kSection, "DBFile", DBFile);
-    project.SetInt(kSection, "DBFileType", DBFileType);
-    keysTaken &= project.SetString(kSection, "EmailFieldString", EmailFieldString);
-    project.SetInt(kSection, "EmailFieldIndex", EmailFieldIndex);
-    keysTaken &= project.SetString(kSection, "HelperFile", HelperFile);
-    project.SetInt(kSection, "LastIndexSent", LastIndexSent);
+    bool keysTaken = project.SetString(kSection, "MessageFile", MessagePath);
+    keysTaken &= project.SetString(kSection, "DBFile", ListPath);
+    project.SetInt(kSection, "DBFileType", ListFileType);
+    keysTaken &= project.SetString(kSection, "EmailFieldString", EmailFieldName);
+    project.SetInt(kSection, "EmailFieldIndex", EmailField);
+    keysTaken &= project.SetString(kSection, "HelperFile", StatusPath);
+    project.SetInt(kSection, "LastIndexSent", ResumeAt);
     const bool projectWritten = keysTaken && project.Save();
 
     StoreMessageViews();
@@ -168,12 +169,12 @@ bool CTavrolinDoc::SaveProject(const std::string& path) {
     // modified and keeps its old place, so it is offered for saving again.
     if (!projectWritten || !messageWritten || !statusWritten) {
         std::string failed = !projectWritten   ? path
-                             : !messageWritten ? ResolvePath(MessageFile)
-                                               : ResolvePath(HelperFile);
+                             : !messageWritten ? ResolvePath(MessagePath)
+                                               : ResolvePath(StatusPath);
         PathName = oldPathName;
-        MessageFile = oldMessageFile;
-        DBFile = oldDBFile;
-        HelperFile = oldHelperFile;
+        MessagePath = oldMessageFile;
+        ListPath = oldDBFile;
+        StatusPath = oldHelperFile;
         ShowMessage("Unable to save the project: " + failed + " cannot be written.");
         return false;
     }
@@ -187,7 +188,7 @@ bool CTavrolinDoc::NewProject() {
     PathName.clear();
     SetModifiedFlag(false);
     ResetProject();
-    LastIndexSent = 0;
+    ResumeAt = 0;
     if (!Wizard) return false;
 
     int page = 1;
@@ -198,7 +199,7 @@ bool CTavrolinDoc::NewProject() {
             case 1: {
                 std::string messageFile;
                 move = Wizard->RunMessagePage(messageFile);
-                if (move == WizardMove::Next) MessageFile = messageFile;
+                if (move == WizardMove::Next) MessagePath = messageFile;
                 break;
             }
             case 2: {
@@ -206,10 +207,10 @@ bool CTavrolinDoc::NewProject() {
                 int listType = ListTypeTab;
                 move = Wizard->RunListPage(listFile, listType);
                 if (move == WizardMove::Next) {
-                    DBFile = listFile;
-                    DBFileType = listType;
+                    ListPath = listFile;
+                    ListFileType = listType;
                     if (listType == ListTypeTab || listType == ListTypeComma)
-                        LoadFieldNames(ResolvePath(DBFile), listType);
+                        LoadFieldNames(ResolvePath(ListPath), listType);
                 }
                 break;
             }
@@ -218,8 +219,8 @@ bool CTavrolinDoc::NewProject() {
                 std::string fieldName;
                 move = Wizard->RunEmailFieldPage(FieldNames(), fieldIndex, fieldName);
                 if (move == WizardMove::Next) {
-                    EmailFieldIndex = fieldIndex;
-                    EmailFieldString = fieldName;
+                    EmailField = fieldIndex;
+                    EmailFieldName = fieldName;
                 }
                 break;
             }
@@ -238,9 +239,9 @@ bool CTavrolinDoc::NewProject() {
         Window->SetCurrentDocument(this);
         Window->SetCurrentProjectFile("");
     }
-    if (DBFileType == ListTypeTab || DBFileType == ListTypeComma)
-        LoadList(ResolvePath(DBFile), DBFileType);
-    if (MessageFile.size() > 3) ReadMessageFile();
+    if (ListFileType == ListTypeTab || ListFileType == ListTypeComma)
+        LoadList(ResolvePath(ListPath), ListFileType);
+    if (MessagePath.size() > 3) ReadMessageFile();
     SelectAll();
     SetModifiedFlag(true);
     RefreshViews();
@@ -253,7 +254,7 @@ bool CTavrolinDoc::BeforeCloseFrame() {
     return Window ? Window->SaveModified(*this) : true;
 }
 
-bool CTavrolinDoc::PersistLastIndexSent() {
+bool CTavrolinDoc::PersistResumeIndex() {
     if (PathName.empty()) return true;
-    return WriteProfileString(PathName, kSection, "LastIndexSent", std::to_string(LastIndexSent));
+    return WriteProfileString(PathName, kSection, "LastIndexSent", std::to_string(ResumeAt));
 }

@@ -1,35 +1,29 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "message/ComposeError.h"
 #include "project/DocumentViews.h"
 #include "project/MainWindow.h"
+#include "project/MessageTemplate.h"
 #include "project/ProjectWizard.h"
+#include "project/RecordSource.h"
 #include "project/RecordStatus.h"
 #include "project/RecordValues.h"
 #include "project/UserInterface.h"
 
 class CListFile;
 
-// How ComposeMessage builds the outgoing mail for one record.
-struct CComposeOptions {
-    bool Allow8Bit = false;       // the server offered 8BITMIME
-    std::time_t Date = 0;         // 0: now
-    std::string MessageId;        // empty: a new unique id
-};
-
 // The project document: one mail-merge project at a time (project file, list, record flags,
-// message). Members carry the names of their project-file keys.
-class CTavrolinDoc {
+// message). The project file keys are MessageFile, DBFile (the list file), DBFileType (the
+// list type), EmailFieldString and EmailFieldIndex (the e-mail field), HelperFile (the status
+// file) and LastIndexSent (the resume index).
+class CTavrolinDoc : public IRecordSource {
 public:
     CTavrolinDoc();
-    ~CTavrolinDoc();
+    ~CTavrolinDoc() override;
     CTavrolinDoc(const CTavrolinDoc&) = delete;
     CTavrolinDoc& operator=(const CTavrolinDoc&) = delete;
 
@@ -54,22 +48,46 @@ public:
 
     // ---- Project file (TavrolinDoc.cpp) -------------------------------------------------
     bool OpenProject(const std::string& path);
-    bool SaveProject(const std::string& path);
+    [[nodiscard]] bool SaveProject(const std::string& path);
     bool NewProject();
     void ClearProject();
     void ResetProject();
     void RefreshViews();
     bool BeforeCloseFrame();
+    // Copies what the message views show into the document.
+    void StoreMessageViews();
     // Writes one record's flag byte and the resume index straight to disk during a send
-    // run, so a crash does not lose the run's progress. No-ops without a project path.
-    bool PersistRecordFlag(int index);
-    bool PersistLastIndexSent();
+    // run, so a crash does not lose the run's progress. No-ops (true) without a project path.
+    [[nodiscard]] bool PersistRecordFlag(int index);
+    [[nodiscard]] bool PersistResumeIndex();
+
+    const std::string& GetMessageFile() const { return MessagePath; }
+    void SetMessageFile(const std::string& path) { MessagePath = path; }
+    const std::string& GetListFile() const { return ListPath; }
+    void SetListFile(const std::string& path) { ListPath = path; }
+    int GetListType() const { return ListFileType; }
+    void SetListType(int type) { ListFileType = type; }
+    const std::string& GetEmailFieldName() const { return EmailFieldName; }
+    void SetEmailFieldName(const std::string& name) { EmailFieldName = name; }
+    int GetEmailFieldIndex() const { return EmailField; }
+    void SetEmailFieldIndex(int index) { EmailField = index; }
+    const std::string& GetStatusFile() const { return StatusPath; }
+    void SetStatusFile(const std::string& path) { StatusPath = path; }
+    // The record the next send run starts at (0: the beginning of the list).
+    int GetResumeIndex() const { return ResumeAt; }
+    void SetResumeIndex(int index) { ResumeAt = index; }
 
     // ---- Delimited list files (ListReader.cpp) -----------------------------------------
     bool LoadList(const std::string& path, int type);
     bool LoadFieldNames(const std::string& path, int type);
-    bool ReadRecord(int index, CRecordValues& record);
-    std::vector<std::string> FieldNames() const;  // the first FieldCount names
+    bool ReadRecord(int index, CRecordValues& record) override;
+    int GetRecordCount() const override { return RecordCount; }
+    bool HasList() const { return List != nullptr; }
+    int GetFieldCount() const { return FieldCount; }
+    const std::string& GetFieldName(int field) const;  // "" outside the fields
+    std::vector<std::string> FieldNames() const;       // the first GetFieldCount() names
+    // The chosen e-mail field's value of record index; "" without a field or record.
+    std::string GetEmailAddress(int index);
 
     // ---- Record flags and status file (RecordFlags.cpp) --------------------------------
     void SetRecordStatus(int index, int status);
@@ -79,9 +97,16 @@ public:
     void UnselectAll();
     void ClearStatusFrom(int first);
     void UpdateSelectedCount(long count);  // negative: recount
-    bool WriteStatusFile();
+    long GetSelectedCount() const { return SelectedCount; }
+    [[nodiscard]] bool WriteStatusFile();
     bool ReadStatusFile();
     int GetRecordStatus(int index) const;
+    // The whole flag byte of record index (0 outside the status block).
+    std::uint8_t GetRecordFlag(int index) const;
+    void SetRecordFlag(int index, std::uint8_t flag);
+    std::size_t GetRecordFlagCount() const { return Flags.size(); }
+    // Every flag byte 0, the block made when there is none.
+    void ClearRecordFlags() { Flags.assign(kStatusFileSize, 0); }
 
     // ---- List query (ListQuery.cpp) -----------------------------------------------------
     void SelectOnQuery(int firstField, int firstOperator, const std::string& firstOperand,
@@ -93,48 +118,44 @@ public:
     // ---- Message file (MessageFile.cpp) -------------------------------------------------
     bool ReadMessageFile();
     bool WriteMessageFile();
+    const std::string& GetMessageTo() const { return MessageTo; }
+    void SetMessageTo(const std::string& to) { MessageTo = to; }
     const std::string& GetSubject() const { return MessageSubject; }
     void SetSubject(const std::string& subject) { MessageSubject = subject; }
+    const std::string& GetAttachment() const { return MessageAttachment; }
+    void SetAttachment(const std::string& attachment) { MessageAttachment = attachment; }
     const std::string& GetBody() const { return MessageBody; }
     void SetBody(const std::string& body) { MessageBody = body; }
-    int GetEmailFieldIndex() const { return EmailFieldIndex; }
-    void SetEmailFieldIndex(int index) { EmailFieldIndex = index; }
-
-    // ---- Merge and outgoing message (message/Merge.cpp) ---------------------------------
-    std::string GetEmailAddress(int index);
-    // The text with every placeholder replaced by record index's values.
-    std::string MergeText(int index, const std::string& text);
-    // The whole outgoing mail for record index. False (with error set) when the mail cannot
-    // be made, for example a missing attachment.
-    // reason, when given, tells which kind of failure it was.
-    bool ComposeMessage(int index, std::string& out, const CComposeOptions& options,
-                        std::string* error = nullptr, ComposeError* reason = nullptr);
+    // The message as it stands now, with the fields it may name.
+    CMessageTemplate MessageTemplate() const;
+    // Hands "[[name]]" of field fieldNumber to every message view.
     void InsertField(int fieldNumber);
 
-    // ---- Project values ----------------------------------------------------------------
-    std::string MessageFile;
-    std::string DBFile;
-    int DBFileType = ListTypeNone;
-    std::string EmailFieldString;
-    int EmailFieldIndex = -1;
-    std::string HelperFile;
-    std::vector<std::uint8_t> RecordFlags;  // kStatusFileSize bytes while a project is loaded
-    std::vector<std::int64_t> RecordIndex;  // file offset of each record's line
-    int RecordCount = 0;
+private:
+    void ShowMessage(const std::string& text);
+    void ClosePersistFile();
+    bool ReadListHead(const std::string& path, int type, bool keepOpen);
+
+    std::string MessagePath;
+    std::string ListPath;
+    int ListFileType = ListTypeNone;
+    std::string EmailFieldName;
+    int EmailField = -1;
+    std::string StatusPath;
+    int ResumeAt = 0;
+
+    std::unique_ptr<CListFile> List;
+    std::vector<std::string> FieldNameTable;  // FieldCount names
     int FieldCount = 0;
-    std::unique_ptr<CListFile> ListFile;
-    std::array<std::string, kMaxFields> FieldTable;
-    int LastIndexSent = 0;
-    std::string MessageBody;
+    std::vector<std::int64_t> LineOffsets;  // file offset of each record's line
+    int RecordCount = 0;
+    std::vector<std::uint8_t> Flags;  // kStatusFileSize bytes while a project is loaded
+    long SelectedCount = 0;
+
     std::string MessageTo;
     std::string MessageSubject;
     std::string MessageAttachment;
-    long SelectedCount = 0;
-
-private:
-    void StoreMessageViews();
-    void ShowMessage(const std::string& text);
-    void ClosePersistFile();
+    std::string MessageBody;
 
     // The status file kept open while a send run writes its records through, so each
     // record costs one write; closed whenever the file may be replaced.

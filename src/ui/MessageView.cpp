@@ -14,7 +14,7 @@
 #include <QToolButton>
 #include <QValidator>
 
-#include "app/CommandIds.h"
+#include "ui/CommandIds.h"
 #include "message/TextCharset.h"
 #include "project/TavrolinDoc.h"
 #include "ui/AppFonts.h"
@@ -145,8 +145,8 @@ void CMessageView::LoadMessage() {
     BodyEdit->setPlainText(TextForControl(Doc->GetBody()));
     BodyEdit->document()->setModified(false);
     ToCombo->clear();
-    for (int i = 0; i < std::min(Doc->FieldCount, kMaxFields); ++i)
-        ToCombo->addItem(DecodeText(Doc->FieldTable[static_cast<std::size_t>(i)]));
+    for (int i = 0; i < std::min(Doc->GetFieldCount(), kMaxFields); ++i)
+        ToCombo->addItem(DecodeText(Doc->GetFieldName(i)));
     const int email = Doc->GetEmailFieldIndex();
     ToCombo->setCurrentIndex(email >= 0 && email < ToCombo->count() ? email : -1);
     Loading = false;
@@ -177,9 +177,9 @@ void CMessageView::InsertText(const std::string& text) {
 }
 
 void CMessageView::ShowAttachments() {
-    const QString caption = Doc ? AttachmentCaption(Doc->MessageAttachment) : QString();
+    const QString caption = Doc ? AttachmentCaption(Doc->GetAttachment()) : QString();
     AttachmentText->setText(caption);
-    AttachmentText->setToolTip(Doc ? QString::fromStdString(Doc->MessageAttachment) : QString());
+    AttachmentText->setToolTip(Doc ? QString::fromStdString(Doc->GetAttachment()) : QString());
     AttachmentText->setVisible(!caption.isEmpty());
     RemoveAttachment->setVisible(!caption.isEmpty());
     LayoutControls();
@@ -195,7 +195,7 @@ void CMessageView::OnToListChanged(int position) {
 void CMessageView::OnRemoveAttachments() {
     if (!Doc)
         return;
-    Doc->MessageAttachment.clear();
+    Doc->SetAttachment("");
     Doc->SetModifiedFlag(true);
     ShowAttachments();
 }

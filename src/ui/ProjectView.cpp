@@ -27,10 +27,10 @@ CProjectView::~CProjectView() {
 void CProjectView::RefillList() {
     if (!Doc)
         return;
-    if (Doc->RecordCount <= 0)
+    if (Doc->GetRecordCount() <= 0)
         List->ResetContent(0);
-    if (Doc->FieldCount > 0)
-        List->ResetContent(std::max(0, Doc->RecordCount));
+    if (Doc->GetFieldCount() > 0)
+        List->ResetContent(std::max(0, Doc->GetRecordCount()));
 }
 
 void CProjectView::RedrawList() {
@@ -42,7 +42,7 @@ void CProjectView::ShowRecord(int index) {
 }
 
 int CProjectView::ColumnWidth() const {
-    const int fields = Doc ? Doc->FieldCount : 0;
+    const int fields = Doc ? Doc->GetFieldCount() : 0;
     return fields > 0 ? width() / fields : 0;
 }
 
@@ -60,7 +60,7 @@ void CProjectView::paintEvent(QPaintEvent*) {
     painter.fillRect(QRect(0, 0, List->width() + 25, kHeadingHeight), kLightGrey);
     painter.setFont(AppFonts().LabelFont);
 
-    const int fields = Doc ? std::min(Doc->FieldCount, kMaxFields) : 0;
+    const int fields = Doc ? std::min(Doc->GetFieldCount(), kMaxFields) : 0;
     const int width = ColumnWidth();
     // Edges are exclusive: a column covers [left, right) and rows [0, kHeadingHeight).
     int left = kFirstColumnLeft;
@@ -71,7 +71,7 @@ void CProjectView::paintEvent(QPaintEvent*) {
         painter.setPen(Qt::black);
         painter.drawText(QRect(left, top, std::max(0, right - left), bottom - top),
                          Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                         DecodeText(Doc->FieldTable[static_cast<std::size_t>(i)]));
+                         DecodeText(Doc->GetFieldName(i)));
         // A raised button: white top and left edges, dark grey right and bottom edges.
         painter.setPen(kWhite);
         painter.drawLine(left - 1, top, left - 1, bottom - 2);

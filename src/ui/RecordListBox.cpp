@@ -76,7 +76,7 @@ int CRecordListBox::ItemAt(QPoint viewportPoint) const {
 }
 
 int CRecordListBox::ColumnWidth() const {
-    const int fields = Doc ? Doc->FieldCount : 0;
+    const int fields = Doc ? Doc->GetFieldCount() : 0;
     if (fields <= 0)
         return 0;
     const QWidget* owner = parentWidget() ? parentWidget() : this;
@@ -126,7 +126,7 @@ void CRecordListBox::DrawItem(QPainter& painter, int item, const QRect& rect) co
     if (!Doc || !Doc->ReadRecord(item, record))
         record.Clear();
 
-    const int fields = Doc ? Doc->FieldCount : 0;
+    const int fields = Doc ? Doc->GetFieldCount() : 0;
     const int width = ColumnWidth();
     // Edges below are exclusive, as the rows are laid out in whole pixels: [left, right).
     const int itemRight = rect.left() + rect.width();

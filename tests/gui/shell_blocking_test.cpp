@@ -6,7 +6,7 @@
 #include <QToolButton>
 
 #include "ShellFixture.h"
-#include "app/CommandIds.h"
+#include "ui/CommandIds.h"
 #include "app/GuiBlockingHook.h"
 #include "app/MainFrame.h"
 #include "mail/SendState.h"
@@ -38,11 +38,11 @@ TEST_F(BlockingTest, MenuCommandBeepsAndDoesNothing) {
     Frame->MenuAction(ID_LIST_SELECT_ALL)->trigger();
     EXPECT_FALSE(BlockedSlice());
     EXPECT_EQ(Services.Beeps, 1);
-    EXPECT_EQ(App->Document().SelectedCount, 2);
+    EXPECT_EQ(App->Document().GetSelectedCount(), 2);
 
     // Consumed for good: nothing is left to run once the call is over.
     ProcessEvents();
-    EXPECT_EQ(App->Document().SelectedCount, 2);
+    EXPECT_EQ(App->Document().GetSelectedCount(), 2);
 }
 
 TEST_F(BlockingTest, MenuPauseAndEscCancelTheCallWithoutABeep) {
@@ -83,7 +83,7 @@ TEST_F(BlockingTest, RecordClicksStillToggle) {
                         Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
     EXPECT_FALSE(BlockedSlice());
     EXPECT_TRUE(App->Document().IsSelected(3));
-    EXPECT_EQ(App->Document().SelectedCount, 3);
+    EXPECT_EQ(App->Document().GetSelectedCount(), 3);
 }
 
 TEST_F(BlockingTest, ClosingTheMainWindowIsRefused) {

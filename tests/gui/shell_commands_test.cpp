@@ -10,7 +10,7 @@
 #include <filesystem>
 
 #include "ShellFixture.h"
-#include "app/CommandIds.h"
+#include "ui/CommandIds.h"
 #include "app/CommandRouter.h"
 #include "app/MainFrame.h"
 #include "project/TavrolinDoc.h"
@@ -99,11 +99,11 @@ TEST_F(CommandTest, EditCommandsFollowTheActivePane) {
 
 TEST_F(CommandTest, SelectAllUnselectAllAndClearStatusFromTheMenus) {
     ChooseMenu(ID_LIST_SELECT_ALL);
-    EXPECT_EQ(Doc().SelectedCount, 4);
+    EXPECT_EQ(Doc().GetSelectedCount(), 4);
     EXPECT_EQ(Frame->StatusPane(1)->text(), "4 Selected");
 
     ChooseMenu(ID_LIST_UNSELECT_ALL);
-    EXPECT_EQ(Doc().SelectedCount, 0);
+    EXPECT_EQ(Doc().GetSelectedCount(), 0);
     for (int i = 0; i < 4; ++i)
         EXPECT_FALSE(Doc().IsSelected(i));
     EXPECT_EQ(Frame->StatusPane(1)->text(), "0 Selected");
@@ -141,7 +141,7 @@ TEST_F(CommandTest, AttachAddsTheChosenFilesAndKeepsEdits) {
 
     Frame->ToolbarButton(ID_MESSAGE_ATTACH)->click();
 
-    EXPECT_EQ(Doc().MessageAttachment, a + ";" + b);
+    EXPECT_EQ(Doc().GetAttachment(), a + ";" + b);
     EXPECT_TRUE(Doc().IsModified());
     EXPECT_EQ(Frame->MessagePane()->Subject()->text(), "Edited");
     EXPECT_TRUE(Frame->MessagePane()->AttachmentLabel()->text().contains("a.pdf"));

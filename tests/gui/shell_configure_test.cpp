@@ -5,7 +5,7 @@
 #include <QSpinBox>
 
 #include "ShellFixture.h"
-#include "app/CommandIds.h"
+#include "ui/CommandIds.h"
 #include "app/MainFrame.h"
 #include "platform/ProfileFile.h"
 #include "platform/UserPaths.h"

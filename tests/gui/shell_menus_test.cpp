@@ -9,7 +9,7 @@
 #include <QToolButton>
 
 #include "ShellFixture.h"
-#include "app/CommandIds.h"
+#include "ui/CommandIds.h"
 #include "app/MainFrame.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <QLineEdit>
 
 #include "ShellFixture.h"
-#include "app/CommandIds.h"
+#include "ui/CommandIds.h"
 #include "app/MainFrame.h"
 #include "platform/ProfileFile.h"
 #include "project/TavrolinDoc.h"

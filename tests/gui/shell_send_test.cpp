@@ -5,7 +5,7 @@
 
 #include "LoopbackSmtpServer.h"
 #include "ShellFixture.h"
-#include "app/CommandIds.h"
+#include "ui/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/PasswordDlg.h"
 #include "mail/SendState.h"
@@ -57,7 +57,7 @@ TEST_F(SendTest, ToolbarPauseStopsTheRunAtTheRecordInProgress) {
     const int expected[] = {StatusSent, StatusPaused, StatusNone, StatusNone};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(Doc().GetRecordStatus(i), expected[i]) << i;
-    EXPECT_EQ(Doc().LastIndexSent, 1);
+    EXPECT_EQ(Doc().GetResumeIndex(), 1);
     EXPECT_EQ(Frame->StatusPane(1)->text(), "Sending 2 of 4");
     EXPECT_FALSE(SendInProgress);
     EXPECT_TRUE(Services.Messages.empty()) << Services.MessageTexts().join("\n").toStdString();
@@ -89,7 +89,7 @@ TEST_F(SendTest, RefusedSecondSendKeepsTheRunResponsive) {
     const int expected[] = {StatusSent, StatusPaused, StatusNone, StatusNone};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(Doc().GetRecordStatus(i), expected[i]) << i;
-    EXPECT_EQ(Doc().LastIndexSent, 1);
+    EXPECT_EQ(Doc().GetResumeIndex(), 1);
 }
 
 TEST_F(SendTest, ResumedRunSendsTheRestAndCompletes) {
@@ -103,7 +103,7 @@ TEST_F(SendTest, ResumedRunSendsTheRestAndCompletes) {
     watcher.start();
     Frame->ToolbarButton(ID_MESSAGE_SEND)->click();
     watcher.stop();
-    ASSERT_EQ(Doc().LastIndexSent, 1);
+    ASSERT_EQ(Doc().GetResumeIndex(), 1);
 
     Services.MessageAnswers.push_back(MessageAnswer::No);  // continue where it stopped
     Frame->ToolbarButton(ID_MESSAGE_SEND)->click();
@@ -115,7 +115,7 @@ TEST_F(SendTest, ResumedRunSendsTheRestAndCompletes) {
                                         "chloe.dupont@example.com", "david.evans@example.net"}));
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(Doc().GetRecordStatus(i), StatusSent) << i;
-    EXPECT_EQ(Doc().LastIndexSent, 0);
+    EXPECT_EQ(Doc().GetResumeIndex(), 0);
     EXPECT_EQ(Frame->StatusPane(1)->text(), "Complete");
 }
 
@@ -140,7 +140,7 @@ TEST_F(SendTest, PasswordAskedForAtTheStartGoesOnlyToTheServer) {
     EXPECT_EQ(Services.DialogsShown.size(), 1u);
     EXPECT_EQ(Server.Logins(), std::vector<std::string>{std::string("\0anna\0s3cret-pw", 15)});
     EXPECT_EQ(Server.Recipients().size(), 4u);
-    EXPECT_EQ(Doc().LastIndexSent, 0);
+    EXPECT_EQ(Doc().GetResumeIndex(), 0);
     const std::string settings = SettingsFilePath();
     ASSERT_TRUE(Frame->close());
     EXPECT_EQ(CTempDir::Read(settings).find("s3cret-pw"), std::string::npos);

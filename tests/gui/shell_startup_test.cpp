@@ -34,8 +34,8 @@ TEST_F(StartupTest, WithoutLastProjectTheWizardCreatesOneFromTheList) {
     EXPECT_TRUE(frame->isVisible());
     EXPECT_EQ(frame->windowTitle(), "Tavrolin - Untitled");
     CTavrolinDoc& doc = App->Document();
-    EXPECT_EQ(doc.RecordCount, 4);
-    EXPECT_EQ(doc.EmailFieldString, "Email");
+    EXPECT_EQ(doc.GetRecordCount(), 4);
+    EXPECT_EQ(doc.GetEmailFieldName(), "Email");
     EXPECT_EQ(frame->ProjectPane()->RecordList()->Count(), 4);
     EXPECT_EQ(frame->StatusPane(1)->text(), "4 Selected");
     EXPECT_EQ(FieldMenuTexts(*frame), QStringList({"First", "Last", "Email"}));

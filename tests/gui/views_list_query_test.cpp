@@ -31,7 +31,7 @@ protected:
     }
     std::vector<int> Selected() {
         std::vector<int> records;
-        for (int i = 0; i < Doc.RecordCount; ++i)
+        for (int i = 0; i < Doc.GetRecordCount(); ++i)
             if (Doc.IsSelected(i))
                 records.push_back(i);
         return records;
@@ -116,7 +116,7 @@ TEST_F(ListQueryTest, OkRunsTheQueryOnTheDocument) {
         ASSERT_TRUE(OpenProject(kPeople, {kSelectedBit, 0, 0, kSelectedBit}));
         Run(c.Fill);
         EXPECT_EQ(Selected(), c.Selected);
-        EXPECT_EQ(Doc.SelectedCount, static_cast<long>(c.Selected.size()));
+        EXPECT_EQ(Doc.GetSelectedCount(), static_cast<long>(c.Selected.size()));
     }
 }
 

@@ -10,7 +10,7 @@
 #include <QTextCursor>
 #include <QToolButton>
 
-#include "app/CommandIds.h"
+#include "ui/CommandIds.h"
 #include "ui/MessageView.h"
 #include "views_fixture.h"
 
@@ -192,13 +192,13 @@ TEST_F(MessageViewTest, AttachmentsShowInTheStripAndCanBeRemoved) {
     ASSERT_TRUE(OpenProject(ListOf(1)));
     Show();
     EXPECT_FALSE(View.AttachmentLabel()->isVisible());
-    Doc.MessageAttachment = "/tmp/files/report.pdf;/tmp/files/map.png";
+    Doc.SetAttachment("/tmp/files/report.pdf;/tmp/files/map.png");
     View.ShowAttachments();
     EXPECT_TRUE(View.AttachmentLabel()->isVisible());
     EXPECT_EQ(View.AttachmentLabel()->text(), "Attachment: report.pdf, map.png");
 
     QTest::mouseClick(View.RemoveAttachmentButton(), Qt::LeftButton);
-    EXPECT_EQ(Doc.MessageAttachment, "");
+    EXPECT_EQ(Doc.GetAttachment(), "");
     EXPECT_TRUE(Doc.IsModified());
     EXPECT_FALSE(View.AttachmentLabel()->isVisible());
 }

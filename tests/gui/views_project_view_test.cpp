@@ -88,18 +88,18 @@ TEST_F(ProjectViewTest, RowsShowStatusIconColoursAndSeparators) {
 TEST_F(ProjectViewTest, EveryClickTogglesTheRecordUnderIt) {
     ASSERT_TRUE(OpenProject(ListOf(4), {0, kSelectedBit, 0, 0}));
     Show();
-    ASSERT_EQ(Doc.SelectedCount, 1);
+    ASSERT_EQ(Doc.GetSelectedCount(), 1);
 
     ClickRow(0);  // grey -> black
     EXPECT_EQ(Doc.IsSelected(0), 1);
-    EXPECT_EQ(Doc.SelectedCount, 2);
+    EXPECT_EQ(Doc.GetSelectedCount(), 2);
     EXPECT_TRUE(Doc.IsModified());
     EXPECT_EQ(Window.LastStatus(), "2 Selected");
     EXPECT_TRUE(AreaHasColour(ListImage(), ValueArea(0, 0), kBlack));
 
     ClickRow(1);  // black, not current -> grey
     EXPECT_EQ(Doc.IsSelected(1), 0);
-    EXPECT_EQ(Doc.SelectedCount, 1);
+    EXPECT_EQ(Doc.GetSelectedCount(), 1);
 
     ClickRow(1);  // the current item again
     EXPECT_EQ(Doc.IsSelected(1), 1);
@@ -107,7 +107,7 @@ TEST_F(ProjectViewTest, EveryClickTogglesTheRecordUnderIt) {
 
     // Below the last row there is nothing to toggle.
     QTest::mouseClick(List().viewport(), Qt::LeftButton, {}, QPoint(60, 150));
-    EXPECT_EQ(Doc.SelectedCount, 2);
+    EXPECT_EQ(Doc.GetSelectedCount(), 2);
 }
 
 TEST_F(ProjectViewTest, DoubleClickTogglesOnlyOnce) {
@@ -126,20 +126,20 @@ TEST_F(ProjectViewTest, DoubleClickTogglesOnlyOnce) {
         QTest::mouseRelease(List().viewport(), Qt::LeftButton, {}, RowPoint(c.Row));
         EXPECT_EQ(Doc.IsSelected(c.Row), c.SelectedAfter);
     }
-    EXPECT_EQ(Doc.SelectedCount, 1);
+    EXPECT_EQ(Doc.GetSelectedCount(), 1);
 }
 
 TEST_F(ProjectViewTest, ArrowKeysToggleEachRowPassed) {
     ASSERT_TRUE(OpenProject(ListOf(10)));
     Show();
     ClickRow(0);
-    ASSERT_EQ(Doc.SelectedCount, 1);
+    ASSERT_EQ(Doc.GetSelectedCount(), 1);
     for (int i = 0; i < 5; ++i)
         QTest::keyClick(&List(), Qt::Key_Down);
     for (int i = 0; i <= 5; ++i)
         EXPECT_EQ(Doc.IsSelected(i), 1) << i;
     EXPECT_EQ(Doc.IsSelected(6), 0);
-    EXPECT_EQ(Doc.SelectedCount, 6);
+    EXPECT_EQ(Doc.GetSelectedCount(), 6);
 
     QTest::keyClick(&List(), Qt::Key_Up);  // back onto record 4: unselected again
     EXPECT_EQ(Doc.IsSelected(4), 0);
@@ -147,7 +147,7 @@ TEST_F(ProjectViewTest, ArrowKeysToggleEachRowPassed) {
     EXPECT_EQ(Doc.IsSelected(0), 0);
     QTest::keyClick(&List(), Qt::Key_Up);  // already at the top: no change, no toggle
     EXPECT_EQ(Doc.IsSelected(0), 0);
-    EXPECT_EQ(Doc.SelectedCount, 4);
+    EXPECT_EQ(Doc.GetSelectedCount(), 4);
 }
 
 TEST_F(ProjectViewTest, ShowRecordMakesItCurrentAndVisibleWithoutToggling) {
@@ -158,7 +158,7 @@ TEST_F(ProjectViewTest, ShowRecordMakesItCurrentAndVisibleWithoutToggling) {
     EXPECT_LE(List().TopIndex(), 150);
     EXPECT_GE(List().ItemRect(150).top(), 0);
     EXPECT_LE(List().ItemRect(150).bottom(), List().viewport()->height());
-    EXPECT_EQ(Doc.SelectedCount, 0);
+    EXPECT_EQ(Doc.GetSelectedCount(), 0);
     EXPECT_FALSE(Doc.IsModified());
 
     // A status set by the send run shows its icon at once.

@@ -92,11 +92,11 @@ TEST_F(WizardTest, FourPagesCreateAProjectFromTheList) {
     });
 
     ASSERT_TRUE(Doc.NewProject());
-    EXPECT_EQ(Doc.DBFile, ListPath.toStdString());
-    EXPECT_EQ(Doc.DBFileType, ListTypeTab);
-    EXPECT_EQ(Doc.EmailFieldIndex, 2);
-    EXPECT_EQ(Doc.EmailFieldString, "Email");
-    EXPECT_EQ(Doc.RecordCount, 3);
+    EXPECT_EQ(Doc.GetListFile(), ListPath.toStdString());
+    EXPECT_EQ(Doc.GetListType(), ListTypeTab);
+    EXPECT_EQ(Doc.GetEmailFieldIndex(), 2);
+    EXPECT_EQ(Doc.GetEmailFieldName(), "Email");
+    EXPECT_EQ(Doc.GetRecordCount(), 3);
     EXPECT_EQ(Window.HelpShown, 0);
     EXPECT_TRUE(Services.Messages.empty());
 }
@@ -131,7 +131,7 @@ TEST_F(WizardTest, ExistingMessageNeedsAFileThatOpens) {
               QStringList({"Invalid message file name.", "Invalid message file name.",
                            "Invalid message file name."}));
     EXPECT_EQ(Services.Messages.front().second, MessageStyle::OkExclamation);
-    EXPECT_EQ(Doc.MessageFile, MessagePath.toStdString());
+    EXPECT_EQ(Doc.GetMessageFile(), MessagePath.toStdString());
     EXPECT_EQ(Doc.GetSubject(), "Greetings");
 }
 
@@ -166,8 +166,8 @@ TEST_F(WizardTest, BackKeepsEachPagesAnswers) {
     Queue(Next());
 
     ASSERT_TRUE(Doc.NewProject());
-    EXPECT_EQ(Doc.DBFileType, ListTypeComma);
-    EXPECT_EQ(Doc.EmailFieldIndex, 0);
+    EXPECT_EQ(Doc.GetListType(), ListTypeComma);
+    EXPECT_EQ(Doc.GetEmailFieldIndex(), 0);
     EXPECT_TRUE(Services.Messages.empty());
 }
 
@@ -188,8 +188,8 @@ TEST_F(WizardTest, EightBitFieldNamesShowAsTextAndKeepTheirBytes) {
     Queue(Next());
 
     ASSERT_TRUE(Doc.NewProject());
-    EXPECT_EQ(Doc.EmailFieldIndex, 1);
-    EXPECT_EQ(Doc.EmailFieldString, street);
+    EXPECT_EQ(Doc.GetEmailFieldIndex(), 1);
+    EXPECT_EQ(Doc.GetEmailFieldName(), street);
 }
 
 TEST_F(WizardTest, ListPageBrowsesWithItsTitleAndKeepsTheType) {

@@ -16,7 +16,7 @@ void SendRunTest::SetUp() {
     Context.Document = &Doc;
     Context.LogPath = LogPath;
     Context.Clock = [] { return kFixedTime; };
-    Context.MakeTransport = [this](const CSettings&, const std::string& password, IUserPrompt*) {
+    Context.MakeTransport = [this](const CSettings&, const std::string& password) {
         ++Script.Transports;
         Script.Password = password;
         return std::make_unique<CScriptedTransport>(Script);
@@ -37,12 +37,12 @@ void SendRunTest::OpenProject(const std::vector<std::string>& addresses, int las
         Dir, "proj",
         {list, "Greetings", "", body, static_cast<int>(addresses.size()), 2, lastIndexSent});
     ASSERT_TRUE(Doc.OpenProject(ProjectPath));
-    ASSERT_EQ(Doc.RecordCount, static_cast<int>(addresses.size()));
+    ASSERT_EQ(Doc.GetRecordCount(), static_cast<int>(addresses.size()));
 }
 
 std::vector<int> SendRunTest::Statuses() const {
     std::vector<int> statuses;
-    for (int i = 0; i < Doc.RecordCount; ++i)
+    for (int i = 0; i < Doc.GetRecordCount(); ++i)
         statuses.push_back(Doc.GetRecordStatus(i));
     return statuses;
 }

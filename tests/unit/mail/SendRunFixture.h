@@ -35,32 +35,38 @@ struct CTransportScript {
     int Closes = 0;
 };
 
-class CScriptedTransport : public IMailTransport {
+// A result as a channel gives it for a number: 0 success, 10004 cancelled, else a refusal.
+inline CResult ScriptedResult(int number) {
+    if (number == 0)
+        return CResult::Success();
+    return CResult::Failure(number == 10004 ? ErrorKind::Cancelled : ErrorKind::Refused, number,
+                            "scripted failure");
+}
+
+class CScriptedTransport : public CWholeMessageTransport {
 public:
     explicit CScriptedTransport(CTransportScript& script) : Script(script) {}
-    int Connect(const std::string& host) override {
+    CResult Connect(const std::string& host) override {
         Script.Hosts.push_back(host);
-        return Script.ConnectResult;
+        return ScriptedResult(Script.ConnectResult);
     }
     bool Supports8BitMime() const override { return Script.EightBit; }
-    int SendMail(const std::string& recipient, const std::string& sender,
-                 const std::string& text) override {
+    void Close() override { ++Script.Closes; }
+
+protected:
+    CResult Deliver(const CMailItem& item) override {
         const int call = static_cast<int>(Script.Calls.size());
-        Script.Calls.push_back({recipient, sender, text});
+        Script.Calls.push_back({item.Recipient, item.Sender, item.Text});
         if (Script.DuringSend)
-            Script.DuringSend(call, recipient);
-        Refused = Script.RefusedRecipient.count(call) && Script.RefusedRecipient[call];
-        return Script.Results.count(call) ? Script.Results[call] : 0;
-    }
-    bool LastFailureRefusedRecipient() const override { return Refused; }
-    int Close() override {
-        ++Script.Closes;
-        return 0;
+            Script.DuringSend(call, item.Recipient);
+        CResult result = ScriptedResult(Script.Results.count(call) ? Script.Results[call] : 0);
+        result.RecipientRefused =
+            Script.RefusedRecipient.count(call) && Script.RefusedRecipient[call];
+        return result;
     }
 
 private:
     CTransportScript& Script;
-    bool Refused = false;
 };
 
 // A project on disk (list, message, status file, project file) opened in a document with a

@@ -26,11 +26,11 @@ TEST(OutboxTransportTest, FilesAreNumberedOnAfterThoseAlreadyThere) {
     dir.Write("out/notes.txt", "not a message");
     int record = 12;
     COutboxTransport outbox(dir.File("out"), [&record] { return record; });
-    ASSERT_EQ(outbox.Connect("ignored"), 0);
+    ASSERT_EQ(outbox.Connect("ignored").Number, 0);
     EXPECT_FALSE(outbox.Supports8BitMime());
-    ASSERT_EQ(outbox.SendMail("ann@example.com", "me@example.com", "To: ann\nbody"), 0);
+    ASSERT_EQ(outbox.SendMail("ann@example.com", "me@example.com", "To: ann\nbody").Number, 0);
     record = 15;
-    ASSERT_EQ(outbox.SendMail("bob@example.com", "me@example.com", "second"), 0);
+    ASSERT_EQ(outbox.SendMail("bob@example.com", "me@example.com", "second").Number, 0);
     EXPECT_EQ(CTempDir::Read(dir.File("out/0008-12.eml")), "To: ann\r\nbody");
     EXPECT_EQ(CTempDir::Read(dir.File("out/0009-15.eml")), "second");
     EXPECT_EQ(CTempDir::Read(dir.File("out/0007-3.eml")), "earlier");
@@ -39,22 +39,21 @@ TEST(OutboxTransportTest, FilesAreNumberedOnAfterThoseAlreadyThere) {
 TEST(OutboxTransportTest, AddressesThatCouldBreakAHeaderAreRefused) {
     CTempDir dir;
     COutboxTransport outbox(dir.File("out"), [] { return 0; });
-    ASSERT_EQ(outbox.Connect(""), 0);
-    EXPECT_NE(outbox.SendMail("ann@example.com\r\nBcc: x@y.z", "me@example.com", "t"), 0);
-    EXPECT_TRUE(outbox.LastFailureRefusedRecipient());
-    EXPECT_NE(outbox.SendMail(std::string("ann@example.com\0x", 17), "me@example.com", "t"), 0);
+    ASSERT_EQ(outbox.Connect("").Number, 0);
+    const CResult refused = outbox.SendMail("ann@example.com\r\nBcc: x@y.z", "me@example.com", "t");
+    EXPECT_NE(refused.Number, 0);
+    EXPECT_TRUE(refused.RecipientRefused);
+    EXPECT_NE(outbox.SendMail(std::string("ann@example.com\0x", 17), "me@example.com", "t").Number, 0);
     EXPECT_TRUE(std::filesystem::is_empty(dir.File("out")));
 }
 
 TEST(OutboxTransportTest, FolderThatCannotBeMadeFailsTheConnection) {
     CTempDir dir;
     dir.Write("blocker", "a file");
-    CScriptedPrompt prompt;
-    COutboxTransport outbox(
-        dir.File("blocker/out"), [] { return 0; }, &prompt);
-    EXPECT_NE(outbox.Connect(""), 0);
-    ASSERT_EQ(prompt.Shown.size(), 1u);
-    EXPECT_NE(prompt.Shown[0].first.find("blocker/out"), std::string::npos);
+    COutboxTransport outbox(dir.File("blocker/out"), [] { return 0; });
+    const CResult connected = outbox.Connect("");
+    EXPECT_NE(connected.Number, 0);
+    EXPECT_NE(connected.Sentence.find("blocker/out"), std::string::npos);
 }
 
 }  // namespace

@@ -99,7 +99,7 @@ TEST_F(SendRunTest, EachEndingLeavesItsPaneStatusesAndResumeIndex) {
 
         EXPECT_EQ(Run(), c.Ending);
         EXPECT_EQ(Window.LastStatus(), c.Pane);
-        EXPECT_EQ(Doc.LastIndexSent, c.LastIndexSent);
+        EXPECT_EQ(Doc.GetResumeIndex(), c.LastIndexSent);
         EXPECT_EQ(LastIndexSentOnDisk(), c.LastIndexSent);
         EXPECT_EQ(Statuses(), c.Statuses);
         EXPECT_EQ(static_cast<int>(Script.Calls.size()), c.Sends);
@@ -134,7 +134,7 @@ TEST_F(SendRunTest, ConnectFailureKeepsTheResumeIndexItStartedFrom) {
     Script.ConnectResult = 10060;
     Prompt.Answers = {MessageAnswer::No};
     EXPECT_EQ(Run(), SendEnding::ConnectFailed);
-    EXPECT_EQ(Doc.LastIndexSent, 2);
+    EXPECT_EQ(Doc.GetResumeIndex(), 2);
     EXPECT_EQ(LastIndexSentOnDisk(), 2);
     EXPECT_EQ(Window.LastStatus(), "");
     EXPECT_EQ(Log(), "\n" + std::string(51, '-') + "\nStart Send at " + CtimeText(kFixedTime) +
@@ -178,7 +178,7 @@ TEST_F(SendRunTest, ResumeIndexPastTheEndOfAShorterListIsReset) {
     Prompt.Answers = {MessageAnswer::No};
     EXPECT_EQ(Run(), SendEnding::Complete);
     EXPECT_TRUE(Script.Calls.empty());
-    EXPECT_EQ(Doc.LastIndexSent, 0);
+    EXPECT_EQ(Doc.GetResumeIndex(), 0);
     EXPECT_EQ(LastIndexSentOnDisk(), 0);
 }
 

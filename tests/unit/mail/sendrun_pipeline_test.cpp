@@ -60,7 +60,7 @@ TEST_F(SendRunPipelineTest, EachMessageGoesOutWithTheNextEnvelopeInOneRead) {
                            "DATA\r\n"),
               1);
     EXPECT_EQ(Server->Commands().back(), "QUIT");
-    EXPECT_EQ(Doc.LastIndexSent, 0);
+    EXPECT_EQ(Doc.GetResumeIndex(), 0);
     EXPECT_EQ(Window.StatusTexts,
               (std::vector<std::string>{"4 Selected", "Connecting...", "Starting Send",
                                         "Sending 1 of 4", "Sending 2 of 4", "Sending 3 of 4",
@@ -99,7 +99,7 @@ TEST_P(SendRunPipelineOutcomeTest, MatchesTheLockStepRun) {
         const SendEnding ending = RunToEnd();
         // The fake takes DATA even after a refused envelope; that empty text delivers nothing.
         const std::vector<std::string> texts = Server->Messages();
-        outcomes.push_back({ending, Statuses(), Doc.LastIndexSent, Log(), Window.LastStatus(),
+        outcomes.push_back({ending, Statuses(), Doc.GetResumeIndex(), Log(), Window.LastStatus(),
                             texts.size() - std::count(texts.begin(), texts.end(), "")});
         Server.reset();
     }
@@ -140,7 +140,7 @@ TEST_F(SendRunPipelineTest, RefusedTextStopsAtItsRecordAndDropsTheNextMessage) {
     OpenProject(kFour);
     ASSERT_EQ(RunToEnd(), SendEnding::DeliveryFailed);
     EXPECT_EQ(Statuses(), (std::vector<int>{StatusSent, StatusNone, StatusNone, StatusNone}));
-    EXPECT_EQ(Doc.LastIndexSent, 1);
+    EXPECT_EQ(Doc.GetResumeIndex(), 1);
     EXPECT_EQ(LastIndexSentOnDisk(), 1);
     EXPECT_EQ(Window.LastStatus(), "Sending 2 of 4 - Error 554");
     EXPECT_EQ(Server->CountOf("RCPT"), 3) << "record 2's envelope was in the group";
@@ -178,7 +178,7 @@ TEST_P(SendRunPipelineCancelTest, StopsAtTheRecordInFlight) {
     ASSERT_EQ(RunToEnd(), c.ending);
     EXPECT_EQ(Statuses(),
               (std::vector<int>{StatusSent, c.statusOfRecord1, StatusNone, StatusNone}));
-    EXPECT_EQ(Doc.LastIndexSent, 1);
+    EXPECT_EQ(Doc.GetResumeIndex(), 1);
     EXPECT_EQ(Server->CountOf("QUIT"), 0);
     EXPECT_EQ(Server->Messages().size(), 2u);
     if (!c.pause) {
@@ -203,7 +203,7 @@ TEST_F(SendRunPipelineTest, PauseBetweenGroupsFinishesTheMessageInFlight) {
     };
     ASSERT_EQ(RunToEnd(), SendEnding::Paused);
     EXPECT_EQ(Statuses(), (std::vector<int>{StatusSent, StatusSent, StatusPaused, StatusNone}));
-    EXPECT_EQ(Doc.LastIndexSent, 2);
+    EXPECT_EQ(Doc.GetResumeIndex(), 2);
     EXPECT_EQ(Server->CountOf("MAIL"), 2);
     EXPECT_EQ(Server->Messages().size(), 2u);
     EXPECT_EQ(Server->Commands().back(), "QUIT");
@@ -215,10 +215,10 @@ TEST_F(SendRunPipelineTest, MissingAttachmentSendsNoEnvelopeForItsRecord) {
     StartServer(true);
     OpenProject(kFour);
     Dir.Write("att-Name0.txt", "zero");
-    Doc.MessageAttachment = Dir.File("att-[[First]].txt");
+    Doc.SetAttachment(Dir.File("att-[[First]].txt"));
     ASSERT_EQ(RunToEnd(), SendEnding::DeliveryFailed);
     EXPECT_EQ(Statuses(), (std::vector<int>{StatusSent, StatusNone, StatusNone, StatusNone}));
-    EXPECT_EQ(Doc.LastIndexSent, 1);
+    EXPECT_EQ(Doc.GetResumeIndex(), 1);
     EXPECT_EQ(Window.LastStatus(), "Sending 2 of 4 - Error " + std::to_string(kComposeFailedError));
     EXPECT_EQ(Server->CountOf("MAIL"), 1);
     EXPECT_EQ(Server->Messages().size(), 1u);

@@ -105,7 +105,7 @@ TEST_F(SendRunTest, ResumeAfterAnInterruptedRunSendsOnlyWhatWasNotSent) {
     reopened.SetMainWindow(&window);
     reopened.SetPrompt(&prompt);
     ASSERT_TRUE(reopened.OpenProject(ProjectPath));
-    EXPECT_EQ(reopened.LastIndexSent, 2);
+    EXPECT_EQ(reopened.GetResumeIndex(), 2);
 
     Script = CTransportScript();
     Context.Document = &reopened;

@@ -15,7 +15,7 @@ class SendRunRecordsTest : public SendRunTest {
 protected:
     // Every record starts as sent by an earlier run.
     void MarkAllSent() {
-        for (int i = 0; i < Doc.RecordCount; ++i)
+        for (int i = 0; i < Doc.GetRecordCount(); ++i)
             Doc.SetRecordStatus(i, StatusSent);
     }
 };
@@ -53,7 +53,7 @@ TEST_F(SendRunRecordsTest, RestartQuestionYesStartsFromTheBeginning) {
     Prompt.Answers = {MessageAnswer::Yes};
     EXPECT_EQ(Run(), SendEnding::Complete);
     EXPECT_EQ(Recipients(), kFive);
-    EXPECT_EQ(Doc.LastIndexSent, 0);
+    EXPECT_EQ(Doc.GetResumeIndex(), 0);
 }
 
 TEST_F(SendRunRecordsTest, UnselectedRecordsAreNeitherCountedNorSent) {
@@ -73,9 +73,9 @@ TEST_F(SendRunRecordsTest, UnselectedRecordsAreNeitherCountedNorSent) {
 
 TEST_F(SendRunRecordsTest, StaleZeroSelectedCountIsRecounted) {
     OpenProject(kFive, 0);
-    Doc.SelectedCount = 0;
+    Doc.GetSelectedCount() = 0;
     ASSERT_EQ(Run(), SendEnding::Complete);
-    EXPECT_EQ(Doc.SelectedCount, 5);
+    EXPECT_EQ(Doc.GetSelectedCount(), 5);
     EXPECT_EQ(Window.StatusTexts[Window.StatusTexts.size() - 2], "Sending 5 of 5");
 }
 
@@ -125,16 +125,16 @@ TEST_F(SendRunRecordsTest, RecipientRefusedPermanentlyIsABadAddressAndTheRunGoes
     EXPECT_EQ(Statuses(),
               (std::vector<int>{StatusSent, StatusBadAddress, StatusSent, StatusSent, StatusSent}));
     EXPECT_NE(Log().find("r1@example.com\tIndex=1\tStatus=550\n"), std::string::npos);
-    EXPECT_EQ(Doc.LastIndexSent, 0);
+    EXPECT_EQ(Doc.GetResumeIndex(), 0);
 }
 
 TEST_F(SendRunRecordsTest, MissingAttachmentStopsTheRunNamingTheFile) {
     OpenProject(kFive, 0);
-    Doc.MessageAttachment = Dir.File("missing-[[First]].pdf");
+    Doc.SetAttachment(Dir.File("missing-[[First]].pdf"));
     EXPECT_EQ(Run(), SendEnding::DeliveryFailed);
     EXPECT_TRUE(Script.Calls.empty());
     EXPECT_EQ(Doc.GetRecordStatus(0), StatusNone);
-    EXPECT_EQ(Doc.LastIndexSent, 0);
+    EXPECT_EQ(Doc.GetResumeIndex(), 0);
     EXPECT_EQ(Window.LastStatus(), "Sending 1 of 5 - Error " + std::to_string(kComposeFailedError));
     ASSERT_FALSE(Prompt.Shown.empty());
     EXPECT_NE(Prompt.Shown.back().first.find("missing-Name0.pdf"), std::string::npos)

@@ -136,7 +136,7 @@ TEST_F(SendRunRateTest, PauseDuringTheWaitPausesTheWaitingRecord) {
     EXPECT_EQ(Run(), SendEnding::Paused);
     EXPECT_EQ(Waits, std::vector<milliseconds>{milliseconds(60000)});
     EXPECT_EQ(Doc.GetRecordStatus(1), StatusPaused);
-    EXPECT_EQ(Doc.LastIndexSent, 1);
+    EXPECT_EQ(Doc.GetResumeIndex(), 1);
 }
 
 TEST_F(SendRunRateTest, CancelledWaitStopsLikeACancelledMail) {

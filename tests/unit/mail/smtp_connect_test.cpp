@@ -31,19 +31,19 @@ int ClosedPort() {
 TEST(SmtpConnect, RefusedConnectionShowsTheMessageAndReturns10061) {
     CScriptedPrompt prompt;
     CSmtpSession session(TestOptions(ClosedPort(), &prompt));
-    EXPECT_EQ(session.Connect("127.0.0.1"), SocketError::ConnectionRefused);
+    EXPECT_EQ(session.Connect("127.0.0.1").Number, SocketError::ConnectionRefused);
     ASSERT_EQ(prompt.Shown.size(), 1u);
     EXPECT_EQ(prompt.Shown[0].first, "Socket connect failed");
     EXPECT_EQ(prompt.Shown[0].second, MessageStyle::OkExclamation);
-    EXPECT_EQ(session.SendMail("x@y.example", "me@home.example", "text"),
+    EXPECT_EQ(session.SendMail("x@y.example", "me@home.example", "text").Number,
               SocketError::ConnectionRefused);
-    EXPECT_EQ(session.Close(), 0);
+    session.Close();
 }
 
 TEST(SmtpConnect, UnknownHostShowsTheMessageWithTheName) {
     CScriptedPrompt prompt;
     CSmtpSession session(TestOptions(25, &prompt));
-    int result = session.Connect("no-such-host.invalid");
+    int result = session.Connect("no-such-host.invalid").Number;
     EXPECT_TRUE(result == SocketError::HostNotFound || result == SocketError::TryAgain ||
                 result == SocketError::NoData)
         << result;
@@ -55,14 +55,14 @@ TEST(SmtpConnect, TriesEveryAddressOfTheName) {
     // "localhost" may resolve to ::1 first, where nothing listens.
     CFakeSmtpServer server;
     CSmtpSession session(TestOptions(server.Port()));
-    EXPECT_EQ(session.Connect("localhost"), 0);
-    EXPECT_EQ(session.SendMail("x@y.example", "me@home.example", "text"), 0);
+    EXPECT_EQ(session.Connect("localhost").Number, 0);
+    EXPECT_EQ(session.SendMail("x@y.example", "me@home.example", "text").Number, 0);
 }
 
 TEST(SmtpConnect, GreetsWithTheLocalNameNotTheServers) {
     CFakeSmtpServer server;
     CSmtpSession session(TestOptions(server.Port()));
-    ASSERT_EQ(session.Connect("localhost"), 0);
+    ASSERT_EQ(session.Connect("localhost").Number, 0);
     session.Close();
     server.WaitForEnd();
     std::string name = server.Commands().at(0).substr(5);

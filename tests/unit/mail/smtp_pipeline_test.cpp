@@ -44,7 +44,7 @@ TEST(SmtpPipeline, OfferedOnlyWhenTheServerPipelines) {
         CFakeSmtpServer server(config);
         CSmtpSession session(TestOptions(server.Port()));
         EXPECT_EQ(session.Pipeline(), nullptr);
-        ASSERT_EQ(session.Connect("127.0.0.1"), 0);
+        ASSERT_EQ(session.Connect("127.0.0.1").Number, 0);
         EXPECT_EQ(session.Pipeline() != nullptr, offered);
     }
 }
@@ -54,7 +54,7 @@ TEST(SmtpPipeline, OfferedOnlyWhenTheServerPipelines) {
 TEST(SmtpPipeline, EachGroupCarriesTheTextAndTheNextEnvelope) {
     CFakeSmtpServer server;
     CSmtpSession session(TestOptions(server.Port()));
-    ASSERT_EQ(session.Connect("127.0.0.1"), 0);
+    ASSERT_EQ(session.Connect("127.0.0.1").Number, 0);
     const CMailItem first = Item("a@y.example"), second = Item("b@y.example", "Short");
 
     CGroupReplies replies = Group(session, &first);
@@ -83,7 +83,7 @@ TEST(SmtpPipeline, RefusedTextWithTheNextEnvelopeInFlightDropsTheConnection) {
         CFakeSmtpServer server;
         server.On(".", 1, refusal);
         CSmtpSession session(TestOptions(server.Port()));
-        ASSERT_EQ(session.Connect("127.0.0.1"), 0);
+        ASSERT_EQ(session.Connect("127.0.0.1").Number, 0);
         const CMailItem first = Item("a@y.example"), second = Item("b@y.example");
         ASSERT_EQ(Group(session, &first).Started, 0);
         const CGroupReplies replies = Group(session, &second);
@@ -94,7 +94,7 @@ TEST(SmtpPipeline, RefusedTextWithTheNextEnvelopeInFlightDropsTheConnection) {
         EXPECT_EQ(server.CountOf("MAIL"), 2);
         EXPECT_EQ(server.CountOf("QUIT"), 0);
         EXPECT_EQ(server.Messages().size(), 1u);
-        EXPECT_EQ(session.SendMail("c@y.example", kSender, "x"), std::stoi(refusal));
+        EXPECT_EQ(session.SendMail("c@y.example", kSender, "x").Number, std::stoi(refusal));
     }
 }
 
@@ -119,7 +119,7 @@ TEST_P(SmtpPipelineRefusalTest, SettlesEachPartOfTheGroup) {
         c.verb, c.occurrence, c.reply,
         std::string(c.reply).rfind("421", 0) == 0 ? FakeAction::ReplyThenClose : FakeAction::Reply);
     CSmtpSession session(TestOptions(server.Port()));
-    ASSERT_EQ(session.Connect("127.0.0.1"), 0);
+    ASSERT_EQ(session.Connect("127.0.0.1").Number, 0);
     const CMailItem first = Item("a@y.example"), second = Item("b@y.example"),
                     third = Item("c@y.example");
     ASSERT_EQ(Group(session, &first).Started, 0);
@@ -165,7 +165,7 @@ TEST(SmtpPipeline, CancelWhileWaitingForTheRepliesEndsTheSession) {
     std::atomic<bool> groupSent{false};
     CHookScope hook([&] { return groupSent.load(); });
     CSmtpSession session(TestOptions(server.Port()));
-    ASSERT_EQ(session.Connect("127.0.0.1"), 0);
+    ASSERT_EQ(session.Connect("127.0.0.1").Number, 0);
     const CMailItem first = Item("a@y.example"), second = Item("b@y.example");
     ASSERT_EQ(Group(session, &first).Started, 0);
     session.SendGroup(&second);
@@ -182,10 +182,10 @@ TEST(SmtpPipeline, CancelWhileWaitingForTheRepliesEndsTheSession) {
 TEST(SmtpPipeline, CloseWhileATextIsAwaitedSendsNothing) {
     CFakeSmtpServer server;
     CSmtpSession session(TestOptions(server.Port()));
-    ASSERT_EQ(session.Connect("127.0.0.1"), 0);
+    ASSERT_EQ(session.Connect("127.0.0.1").Number, 0);
     const CMailItem first = Item("a@y.example");
     ASSERT_EQ(Group(session, &first).Started, 0);
-    EXPECT_EQ(session.SendMail("b@y.example", kSender, "x"), SocketError::InProgress);
+    EXPECT_EQ(session.SendMail("b@y.example", kSender, "x").Number, SocketError::InProgress);
     session.Close();
     server.WaitForEnd();
     EXPECT_EQ(server.CountOf("QUIT"), 0);
@@ -196,7 +196,7 @@ TEST(SmtpPipeline, CloseWhileATextIsAwaitedSendsNothing) {
 TEST(SmtpPipeline, UnsafeNextAddressSendsOnlyThePendingText) {
     CFakeSmtpServer server;
     CSmtpSession session(TestOptions(server.Port()));
-    ASSERT_EQ(session.Connect("127.0.0.1"), 0);
+    ASSERT_EQ(session.Connect("127.0.0.1").Number, 0);
     const CMailItem first = Item("a@y.example"), unsafe = Item("b@y.example\r\nRSET");
     ASSERT_EQ(Group(session, &first).Started, 0);
     const CGroupReplies replies = Group(session, &unsafe);
@@ -214,7 +214,7 @@ TEST(SmtpPipeline, UnsafeNextAddressSendsOnlyThePendingText) {
 TEST(SmtpPipeline, LargeTextGoesThroughTheGroup) {
     CFakeSmtpServer server;
     CSmtpSession session(TestOptions(server.Port()));
-    ASSERT_EQ(session.Connect("127.0.0.1"), 0);
+    ASSERT_EQ(session.Connect("127.0.0.1").Number, 0);
     std::string line(998, 'x');
     line += "\r\n";
     std::string big;

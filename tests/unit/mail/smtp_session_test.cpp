@@ -27,11 +27,11 @@ CFakeSmtpServer::Config WithExtensions(std::vector<std::string> extensions) {
 TEST(SmtpSession, GreetsOnceAndDeliversEachMessage) {
     CFakeSmtpServer server;
     CSmtpSession session(TestOptions(server.Port()));
-    ASSERT_EQ(session.Connect("127.0.0.1"), 0);
+    ASSERT_EQ(session.Connect("127.0.0.1").Number, 0);
     EXPECT_TRUE(session.Supports8BitMime());
-    EXPECT_EQ(session.SendMail("x@y.example", "me@home.example", kText), 0);
-    EXPECT_EQ(session.SendMail("z@y.example", "me@home.example", "Short"), 0);
-    EXPECT_EQ(session.Close(), 0);
+    EXPECT_EQ(session.SendMail("x@y.example", "me@home.example", kText).Number, 0);
+    EXPECT_EQ(session.SendMail("z@y.example", "me@home.example", "Short").Number, 0);
+    session.Close();
     server.WaitForEnd();
 
     std::vector<std::string> expected{"EHLO " + LocalHeloName("[127.0.0.1]")};
@@ -47,8 +47,8 @@ TEST(SmtpSession, GreetsOnceAndDeliversEachMessage) {
 TEST(SmtpSession, SendsThePipelinedEnvelopeAsOneGroup) {
     CFakeSmtpServer server;
     CSmtpSession session(TestOptions(server.Port()));
-    ASSERT_EQ(session.Connect("127.0.0.1"), 0);
-    ASSERT_EQ(session.SendMail("x@y.example", "me@home.example", kText), 0);
+    ASSERT_EQ(session.Connect("127.0.0.1").Number, 0);
+    ASSERT_EQ(session.SendMail("x@y.example", "me@home.example", kText).Number, 0);
     session.Close();
     server.WaitForEnd();
     std::vector<std::string> reads = server.Reads();
@@ -61,8 +61,8 @@ TEST(SmtpSession, SendsThePipelinedEnvelopeAsOneGroup) {
 TEST(SmtpSession, WithoutPipeliningWaitsForEachReply) {
     CFakeSmtpServer server(WithExtensions({"8BITMIME"}));
     CSmtpSession session(TestOptions(server.Port()));
-    ASSERT_EQ(session.Connect("127.0.0.1"), 0);
-    ASSERT_EQ(session.SendMail("x@y.example", "me@home.example", kText), 0);
+    ASSERT_EQ(session.Connect("127.0.0.1").Number, 0);
+    ASSERT_EQ(session.SendMail("x@y.example", "me@home.example", kText).Number, 0);
     session.Close();
     server.WaitForEnd();
     for (const std::string& read : server.Reads()) {
@@ -78,10 +78,10 @@ TEST(SmtpSession, DeclaresEightBitBodiesOnlyWhenOffered) {
         CFakeSmtpServer server(WithExtensions(offered ? std::vector<std::string>{"8BITMIME"}
                                                       : std::vector<std::string>{}));
         CSmtpSession session(TestOptions(server.Port()));
-        ASSERT_EQ(session.Connect("127.0.0.1"), 0);
+        ASSERT_EQ(session.Connect("127.0.0.1").Number, 0);
         EXPECT_EQ(session.Supports8BitMime(), offered);
-        ASSERT_EQ(session.SendMail("x@y.example", "me@home.example", eightBit), 0);
-        ASSERT_EQ(session.SendMail("x@y.example", "me@home.example", "ascii"), 0);
+        ASSERT_EQ(session.SendMail("x@y.example", "me@home.example", eightBit).Number, 0);
+        ASSERT_EQ(session.SendMail("x@y.example", "me@home.example", "ascii").Number, 0);
         session.Close();
         server.WaitForEnd();
         std::vector<std::string> mails;
@@ -114,11 +114,11 @@ TEST_P(SmtpRefusalTest, ReportsTheCodeAndGoesOn) {
                                                      : std::vector<std::string>{}));
     server.On(c.verb, 1, c.reply);
     CSmtpSession session(TestOptions(server.Port()));
-    ASSERT_EQ(session.Connect("127.0.0.1"), 0);
-    EXPECT_EQ(session.SendMail("x@y.example", "me@home.example", kText), c.result);
+    ASSERT_EQ(session.Connect("127.0.0.1").Number, 0);
+    EXPECT_EQ(session.SendMail("x@y.example", "me@home.example", kText).Number, c.result);
     EXPECT_EQ(session.LastFailureRefusedRecipient(), c.refusedRecipient);
     EXPECT_EQ(session.LastFailureReply().Code, c.result);
-    EXPECT_EQ(session.SendMail("z@y.example", "me@home.example", "Second"), 0);
+    EXPECT_EQ(session.SendMail("z@y.example", "me@home.example", "Second").Number, 0);
     EXPECT_FALSE(session.LastFailureRefusedRecipient());
     session.Close();
     server.WaitForEnd();
@@ -158,16 +158,16 @@ TEST_P(SmtpClosingTest, EndsTheSession) {
     server.On(verb, 1, "421 4.3.2 Shutting down\r\n", FakeAction::ReplyThenClose);
     CSmtpSession session(TestOptions(server.Port()));
     bool inConnect = std::string(verb) == "GREETING" || std::string(verb) == "EHLO";
-    int connected = session.Connect("127.0.0.1");
+    int connected = session.Connect("127.0.0.1").Number;
     if (inConnect) {
         EXPECT_EQ(connected, 421);
     } else {
         ASSERT_EQ(connected, 0);
-        EXPECT_EQ(session.SendMail("x@y.example", "me@home.example", kText), 421);
+        EXPECT_EQ(session.SendMail("x@y.example", "me@home.example", kText).Number, 421);
         EXPECT_FALSE(session.LastFailureRefusedRecipient());
     }
-    EXPECT_EQ(session.SendMail("z@y.example", "me@home.example", "Second"), 421);
-    EXPECT_EQ(session.Close(), 0);
+    EXPECT_EQ(session.SendMail("z@y.example", "me@home.example", "Second").Number, 421);
+    session.Close();
     server.WaitForEnd();
     EXPECT_EQ(server.CountOf("RSET"), 0);
     EXPECT_EQ(server.CountOf("QUIT"), 0);
@@ -190,53 +190,53 @@ TEST(SmtpSession, ReadsRepliesThatArriveInPieces) {
         server.On(verb, 0, "", FakeAction::SplitReply);
     server.On("RCPT", 2, "550-5.1.1 No such\r\n550 5.1.1 user\r\n", FakeAction::SplitReply);
     CSmtpSession session(TestOptions(server.Port()));
-    ASSERT_EQ(session.Connect("127.0.0.1"), 0);
+    ASSERT_EQ(session.Connect("127.0.0.1").Number, 0);
     EXPECT_TRUE(session.Supports8BitMime());
-    EXPECT_EQ(session.SendMail("x@y.example", "me@home.example", kText), 0);
-    EXPECT_EQ(session.SendMail("z@y.example", "me@home.example", kText), 550);
+    EXPECT_EQ(session.SendMail("x@y.example", "me@home.example", kText).Number, 0);
+    EXPECT_EQ(session.SendMail("z@y.example", "me@home.example", kText).Number, 550);
     EXPECT_EQ(session.LastFailureReply().Text(), "550 5.1.1 No such\n5.1.1 user");
-    EXPECT_EQ(session.SendMail("x@y.example", "me@home.example", kText), 0);
+    EXPECT_EQ(session.SendMail("x@y.example", "me@home.example", kText).Number, 0);
 }
 
 TEST(SmtpSession, ConnectionClosedDuringTheTextFailsThisAndLaterMessages) {
     CFakeSmtpServer server;
     server.On("DATA", 1, "", FakeAction::CloseMidData);
     CSmtpSession session(TestOptions(server.Port()));
-    ASSERT_EQ(session.Connect("127.0.0.1"), 0);
+    ASSERT_EQ(session.Connect("127.0.0.1").Number, 0);
     std::string big(200000, 'x');
-    int result = session.SendMail("x@y.example", "me@home.example", big);
+    int result = session.SendMail("x@y.example", "me@home.example", big).Number;
     EXPECT_EQ(result, SocketError::ConnectionReset);
     EXPECT_FALSE(session.LastFailureRefusedRecipient());
-    EXPECT_EQ(session.SendMail("x@y.example", "me@home.example", kText), result);
-    EXPECT_EQ(session.Close(), 0);
+    EXPECT_EQ(session.SendMail("x@y.example", "me@home.example", kText).Number, result);
+    session.Close();
 }
 
 TEST(SmtpSession, MalformedReplyIsAProtocolError) {
     CFakeSmtpServer server;
     server.On("MAIL", 1, "Hello there\r\n");
     CSmtpSession session(TestOptions(server.Port()));
-    ASSERT_EQ(session.Connect("127.0.0.1"), 0);
-    EXPECT_EQ(session.SendMail("x@y.example", "me@home.example", kText),
+    ASSERT_EQ(session.Connect("127.0.0.1").Number, 0);
+    EXPECT_EQ(session.SendMail("x@y.example", "me@home.example", kText).Number,
               SocketError::ProtocolError);
-    EXPECT_EQ(session.SendMail("x@y.example", "me@home.example", kText),
+    EXPECT_EQ(session.SendMail("x@y.example", "me@home.example", kText).Number,
               SocketError::ProtocolError);
 }
 
 TEST(SmtpSession, AddressWithLineBreakOrNulIsNeverSent) {
     CFakeSmtpServer server;
     CSmtpSession session(TestOptions(server.Port()));
-    ASSERT_EQ(session.Connect("127.0.0.1"), 0);
+    ASSERT_EQ(session.Connect("127.0.0.1").Number, 0);
     for (const std::string& bad :
          {std::string("x@y.example>\r\nRCPT TO:<evil@z.example"), std::string("x@y.example\n"),
           std::string("x@y.ex\rample"), std::string("x@y.example\0evil", 16)}) {
-        EXPECT_EQ(session.SendMail(bad, "me@home.example", kText), SocketError::UnsafeAddress);
+        EXPECT_EQ(session.SendMail(bad, "me@home.example", kText).Number, SocketError::UnsafeAddress);
         EXPECT_TRUE(session.LastFailureRefusedRecipient());
     }
     // A broken return address is no fault of the record: the run stops instead.
-    EXPECT_EQ(session.SendMail("x@y.example", "me@home.example\r\nRSET", kText),
+    EXPECT_EQ(session.SendMail("x@y.example", "me@home.example\r\nRSET", kText).Number,
               SocketError::UnsafeAddress);
     EXPECT_FALSE(session.LastFailureRefusedRecipient());
-    EXPECT_EQ(session.SendMail("x@y.example", "me@home.example", kText), 0);
+    EXPECT_EQ(session.SendMail("x@y.example", "me@home.example", kText).Number, 0);
     session.Close();
     server.WaitForEnd();
     EXPECT_EQ(server.CountOf("MAIL"), 1);
@@ -257,10 +257,10 @@ TEST(SmtpSession, FallsBackToHeloOnlyWhenNothingNeedsEhlo) {
         options.User = c.user;
         options.Password = "s3cret";
         CSmtpSession session(options);
-        EXPECT_EQ(session.Connect("127.0.0.1"), c.result) << c.security << " " << c.user;
+        EXPECT_EQ(session.Connect("127.0.0.1").Number, c.result) << c.security << " " << c.user;
         if (c.result == 0) {
             EXPECT_FALSE(session.Supports8BitMime());
-            EXPECT_EQ(session.SendMail("x@y.example", "me@home.example", kText), 0);
+            EXPECT_EQ(session.SendMail("x@y.example", "me@home.example", kText).Number, 0);
         }
         session.Close();
         server.WaitForEnd();
@@ -274,10 +274,10 @@ TEST(SmtpSession, RefusedGreetingIsShownAndReturned) {
     server.On("GREETING", 1, "554 5.3.2 No service for you\r\n");
     CScriptedPrompt prompt;
     CSmtpSession session(TestOptions(server.Port(), &prompt));
-    EXPECT_EQ(session.Connect("127.0.0.1"), 554);
+    EXPECT_EQ(session.Connect("127.0.0.1").Number, 554);
     ASSERT_EQ(prompt.Shown.size(), 1u);
     EXPECT_NE(prompt.Shown[0].first.find("554 5.3.2 No service for you"), std::string::npos);
-    EXPECT_EQ(session.SendMail("x@y.example", "me@home.example", kText), SocketError::NotConnected);
+    EXPECT_EQ(session.SendMail("x@y.example", "me@home.example", kText).Number, SocketError::NotConnected);
     session.Close();
     server.WaitForEnd();
     EXPECT_EQ(server.Commands(), std::vector<std::string>{"QUIT"});
@@ -285,8 +285,8 @@ TEST(SmtpSession, RefusedGreetingIsShownAndReturned) {
 
 TEST(SmtpSession, SendMailWithoutConnectionFails) {
     CSmtpSession session(TestOptions(1));
-    EXPECT_EQ(session.SendMail("x@y.example", "me@home.example", kText), SocketError::NotConnected);
-    EXPECT_EQ(session.Close(), 0);
+    EXPECT_EQ(session.SendMail("x@y.example", "me@home.example", kText).Number, SocketError::NotConnected);
+    session.Close();
 }
 
 }  // namespace

@@ -44,13 +44,13 @@ std::string CaseName(const WaitCase& c) {
 // Runs a session against a server that goes silent at c.verb; returns the failing result.
 int RunUntilSilent(const WaitCase& c, const CSmtpOptions& options) {
     CSmtpSession session(options);
-    int result = session.Connect("127.0.0.1");
+    int result = session.Connect("127.0.0.1").Number;
     if (!c.inConnect) {
         EXPECT_EQ(result, 0);
-        result = session.SendMail("x@y.example", "me@home.example", "Hello\r\n");
+        result = session.SendMail("x@y.example", "me@home.example", "Hello\r\n").Number;
     }
     // The connection is in an unknown state now: it is not used again.
-    EXPECT_EQ(session.SendMail("x@y.example", "me@home.example", "Hello\r\n"), result);
+    EXPECT_EQ(session.SendMail("x@y.example", "me@home.example", "Hello\r\n").Number, result);
     // No QUIT either: Close must not wait for a server that stopped answering.
     auto start = std::chrono::steady_clock::now();
     session.Close();
@@ -102,7 +102,7 @@ TEST(SmtpWait, HookReturningTrueCancels) {
     server.On("GREETING", 1, "", FakeAction::Silent);
     CHookScope hook([] { return true; });
     CSmtpSession session(TestOptions(server.Port()));
-    EXPECT_EQ(session.Connect("127.0.0.1"), SocketError::Interrupted);
+    EXPECT_EQ(session.Connect("127.0.0.1").Number, SocketError::Interrupted);
 }
 
 TEST(SmtpWait, CancelOutsideABlockedCallIsHarmless) {
@@ -110,9 +110,9 @@ TEST(SmtpWait, CancelOutsideABlockedCallIsHarmless) {
     CancelBlockingCall();
     EXPECT_FALSE(IsBlocking());
     CSmtpSession session(TestOptions(server.Port()));
-    EXPECT_EQ(session.Connect("127.0.0.1"), 0);
+    EXPECT_EQ(session.Connect("127.0.0.1").Number, 0);
     CancelBlockingCall();
-    EXPECT_EQ(session.SendMail("x@y.example", "me@home.example", "Hello\r\n"), 0);
+    EXPECT_EQ(session.SendMail("x@y.example", "me@home.example", "Hello\r\n").Number, 0);
 }
 
 TEST(SmtpWait, HookRunsOnlyWhileACallBlocks) {
@@ -126,7 +126,7 @@ TEST(SmtpWait, HookRunsOnlyWhileACallBlocks) {
         return false;
     });
     CSmtpSession session(TestOptions(server.Port()));
-    EXPECT_EQ(session.Connect("127.0.0.1"), 0);
+    EXPECT_EQ(session.Connect("127.0.0.1").Number, 0);
     EXPECT_GT(calls, 0);
     EXPECT_TRUE(sawBlocking);
     EXPECT_FALSE(IsBlocking());
@@ -136,7 +136,7 @@ TEST(SmtpWait, CancelFromASignalHandlerEndsTheWait) {
     CFakeSmtpServer server;
     server.On("MAIL", 1, "", FakeAction::Silent);
     CSmtpSession session(TestOptions(server.Port()));
-    ASSERT_EQ(session.Connect("127.0.0.1"), 0);
+    ASSERT_EQ(session.Connect("127.0.0.1").Number, 0);
 
     struct sigaction cancel {
     }, previous{};
@@ -146,7 +146,7 @@ TEST(SmtpWait, CancelFromASignalHandlerEndsTheWait) {
     itimerval timer{};
     timer.it_value.tv_usec = 100 * 1000;
     setitimer(ITIMER_REAL, &timer, nullptr);
-    int result = session.SendMail("x@y.example", "me@home.example", "Hello\r\n");
+    int result = session.SendMail("x@y.example", "me@home.example", "Hello\r\n").Number;
     sigaction(SIGALRM, &previous, nullptr);
     EXPECT_EQ(result, SocketError::Interrupted);
 }
@@ -205,13 +205,13 @@ TEST(SmtpWait, PendingConnectTimesOutOrIsCancelled) {
         CSmtpOptions options = TestOptions(listener.Port);
         options.ConnectTimeoutMs = kShortMs;
         CSmtpSession session(options);
-        EXPECT_EQ(session.Connect("127.0.0.1"), SocketError::TimedOut);
+        EXPECT_EQ(session.Connect("127.0.0.1").Number, SocketError::TimedOut);
     }
     {
         int calls = 0;
         CHookScope hook([&] { return ++calls == 3; });
         CSmtpSession session(TestOptions(listener.Port));
-        EXPECT_EQ(session.Connect("127.0.0.1"), SocketError::Interrupted);
+        EXPECT_EQ(session.Connect("127.0.0.1").Number, SocketError::Interrupted);
     }
 }
 

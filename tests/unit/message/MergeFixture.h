@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "message/Compose.h"
 #include "project/TavrolinDoc.h"
 #include "support/TestFrontEnd.h"
 
@@ -24,12 +25,27 @@ protected:
         Doc.SetPathName(Dir.File("news.prj"));
         Doc.SetMainWindow(&Window);
         Doc.AddView(&MessageView);
-        Doc.DBFileType = ListTypeTab;
+        Doc.SetListType(ListTypeTab);
         ASSERT_TRUE(Doc.LoadList(Dir.Write("list.txt", content), ListTypeTab));
-        Doc.DBFileType = ListTypeTab;
-        Doc.EmailFieldIndex = 2;
+        Doc.SetListType(ListTypeTab);
+        Doc.SetEmailFieldIndex(2);
         Window.Config.RealName = "Mail Desk";
         Window.Config.ReturnAddress = "desk@tavrolin.test";
+    }
+
+    // Record index's mail as the send run makes it: the views stored, one read of the record,
+    // the merge with the window's sender.
+    bool ComposeMessage(int index, std::string& out, const CComposeOptions& options,
+                        std::string* error = nullptr, ComposeError* reason = nullptr) {
+        Doc.StoreMessageViews();
+        CRecordValues record;
+        Doc.ReadRecord(index, record);
+        const CSender sender{Window.Config.RealName, Window.Config.ReturnAddress};
+        const ComposeError result =
+            ComposeRecordMessage(Doc.MessageTemplate(), record, sender, options, out, error);
+        if (reason)
+            *reason = result;
+        return result == ComposeError::None;
     }
 
     // Composes record index with a fixed date and id, failing the test when it cannot.
@@ -39,7 +55,7 @@ protected:
         options.Date = 1700000000;
         options.MessageId = "fixed@tavrolin.test";
         std::string out, error;
-        EXPECT_TRUE(Doc.ComposeMessage(index, out, options, &error)) << error;
+        EXPECT_TRUE(ComposeMessage(index, out, options, &error)) << error;
         return out;
     }
 

@@ -59,7 +59,7 @@ protected:
 };
 
 TEST_F(AttachmentTest, FilesGoOutAfterTheTextWithTheirTypes) {
-    Doc.MessageAttachment = "invoices/[[Id]].pdf;" + Dir.File("terms.txt");
+    Doc.SetAttachment("invoices/[[Id]].pdf;" + Dir.File("terms.txt"));
     for (int record : {0, 1}) {
         const CParsedMail mail = ParseMail(Compose(record, true));
         EXPECT_EQ(mail.TopType, "multipart/mixed");
@@ -81,7 +81,7 @@ TEST_F(AttachmentTest, MultipartIsMarked8BitWhenItsTextIs) {
     Doc.SetBody(
         "Gr\xc3\xbc\xc3\x9f"
         "e");
-    Doc.MessageAttachment = "terms.txt";
+    Doc.SetAttachment("terms.txt");
     EXPECT_EQ(ParseMail(Compose(0, true)).Header("Content-Transfer-Encoding"), "8bit");
     const CParsedMail mail = ParseMail(Compose(0, false));
     EXPECT_EQ(mail.Header("Content-Transfer-Encoding"), "");
@@ -91,7 +91,7 @@ TEST_F(AttachmentTest, MultipartIsMarked8BitWhenItsTextIs) {
 TEST_F(AttachmentTest, NonAsciiFileNameIsEncodedAndDecodesBack) {
     const std::string name = "Rechnung f\xc3\xbcr Ann.pdf";
     Dir.Write(name, "%PDF");
-    Doc.MessageAttachment = name;
+    Doc.SetAttachment(name);
     const std::string text = Compose(0);
     EXPECT_TRUE(IsAscii(text));
     const CParsedMail mail = ParseMail(text);
@@ -100,33 +100,33 @@ TEST_F(AttachmentTest, NonAsciiFileNameIsEncodedAndDecodesBack) {
 }
 
 TEST_F(AttachmentTest, MissingFileStopsTheCompositionNamingTheFile) {
-    Doc.MessageAttachment = "terms.txt;invoices/[[Id]].pdf";
+    Doc.SetAttachment("terms.txt;invoices/[[Id]].pdf");
     std::filesystem::remove(Dir.Path() / "invoices/18.pdf");
     std::string out, error;
     ComposeError reason = ComposeError::None;
-    EXPECT_TRUE(Doc.ComposeMessage(0, out, {}, &error, &reason));
+    EXPECT_TRUE(ComposeMessage(0, out, {}, &error, &reason));
     EXPECT_EQ(reason, ComposeError::None);
 
-    EXPECT_FALSE(Doc.ComposeMessage(1, out, {}, &error, &reason));
+    EXPECT_FALSE(ComposeMessage(1, out, {}, &error, &reason));
     EXPECT_EQ(reason, ComposeError::AttachmentUnreadable);
     EXPECT_EQ(error, "The attachment file " + Dir.File("invoices/18.pdf") + " cannot be read.");
     EXPECT_TRUE(out.empty());
 }
 
 TEST_F(AttachmentTest, FolderIsNotAReadableFile) {
-    Doc.MessageAttachment = "invoices";
+    Doc.SetAttachment("invoices");
     std::string out, error;
     ComposeError reason = ComposeError::None;
-    EXPECT_FALSE(Doc.ComposeMessage(0, out, {}, &error, &reason));
+    EXPECT_FALSE(ComposeMessage(0, out, {}, &error, &reason));
     EXPECT_EQ(reason, ComposeError::AttachmentUnreadable);
 }
 
 TEST_F(AttachmentTest, LineBreakInAMergedFileNameIsRefused) {
     LoadList("First\tLast\tEmail\tId\nAnn\tLee\tann@example.com\t17\rX-Evil: 1\n");
-    Doc.MessageAttachment = "invoices/[[Id]].pdf";
+    Doc.SetAttachment("invoices/[[Id]].pdf");
     std::string out;
     ComposeError reason = ComposeError::None;
-    EXPECT_FALSE(Doc.ComposeMessage(0, out, {}, nullptr, &reason));
+    EXPECT_FALSE(ComposeMessage(0, out, {}, nullptr, &reason));
     EXPECT_EQ(reason, ComposeError::UnsafeHeaderValue);
 }
 

@@ -91,8 +91,8 @@ TEST_F(ComposeTest, MessageViewsAreStoredBeforeEveryComposition) {
 TEST_F(ComposeTest, MessageIdsAreUniqueWhenNotGiven) {
     CComposeOptions options;
     std::string first, second;
-    ASSERT_TRUE(Doc.ComposeMessage(0, first, options));
-    ASSERT_TRUE(Doc.ComposeMessage(0, second, options));
+    ASSERT_TRUE(ComposeMessage(0, first, options));
+    ASSERT_TRUE(ComposeMessage(0, second, options));
     const std::string id = ParseMail(first).MessageId;
     EXPECT_NE(id, ParseMail(second).MessageId);
     EXPECT_EQ(id.size(), 32 + std::string("@tavrolin.test").size()) << id;
@@ -180,9 +180,9 @@ TEST_F(ComposeTest, EveryLineEndIsCrLf) {
 
 TEST_F(ComposeTest, EmptyAddressStillComposes) {
     // The send run rejects it afterwards by its address test.
-    Doc.EmailFieldIndex = -1;
+    Doc.SetEmailFieldIndex(-1);
     EXPECT_EQ(Compose(0).rfind("To: \r\nFrom: ", 0), 0u);
-    Doc.EmailFieldIndex = 2;
+    Doc.SetEmailFieldIndex(2);
     EXPECT_EQ(Compose(2).rfind("To: \r\n", 0), 0u);  // "Cy" has no address
 }
 
@@ -193,7 +193,7 @@ TEST_F(ComposeTest, NoMainWindowGivesAnEmptySender) {
 
 TEST_F(ComposeTest, LineBreaksInHeaderValuesAreRefused) {
     LoadList("First\tEmail\nAnn\tann@example.com\rBcc: all@example.com\nBob\tbob@example.org\n");
-    Doc.EmailFieldIndex = 1;
+    Doc.SetEmailFieldIndex(1);
     struct CUnsafeCase {
         const char* What;
         std::function<void()> Spoil;
@@ -209,7 +209,7 @@ TEST_F(ComposeTest, LineBreaksInHeaderValuesAreRefused) {
         const int record = std::string(c.What) == "address from the list" ? 0 : 1;
         std::string out = "old", error;
         ComposeError reason = ComposeError::None;
-        EXPECT_FALSE(Doc.ComposeMessage(record, out, {}, &error, &reason)) << c.What;
+        EXPECT_FALSE(ComposeMessage(record, out, {}, &error, &reason)) << c.What;
         EXPECT_EQ(reason, ComposeError::UnsafeHeaderValue) << c.What;
         EXPECT_TRUE(out.empty()) << c.What;
         EXPECT_FALSE(error.empty()) << c.What;

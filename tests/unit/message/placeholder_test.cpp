@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "MergeFixture.h"
 #include "message/Placeholders.h"
@@ -48,7 +49,7 @@ CRecordValues AnnLee() {
 TEST(ReplacePlaceholders, FollowsTheMergeTableByteForByte) {
     const std::array<std::string, 2> fields = {"First", "Last"};
     for (const CMergeCase& c : kMergeCases)
-        EXPECT_EQ(ReplacePlaceholders(c.Body, fields.data(), 2, AnnLee()), c.Merged)
+        EXPECT_EQ(ReplacePlaceholders(c.Body, std::vector<std::string>(fields.begin(), fields.begin() + 2), AnnLee()), c.Merged)
             << "body: " << c.Body;
 }
 
@@ -59,13 +60,13 @@ TEST(ReplacePlaceholders, NamesAreMatchedExactlyWithWhatTheyHold) {
     record.Values = {"empty", "bracket", "blank", "lines"};
     record.ValueCount = 4;
     EXPECT_EQ(
-        ReplacePlaceholders("[[]]|[[a]b]]|[[Full Name]]|[[Two\nLines]]", fields.data(), 4, record),
+        ReplacePlaceholders("[[]]|[[a]b]]|[[Full Name]]|[[Two\nLines]]", std::vector<std::string>(fields.begin(), fields.begin() + 4), record),
         "empty|bracket|blank|lines");
 }
 
 TEST(ReplacePlaceholders, OnlyTheFirstFieldCountNamesTakePart) {
     const std::array<std::string, 2> fields = {"First", "Last"};
-    EXPECT_EQ(ReplacePlaceholders("[[First]] [[Last]]", fields.data(), 1, AnnLee()),
+    EXPECT_EQ(ReplacePlaceholders("[[First]] [[Last]]", std::vector<std::string>(fields.begin(), fields.begin() + 1), AnnLee()),
               "Ann [[Last]]");
 }
 
@@ -75,35 +76,43 @@ TEST(ReplacePlaceholders, ReplacedValuesAreNotMergedAgain) {
     record.Values[0] = "[[Last]]";
     record.Values[1] = "Lee";
     record.ValueCount = 2;
-    EXPECT_EQ(ReplacePlaceholders("[[First]]", fields.data(), 2, record), "[[Last]]");
+    EXPECT_EQ(ReplacePlaceholders("[[First]]", std::vector<std::string>(fields.begin(), fields.begin() + 2), record), "[[Last]]");
 }
 
-class MergeTextTest : public MergeFixture {};
+class MergeTextTest : public MergeFixture {
+protected:
+    // text merged with record index's values, as the send run merges the body.
+    std::string MergeText(int index, const std::string& text) {
+        CRecordValues record;
+        Doc.ReadRecord(index, record);
+        return ReplacePlaceholders(text, Doc.FieldNames(), record);
+    }
+};
 
 TEST_F(MergeTextTest, LeftmostOfTwoEqualFieldNamesWins) {
     LoadList("Name\tName\tEmail\nleft\tright\ta@example.com\n");
-    EXPECT_EQ(Doc.MergeText(0, "[[Name]]"), "left");
+    EXPECT_EQ(MergeText(0, "[[Name]]"), "left");
 }
 
 TEST_F(MergeTextTest, RecordWithFewerValuesGivesNothingForTheMissingField) {
     // Record 2 is "Cy" alone.
-    EXPECT_EQ(Doc.MergeText(2, "<[[First]]|[[Last]]|[[Id]]>"), "<Cy||>");
+    EXPECT_EQ(MergeText(2, "<[[First]]|[[Last]]|[[Id]]>"), "<Cy||>");
 }
 
 TEST_F(MergeTextTest, EachRecordGetsItsOwnValues) {
-    EXPECT_EQ(Doc.MergeText(0, "[[First]] [[Last]] #[[Id]]"), "Ann Lee #17");
-    EXPECT_EQ(Doc.MergeText(1, "[[First]] [[Last]] #[[Id]]"), "Bob Ray #18");
+    EXPECT_EQ(MergeText(0, "[[First]] [[Last]] #[[Id]]"), "Ann Lee #17");
+    EXPECT_EQ(MergeText(1, "[[First]] [[Last]] #[[Id]]"), "Bob Ray #18");
 }
 
 TEST_F(MergeTextTest, GetEmailAddressTakesTheChosenColumnUnchanged) {
     LoadList("First\tEmail\nAnn\t  ann@example.com \n");
-    Doc.EmailFieldIndex = 1;
+    Doc.SetEmailFieldIndex(1);
     EXPECT_EQ(Doc.GetEmailAddress(0), "  ann@example.com ");
     for (int outside : {-1, 25, 1000}) {
-        Doc.EmailFieldIndex = outside;
+        Doc.SetEmailFieldIndex(outside);
         EXPECT_EQ(Doc.GetEmailAddress(0), "") << outside;
     }
-    Doc.EmailFieldIndex = 1;
+    Doc.SetEmailFieldIndex(1);
     EXPECT_EQ(Doc.GetEmailAddress(5), "");  // no such record
 }
 

@@ -94,17 +94,17 @@ TEST_F(DocumentTest, OpenReadsEveryPartAndCountsAsModified) {
     const std::string path = WriteProject();
     ASSERT_TRUE(Doc.OpenProject(path));
 
-    EXPECT_EQ(Doc.DBFileType, 0);
-    EXPECT_EQ(Doc.EmailFieldIndex, 2);
-    EXPECT_EQ(Doc.EmailFieldString, "Email");
-    EXPECT_EQ(Doc.LastIndexSent, 1);
-    EXPECT_EQ(Doc.FieldCount, 3);
-    EXPECT_EQ(Doc.RecordCount, 2);
+    EXPECT_EQ(Doc.GetListType(), 0);
+    EXPECT_EQ(Doc.GetEmailFieldIndex(), 2);
+    EXPECT_EQ(Doc.GetEmailFieldName(), "Email");
+    EXPECT_EQ(Doc.GetResumeIndex(), 1);
+    EXPECT_EQ(Doc.GetFieldCount(), 3);
+    EXPECT_EQ(Doc.GetRecordCount(), 2);
     EXPECT_EQ(Doc.GetSubject(), "Hello");
     EXPECT_EQ(Doc.IsSelected(0), 0);
     EXPECT_EQ(Doc.IsSelected(1), 1);
     EXPECT_EQ(Doc.GetRecordStatus(1), StatusSent);
-    EXPECT_EQ(Doc.SelectedCount, 1);
+    EXPECT_EQ(Doc.GetSelectedCount(), 1);
     EXPECT_TRUE(Doc.IsModified());
     EXPECT_EQ(Doc.GetPathName(), path);
 
@@ -139,7 +139,7 @@ TEST_F(DocumentTest, ProjectFilesThatDoNotOpen) {
         ASSERT_EQ(prompt.Shown.size(), 1u);
         EXPECT_EQ(prompt.Shown[0].first, "Error loading project");
         EXPECT_EQ(prompt.Shown[0].second, MessageStyle::OkExclamation);
-        EXPECT_EQ(Doc.RecordCount, 0);
+        EXPECT_EQ(Doc.GetRecordCount(), 0);
     }
 }
 
@@ -148,12 +148,12 @@ TEST_F(DocumentTest, MissingPartsAndOtherListTypesOpenEmpty) {
               "[Settings]\nMessageFile=gone.txt\nDBFile=gone-list.txt\nDBFileType=2\n"
               "HelperFile=gone.prh\n");
     ASSERT_TRUE(Doc.OpenProject(Dir.File("p.prj")));
-    EXPECT_EQ(Doc.DBFileType, 2);
-    EXPECT_EQ(Doc.EmailFieldIndex, 0);  // missing key reads as 0
-    EXPECT_EQ(Doc.LastIndexSent, 0);
-    EXPECT_EQ(Doc.RecordCount, 0);
+    EXPECT_EQ(Doc.GetListType(), 2);
+    EXPECT_EQ(Doc.GetEmailFieldIndex(), 0);  // missing key reads as 0
+    EXPECT_EQ(Doc.GetResumeIndex(), 0);
+    EXPECT_EQ(Doc.GetRecordCount(), 0);
     EXPECT_EQ(Doc.GetBody(), "");
-    EXPECT_EQ(Doc.SelectedCount, 0);
+    EXPECT_EQ(Doc.GetSelectedCount(), 0);
     EXPECT_TRUE(Prompt.Shown.empty());
 }
 
@@ -161,8 +161,8 @@ TEST_F(DocumentTest, NegativeValuesReadBack) {
     Dir.Write("p.prj",
               "[Settings]\nMessageFile=m.txt\nDBFileType=-1\nEmailFieldIndex=-1\nHelperFile=p.prh\n");
     ASSERT_TRUE(Doc.OpenProject(Dir.File("p.prj")));
-    EXPECT_EQ(Doc.DBFileType, -1);
-    EXPECT_EQ(Doc.EmailFieldIndex, -1);
+    EXPECT_EQ(Doc.GetListType(), -1);
+    EXPECT_EQ(Doc.GetEmailFieldIndex(), -1);
 }
 
 TEST_F(DocumentTest, SaveWritesTheSevenKeysInOrderAndKeepsOtherLines) {
@@ -171,7 +171,7 @@ TEST_F(DocumentTest, SaveWritesTheSevenKeysInOrderAndKeepsOtherLines) {
     std::string original = CTempDir::Read(path);
     Dir.Write("news.prj", "; kept comment\n" + original + "[Other]\nKey=Value\n");
     ASSERT_TRUE(Doc.OpenProject(path));
-    Doc.LastIndexSent = 0;
+    Doc.SetResumeIndex(0);
     ASSERT_TRUE(Doc.SaveProject(path));
     EXPECT_FALSE(Doc.IsModified());
 
@@ -200,7 +200,7 @@ TEST_F(DocumentTest, SaveAsMovesTheStatusFileAndRebasesRelativePaths) {
     const std::string other = Dir.File("elsewhere/B.prj");
     ASSERT_TRUE(Doc.SaveProject(other));
 
-    EXPECT_EQ(Doc.HelperFile, "B.prh");
+    EXPECT_EQ(Doc.GetStatusFile(), "B.prh");
     EXPECT_EQ(std::filesystem::file_size(Dir.File("elsewhere/B.prh")), kStatusFileSize);
     EXPECT_EQ(CTempDir::Read(Dir.File("news.prh")), oldStatus);  // the old one is left alone
     EXPECT_EQ(Doc.GetPathName(), other);
@@ -208,7 +208,7 @@ TEST_F(DocumentTest, SaveAsMovesTheStatusFileAndRebasesRelativePaths) {
     // The list and message outside the new folder are still found after reopening.
     CTavrolinDoc reopened;
     ASSERT_TRUE(reopened.OpenProject(other));
-    EXPECT_EQ(reopened.RecordCount, 2);
+    EXPECT_EQ(reopened.GetRecordCount(), 2);
     EXPECT_EQ(reopened.GetSubject(), "Hello");
     EXPECT_EQ(reopened.IsSelected(0), 1);
 }
@@ -220,7 +220,7 @@ TEST_F(DocumentTest, AMovedProjectFolderStillOpens) {
     std::filesystem::rename(Dir.Path(), moved);
     CTavrolinDoc doc;
     const bool opened = doc.OpenProject((moved / "news.prj").string());
-    const int records = doc.RecordCount;
+    const int records = doc.GetRecordCount();
     std::filesystem::rename(moved, Dir.Path());
     EXPECT_TRUE(opened);
     EXPECT_EQ(records, 2);
@@ -232,8 +232,8 @@ TEST_F(DocumentTest, NewMessageGetsTheProjectsNameWhenSaved) {
     ASSERT_TRUE(Doc.NewProject());
     std::filesystem::create_directories(Dir.Path() / "X");
     ASSERT_TRUE(Doc.SaveProject(Dir.File("X/MAIL.prj")));
-    EXPECT_EQ(Doc.MessageFile, "MAIL.txt");
-    EXPECT_EQ(Doc.HelperFile, "MAIL.prh");
+    EXPECT_EQ(Doc.GetMessageFile(), "MAIL.txt");
+    EXPECT_EQ(Doc.GetStatusFile(), "MAIL.prh");
     EXPECT_TRUE(std::filesystem::exists(Dir.File("X/MAIL.txt")));
 }
 
@@ -250,11 +250,11 @@ TEST_F(DocumentTest, NewProjectWalksTheWizardAndSelectsEveryRecord) {
                                                     "finish",  "email",   "finish"};
     EXPECT_EQ(Wizard.Pages, expectedPages);
     EXPECT_EQ(Wizard.FieldsSeen, (std::vector<std::string>{"First", "Last", "Email"}));
-    EXPECT_EQ(Doc.EmailFieldIndex, 2);
-    EXPECT_EQ(Doc.EmailFieldString, "Email");
-    EXPECT_EQ(Doc.RecordCount, 2);
-    EXPECT_EQ(Doc.SelectedCount, 2);
-    EXPECT_EQ(Doc.LastIndexSent, 0);
+    EXPECT_EQ(Doc.GetEmailFieldIndex(), 2);
+    EXPECT_EQ(Doc.GetEmailFieldName(), "Email");
+    EXPECT_EQ(Doc.GetRecordCount(), 2);
+    EXPECT_EQ(Doc.GetSelectedCount(), 2);
+    EXPECT_EQ(Doc.GetResumeIndex(), 0);
     EXPECT_TRUE(Doc.IsModified());
     EXPECT_TRUE(Doc.GetPathName().empty());
     EXPECT_EQ(Window.HelpShown, 1);
@@ -269,8 +269,8 @@ TEST_F(DocumentTest, CancelledWizardFailsAndLeavesAnEmptyProject) {
     Wizard.Moves = {WizardMove::Next, WizardMove::Next, WizardMove::Cancel};
     Window.CurrentDoc = nullptr;
     EXPECT_FALSE(Doc.NewProject());
-    EXPECT_EQ(Doc.RecordCount, 0);
-    EXPECT_EQ(Doc.DBFileType, 0);  // set by the list page before the cancel
+    EXPECT_EQ(Doc.GetRecordCount(), 0);
+    EXPECT_EQ(Doc.GetListType(), 0);  // set by the list page before the cancel
     EXPECT_EQ(Window.CurrentDoc, nullptr);
 }
 
@@ -297,14 +297,14 @@ TEST_F(DocumentTest, LongValuesAreKeptWhole) {
     Dir.Write("p.prj", "[Settings]\nMessageFile=m.txt\nEmailFieldString=" + longName +
                            "\nHelperFile=p.prh\n");
     ASSERT_TRUE(Doc.OpenProject(Dir.File("p.prj")));
-    EXPECT_EQ(Doc.EmailFieldString, longName);
+    EXPECT_EQ(Doc.GetEmailFieldName(), longName);
 }
 
 TEST_F(DocumentTest, ResumeIndexIsWrittenThrough) {
     const std::string path = WriteProject();
     ASSERT_TRUE(Doc.OpenProject(path));
-    Doc.LastIndexSent = 7;
-    ASSERT_TRUE(Doc.PersistLastIndexSent());
+    Doc.SetResumeIndex(7);
+    ASSERT_TRUE(Doc.PersistResumeIndex());
     EXPECT_EQ(GetProfileInt(path, "Settings", "LastIndexSent", -5), 7);
     EXPECT_EQ(GetProfileString(path, "Settings", "MessageFile", ""), "news.txt");
 }

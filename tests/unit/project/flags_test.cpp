@@ -18,24 +18,24 @@ protected:
 };
 
 TEST_F(FlagsTest, SelectAllAndUnselectAllCoverTheListOnly) {
-    Doc.RecordFlags[1] = 0x70 | StatusSent;  // reserved bits and a status survive
-    Doc.RecordFlags[3] = 0;                  // beyond the list
+    Doc.SetRecordFlag(1, 0x70 | StatusSent);  // reserved bits and a status survive
+    Doc.SetRecordFlag(3, 0);                  // beyond the list
     Doc.SelectAll();
-    EXPECT_EQ(Doc.SelectedCount, 3);
+    EXPECT_EQ(Doc.GetSelectedCount(), 3);
     EXPECT_EQ(Window.LastStatus(), "3 Selected");
-    EXPECT_EQ(Doc.RecordFlags[1], kSelectedBit | 0x70 | StatusSent);
-    EXPECT_EQ(Doc.RecordFlags[3], 0);
+    EXPECT_EQ(Doc.GetRecordFlag(1), kSelectedBit | 0x70 | StatusSent);
+    EXPECT_EQ(Doc.GetRecordFlag(3), 0);
     EXPECT_EQ(ListView.Redraws, 1);
     EXPECT_TRUE(Doc.IsModified());
 
-    Doc.RecordFlags[3] = kSelectedBit;  // never counted
+    Doc.SetRecordFlag(3, kSelectedBit);  // never counted
     Doc.UnselectAll();
     EXPECT_EQ(Window.LastStatus(), "0 Selected");
-    EXPECT_EQ(Doc.RecordFlags[1], 0x70 | StatusSent);
-    EXPECT_EQ(Doc.RecordFlags[3], kSelectedBit);
+    EXPECT_EQ(Doc.GetRecordFlag(1), 0x70 | StatusSent);
+    EXPECT_EQ(Doc.GetRecordFlag(3), kSelectedBit);
     EXPECT_EQ(ListView.Redraws, 2);
     Doc.UpdateSelectedCount(-1);
-    EXPECT_EQ(Doc.SelectedCount, 0);
+    EXPECT_EQ(Doc.GetSelectedCount(), 0);
 }
 
 TEST_F(FlagsTest, ToggleTwiceRestoresSelectionAndCount) {
@@ -50,10 +50,10 @@ TEST_F(FlagsTest, ToggleTwiceRestoresSelectionAndCount) {
 }
 
 TEST_F(FlagsTest, SetRecordStatusKeepsTheOtherBitsAndShowsTheRecord) {
-    Doc.RecordFlags[1] = kSelectedBit | 0x50 | StatusPaused;
+    Doc.SetRecordFlag(1, kSelectedBit | 0x50 | StatusPaused);
     Doc.SetModifiedFlag(false);
     Doc.SetRecordStatus(1, 0xF0 | StatusSent);
-    EXPECT_EQ(Doc.RecordFlags[1], kSelectedBit | 0x50 | StatusSent);
+    EXPECT_EQ(Doc.GetRecordFlag(1), kSelectedBit | 0x50 | StatusSent);
     EXPECT_EQ(Doc.GetRecordStatus(1), StatusSent);
     EXPECT_EQ(ListView.ShownRecords, std::vector<int>{1});
     EXPECT_FALSE(Doc.IsModified());
@@ -61,13 +61,13 @@ TEST_F(FlagsTest, SetRecordStatusKeepsTheOtherBitsAndShowsTheRecord) {
 }
 
 TEST_F(FlagsTest, ClearStatusFromKeepsSelectionAndEarlierStatuses) {
-    Doc.RecordFlags[0] = kSelectedBit | StatusSent;
-    Doc.RecordFlags[1] = kSelectedBit | 0x20 | StatusBadAddress;
-    Doc.RecordFlags[2] = StatusPaused;
+    Doc.SetRecordFlag(0, kSelectedBit | StatusSent);
+    Doc.SetRecordFlag(1, kSelectedBit | 0x20 | StatusBadAddress);
+    Doc.SetRecordFlag(2, StatusPaused);
     Doc.ClearStatusFrom(1);
-    EXPECT_EQ(Doc.RecordFlags[0], kSelectedBit | StatusSent);
-    EXPECT_EQ(Doc.RecordFlags[1], kSelectedBit | 0x20);
-    EXPECT_EQ(Doc.RecordFlags[2], 0);
+    EXPECT_EQ(Doc.GetRecordFlag(0), kSelectedBit | StatusSent);
+    EXPECT_EQ(Doc.GetRecordFlag(1), kSelectedBit | 0x20);
+    EXPECT_EQ(Doc.GetRecordFlag(2), 0);
     EXPECT_EQ(Window.LastStatus(), "2 Selected");
     EXPECT_EQ(ListView.Redraws, 1);
     EXPECT_TRUE(Doc.IsModified());
@@ -77,7 +77,7 @@ TEST_F(FlagsTest, UpdateSelectedCountMarksModifiedWithoutAWindow) {
     Doc.SetMainWindow(nullptr);
     Doc.SetModifiedFlag(false);
     Doc.UpdateSelectedCount(7);
-    EXPECT_EQ(Doc.SelectedCount, 7);
+    EXPECT_EQ(Doc.GetSelectedCount(), 7);
     EXPECT_TRUE(Doc.IsModified());
 }
 
@@ -91,29 +91,34 @@ TEST_F(FlagsTest, OutOfRangeIndexesAreIgnored) {
 }
 
 TEST(FlagsWithoutBlocksTest, OperationsOnAnEmptyDocumentDoNothing) {
+    // A list loaded into a document that was never reset: records without the blocks
+    // behind them.
+    CTempDir dir;
     CTavrolinDoc doc;
-    doc.RecordCount = 3;  // counts without the blocks behind them
+    ASSERT_TRUE(doc.LoadList(dir.Write("list.txt", "Email\na@x.org\nb@x.org\nc@x.org\n"),
+                             ListTypeTab));
+    ASSERT_EQ(doc.GetRecordCount(), 3);
     doc.SelectAll();
     doc.ToggleSelected(0);
     doc.SetRecordStatus(0, StatusSent);
     doc.ClearStatusFrom(0);
     EXPECT_EQ(doc.IsSelected(0), 0);
-    EXPECT_EQ(doc.SelectedCount, 0);
+    EXPECT_EQ(doc.GetSelectedCount(), 0);
 }
 
 class StatusFileTest : public FlagsTest {
 protected:
     void SetUp() override {
         FlagsTest::SetUp();
-        Doc.HelperFile = Dir.File("news.prh");
+        Doc.SetStatusFile(Dir.File("news.prh"));
     }
 };
 
 TEST_F(StatusFileTest, WritesAll32000BytesForAShortList) {
-    Doc.RecordFlags[0] = kSelectedBit;
-    Doc.RecordFlags[31999] = 0x7F;  // beyond the list, kept all the same
+    Doc.SetRecordFlag(0, kSelectedBit);
+    Doc.SetRecordFlag(31999, 0x7F);  // beyond the list, kept all the same
     ASSERT_TRUE(Doc.WriteStatusFile());
-    const std::string bytes = CTempDir::Read(Doc.HelperFile);
+    const std::string bytes = CTempDir::Read(Doc.GetStatusFile());
     ASSERT_EQ(bytes.size(), kStatusFileSize);
     EXPECT_EQ(static_cast<unsigned char>(bytes[0]), kSelectedBit);
     EXPECT_EQ(bytes[31999], 0x7F);
@@ -131,45 +136,45 @@ TEST_F(StatusFileTest, ReservedBitsSurviveAReadAndWrite) {
     Doc.ClearStatusFrom(0);
     Doc.SetRecordStatus(0, StatusSent);
     ASSERT_TRUE(Doc.WriteStatusFile());
-    EXPECT_EQ(CTempDir::Read(Doc.HelperFile), bytes.replace(2, 1, 1, '\x10'));
+    EXPECT_EQ(CTempDir::Read(Doc.GetStatusFile()), bytes.replace(2, 1, 1, '\x10'));
 }
 
 TEST_F(StatusFileTest, AShortFileSetsOnlyItsBytes) {
-    Doc.RecordFlags.assign(kStatusFileSize, 0);
+    Doc.ClearRecordFlags();
     Dir.Write("news.prh", std::string(10, static_cast<char>(kSelectedBit | StatusSent)));
     ASSERT_TRUE(Doc.ReadStatusFile());
     for (int i = 0; i < 10; ++i)
-        EXPECT_EQ(Doc.RecordFlags[i], kSelectedBit | StatusSent) << i;
-    EXPECT_EQ(Doc.RecordFlags[10], 0);
+        EXPECT_EQ(Doc.GetRecordFlag(i), kSelectedBit | StatusSent) << i;
+    EXPECT_EQ(Doc.GetRecordFlag(10), 0);
 }
 
 TEST_F(StatusFileTest, ALongerFileIsCutAt32000Bytes) {
     Dir.Write("news.prh", std::string(kStatusFileSize + 100, '\x01'));
     ASSERT_TRUE(Doc.ReadStatusFile());
-    EXPECT_EQ(Doc.RecordFlags.size(), kStatusFileSize);
-    EXPECT_EQ(Doc.RecordFlags.back(), 1);
+    EXPECT_EQ(Doc.GetRecordFlagCount(), kStatusFileSize);
+    EXPECT_EQ(Doc.GetRecordFlag(static_cast<int>(kStatusFileSize) - 1), 1);
 }
 
 TEST_F(StatusFileTest, AMissingFileLeavesTheFlags) {
-    Doc.RecordFlags[1] = kSelectedBit;
+    Doc.SetRecordFlag(1, kSelectedBit);
     EXPECT_FALSE(Doc.ReadStatusFile());
-    EXPECT_EQ(Doc.RecordFlags[1], kSelectedBit);
-    Doc.HelperFile.clear();
+    EXPECT_EQ(Doc.GetRecordFlag(1), kSelectedBit);
+    Doc.SetStatusFile("");
     EXPECT_FALSE(Doc.ReadStatusFile());
     EXPECT_FALSE(Doc.WriteStatusFile());
 }
 
 TEST_F(StatusFileTest, AFileThatCannotBeCreatedFailsAndLeavesTheOldOne) {
     Dir.Write("news.prh", "old");
-    Doc.HelperFile = Dir.File("no-such-folder/news.prh");
+    Doc.SetStatusFile(Dir.File("no-such-folder/news.prh"));
     EXPECT_FALSE(Doc.WriteStatusFile());
     EXPECT_EQ(CTempDir::Read(Dir.File("news.prh")), "old");
 }
 
 TEST_F(StatusFileTest, ARelativeNameIsTakenBesideTheProject) {
     Doc.SetPathName(Dir.File("news.prj"));
-    Doc.HelperFile = "news.prh";
-    Doc.RecordFlags[0] = StatusPaused;
+    Doc.SetStatusFile("news.prh");
+    Doc.SetRecordFlag(0, StatusPaused);
     ASSERT_TRUE(Doc.WriteStatusFile());
     EXPECT_EQ(std::filesystem::file_size(Dir.File("news.prh")), kStatusFileSize);
 }
@@ -185,21 +190,21 @@ protected:
 TEST_F(PersistFlagTest, WritesOnlyThatByteInPlace) {
     std::string onDisk(kStatusFileSize, '\x05');
     Dir.Write("news.prh", onDisk);
-    Doc.RecordFlags.assign(kStatusFileSize, 0);
-    Doc.RecordFlags[2] = kSelectedBit | StatusSent;
+    Doc.ClearRecordFlags();
+    Doc.SetRecordFlag(2, kSelectedBit | StatusSent);
     ASSERT_TRUE(Doc.PersistRecordFlag(2));
     onDisk[2] = static_cast<char>(kSelectedBit | StatusSent);
-    EXPECT_EQ(CTempDir::Read(Doc.HelperFile), onDisk);
+    EXPECT_EQ(CTempDir::Read(Doc.GetStatusFile()), onDisk);
 }
 
 TEST_F(PersistFlagTest, AMissingOrShortFileIsWrittenWhole) {
     for (bool present : {false, true}) {
-        std::filesystem::remove(Doc.HelperFile);
+        std::filesystem::remove(Doc.GetStatusFile());
         if (present)
             Dir.Write("news.prh", "short");
-        Doc.RecordFlags[1] = StatusBadAddress;
+        Doc.SetRecordFlag(1, StatusBadAddress);
         ASSERT_TRUE(Doc.PersistRecordFlag(1));
-        const std::string bytes = CTempDir::Read(Doc.HelperFile);
+        const std::string bytes = CTempDir::Read(Doc.GetStatusFile());
         ASSERT_EQ(bytes.size(), kStatusFileSize) << present;
         EXPECT_EQ(bytes[1], StatusBadAddress);
     }
@@ -209,25 +214,25 @@ TEST_F(PersistFlagTest, AMissingOrShortFileIsWrittenWhole) {
 // must reach the new one.
 TEST_F(PersistFlagTest, RecordsAfterTheFileWasReplacedReachTheNewFile) {
     Dir.Write("news.prh", std::string(kStatusFileSize, '\0'));
-    Doc.RecordFlags.assign(kStatusFileSize, 0);
-    Doc.RecordFlags[0] = StatusSent;
+    Doc.ClearRecordFlags();
+    Doc.SetRecordFlag(0, StatusSent);
     ASSERT_TRUE(Doc.PersistRecordFlag(0));
     ASSERT_TRUE(Doc.WriteStatusFile());
-    Doc.RecordFlags[1] = StatusPaused;
+    Doc.SetRecordFlag(1, StatusPaused);
     ASSERT_TRUE(Doc.PersistRecordFlag(1));
-    const std::string bytes = CTempDir::Read(Doc.HelperFile);
+    const std::string bytes = CTempDir::Read(Doc.GetStatusFile());
     EXPECT_EQ(bytes[0], StatusSent);
     EXPECT_EQ(bytes[1], StatusPaused);
 }
 
 TEST_F(PersistFlagTest, NothingIsWrittenWithoutAStatusFileOrProject) {
-    Doc.HelperFile.clear();
+    Doc.SetStatusFile("");
     EXPECT_TRUE(Doc.PersistRecordFlag(0));
     // An unsaved project must not write into the status file of the project before it.
-    Doc.HelperFile = Dir.File("news.prh");
+    Doc.SetStatusFile(Dir.File("news.prh"));
     Doc.SetPathName("");
     EXPECT_TRUE(Doc.PersistRecordFlag(0));
-    EXPECT_FALSE(std::filesystem::exists(Doc.HelperFile));
+    EXPECT_FALSE(std::filesystem::exists(Doc.GetStatusFile()));
 }
 
 }  // namespace

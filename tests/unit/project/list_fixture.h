@@ -23,7 +23,7 @@ protected:
     // Writes content as list.txt and loads it as a list of type.
     bool Load(const std::string& content, int type = ListTypeTab) {
         ListPath = Dir.Write("list.txt", content);
-        Doc.DBFileType = type;
+        Doc.SetListType(type);
         return Doc.LoadList(ListPath, type);
     }
 
@@ -35,7 +35,7 @@ protected:
 
     std::vector<Strings> AllRecords() {
         std::vector<Strings> records;
-        for (int i = 0; i < Doc.RecordCount; ++i)
+        for (int i = 0; i < Doc.GetRecordCount(); ++i)
             records.push_back(Values(i));
         return records;
     }

@@ -12,12 +12,12 @@ using ListReaderTest = ListDocTest;
 
 TEST_F(ListReaderTest, TabListGivesNamesAndRecords) {
     ASSERT_TRUE(Load("Name\tEmail\nSmith\tJones\nAnn\tann@example.com\n"));
-    EXPECT_EQ(Doc.FieldCount, 2);
+    EXPECT_EQ(Doc.GetFieldCount(), 2);
     EXPECT_EQ(Doc.FieldNames(), (Strings{"Name", "Email"}));
-    ASSERT_EQ(Doc.RecordCount, 2);
+    ASSERT_EQ(Doc.GetRecordCount(), 2);
     EXPECT_EQ(Values(0), (Strings{"Smith", "Jones"}));
     EXPECT_EQ(Values(1), (Strings{"Ann", "ann@example.com"}));
-    EXPECT_NE(Doc.ListFile, nullptr);
+    EXPECT_TRUE(Doc.HasList());
     // A list load by itself leaves the project unmodified, under the busy cursor.
     EXPECT_FALSE(Doc.IsModified());
     EXPECT_EQ(Prompt.BusyCount, 1);
@@ -95,7 +95,7 @@ TEST_F(ListReaderTest, LongLinesAreOneRecordAndReadBackWhole) {
     const std::string longValue(2000, 'v');
     ASSERT_TRUE(Load(longName + "\tEmail\n" + longValue + "\ta@b.c\nshort\tx\n"));
     EXPECT_EQ(Doc.FieldNames(), (Strings{longName, "Email"}));
-    ASSERT_EQ(Doc.RecordCount, 2);
+    ASSERT_EQ(Doc.GetRecordCount(), 2);
     EXPECT_EQ(Values(0), (Strings{longValue, "a@b.c"}));
     EXPECT_EQ(Values(1), (Strings{"short", "x"}));
 }
@@ -103,7 +103,7 @@ TEST_F(ListReaderTest, LongLinesAreOneRecordAndReadBackWhole) {
 TEST_F(ListReaderTest, LineLongerThanAReadChunkAndWithoutLineFeed) {
     const std::string huge(3'000'000, 'h');
     ASSERT_TRUE(Load("A\n" + huge + "\r\nb\n" + huge));
-    ASSERT_EQ(Doc.RecordCount, 3);
+    ASSERT_EQ(Doc.GetRecordCount(), 3);
     EXPECT_EQ(Values(0), Strings{huge});
     EXPECT_EQ(Values(1), Strings{"b"});
     EXPECT_EQ(Values(2), Strings{huge});
@@ -114,7 +114,7 @@ TEST_F(ListReaderTest, MoreThan32000RecordsKeepsTheFirstAndTellsOnce) {
     for (int i = 0; i <= kMaxRecords; ++i)
         content += std::to_string(i) + "\n";
     ASSERT_TRUE(Load(content));
-    EXPECT_EQ(Doc.RecordCount, kMaxRecords);
+    EXPECT_EQ(Doc.GetRecordCount(), kMaxRecords);
     EXPECT_EQ(Values(kMaxRecords - 1), Strings{std::to_string(kMaxRecords - 1)});
     ASSERT_EQ(Prompt.Shown.size(), 1u);
     EXPECT_EQ(Prompt.Shown[0].first,
@@ -128,7 +128,7 @@ TEST_F(ListReaderTest, Exactly32000RecordsIsNotTold) {
         content += "r\n";
     ASSERT_TRUE(Load(content + "\x1a"
                                "extra\n"));
-    EXPECT_EQ(Doc.RecordCount, kMaxRecords);
+    EXPECT_EQ(Doc.GetRecordCount(), kMaxRecords);
     EXPECT_TRUE(Prompt.Shown.empty());
 }
 
@@ -145,7 +145,7 @@ TEST_F(ListReaderTest, RecordsAreReadAtTheOldOffsetsAfterTheFileChanged) {
 
 TEST_F(ListReaderTest, RecordsCarryTheirFlagsAndMissingValuesAreEmpty) {
     ASSERT_TRUE(Load("A\tB\tC\nonly\n1\t2\t3\t4\n"));
-    Doc.RecordFlags[0] = kSelectedBit | 0x70 | StatusBadAddress;
+    Doc.SetRecordFlag(0, kSelectedBit | 0x70 | StatusBadAddress);
     CRecordValues record;
     ASSERT_TRUE(Doc.ReadRecord(0, record));
     EXPECT_TRUE(record.Selected);
@@ -176,7 +176,7 @@ TEST_F(ListReaderTest, ReadRecordFailsWithoutAListOrOutsideIt) {
 
 TEST_F(ListReaderTest, ATypeWithoutAReaderGivesNoValues) {
     ASSERT_TRUE(Load("A,B\n1,2\n", ListTypeComma));
-    Doc.DBFileType = ListTypeOdbc;
+    Doc.SetListType(ListTypeOdbc);
     CRecordValues record;
     EXPECT_TRUE(Doc.ReadRecord(0, record));
     EXPECT_EQ(record.ValueCount, 0);
@@ -191,7 +191,7 @@ TEST_F(ListReaderTest, FailedLoadsChangeNothing) {
     EXPECT_FALSE(Doc.LoadFieldNames(Dir.File("missing.txt"), ListTypeTab));
     EXPECT_TRUE(Doc.IsModified());
     EXPECT_EQ(Doc.FieldNames(), (Strings{"A", "B"}));
-    EXPECT_EQ(Doc.RecordCount, 1);
+    EXPECT_EQ(Doc.GetRecordCount(), 1);
     EXPECT_EQ(Values(0), (Strings{"1", "2"}));
 }
 
@@ -200,7 +200,7 @@ TEST_F(ListReaderTest, LoadFieldNamesReadsOnlyTheFirstLineAndClosesTheList) {
     const std::string other = Dir.Write("other.csv", "\"X\",Y,Z\n1,2,3\n");
     ASSERT_TRUE(Doc.LoadFieldNames(other, ListTypeComma));
     EXPECT_EQ(Doc.FieldNames(), (Strings{"X", "Y", "Z"}));
-    EXPECT_EQ(Doc.ListFile, nullptr);
+    EXPECT_FALSE(Doc.HasList());
     CRecordValues record;
     EXPECT_FALSE(Doc.ReadRecord(0, record));
 }
@@ -210,7 +210,7 @@ TEST_F(ListReaderTest, AFirstLineOfMoreThan25FieldsGives25Names) {
     for (int k = 0; k < 30; ++k)
         names += "f" + std::to_string(k) + "\t";
     ASSERT_TRUE(Load(names + "\n"));
-    EXPECT_EQ(Doc.FieldCount, kMaxFields);
+    EXPECT_EQ(Doc.GetFieldCount(), kMaxFields);
     EXPECT_EQ(Doc.FieldNames().back(), "f24");
 }
 

@@ -13,7 +13,7 @@ struct CMessageParts {
 };
 
 CMessageParts PartsOf(const CTavrolinDoc& doc) {
-    return {doc.MessageTo, doc.MessageSubject, doc.MessageAttachment, doc.MessageBody};
+    return {doc.GetMessageTo(), doc.GetSubject(), doc.GetAttachment(), doc.GetBody()};
 }
 
 void ExpectParts(const CMessageParts& expected, const CMessageParts& actual) {
@@ -27,7 +27,7 @@ class MessageFileTest : public ::testing::Test {
 protected:
     // A document whose message file is name in the temp folder, with content written there.
     bool ReadFrom(const std::string& content, const std::string& name = "message.txt") {
-        Doc.MessageFile = Dir.Write(name, content);
+        Doc.SetMessageFile(Dir.Write(name, content));
         return Doc.ReadMessageFile();
     }
 
@@ -79,7 +79,7 @@ TEST_F(MessageFileTest, ReadsHeaderAndBody) {
     for (const CReadCase& c : cases) {
         SCOPED_TRACE(c.Name);
         CTavrolinDoc doc;
-        doc.MessageFile = Dir.Write("case.txt", c.File);
+        doc.SetMessageFile(Dir.Write("case.txt", c.File));
         ASSERT_TRUE(doc.ReadMessageFile());
         ExpectParts(c.Expected, PartsOf(doc));
     }
@@ -97,37 +97,37 @@ TEST_F(MessageFileTest, RoundTripKeepsEveryPart) {
     for (const CMessageParts& parts : cases) {
         SCOPED_TRACE(parts.Subject + "/" + std::to_string(parts.Body.size()));
         CTavrolinDoc writer;
-        writer.MessageFile = Dir.File("round.txt");
-        writer.MessageTo = parts.To;
-        writer.MessageSubject = parts.Subject;
-        writer.MessageAttachment = parts.Attachment;
-        writer.MessageBody = parts.Body;
+        writer.SetMessageFile(Dir.File("round.txt"));
+        writer.SetMessageTo(parts.To);
+        writer.SetSubject(parts.Subject);
+        writer.SetAttachment(parts.Attachment);
+        writer.SetBody(parts.Body);
         ASSERT_TRUE(writer.WriteMessageFile());
 
         CTavrolinDoc reader;
-        reader.MessageFile = writer.MessageFile;
+        reader.SetMessageFile(writer.GetMessageFile());
         ASSERT_TRUE(reader.ReadMessageFile());
         ExpectParts(parts, PartsOf(reader));
     }
 }
 
 TEST_F(MessageFileTest, WritesTheFileByteForByte) {
-    Doc.MessageFile = Dir.File("out.txt");
-    Doc.MessageTo = "x";
-    Doc.MessageSubject = "Hi [[First]]";
-    Doc.MessageAttachment = "";
-    Doc.MessageBody = "Line 1\r\nLine 2";
+    Doc.SetMessageFile(Dir.File("out.txt"));
+    Doc.SetMessageTo("x");
+    Doc.SetSubject("Hi [[First]]");
+    Doc.SetAttachment("");
+    Doc.SetBody("Line 1\r\nLine 2");
     ASSERT_TRUE(Doc.WriteMessageFile());
     // LF header lines, "From:" with two spaces, no empty line before the body, no line end
     // after it.
     EXPECT_EQ("To: x\nFrom:  \nSubject: Hi [[First]]\nAttachment: \nLine 1\r\nLine 2",
-              CTempDir::Read(Doc.MessageFile));
+              CTempDir::Read(Doc.GetMessageFile()));
 }
 
 TEST_F(MessageFileTest, ReplacesAnOlderFileWithoutLeavingATemporary) {
     const std::string path = Dir.Write("m.txt", "old contents that are longer than the new ones");
-    Doc.MessageFile = path;
-    Doc.MessageBody = "new";
+    Doc.SetMessageFile(path);
+    Doc.SetBody("new");
     ASSERT_TRUE(Doc.WriteMessageFile());
     EXPECT_EQ("To: \nFrom:  \nSubject: \nAttachment: \nnew", CTempDir::Read(path));
     int files = 0;
@@ -139,43 +139,43 @@ TEST_F(MessageFileTest, ReplacesAnOlderFileWithoutLeavingATemporary) {
 TEST_F(MessageFileTest, RelativePathIsTakenFromTheProjectFolder) {
     Dir.Write("project/mail.txt", "To: \nFrom:  \nSubject: From the folder\nAttachment: \n");
     Doc.SetPathName(Dir.File("project/news.prj"));
-    Doc.MessageFile = "mail.txt";
+    Doc.SetMessageFile("mail.txt");
     ASSERT_TRUE(Doc.ReadMessageFile());
-    EXPECT_EQ("From the folder", Doc.MessageSubject);
+    EXPECT_EQ("From the folder", Doc.GetSubject());
 
-    Doc.MessageSubject = "Written back";
+    Doc.SetSubject("Written back");
     ASSERT_TRUE(Doc.WriteMessageFile());
     EXPECT_EQ("To: \nFrom:  \nSubject: Written back\nAttachment: \n",
               CTempDir::Read(Dir.File("project/mail.txt")));
 }
 
 TEST_F(MessageFileTest, FileThatCannotBeOpenedLeavesTheMessageAsItWas) {
-    Doc.MessageFile = Dir.File("missing.txt");
-    Doc.MessageSubject = "kept";
-    Doc.MessageBody = "kept body";
+    Doc.SetMessageFile(Dir.File("missing.txt"));
+    Doc.SetSubject("kept");
+    Doc.SetBody("kept body");
     EXPECT_FALSE(Doc.ReadMessageFile());
-    EXPECT_EQ("kept", Doc.MessageSubject);
-    EXPECT_EQ("kept body", Doc.MessageBody);
+    EXPECT_EQ("kept", Doc.GetSubject());
+    EXPECT_EQ("kept body", Doc.GetBody());
 
-    Doc.MessageFile = Dir.File("no-such-folder/m.txt");
+    Doc.SetMessageFile(Dir.File("no-such-folder/m.txt"));
     EXPECT_FALSE(Doc.WriteMessageFile());
-    EXPECT_FALSE(std::filesystem::exists(Doc.MessageFile));
+    EXPECT_FALSE(std::filesystem::exists(Doc.GetMessageFile()));
 
-    Doc.MessageFile = "";
+    Doc.SetMessageFile("");
     EXPECT_FALSE(Doc.ReadMessageFile());
     EXPECT_FALSE(Doc.WriteMessageFile());
 
     // A folder opens for reading but cannot be read.
-    Doc.MessageFile = Dir.Path().string();
+    Doc.SetMessageFile(Dir.Path().string());
     EXPECT_FALSE(Doc.ReadMessageFile());
-    EXPECT_EQ("kept", Doc.MessageSubject);
-    EXPECT_EQ("kept body", Doc.MessageBody);
+    EXPECT_EQ("kept", Doc.GetSubject());
+    EXPECT_EQ("kept body", Doc.GetBody());
 }
 
 TEST_F(MessageFileTest, EmptyHeaderValueLeavesThatPartAsItWas) {
-    Doc.MessageSubject = "before";
+    Doc.SetSubject("before");
     ASSERT_TRUE(ReadFrom("To: \nFrom:  \nSubject: \nAttachment: \n"));
-    EXPECT_EQ("before", Doc.MessageSubject);
+    EXPECT_EQ("before", Doc.GetSubject());
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "mail/AddressCheck.h"
+#include "project/AddressCheck.h"
 
 namespace {
 

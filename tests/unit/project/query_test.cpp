@@ -91,15 +91,15 @@ protected:
                  "smith\tBergen\tbob example.com\n"
                  "Jones\tOslo\t.cid@example.com\n"
                  "Smith\n"));
-        Doc.RecordFlags[1] = kSelectedBit | StatusSent;
-        Doc.RecordFlags[3] = kSelectedBit;
+        Doc.SetRecordFlag(1, kSelectedBit | StatusSent);
+        Doc.SetRecordFlag(3, kSelectedBit);
         Doc.SetModifiedFlag(false);
         ListView.Redraws = 0;
     }
 
     std::vector<int> Selected() const {
         std::vector<int> selected;
-        for (int i = 0; i < Doc.RecordCount; ++i)
+        for (int i = 0; i < Doc.GetRecordCount(); ++i)
             if (Doc.IsSelected(i))
                 selected.push_back(i);
         return selected;
@@ -114,7 +114,7 @@ protected:
 TEST_F(SelectOnQueryTest, ReplacesTheSelectionWithTheMatches) {
     Query(0, Equals, "Smith");
     EXPECT_EQ(Selected(), (std::vector<int>{0, 3}));
-    EXPECT_EQ(Doc.SelectedCount, 2);
+    EXPECT_EQ(Doc.GetSelectedCount(), 2);
     EXPECT_EQ(Window.LastStatus(), "2 Selected");
     EXPECT_TRUE(Doc.IsModified());
     EXPECT_GE(ListView.Redraws, 1);
@@ -147,7 +147,7 @@ TEST_F(SelectOnQueryTest, JoinsTwoConditions) {
     for (const Case& c : cases) {
         Query(0, Equals, "Smith", c.Conjunction, c.SecondField, c.SecondOperator, "Oslo");
         EXPECT_EQ(Selected(), c.Expected) << "conjunction " << c.Conjunction;
-        EXPECT_EQ(Doc.SelectedCount, static_cast<long>(c.Expected.size()));
+        EXPECT_EQ(Doc.GetSelectedCount(), static_cast<long>(c.Expected.size()));
     }
 }
 

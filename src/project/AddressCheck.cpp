@@ -1,4 +1,4 @@
-#include "mail/AddressCheck.h"
+#include "project/AddressCheck.h"
 
 namespace {
 

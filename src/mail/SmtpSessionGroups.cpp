@@ -1,5 +1,6 @@
-// The overlapped path of CSmtpSession: [pending text, end mark] [MAIL, RCPT, DATA of the
-// next message] go out as one group, and the group's replies are read together.
+// The group calls of CSmtpSession. With PIPELINING, [pending text, end mark] [MAIL, RCPT, DATA
+// of the next message] go out as one write and the group's replies are read together; in lock
+// step the same commands go out one at a time while the replies are read.
 #include <utility>
 
 #include "mail/SmtpSession.h"
@@ -20,14 +21,17 @@ bool HoldsEightBitBytes(std::string_view text) {
 void CSmtpSession::SendGroup(const CMailItem* next) {
     RefusedRecipient = false;
     FailureReply = {};
+    FailureSentence.clear();
     GroupFinishes = TextAwaited;
     GroupStarts = next != nullptr;
     GroupWriteError = 0;
     GroupStartError = 0;
     GroupUnread = true;
     TextAwaited = false;
+    GroupPipelined = Capabilities.Pipelining;
     std::string group = std::move(AwaitedBlock);
     AwaitedBlock.clear();
+    UnsentText.clear();
     if (DeadError || !Ready || !Connection->IsOpen()) {
         GroupWriteError = DeadError ? DeadError : SocketError::NotConnected;
         return;
@@ -38,9 +42,16 @@ void CSmtpSession::SendGroup(const CMailItem* next) {
         StartRefusedRecipient = RefusedRecipient;
         if (!GroupStartError) {
             const bool eightBit = Capabilities.EightBitMime && HoldsEightBitBytes(next->Text);
-            group += EnvelopeGroup(next->Recipient, next->Sender, eightBit);
+            StartedEnvelope = {MailFromCommand(next->Sender, eightBit),
+                               "RCPT TO:<" + next->Recipient + ">\r\n"};
+            if (GroupPipelined)
+                group += EnvelopeGroup(next->Recipient, next->Sender, eightBit);
             StartedBlock = EncodeDataBlock(next->Text);
         }
+    }
+    if (!GroupPipelined) {
+        UnsentText = std::move(group);
+        return;
     }
     if (!group.empty())
         GroupWriteError =
@@ -57,21 +68,28 @@ void CSmtpSession::ReadGroupReplies(CGroupReplies& replies) {
         // Which part reached the server is unknown: the connection is of no further use.
         if (!DeadError)
             Fail(GroupWriteError);
-        replies.Finished = replies.Started = GroupWriteError;
+        replies.Finished = replies.Started = ResultOf(GroupWriteError);
         return;
     }
     if (GroupFinishes) {
         CSmtpReply reply;
-        if (int result = ReadReply(reply, Options.DataTerminationTimeoutMs)) {
-            replies.Finished = replies.Started = result;
-            return;
-        }
-        replies.Finished = CheckReply(reply, 2);
-        if (replies.Finished && envelopeSent) {
+        int result = GroupPipelined ? 0 : SendCommand(UnsentText, Options.DataBlockTimeoutMs);
+        UnsentText.clear();
+        if (!result)
+            result = ReadReply(reply, Options.DataTerminationTimeoutMs);
+        if (!result)
+            result = CheckReply(reply, 2);
+        replies.Finished = ResultOf(result);
+        if (result && (GroupPipelined || DeadError) && envelopeSent) {
             // The next envelope may have reached DATA: its text must never follow, and no
             // other command may either. Dropping the connection makes the server discard it.
             if (!DeadError)
-                Fail(replies.Finished);
+                Fail(result);
+            replies.Started = replies.Finished;
+            return;
+        }
+        if (result) {
+            // Lock step: the next envelope was never sent.
             replies.Started = replies.Finished;
             return;
         }
@@ -79,14 +97,14 @@ void CSmtpSession::ReadGroupReplies(CGroupReplies& replies) {
     if (!GroupStarts)
         return;
     if (GroupStartError) {
-        replies.Started = GroupStartError;
-        replies.StartRefusedRecipient = StartRefusedRecipient;
+        RefusedRecipient = StartRefusedRecipient;
+        replies.Started = ResultOf(GroupStartError);
         return;
     }
     RefusedRecipient = false;
-    replies.Started = ReadEnvelopeReplies();
-    replies.StartRefusedRecipient = replies.Started != 0 && RefusedRecipient;
-    if (replies.Started == 0) {
+    const int started = ExchangeEnvelope(StartedEnvelope, GroupPipelined);
+    replies.Started = ResultOf(started);
+    if (started == 0) {
         TextAwaited = true;
         AwaitedBlock = std::move(StartedBlock);
     }

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <ctime>
+#include <string>
+
+#include "message/ComposeError.h"
+#include "message/OutgoingMessage.h"
+#include "project/MessageTemplate.h"
+#include "project/RecordValues.h"
+
+// How the outgoing text of a record is made.
+struct CComposeOptions {
+    bool Allow8Bit = false;  // the server offered 8BITMIME
+    std::time_t Date = 0;    // 0: now
+    std::string MessageId;   // empty: a new unique id
+};
+
+// The mail of one record, merged: the recipient from the e-mail field, the body with every
+// placeholder replaced and the trailer added, attachment paths merged and resolved against
+// the project's folder. The subject goes out as typed. A pure function of its arguments.
+COutgoingMessage MergeRecord(const CMessageTemplate& message, const CRecordValues& record,
+                             const CSender& sender, const CComposeOptions& options = {});
+
+// MergeRecord, then the MIME text of it into out (see BuildOutgoingMessage).
+ComposeError ComposeRecordMessage(const CMessageTemplate& message, const CRecordValues& record,
+                                  const CSender& sender, const CComposeOptions& options,
+                                  std::string& out, std::string* error = nullptr);

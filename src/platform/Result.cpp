@@ -1,0 +1,9 @@
+#include "platform/Result.h"
+
+std::string CResult::Describe() const {
+    if (ServerReply.empty())
+        return Sentence;
+    if (Sentence.empty())
+        return ServerReply;
+    return Sentence + "\n" + ServerReply;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The message as a send run takes it when it starts: the same for every record, merged with
+// each record's values.
+struct CMessageTemplate {
+    std::vector<std::string> FieldNames;  // the names placeholders may use, in list order
+    int EmailField = -1;                  // the field holding the recipient's address
+    std::string Subject;
+    std::string Body;
+    std::string Attachment;   // the attachment list text, ";"-separated, may hold placeholders
+    std::string ProjectPath;  // relative attachment paths are taken against its folder
+};
+
+// Who the mail is from.
+struct CSender {
+    std::string RealName;
+    std::string ReturnAddress;
+};
