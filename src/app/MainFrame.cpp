@@ -15,10 +15,10 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <cstdio>
 #include <optional>
 
 #include "app/CommandEvent.h"
-#include "ui/CommandIds.h"
 #include "app/CommandTable.h"
 #include "app/FrameArtwork.h"
 #include "app/GuiBlockingHook.h"
@@ -29,6 +29,7 @@
 #include "platform/UserPaths.h"
 #include "project/TavrolinDoc.h"
 #include "ui/AppFonts.h"
+#include "ui/CommandIds.h"
 #include "ui/ConfigureDlg.h"
 #include "ui/GuiServices.h"
 #include "ui/HelpWindow.h"
@@ -96,6 +97,7 @@ CMainFrame::~CMainFrame() {
     // The panes lose the focus while the base class destroys them, after this object is
     // gone: no more focus notices from here on.
     disconnect(FocusConnection);
+    // Said on stderr when it fails: no window is left to say it in.
     if (!SettingsSaved)
         SaveSettings();
     // The views detach from the document as they go; the document outlives the frame.
@@ -111,11 +113,13 @@ void CMainFrame::LoadSettings() {
     ::LoadSettings(SettingsFilePath(), Config);
 }
 
-void CMainFrame::SaveSettings() {
+bool CMainFrame::SaveSettings() {
     const std::string path = SettingsFilePath();
-    EnsureParentDirectory(path);
-    ::SaveSettings(path, Config);
     SettingsSaved = true;
+    if (EnsureParentDirectory(path) && ::SaveSettings(path, Config))
+        return true;
+    std::fprintf(stderr, "tavrolin: the settings cannot be written to %s\n", path.c_str());
+    return false;
 }
 
 void CMainFrame::SetCurrentProjectFile(const std::string& path) {
@@ -388,8 +392,7 @@ void CMainFrame::SetCurrentDocument(CTavrolinDoc* doc) {
         return;
     for (int i = 0; i < doc->GetFieldCount() && i < ID_FIELD_LAST - ID_FIELD_FIRST + 1; ++i) {
         const int id = ID_FIELD_FIRST + i;
-        QAction* item = FieldPopup->addAction(
-            QString::fromStdString(doc->GetFieldName(i)));
+        QAction* item = FieldPopup->addAction(QString::fromStdString(doc->GetFieldName(i)));
         item->setData(id);
     }
 }
@@ -430,7 +433,9 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    SaveSettings();
+    if (!SaveSettings())
+        GuiPrompt.ShowMessage("The settings cannot be written to " + SettingsFilePath() + ".",
+                              MessageStyle::OkExclamation);
     event->accept();
     emit Closed();
 }
@@ -461,8 +466,7 @@ void CMainFrame::OnSend() {
     CResult failure;
     const SendEnding ending = ::OnSend(context, &failure);
     // The run ends with the reason it stopped short, the server's own words included.
-    if (ending != SendEnding::Complete && ending != SendEnding::Paused && failure.Failed() &&
-        !failure.Describe().empty())
+    if (ending != SendEnding::Paused && failure.Failed() && !failure.Describe().empty())
         GuiPrompt.ShowMessage(failure.Describe(), MessageStyle::OkExclamation);
     RefreshCommandStates();
 }

@@ -41,7 +41,8 @@ public:
     void OnConfigure() override;
 
     void LoadSettings();
-    void SaveSettings();
+    // False (said on stderr) when the settings file cannot be written.
+    bool SaveSettings();
 
     // ---- Commands ----------------------------------------------------------------------
     CCommandRouter& Router() { return CommandRouter; }

@@ -1,10 +1,11 @@
 #include "app/TavrolinApp.h"
 
+#include <cstdio>
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QThread>
 
-#include "ui/CommandIds.h"
 #include "app/FrameArtwork.h"
 #include "app/GreyDialogs.h"
 #include "app/MainFrame.h"
@@ -12,6 +13,7 @@
 #include "platform/UserPaths.h"
 #include "ui/AboutDlg.h"
 #include "ui/AppFonts.h"
+#include "ui/CommandIds.h"
 #include "ui/GuiServices.h"
 #include "ui/GuiWizard.h"
 #include "ui/SplashWnd.h"
@@ -83,8 +85,9 @@ bool CTavrolinApp::InitInstance() {
 int CTavrolinApp::ExitInstance(int exitCode) {
     DestroyFrame();
     const std::string settings = SettingsFilePath();
-    EnsureParentDirectory(settings);
-    RecentFileList.Save(settings);
+    if (!EnsureParentDirectory(settings) || !RecentFileList.Save(settings))
+        std::fprintf(stderr, "tavrolin: the recent file list cannot be written to %s\n",
+                     settings.c_str());
     return exitCode;
 }
 

@@ -137,31 +137,27 @@ SendEnding CSendRun::Run() {
     bool recorded = Doc.PersistResumeIndex();
     if (recorded && !Doc.GetPathName().empty() && !Doc.GetStatusFile().empty())
         recorded = Doc.WriteStatusFile();
-    if (recorded && Settings.Log) {
-        const std::string path = Context.LogPath.empty() ? SendLogPath() : Context.LogPath;
-        recorded = Log.Open(path) && Log.WriteStart(Now());
-        if (!recorded)
-            FailureResult = CResult::Failure(ErrorKind::LocalFile, 0,
-                                             "The send log " + path + " cannot be written.");
-    }
     int stop = start;
     if (!recorded) {
-        if (FailureResult.Ok())
-            FailureResult = CResult::Failure(
-                ErrorKind::LocalFile, 0,
-                "The progress of the run cannot be recorded: the project or status file of " +
-                    Doc.GetPathName() + " cannot be written. Nothing was sent.");
+        FailureResult = CResult::Failure(
+            ErrorKind::LocalFile, 0,
+            "The progress of the run cannot be recorded: the project or status file of " +
+                Doc.GetPathName() + " cannot be written. Nothing was sent.");
         Window.SetStatusText("");
         return SendEnding::NotRecorded;
+    }
+    if (Settings.Log) {
+        LogPath = Context.LogPath.empty() ? SendLogPath() : Context.LogPath;
+        LogLost = !Log.Open(LogPath) || !Log.WriteStart(Now());
     }
 
     Window.SetStatusText("Connecting...");
     SendEnding ending = SendEnding::ConnectFailed;
     std::string password;
     if (ObtainPassword(Context, Settings, Prompt, password)) {
-        std::unique_ptr<IMailTransport> transport =
-            Context.MakeTransport ? Context.MakeTransport(Settings, password)
-                                  : MakeSmtpTransport(Settings, password);
+        std::unique_ptr<IMailTransport> transport = Context.MakeTransport
+                                                        ? Context.MakeTransport(Settings, password)
+                                                        : MakeSmtpTransport(Settings, password);
         std::fill(password.begin(), password.end(), '\0');
         if (transport) {
             const CResult connected = transport->Connect(Settings.SMTPServer);
@@ -175,20 +171,22 @@ SendEnding CSendRun::Run() {
     if (ending == SendEnding::ConnectFailed)
         Window.SetStatusText("");
 
-    bool closed = true;
-    if (Log.IsOpen())
-        closed = Log.WriteComplete(Now());
+    if (Log.IsOpen() && !Log.WriteComplete(Now()))
+        LogLost = true;
     // A resume index past the end (the list became shorter) starts the next run
     // afresh.
     Doc.SetResumeIndex(stop >= RecordCount ? 0 : stop);
-    closed = Doc.PersistResumeIndex() && closed;
-    if (!closed && ending != SendEnding::NotRecorded) {
-        FailureResult = CResult::Failure(
-            ErrorKind::LocalFile, 0,
-            "The end of the run could not be recorded in the project file or the send log.");
+    if (!Doc.PersistResumeIndex() && ending != SendEnding::NotRecorded) {
+        FailureResult =
+            CResult::Failure(ErrorKind::LocalFile, 0,
+                             "The end of the run could not be recorded in the project file " +
+                                 Doc.GetPathName() + ".");
         if (ending == SendEnding::Complete)
             ending = SendEnding::NotRecorded;
     }
+    if (LogLost && FailureResult.Ok())
+        FailureResult = CResult::Failure(ErrorKind::LocalFile, 0,
+                                         "The send log " + LogPath + " could not be written.");
     return ending;
 }
 

@@ -30,7 +30,27 @@ SendEnding CSendRun::SendRecords(IMailTransport& transport, int start, int& stop
         }
     };
 
+    // The pending record's end: logged, then sent, or the run stops there.
+    auto settlePending = [&](const CGroupReplies& replies) -> std::optional<SendEnding> {
+        LogAttempt(*pending, replies.Finished.Number);
+        if (replies.Finished.Failed())
+            return StopAt(pending->Index, replies.Finished, stop);
+        if (!MarkSent(pending->Index))
+            return NotRecordedAt(pending->Index, stop);
+        pending.reset();
+        return std::nullopt;
+    };
+
     for (;;) {
+        if (pending && !overlap) {
+            // Lock step: the pending text is settled before the next record is looked at.
+            transport.SendGroup(nullptr);
+            CGroupReplies replies;
+            transport.ReadGroupReplies(replies);
+            if (std::optional<SendEnding> ending = settlePending(replies))
+                return *ending;
+            continue;
+        }
         planNextCandidate();
         for (CRecordPlan& plan : ahead)
             Announce(plan);
@@ -42,17 +62,18 @@ SendEnding CSendRun::SendRecords(IMailTransport& transport, int start, int& stop
         }
         CRecordPlan& candidate = ahead.back();
         // Only a record the run has decided to send gets its envelope out.
-        bool commit = candidate.What == Kind::Send && !PauseRequested && (overlap || !pending);
+        bool commit = candidate.What == Kind::Send && !PauseRequested;
         if (commit) {
             const int pace = PaceForRateLimit();
             if (pace == -1) {
                 commit = false;
             } else if (pace != 0) {
-                if (!SetResumeIndex(candidate.Index) || !LogAttempt(candidate, pace))
+                if (!SetResumeIndex(candidate.Index))
                     return NotRecordedAt(candidate.Index, stop);
-                return StopAt(candidate.Index,
-                              CResult::Failure(ErrorKind::Cancelled, pace, "The wait was cancelled."),
-                              stop);
+                LogAttempt(candidate, pace);
+                return StopAt(
+                    candidate.Index,
+                    CResult::Failure(ErrorKind::Cancelled, pace, "The wait was cancelled."), stop);
             }
         }
 
@@ -84,7 +105,7 @@ SendEnding CSendRun::SendRecords(IMailTransport& transport, int start, int& stop
             transport.SendGroup(&item);
             started->Text.clear();
             if (overlap)
-                planNextCandidate();
+                planNextCandidate();  // composed while the group's replies travel
         } else {
             transport.SendGroup(nullptr);
         }
@@ -92,13 +113,8 @@ SendEnding CSendRun::SendRecords(IMailTransport& transport, int start, int& stop
         transport.ReadGroupReplies(replies);
 
         if (pending) {
-            if (!LogAttempt(*pending, replies.Finished.Number))
-                return NotRecordedAt(pending->Index, stop);
-            if (replies.Finished.Failed())
-                return StopAt(pending->Index, replies.Finished, stop);
-            if (!MarkSent(pending->Index))
-                return NotRecordedAt(pending->Index, stop);
-            pending.reset();
+            if (std::optional<SendEnding> ending = settlePending(replies))
+                return *ending;
         }
         for (const CRecordPlan& plan : passed)
             if (!MarkBadAddress(plan.Index))
@@ -111,8 +127,7 @@ SendEnding CSendRun::SendRecords(IMailTransport& transport, int start, int& stop
             pending = std::move(started);
             continue;
         }
-        if (!LogAttempt(*started, replies.Started.Number))
-            return NotRecordedAt(started->Index, stop);
+        LogAttempt(*started, replies.Started.Number);
         if (replies.Started.Kind != ErrorKind::Cancelled && replies.Started.RecipientRefused) {
             if (!MarkBadAddress(started->Index))
                 return NotRecordedAt(started->Index, stop);

@@ -71,18 +71,20 @@ bool CSendRun::MarkSent(int index) {
     return SetStatus(index, StatusSent) && SetResumeIndex(index + 1);
 }
 
-bool CSendRun::LogAttempt(const CRecordPlan& plan, int result) {
-    return !Log.IsOpen() || Log.WriteAttempt(plan.Address, plan.Index, result);
+// The log is a record for the person, not the run's memory: a line that cannot be written
+// ends the logging and is said when the run ends, but stops no mail.
+void CSendRun::LogAttempt(const CRecordPlan& plan, int result) {
+    if (Log.IsOpen() && !Log.WriteAttempt(plan.Address, plan.Index, result))
+        LogLost = true;
 }
 
 SendEnding CSendRun::ComposeFailedAt(const CRecordPlan& plan, int& stop) {
-    const std::string sentence = plan.ComposeError.empty()
-                                     ? "The message for record " + std::to_string(plan.Index + 1) +
-                                           " could not be composed."
-                                     : plan.ComposeError;
+    const std::string sentence =
+        plan.ComposeError.empty()
+            ? "The message for record " + std::to_string(plan.Index + 1) + " could not be composed."
+            : plan.ComposeError;
     ShowMessage(sentence);
-    if (!LogAttempt(plan, kComposeFailedError))
-        return NotRecordedAt(plan.Index, stop);
+    LogAttempt(plan, kComposeFailedError);
     return StopAt(plan.Index, CResult::Failure(ErrorKind::Compose, kComposeFailedError, sentence),
                   stop);
 }
@@ -118,15 +120,15 @@ SendEnding CSendRun::CompleteAt(int index, int& stop) {
     return SendEnding::Complete;
 }
 
-// A status, the resume index or a log line did not reach the disk: nothing more is sent, as
+// A status or the resume index did not reach the disk: nothing more is sent, as
 // the next run could not know what this one did.
 SendEnding CSendRun::NotRecordedAt(int index, int& stop) {
     stop = index;
     FailureResult = CResult::Failure(
         ErrorKind::LocalFile, 0,
         "The run stopped at record " + std::to_string(index + 1) +
-            ": its progress could not be written to the status file, the project file or the "
-            "send log. Nothing more was sent.");
+            ": its progress could not be written to the status file or the project file. "
+            "Nothing more was sent.");
     Window.SetStatusText("Sending " + std::to_string(index + 1) + " of " +
                          std::to_string(RecordCount) + " - not recorded");
     return SendEnding::NotRecorded;

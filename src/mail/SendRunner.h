@@ -62,7 +62,7 @@ private:
     void Announce(CRecordPlan& plan);
     bool MarkBadAddress(int index);
     bool MarkSent(int index);
-    bool LogAttempt(const CRecordPlan& plan, int result);
+    void LogAttempt(const CRecordPlan& plan, int result);
     SendEnding ComposeFailedAt(const CRecordPlan& plan, int& stop);
     SendEnding StopAt(int index, const CResult& result, int& stop);
     SendEnding PauseAt(int index, int& stop);
@@ -85,6 +85,8 @@ private:
     long SelectedTotal = 0;
     long ProgressCounter = 0;
     CSendLog Log;
+    std::string LogPath;
+    bool LogLost = false;  // a log line did not reach the file
     bool HasSent = false;
     Clock::time_point LastSendStart;
     int PersistedResumeIndex = 0;

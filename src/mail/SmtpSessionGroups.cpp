@@ -65,8 +65,9 @@ void CSmtpSession::ReadGroupReplies(CGroupReplies& replies) {
     GroupUnread = false;
     const bool envelopeSent = GroupStarts && !GroupStartError;
     if (GroupWriteError) {
-        // Which part reached the server is unknown: the connection is of no further use.
-        if (!DeadError)
+        // Which part reached the server is unknown: the connection is of no further use. A
+        // session that was never ready keeps what it has, so Close can still end it politely.
+        if (!DeadError && GroupWriteError != SocketError::NotConnected)
             Fail(GroupWriteError);
         replies.Finished = replies.Started = ResultOf(GroupWriteError);
         return;

@@ -1,15 +1,17 @@
 #pragma once
 
+#include <string>
+
 #include "mail/SmtpSession.h"
 #include "platform/BlockingHook.h"
+#include "support/TestFrontEnd.h"
 
 // Session options for a fake server on 127.0.0.1: plain SMTP and time-outs short enough that a
 // fault cannot stall the tests for long.
-inline CSmtpOptions TestOptions(int port, IUserPrompt* prompt = nullptr) {
+inline CSmtpOptions TestOptions(int port) {
     CSmtpOptions options;
     options.Port = port;
     options.Security = "none";
-    options.Prompt = prompt;
     options.ConnectTimeoutMs = options.GreetingTimeoutMs = options.CommandTimeoutMs =
         options.MailTimeoutMs = options.RcptTimeoutMs = options.DataInitiationTimeoutMs =
             options.DataBlockTimeoutMs = options.DataTerminationTimeoutMs = 3000;
@@ -27,3 +29,11 @@ public:
 private:
     BlockingHookFunction Previous;
 };
+
+// Connects as a front end does: a failure's sentence (with the server's reply) is shown once.
+inline int ConnectAndShow(CSmtpSession& session, const std::string& host, IUserPrompt& prompt) {
+    const CResult result = session.Connect(host);
+    if (result.Failed())
+        prompt.ShowMessage(result.Describe(), MessageStyle::OkExclamation);
+    return result.Number;
+}

@@ -27,7 +27,7 @@ protected:
                                        : std::vector<std::string>{"8BITMIME"};
         Server = std::make_unique<CFakeSmtpServer>(config);
         Window.Config.SMTPServer = "127.0.0.1";
-        Context.MakeTransport = [this](const CSettings&, const std::string&, IUserPrompt*) {
+        Context.MakeTransport = [this](const CSettings&, const std::string&) {
             return std::make_unique<CSmtpSession>(TestOptions(Server->Port()));
         };
     }

@@ -1,9 +1,11 @@
 // Which records a run reaches and what each one becomes.
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "SendRunFixture.h"
+#include "project/RecordSource.h"
 #include "project/RecordStatus.h"
 
 namespace {
@@ -73,7 +75,7 @@ TEST_F(SendRunRecordsTest, UnselectedRecordsAreNeitherCountedNorSent) {
 
 TEST_F(SendRunRecordsTest, StaleZeroSelectedCountIsRecounted) {
     OpenProject(kFive, 0);
-    Doc.GetSelectedCount() = 0;
+    Doc.UpdateSelectedCount(0);  // a stale count
     ASSERT_EQ(Run(), SendEnding::Complete);
     EXPECT_EQ(Doc.GetSelectedCount(), 5);
     EXPECT_EQ(Window.StatusTexts[Window.StatusTexts.size() - 2], "Sending 5 of 5");
@@ -155,3 +157,34 @@ TEST_F(SendRunRecordsTest, EachMailIsComposedForItsRecordWithTheServersEncoding)
 }
 
 }  // namespace
+
+namespace {
+
+// Reads through the document and counts the reads of each record.
+class CCountingRecords : public IRecordSource {
+public:
+    explicit CCountingRecords(CTavrolinDoc& doc) : Doc(doc) {}
+    int GetRecordCount() const override { return Doc.GetRecordCount(); }
+    bool ReadRecord(int index, CRecordValues& record) override {
+        ++Reads[index];
+        return Doc.ReadRecord(index, record);
+    }
+    std::map<int, int> Reads;
+
+private:
+    CTavrolinDoc& Doc;
+};
+
+}  // namespace
+
+// Sent, bad and attachment-less records alike: the run reads each selected record's line
+// once, and an unselected one never.
+TEST_F(SendRunRecordsTest, EachSelectedRecordIsReadOnce) {
+    OpenProject({"a@example.com", "not an address", "c@example.com", "d@example.com"});
+    Doc.ToggleSelected(3);
+    CCountingRecords counting(Doc);
+    Context.Records = &counting;
+    ASSERT_EQ(Run(), SendEnding::Complete);
+    EXPECT_EQ(counting.Reads, (std::map<int, int>{{0, 1}, {1, 1}, {2, 1}}));
+    EXPECT_EQ(Recipients(), (std::vector<std::string>{"a@example.com", "c@example.com"}));
+}

@@ -30,8 +30,8 @@ int ClosedPort() {
 
 TEST(SmtpConnect, RefusedConnectionShowsTheMessageAndReturns10061) {
     CScriptedPrompt prompt;
-    CSmtpSession session(TestOptions(ClosedPort(), &prompt));
-    EXPECT_EQ(session.Connect("127.0.0.1").Number, SocketError::ConnectionRefused);
+    CSmtpSession session(TestOptions(ClosedPort()));
+    EXPECT_EQ(ConnectAndShow(session, "127.0.0.1", prompt), SocketError::ConnectionRefused);
     ASSERT_EQ(prompt.Shown.size(), 1u);
     EXPECT_EQ(prompt.Shown[0].first, "Socket connect failed");
     EXPECT_EQ(prompt.Shown[0].second, MessageStyle::OkExclamation);
@@ -42,8 +42,8 @@ TEST(SmtpConnect, RefusedConnectionShowsTheMessageAndReturns10061) {
 
 TEST(SmtpConnect, UnknownHostShowsTheMessageWithTheName) {
     CScriptedPrompt prompt;
-    CSmtpSession session(TestOptions(25, &prompt));
-    int result = session.Connect("no-such-host.invalid").Number;
+    CSmtpSession session(TestOptions(25));
+    int result = ConnectAndShow(session, "no-such-host.invalid", prompt);
     EXPECT_TRUE(result == SocketError::HostNotFound || result == SocketError::TryAgain ||
                 result == SocketError::NoData)
         << result;

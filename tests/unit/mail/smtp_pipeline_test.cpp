@@ -43,9 +43,9 @@ TEST(SmtpPipeline, OfferedOnlyWhenTheServerPipelines) {
             offered ? std::vector<std::string>{"PIPELINING"} : std::vector<std::string>{"8BITMIME"};
         CFakeSmtpServer server(config);
         CSmtpSession session(TestOptions(server.Port()));
-        EXPECT_EQ(session.Pipeline(), nullptr);
+        EXPECT_EQ(session.PipelineDepth(), 1);
         ASSERT_EQ(session.Connect("127.0.0.1").Number, 0);
-        EXPECT_EQ(session.Pipeline() != nullptr, offered);
+        EXPECT_EQ(session.PipelineDepth(), offered ? 2 : 1);
     }
 }
 
@@ -58,13 +58,13 @@ TEST(SmtpPipeline, EachGroupCarriesTheTextAndTheNextEnvelope) {
     const CMailItem first = Item("a@y.example"), second = Item("b@y.example", "Short");
 
     CGroupReplies replies = Group(session, &first);
-    EXPECT_EQ(replies.Started, 0);
+    EXPECT_EQ(replies.Started.Number, 0);
     EXPECT_TRUE(session.HasPendingText());
     replies = Group(session, &second);
-    EXPECT_EQ(replies.Finished, 0);
-    EXPECT_EQ(replies.Started, 0);
+    EXPECT_EQ(replies.Finished.Number, 0);
+    EXPECT_EQ(replies.Started.Number, 0);
     replies = Group(session, nullptr);
-    EXPECT_EQ(replies.Finished, 0);
+    EXPECT_EQ(replies.Finished.Number, 0);
     EXPECT_FALSE(session.HasPendingText());
     session.Close();
     server.WaitForEnd();
@@ -85,9 +85,9 @@ TEST(SmtpPipeline, RefusedTextWithTheNextEnvelopeInFlightDropsTheConnection) {
         CSmtpSession session(TestOptions(server.Port()));
         ASSERT_EQ(session.Connect("127.0.0.1").Number, 0);
         const CMailItem first = Item("a@y.example"), second = Item("b@y.example");
-        ASSERT_EQ(Group(session, &first).Started, 0);
+        ASSERT_EQ(Group(session, &first).Started.Number, 0);
         const CGroupReplies replies = Group(session, &second);
-        EXPECT_EQ(replies.Finished, std::stoi(refusal));
+        EXPECT_EQ(replies.Finished.Number, std::stoi(refusal));
         EXPECT_FALSE(session.HasPendingText());
         session.Close();
         server.WaitForEnd();
@@ -122,17 +122,17 @@ TEST_P(SmtpPipelineRefusalTest, SettlesEachPartOfTheGroup) {
     ASSERT_EQ(session.Connect("127.0.0.1").Number, 0);
     const CMailItem first = Item("a@y.example"), second = Item("b@y.example"),
                     third = Item("c@y.example");
-    ASSERT_EQ(Group(session, &first).Started, 0);
+    ASSERT_EQ(Group(session, &first).Started.Number, 0);
     const CGroupReplies replies = Group(session, &second);
-    EXPECT_EQ(replies.Finished, c.finished);
-    EXPECT_EQ(replies.Started, c.started);
-    EXPECT_EQ(replies.StartRefusedRecipient, c.refusedRecipient);
+    EXPECT_EQ(replies.Finished.Number, c.finished);
+    EXPECT_EQ(replies.Started.Number, c.started);
+    EXPECT_EQ(replies.Started.RecipientRefused, c.refusedRecipient);
     EXPECT_FALSE(session.HasPendingText());
 
     const CGroupReplies after = Group(session, &third);
-    EXPECT_EQ(after.Started == 0, c.sessionGoesOn);
+    EXPECT_EQ(after.Started.Number == 0, c.sessionGoesOn);
     if (c.sessionGoesOn) {
-        EXPECT_EQ(Group(session, nullptr).Finished, 0);
+        EXPECT_EQ(Group(session, nullptr).Finished.Number, 0);
     }
     session.Close();
     server.WaitForEnd();
@@ -167,12 +167,12 @@ TEST(SmtpPipeline, CancelWhileWaitingForTheRepliesEndsTheSession) {
     CSmtpSession session(TestOptions(server.Port()));
     ASSERT_EQ(session.Connect("127.0.0.1").Number, 0);
     const CMailItem first = Item("a@y.example"), second = Item("b@y.example");
-    ASSERT_EQ(Group(session, &first).Started, 0);
+    ASSERT_EQ(Group(session, &first).Started.Number, 0);
     session.SendGroup(&second);
     groupSent = true;
     CGroupReplies replies;
     session.ReadGroupReplies(replies);
-    EXPECT_EQ(replies.Finished, SocketError::Interrupted);
+    EXPECT_EQ(replies.Finished.Number, SocketError::Interrupted);
     EXPECT_FALSE(session.HasPendingText());
     session.Close();
     server.WaitForEnd();
@@ -184,7 +184,7 @@ TEST(SmtpPipeline, CloseWhileATextIsAwaitedSendsNothing) {
     CSmtpSession session(TestOptions(server.Port()));
     ASSERT_EQ(session.Connect("127.0.0.1").Number, 0);
     const CMailItem first = Item("a@y.example");
-    ASSERT_EQ(Group(session, &first).Started, 0);
+    ASSERT_EQ(Group(session, &first).Started.Number, 0);
     EXPECT_EQ(session.SendMail("b@y.example", kSender, "x").Number, SocketError::InProgress);
     session.Close();
     server.WaitForEnd();
@@ -198,11 +198,11 @@ TEST(SmtpPipeline, UnsafeNextAddressSendsOnlyThePendingText) {
     CSmtpSession session(TestOptions(server.Port()));
     ASSERT_EQ(session.Connect("127.0.0.1").Number, 0);
     const CMailItem first = Item("a@y.example"), unsafe = Item("b@y.example\r\nRSET");
-    ASSERT_EQ(Group(session, &first).Started, 0);
+    ASSERT_EQ(Group(session, &first).Started.Number, 0);
     const CGroupReplies replies = Group(session, &unsafe);
-    EXPECT_EQ(replies.Finished, 0);
-    EXPECT_EQ(replies.Started, SocketError::UnsafeAddress);
-    EXPECT_TRUE(replies.StartRefusedRecipient);
+    EXPECT_EQ(replies.Finished.Number, 0);
+    EXPECT_EQ(replies.Started.Number, SocketError::UnsafeAddress);
+    EXPECT_TRUE(replies.Started.RecipientRefused);
     session.Close();
     server.WaitForEnd();
     EXPECT_EQ(server.CountOf("MAIL"), 1);
@@ -221,11 +221,11 @@ TEST(SmtpPipeline, LargeTextGoesThroughTheGroup) {
     while (big.size() < 10 * 1024 * 1024)
         big += line;
     const CMailItem first = Item("a@y.example", big), second = Item("b@y.example", "Short");
-    ASSERT_EQ(Group(session, &first).Started, 0);
+    ASSERT_EQ(Group(session, &first).Started.Number, 0);
     const CGroupReplies replies = Group(session, &second);
-    EXPECT_EQ(replies.Finished, 0);
-    EXPECT_EQ(replies.Started, 0);
-    EXPECT_EQ(Group(session, nullptr).Finished, 0);
+    EXPECT_EQ(replies.Finished.Number, 0);
+    EXPECT_EQ(replies.Started.Number, 0);
+    EXPECT_EQ(Group(session, nullptr).Finished.Number, 0);
     session.Close();
     server.WaitForEnd();
     const std::vector<std::string> messages = server.Messages();

@@ -115,11 +115,13 @@ TEST_P(SmtpRefusalTest, ReportsTheCodeAndGoesOn) {
     server.On(c.verb, 1, c.reply);
     CSmtpSession session(TestOptions(server.Port()));
     ASSERT_EQ(session.Connect("127.0.0.1").Number, 0);
-    EXPECT_EQ(session.SendMail("x@y.example", "me@home.example", kText).Number, c.result);
-    EXPECT_EQ(session.LastFailureRefusedRecipient(), c.refusedRecipient);
+    const CResult sent = session.SendMail("x@y.example", "me@home.example", kText);
+    EXPECT_EQ(sent.Number, c.result);
+    EXPECT_EQ(sent.RecipientRefused, c.refusedRecipient);
     EXPECT_EQ(session.LastFailureReply().Code, c.result);
-    EXPECT_EQ(session.SendMail("z@y.example", "me@home.example", "Second").Number, 0);
-    EXPECT_FALSE(session.LastFailureRefusedRecipient());
+    const CResult second = session.SendMail("z@y.example", "me@home.example", "Second");
+    EXPECT_EQ(second.Number, 0);
+    EXPECT_FALSE(second.RecipientRefused);
     session.Close();
     server.WaitForEnd();
     EXPECT_EQ(server.CountOf("RSET"), c.resets ? 1 : 0);
@@ -163,8 +165,9 @@ TEST_P(SmtpClosingTest, EndsTheSession) {
         EXPECT_EQ(connected, 421);
     } else {
         ASSERT_EQ(connected, 0);
-        EXPECT_EQ(session.SendMail("x@y.example", "me@home.example", kText).Number, 421);
-        EXPECT_FALSE(session.LastFailureRefusedRecipient());
+        const CResult sent = session.SendMail("x@y.example", "me@home.example", kText);
+        EXPECT_EQ(sent.Number, 421);
+        EXPECT_FALSE(sent.RecipientRefused);
     }
     EXPECT_EQ(session.SendMail("z@y.example", "me@home.example", "Second").Number, 421);
     session.Close();
@@ -204,9 +207,10 @@ TEST(SmtpSession, ConnectionClosedDuringTheTextFailsThisAndLaterMessages) {
     CSmtpSession session(TestOptions(server.Port()));
     ASSERT_EQ(session.Connect("127.0.0.1").Number, 0);
     std::string big(200000, 'x');
-    int result = session.SendMail("x@y.example", "me@home.example", big).Number;
+    const CResult sent = session.SendMail("x@y.example", "me@home.example", big);
+    const int result = sent.Number;
     EXPECT_EQ(result, SocketError::ConnectionReset);
-    EXPECT_FALSE(session.LastFailureRefusedRecipient());
+    EXPECT_FALSE(sent.RecipientRefused);
     EXPECT_EQ(session.SendMail("x@y.example", "me@home.example", kText).Number, result);
     session.Close();
 }
@@ -229,13 +233,14 @@ TEST(SmtpSession, AddressWithLineBreakOrNulIsNeverSent) {
     for (const std::string& bad :
          {std::string("x@y.example>\r\nRCPT TO:<evil@z.example"), std::string("x@y.example\n"),
           std::string("x@y.ex\rample"), std::string("x@y.example\0evil", 16)}) {
-        EXPECT_EQ(session.SendMail(bad, "me@home.example", kText).Number, SocketError::UnsafeAddress);
-        EXPECT_TRUE(session.LastFailureRefusedRecipient());
+        const CResult sent = session.SendMail(bad, "me@home.example", kText);
+        EXPECT_EQ(sent.Number, SocketError::UnsafeAddress);
+        EXPECT_TRUE(sent.RecipientRefused);
     }
     // A broken return address is no fault of the record: the run stops instead.
-    EXPECT_EQ(session.SendMail("x@y.example", "me@home.example\r\nRSET", kText).Number,
-              SocketError::UnsafeAddress);
-    EXPECT_FALSE(session.LastFailureRefusedRecipient());
+    const CResult broken = session.SendMail("x@y.example", "me@home.example\r\nRSET", kText);
+    EXPECT_EQ(broken.Number, SocketError::UnsafeAddress);
+    EXPECT_FALSE(broken.RecipientRefused);
     EXPECT_EQ(session.SendMail("x@y.example", "me@home.example", kText).Number, 0);
     session.Close();
     server.WaitForEnd();
@@ -273,11 +278,12 @@ TEST(SmtpSession, RefusedGreetingIsShownAndReturned) {
     CFakeSmtpServer server;
     server.On("GREETING", 1, "554 5.3.2 No service for you\r\n");
     CScriptedPrompt prompt;
-    CSmtpSession session(TestOptions(server.Port(), &prompt));
-    EXPECT_EQ(session.Connect("127.0.0.1").Number, 554);
+    CSmtpSession session(TestOptions(server.Port()));
+    EXPECT_EQ(ConnectAndShow(session, "127.0.0.1", prompt), 554);
     ASSERT_EQ(prompt.Shown.size(), 1u);
     EXPECT_NE(prompt.Shown[0].first.find("554 5.3.2 No service for you"), std::string::npos);
-    EXPECT_EQ(session.SendMail("x@y.example", "me@home.example", kText).Number, SocketError::NotConnected);
+    EXPECT_EQ(session.SendMail("x@y.example", "me@home.example", kText).Number,
+              SocketError::NotConnected);
     session.Close();
     server.WaitForEnd();
     EXPECT_EQ(server.Commands(), std::vector<std::string>{"QUIT"});
@@ -285,7 +291,8 @@ TEST(SmtpSession, RefusedGreetingIsShownAndReturned) {
 
 TEST(SmtpSession, SendMailWithoutConnectionFails) {
     CSmtpSession session(TestOptions(1));
-    EXPECT_EQ(session.SendMail("x@y.example", "me@home.example", kText).Number, SocketError::NotConnected);
+    EXPECT_EQ(session.SendMail("x@y.example", "me@home.example", kText).Number,
+              SocketError::NotConnected);
     session.Close();
 }
 

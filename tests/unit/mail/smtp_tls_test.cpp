@@ -27,7 +27,7 @@ protected:
         return config;
     }
     CSmtpOptions Options(int port, const std::string& security) {
-        CSmtpOptions options = TestOptions(port, &Prompt);
+        CSmtpOptions options = TestOptions(port);
         options.Security = security;
         options.ExtraCaFile = CaFile;
         return options;
@@ -50,7 +50,8 @@ TEST_F(SmtpTlsTest, StartTlsForgetsWhatCameBeforeAndGreetsAgain) {
     CFakeSmtpServer server(config);
     for (const char* host : {"127.0.0.1"}) {
         CSmtpSession session(Options(server.Port(), "starttls"));
-        ASSERT_EQ(session.Connect(host).Number, 0) << (Prompt.Shown.empty() ? "" : Prompt.Shown[0].first);
+        ASSERT_EQ(ConnectAndShow(session, host, Prompt), 0)
+            << (Prompt.Shown.empty() ? "" : Prompt.Shown[0].first);
         EXPECT_TRUE(server.TlsEstablished());
         EXPECT_TRUE(session.Supports8BitMime());
         EXPECT_EQ(session.SendMail("x@y.example", "me@home.example", kText).Number, 0);
@@ -79,7 +80,7 @@ TEST_F(SmtpTlsTest, VerifiesTheNameTheUserGave) {
 TEST_F(SmtpTlsTest, ImplicitTlsFromTheFirstByte) {
     CFakeSmtpServer server(ServerConfig("DNS:localhost,IP:127.0.0.1", true));
     CSmtpSession session(Options(server.Port(), "tls"));
-    ASSERT_EQ(session.Connect("127.0.0.1").Number, 0);
+    ASSERT_EQ(ConnectAndShow(session, "127.0.0.1", Prompt), 0);
     EXPECT_EQ(session.SendMail("x@y.example", "me@home.example", kText).Number, 0);
     session.Close();
     server.WaitForEnd();
@@ -93,7 +94,7 @@ TEST_F(SmtpTlsTest, CertificateForAnotherHostIsRefused) {
         Prompt.Shown.clear();
         CFakeSmtpServer server(ServerConfig("DNS:wrong.example", implicitTls));
         CSmtpSession session(Options(server.Port(), implicitTls ? "tls" : "starttls"));
-        EXPECT_EQ(session.Connect("127.0.0.1").Number, SocketError::CertificateRejected);
+        EXPECT_EQ(ConnectAndShow(session, "127.0.0.1", Prompt), SocketError::CertificateRejected);
         EXPECT_TRUE(PromptMentions("could not be made")) << implicitTls;
         EXPECT_EQ(session.SendMail("x@y.example", "me@home.example", kText).Number,
                   SocketError::CertificateRejected);
@@ -108,7 +109,7 @@ TEST_F(SmtpTlsTest, CertificateFromAnUnknownCaIsRefused) {
     CSmtpOptions options = Options(server.Port(), "auto");
     options.ExtraCaFile.clear();
     CSmtpSession session(options);
-    EXPECT_EQ(session.Connect("127.0.0.1").Number, SocketError::CertificateRejected);
+    EXPECT_EQ(ConnectAndShow(session, "127.0.0.1", Prompt), SocketError::CertificateRejected);
 }
 
 TEST_F(SmtpTlsTest, AutoUsesStartTlsOnlyWhenOffered) {
@@ -118,7 +119,7 @@ TEST_F(SmtpTlsTest, AutoUsesStartTlsOnlyWhenOffered) {
             config.Extensions = {"PIPELINING"};
         CFakeSmtpServer server(config);
         CSmtpSession session(Options(server.Port(), "auto"));
-        ASSERT_EQ(session.Connect("127.0.0.1").Number, 0);
+        ASSERT_EQ(ConnectAndShow(session, "127.0.0.1", Prompt), 0);
         EXPECT_EQ(session.SendMail("x@y.example", "me@home.example", kText).Number, 0);
         session.Close();
         server.WaitForEnd();
@@ -141,7 +142,7 @@ TEST_F(SmtpTlsTest, RequiredStartTlsMissingOrRefusedSendsNothing) {
         if (!c.refusal.empty())
             server.On("STARTTLS", 1, c.refusal);
         CSmtpSession session(Options(server.Port(), "starttls"));
-        EXPECT_EQ(session.Connect("127.0.0.1").Number, c.result);
+        EXPECT_EQ(ConnectAndShow(session, "127.0.0.1", Prompt), c.result);
         EXPECT_EQ(Prompt.Shown.size(), 1u);
         Prompt.Shown.clear();
         EXPECT_NE(session.SendMail("x@y.example", "me@home.example", kText).Number, 0);
@@ -156,7 +157,7 @@ TEST_F(SmtpTlsTest, RefusedStartTlsUnderAutoGoesOnInTheClear) {
     CFakeSmtpServer server(ServerConfig());
     server.On("STARTTLS", 1, "454 4.7.0 TLS not available\r\n");
     CSmtpSession session(Options(server.Port(), "auto"));
-    ASSERT_EQ(session.Connect("127.0.0.1").Number, 0);
+    ASSERT_EQ(ConnectAndShow(session, "127.0.0.1", Prompt), 0);
     EXPECT_EQ(session.SendMail("x@y.example", "me@home.example", kText).Number, 0);
     EXPECT_FALSE(server.TlsEstablished());
 }
@@ -165,7 +166,7 @@ TEST_F(SmtpTlsTest, BytesSentAheadOfTheHandshakeEndTheSession) {
     CFakeSmtpServer server(ServerConfig());
     server.On("STARTTLS", 1, "220 Go ahead\r\n250-injected\r\n250 AUTH PLAIN\r\n");
     CSmtpSession session(Options(server.Port(), "starttls"));
-    EXPECT_EQ(session.Connect("127.0.0.1").Number, SocketError::ProtocolError);
+    EXPECT_EQ(ConnectAndShow(session, "127.0.0.1", Prompt), SocketError::ProtocolError);
     EXPECT_EQ(session.SendMail("x@y.example", "me@home.example", kText).Number,
               SocketError::ProtocolError);
     EXPECT_FALSE(server.TlsEstablished());
@@ -187,7 +188,7 @@ TEST_P(SmtpLoginTest, LogsInOverTls) {
     options.User = "joe";
     options.Password = "s3cret";
     CSmtpSession session(options);
-    ASSERT_EQ(session.Connect("127.0.0.1").Number, 0);
+    ASSERT_EQ(ConnectAndShow(session, "127.0.0.1", Prompt), 0);
     EXPECT_EQ(session.SendMail("x@y.example", "me@home.example", kText).Number, 0);
     session.Close();
     server.WaitForEnd();
@@ -213,7 +214,7 @@ TEST_F(SmtpTlsTest, RefusedLoginShowsTheServerTextButNeverThePassword) {
     options.User = "joe";
     options.Password = "s3cret";
     CSmtpSession session(options);
-    EXPECT_EQ(session.Connect("127.0.0.1").Number, 535);
+    EXPECT_EQ(ConnectAndShow(session, "127.0.0.1", Prompt), 535);
     EXPECT_TRUE(PromptMentions("535 5.7.8 Authentication credentials invalid"));
     EXPECT_FALSE(PromptMentions("s3cret"));
     EXPECT_FALSE(PromptMentions("AGpvZQBzM2NyZXQ="));
@@ -230,7 +231,7 @@ TEST_F(SmtpTlsTest, NoLoginMethodWeSpeakFailsTheConnection) {
     options.User = "joe";
     options.Password = "s3cret";
     CSmtpSession session(options);
-    EXPECT_EQ(session.Connect("127.0.0.1").Number, SocketError::LoginNotSupported);
+    EXPECT_EQ(ConnectAndShow(session, "127.0.0.1", Prompt), SocketError::LoginNotSupported);
     EXPECT_EQ(Prompt.Shown.size(), 1u);
 }
 
@@ -242,7 +243,7 @@ TEST_F(SmtpTlsTest, LoopbackServerMayTakeThePasswordInTheClear) {
     options.User = "joe";
     options.Password = "s3cret";
     CSmtpSession session(options);
-    EXPECT_EQ(session.Connect("127.0.0.1").Number, 0);
+    EXPECT_EQ(ConnectAndShow(session, "127.0.0.1", Prompt), 0);
     session.Close();
     server.WaitForEnd();
     EXPECT_EQ(server.CountOf("AUTH"), 1);

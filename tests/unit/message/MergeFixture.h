@@ -40,7 +40,9 @@ protected:
         Doc.StoreMessageViews();
         CRecordValues record;
         Doc.ReadRecord(index, record);
-        const CSender sender{Window.Config.RealName, Window.Config.ReturnAddress};
+        CSender sender;
+        if (IMainWindow* window = Doc.MainWindow())
+            sender = {window->Settings().RealName, window->Settings().ReturnAddress};
         const ComposeError result =
             ComposeRecordMessage(Doc.MessageTemplate(), record, sender, options, out, error);
         if (reason)
