@@ -445,7 +445,9 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
 void CMainFrame::OnSend() {
     CSendRunContext context;
     context.Document = CurrentDocument;
-    context.Window = this;
+    context.Status = this;
+    context.Settings = &Config;
+    context.Configure = [this] { OnConfigure(); };
     context.Prompt = &GuiPrompt;
     context.LookupPassword = [this](const std::string& server, const std::string& user,
                                     std::string& password) {

@@ -35,10 +35,10 @@ public:
     void SetCurrentDocument(CTavrolinDoc* doc) override;
     void SetCurrentProjectFile(const std::string& path) override;
     void SetStatusText(const std::string& text) override;
-    CSettings& Settings() override { return Config; }
+    CSettings& Settings() { return Config; }
     void ShowHelpContents() override;
     bool SaveModified(CTavrolinDoc& doc) override;
-    void OnConfigure() override;
+    void OnConfigure();
 
     void LoadSettings();
     // False (said on stderr) when the settings file cannot be written.

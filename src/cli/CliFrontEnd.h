@@ -4,24 +4,21 @@
 #include <optional>
 #include <string>
 
-#include "project/MainWindow.h"
 #include "project/Settings.h"
 #include "project/UserInterface.h"
 
-// The terminal's stand-in for the main window and the message boxes. Messages go to stderr
+// The terminal's stand-in for the status pane and the message boxes. Messages go to stderr
 // as one line "tavrolin-cli: <text>". A Yes/No question takes the answer given by an option
 // when there is one, else is asked on the terminal; without either it is answered No and
 // marked unanswered, so the command can refuse to go on. The busy cursor is ignored.
-class CCliFrontEnd : public IMainWindow, public IUserPrompt {
+class CCliFrontEnd : public IStatusText, public IUserPrompt {
 public:
     // Loads the settings from settingsFile.
     explicit CCliFrontEnd(std::string settingsFile);
 
-    // IMainWindow
-    void SetCurrentDocument(CTavrolinDoc* doc) override { CurrentDoc = doc; }
-    void SetCurrentProjectFile(const std::string& path) override { CurrentProjectFile = path; }
+    // IStatusText
     void SetStatusText(const std::string& text) override;
-    CSettings& Settings() override { return Config; }
+    CSettings& Settings() { return Config; }
 
     // IUserPrompt
     MessageAnswer ShowMessage(const std::string& text, MessageStyle style) override;
@@ -38,14 +35,10 @@ public:
 
     const std::string& SettingsFile() const { return SettingsPath; }
     bool SaveSettingsFile() const { return SaveSettings(SettingsPath, Config); }
-    CTavrolinDoc* CurrentDocument() const { return CurrentDoc; }
-    const std::string& ProjectFile() const { return CurrentProjectFile; }
 
 private:
     std::string SettingsPath;
     CSettings Config;
-    CTavrolinDoc* CurrentDoc = nullptr;
-    std::string CurrentProjectFile;
     std::string LastStatusText;
     bool EchoStatus = false;
     std::chrono::steady_clock::time_point LastFlush;

@@ -31,7 +31,6 @@ std::string AbsolutePath(const std::string& path) {
 
 bool OpenCliProject(CTavrolinDoc& doc, CCliFrontEnd& frontEnd, const std::string& path) {
     doc.SetPrompt(&frontEnd);
-    doc.SetMainWindow(&frontEnd);
     const std::string absolute = AbsolutePath(path);
     if (!doc.OpenProject(absolute))
         return false;

@@ -65,7 +65,6 @@ int RunNew(const CNewOptions& options) {
 
     CTavrolinDoc doc;
     doc.SetPrompt(&frontEnd);
-    doc.SetMainWindow(&frontEnd);
     doc.SetWizard(&wizard);
     if (!doc.NewProject()) {
         PrintError(wizard.Error.empty() ? "the project could not be created" : wizard.Error);
@@ -73,7 +72,8 @@ int RunNew(const CNewOptions& options) {
     }
     if (!doc.SaveProject(project))
         return kExitError;
-    std::cout << doc.GetRecordCount() << " records, " << doc.GetSelectedCount() << " Selected" << std::endl;
+    std::cout << doc.GetRecordCount() << " records, " << doc.GetSelectedCount() << " Selected"
+              << std::endl;
     return kExitOk;
 }
 

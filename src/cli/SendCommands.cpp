@@ -176,7 +176,8 @@ int RunSend(const CSendOptions& options) {
 
     CSendRunContext context;
     context.Document = &doc;
-    context.Window = &frontEnd;
+    context.Status = &frontEnd;
+    context.Settings = &frontEnd.Settings();
     context.Prompt = &frontEnd;
     context.AskPassword = AskPassword;
     if (terminal)

@@ -105,7 +105,8 @@ void CSendRun::TakeJob() {
     // The message view's edits are part of the message from here on; nothing later in the
     // run reaches back into the views.
     Doc.StoreMessageViews();
-    Settings = Window.Settings();
+    if (Context.Settings)
+        Settings = *Context.Settings;
     Message = Doc.MessageTemplate();
     Sender = {Settings.RealName, Settings.ReturnAddress};
     Records = Context.Records ? Context.Records : &Doc;
@@ -113,9 +114,11 @@ void CSendRun::TakeJob() {
 }
 
 SendEnding CSendRun::Run() {
-    if (SendSettingsIncomplete(Window.Settings())) {
+    const CSettings none;
+    if (SendSettingsIncomplete(Context.Settings ? *Context.Settings : none)) {
         ShowMessage(kSettingsIncompleteMessage);
-        Window.OnConfigure();
+        if (Context.Configure)
+            Context.Configure();
     }
     TakeJob();
 
@@ -143,7 +146,7 @@ SendEnding CSendRun::Run() {
             ErrorKind::LocalFile, 0,
             "The progress of the run cannot be recorded: the project or status file of " +
                 Doc.GetPathName() + " cannot be written. Nothing was sent.");
-        Window.SetStatusText("");
+        SetStatusText("");
         return SendEnding::NotRecorded;
     }
     if (Settings.Log) {
@@ -151,7 +154,7 @@ SendEnding CSendRun::Run() {
         LogLost = !Log.Open(LogPath) || !Log.WriteStart(Now());
     }
 
-    Window.SetStatusText("Connecting...");
+    SetStatusText("Connecting...");
     SendEnding ending = SendEnding::ConnectFailed;
     std::string password;
     if (ObtainPassword(Context, Settings, Prompt, password)) {
@@ -169,7 +172,7 @@ SendEnding CSendRun::Run() {
         }
     }
     if (ending == SendEnding::ConnectFailed)
-        Window.SetStatusText("");
+        SetStatusText("");
 
     if (Log.IsOpen() && !Log.WriteComplete(Now()))
         LogLost = true;
@@ -239,14 +242,12 @@ SendEnding OnSend(const CSendRunContext& context, CResult* failure) {
     CTavrolinDoc* doc = context.Document ? context.Document : CurrentDocument;
     if (!doc)
         return SendEnding::NoProject;
-    IMainWindow* window = context.Window ? context.Window : doc->MainWindow();
-    if (!window)
-        return SendEnding::NoProject;
+    IStatusText* status = context.Status ? context.Status : doc->MainWindow();
     IUserPrompt* prompt = context.Prompt ? context.Prompt : doc->GetPrompt();
 
     PauseRequested = false;
     CRunningScope running;
-    CSendRun run(context, *doc, *window, prompt);
+    CSendRun run(context, *doc, status, prompt);
     const SendEnding ending = run.Run();
     if (failure)
         *failure = run.Failure();

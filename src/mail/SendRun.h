@@ -10,8 +10,8 @@
 
 class CTavrolinDoc;
 class IMailTransport;
-class IMainWindow;
 class IRecordSource;
+class IStatusText;
 class IUserPrompt;
 struct CSettings;
 
@@ -40,9 +40,13 @@ using MailTransportFactory = std::function<std::unique_ptr<IMailTransport>(
 
 // What a run needs. Every empty member has a default.
 struct CSendRunContext {
-    CTavrolinDoc* Document = nullptr;    // null: CurrentDocument
-    IRecordSource* Records = nullptr;    // where records are read; null: the document
-    IMainWindow* Window = nullptr;       // settings, pane 1, Configure; null: the document's
+    CTavrolinDoc* Document = nullptr;  // null: CurrentDocument
+    IRecordSource* Records = nullptr;  // where records are read; null: the document
+    // The settings the run takes when it starts. Null: the run has none, and says so.
+    CSettings* Settings = nullptr;
+    // Runs the Configure dialog when the settings are incomplete; it may change *Settings.
+    std::function<void()> Configure;
+    IStatusText* Status = nullptr;       // pane 1; null: the document's main window, if any
     IUserPrompt* Prompt = nullptr;       // questions and messages; null: the document's
     MailTransportFactory MakeTransport;  // empty: an SMTP session built from the settings
     std::string LogPath;                 // empty: SendLogPath()

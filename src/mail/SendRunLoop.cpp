@@ -13,7 +13,7 @@
 
 SendEnding CSendRun::SendRecords(IMailTransport& transport, int start, int& stop) {
     using Kind = CRecordPlan::Kind;
-    Window.SetStatusText("Starting Send");
+    SetStatusText("Starting Send");
     const bool allow8Bit = transport.Supports8BitMime();
     // Paced messages gain nothing from overlapping.
     const bool overlap = transport.PipelineDepth() > 1 && Settings.RateLimit <= 0;

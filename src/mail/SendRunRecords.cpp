@@ -53,7 +53,7 @@ void CSendRun::Announce(CRecordPlan& plan) {
     plan.Announced = true;
     char text[256];
     std::snprintf(text, sizeof text, "Sending %ld of %ld", plan.Progress, SelectedTotal);
-    Window.SetStatusText(text);
+    SetStatusText(text);
     if (Context.Progress)
         Context.Progress(plan.Progress, SelectedTotal);
 }
@@ -103,7 +103,7 @@ SendEnding CSendRun::StopAt(int index, const CResult& result, int& stop) {
     char pane[256];
     std::snprintf(pane, sizeof pane, "Sending %d of %d - Error %d", index + 1, RecordCount,
                   result.Number);
-    Window.SetStatusText(pane);
+    SetStatusText(pane);
     return SendEnding::DeliveryFailed;
 }
 
@@ -116,7 +116,7 @@ SendEnding CSendRun::PauseAt(int index, int& stop) {
 
 SendEnding CSendRun::CompleteAt(int index, int& stop) {
     stop = index;
-    Window.SetStatusText("Complete");
+    SetStatusText("Complete");
     return SendEnding::Complete;
 }
 
@@ -129,7 +129,7 @@ SendEnding CSendRun::NotRecordedAt(int index, int& stop) {
         "The run stopped at record " + std::to_string(index + 1) +
             ": its progress could not be written to the status file or the project file. "
             "Nothing more was sent.");
-    Window.SetStatusText("Sending " + std::to_string(index + 1) + " of " +
-                         std::to_string(RecordCount) + " - not recorded");
+    SetStatusText("Sending " + std::to_string(index + 1) + " of " + std::to_string(RecordCount) +
+                  " - not recorded");
     return SendEnding::NotRecorded;
 }

@@ -10,7 +10,6 @@
 #include "mail/SendLog.h"
 #include "mail/SendRun.h"
 #include "message/Compose.h"
-#include "project/MainWindow.h"
 #include "project/MessageTemplate.h"
 #include "project/Settings.h"
 #include "project/TavrolinDoc.h"
@@ -22,9 +21,9 @@ class CSendRun {
 public:
     using Clock = std::chrono::steady_clock;
 
-    CSendRun(const CSendRunContext& context, CTavrolinDoc& doc, IMainWindow& window,
+    CSendRun(const CSendRunContext& context, CTavrolinDoc& doc, IStatusText* status,
              IUserPrompt* prompt)
-        : Context(context), Doc(doc), Window(window), Prompt(prompt) {}
+        : Context(context), Doc(doc), Status(status), Prompt(prompt) {}
 
     SendEnding Run();
     const CResult& Failure() const { return FailureResult; }
@@ -47,6 +46,10 @@ private:
         return Context.Monotonic ? Context.Monotonic() : Clock::now();
     }
     bool Wait(std::chrono::milliseconds duration) const;
+    void SetStatusText(const std::string& text) {
+        if (Status)
+            Status->SetStatusText(text);
+    }
     void ShowMessage(const std::string& text) {
         if (Prompt)
             Prompt->ShowMessage(text, MessageStyle::OkExclamation);
@@ -73,7 +76,7 @@ private:
 
     const CSendRunContext& Context;
     CTavrolinDoc& Doc;
-    IMainWindow& Window;
+    IStatusText* Status;
     IUserPrompt* Prompt;
     // The job, taken once when the run starts.
     CSettings Settings;

@@ -20,14 +20,24 @@ public:
     virtual void EndBusy() {}
 };
 
+// Pane 1 of the status bar: the selected count and the send run's progress. The command line
+// prints it or keeps it; tests record it.
+class IStatusText {
+public:
+    virtual ~IStatusText() = default;
+    virtual void SetStatusText(const std::string& text) = 0;
+};
+
 // Keeps the busy cursor up for one scope.
 class CBusyScope {
 public:
     explicit CBusyScope(IUserPrompt* prompt) : Prompt(prompt) {
-        if (Prompt) Prompt->BeginBusy();
+        if (Prompt)
+            Prompt->BeginBusy();
     }
     ~CBusyScope() {
-        if (Prompt) Prompt->EndBusy();
+        if (Prompt)
+            Prompt->EndBusy();
     }
     CBusyScope(const CBusyScope&) = delete;
     CBusyScope& operator=(const CBusyScope&) = delete;

@@ -51,13 +51,13 @@ public:
     void SetCurrentDocument(CTavrolinDoc* doc) override { CurrentDoc = doc; }
     void SetCurrentProjectFile(const std::string& path) override { ProjectFiles.push_back(path); }
     void SetStatusText(const std::string& text) override { StatusTexts.push_back(text); }
-    CSettings& Settings() override { return Config; }
+    CSettings& Settings() { return Config; }
     void ShowHelpContents() override { ++HelpShown; }
     bool SaveModified(CTavrolinDoc&) override {
         ++SaveModifiedCalls;
         return SaveModifiedAnswer;
     }
-    void OnConfigure() override { ++ConfigureRuns; }
+    void OnConfigure() { ++ConfigureRuns; }
     std::string LastStatus() const { return StatusTexts.empty() ? "" : StatusTexts.back(); }
 };
 

@@ -14,6 +14,8 @@ void SendRunTest::SetUp() {
     LogPath = Dir.File("state/tavrolin.log");
 
     Context.Document = &Doc;
+    Context.Settings = &Window.Config;
+    Context.Configure = [this] { Window.OnConfigure(); };
     Context.LogPath = LogPath;
     Context.Clock = [] { return kFixedTime; };
     Context.MakeTransport = [this](const CSettings&, const std::string& password) {

@@ -41,8 +41,8 @@ protected:
         CRecordValues record;
         Doc.ReadRecord(index, record);
         CSender sender;
-        if (IMainWindow* window = Doc.MainWindow())
-            sender = {window->Settings().RealName, window->Settings().ReturnAddress};
+        if (Doc.MainWindow() == &Window)
+            sender = {Window.Config.RealName, Window.Config.ReturnAddress};
         const ComposeError result =
             ComposeRecordMessage(Doc.MessageTemplate(), record, sender, options, out, error);
         if (reason)
