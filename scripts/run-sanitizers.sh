@@ -10,8 +10,10 @@ cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Debug -DTAVROLIN_BUILD_TESTS=ON \
     -DTAVROLIN_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS="$flags" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
 cmake --build "$build_dir" -j "$(nproc)"
-# Qt and GLib keep caches alive until exit, which the leak checker would report.
-export ASAN_OPTIONS=detect_leaks=0
+# Leaks fail the run; the suppression file lists the libraries' own lasting allocations, each
+# with its reason.
+export ASAN_OPTIONS=detect_leaks=1
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)"

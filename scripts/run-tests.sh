@@ -4,6 +4,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --tests --bench
-scripts/build.sh -DTAVROLIN_BUILD_TESTS=ON -DTAVROLIN_BUILD_BENCH=ON
+scripts/build.sh -DTAVROLIN_BUILD_TESTS=ON -DTAVROLIN_BUILD_BENCH=ON -DTAVROLIN_WARNINGS_AS_ERRORS=ON
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure -j "$(nproc)"

@@ -92,7 +92,7 @@ int CSocketConnection::WaitReady(short events, long long deadlineMs, std::string
         const bool drain = incoming && incoming->size() < kMaxDrained;
         long long left = deadlineMs - NowMs();
         pollfd entry{Fd, static_cast<short>(events | (drain ? POLLIN : 0)), 0};
-        int ready = ::poll(&entry, 1, static_cast<int>(std::clamp(left, 0LL, (long long)kSliceMs)));
+        int ready = ::poll(&entry, 1, static_cast<int>(std::clamp(left, 0LL, static_cast<long long>(kSliceMs))));
         if (ready > 0 && drain && !(entry.revents & (events | POLLERR | POLLHUP))) {
             if (int result = DrainInto(*incoming))
                 return result;
@@ -222,7 +222,9 @@ int CSocketConnection::StartTls(const std::string& host, const std::string& extr
     if (IsIpLiteral(host)) {
         X509_VERIFY_PARAM_set1_ip_asc(param, host.c_str());
     } else {
-        SSL_set_tlsext_host_name(Tls, host.c_str());
+        // SSL_set_tlsext_host_name, without the macro's C cast.
+        SSL_ctrl(Tls, SSL_CTRL_SET_TLSEXT_HOSTNAME, TLSEXT_NAMETYPE_host_name,
+                 const_cast<char*>(host.c_str()));
         SSL_set1_host(Tls, host.c_str());
     }
 

@@ -65,12 +65,16 @@ std::string HelpDirectory() {
     const std::string installed = TAVROLIN_DATA_DIR "/help";
     if (IsDirectory(installed))
         return installed;
+    // A program installed under another prefix, or one run from the build tree, where the
+    // pages are copied to share/ at the top of the tree.
     if (const std::string exeDir = ExecutableDirectory(); !exeDir.empty()) {
-        const std::string besideProgram = exeDir + "/../share/tavrolin/help";
-        if (IsDirectory(besideProgram))
-            return std::filesystem::path(besideProgram).lexically_normal().string();
+        for (const char* relative : {"/../share/tavrolin/help", "/../../share/tavrolin/help"}) {
+            const std::string besideProgram = exeDir + relative;
+            if (IsDirectory(besideProgram))
+                return std::filesystem::path(besideProgram).lexically_normal().string();
+        }
     }
-    return TAVROLIN_SOURCE_DIR "/res/help";
+    return installed;
 }
 
 void SetSettingsFilePath(const std::string& path) {

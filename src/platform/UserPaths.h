@@ -5,7 +5,8 @@
 // Where the program keeps its per-user files on Linux.
 // Settings: $XDG_CONFIG_HOME/tavrolin/tavrolin.ini (default ~/.config/tavrolin/).
 // Send log: $XDG_STATE_HOME/tavrolin/tavrolin.log (default ~/.local/state/tavrolin/).
-// Help pages: the installed data folder, else res/help beside the build.
+// Help pages: the installed data folder, else share/tavrolin/help above the program (another
+// prefix, or the build tree).
 std::string SettingsFilePath();
 std::string SendLogPath();
 std::string HelpDirectory();

@@ -16,7 +16,7 @@ CAboutDlg::CAboutDlg(const QIcon& icon, QWidget* parent) : QDialog(parent) {
     PlaceControl(picture, du.Rect(11, 17, 20, 20));
     auto* name = new QLabel("Tavrolin", this);
     PlaceControl(name, du.Rect(40, 10, 119, 8));
-    auto* version = new QLabel("Version 1.0", this);
+    auto* version = new QLabel(QStringLiteral("Version " TAVROLIN_VERSION), this);
     PlaceControl(version, du.Rect(40, 25, 119, 8));
     auto* ok = new QPushButton("OK", this);
     ok->setDefault(true);

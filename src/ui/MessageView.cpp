@@ -128,8 +128,8 @@ void CMessageView::AddEditCommands() {
     AddCommand(
         ID_EDIT_PASTE, [this] { BodyEdit->paste(); },
         [] {
-            const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-            return data && data->hasText();
+            const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
+            return clipboard && clipboard->hasText();
         });
     AddCommand(
         ID_EDIT_UNDO, [this] { BodyEdit->undo(); },

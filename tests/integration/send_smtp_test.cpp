@@ -173,7 +173,7 @@ TEST_P(SendSecurityTest, MailsArriveOverTheChosenChannel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Channels, SendSecurityTest, ::testing::ValuesIn(kSecurity),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.Name); });
 
 TEST_F(SendSmtpTest, WrongPasswordConnectsToNothing) {
     CSmtpTestServer::COptions options;

@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
         OutcomeCase{"ClosingAtMail", "MAIL", 3, "421 4.3.2 Closing\r\n",
                     FakeAction::ReplyThenClose},
         OutcomeCase{"ClosedMidData", "DATA", 2, "", FakeAction::CloseMidData}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // Record 1's text is refused while record 2's envelope already has its 354: record 2's text
 // never goes, the connection is dropped without QUIT, and the run stops at record 1.
@@ -190,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SendRunPipelineCancelTest,
     ::testing::Values(CancelCase{"ToolbarPause", true, SendEnding::Paused, StatusPaused},
                       CancelCase{"Escape", false, SendEnding::DeliveryFailed, StatusNone}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // A pause asked for between groups takes effect at the next record; the record in DATA
 // still gets its text and end mark.

@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
                             false},
         EnvelopeRefusalCase{"ClosingAtNextMail", "MAIL", 2, "421 4.3.2 Closing\r\n", 0, 421, false,
                             false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // A cancel while the group's replies are awaited: what reached the server is unknown, so the
 // session is dead and sends nothing more.

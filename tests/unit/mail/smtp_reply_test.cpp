@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"codes_differ", {"250-a\r\n550 b\r\n"}, Result::Malformed, 0, {}, 0},
         ReplyCase{"line_too_long_unfinished", {"250 " + kLongLine}, Result::Malformed, 0, {}, 0},
         ReplyCase{"line_too_long", {"250 " + kLongLine + "\r\n"}, Result::Malformed, 0, {}, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(SmtpReplyReader, EndlessMultiLineReplyIsRefused) {
     CSmtpReplyReader reader;
@@ -154,6 +154,6 @@ INSTANTIATE_TEST_SUITE_P(
                       DataCase{"bare_cr_then_period", "a\r.\r\n", "a\r\n..\r\n.\r\n"},
                       DataCase{"cr_cr_lf", "a\r\r\nb", "a\r\n\r\nb\r\n.\r\n"},
                       DataCase{"only_period", ".", "..\r\n.\r\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 }  // namespace

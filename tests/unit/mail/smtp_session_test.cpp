@@ -145,9 +145,9 @@ INSTANTIATE_TEST_SUITE_P(
             RefusalCase{"text_permanent", ".", "552 5.3.4 Too big\r\n", 552, false, false},
             RefusalCase{"text_transient", ".", "451 4.3.0 Queue full\r\n", 451, false, false}),
         ::testing::Bool()),
-    [](const auto& info) {
-        return std::string(std::get<0>(info.param).name) +
-               (std::get<1>(info.param) ? "_pipelined" : "_lockstep");
+    [](const auto& testInfo) {
+        return std::string(std::get<0>(testInfo.param).name) +
+               (std::get<1>(testInfo.param) ? "_pipelined" : "_lockstep");
     });
 
 // 421 ends the session wherever it comes: no RSET, no QUIT, and later messages fail at once.
@@ -181,10 +181,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, SmtpClosingTest,
                          ::testing::Combine(::testing::Values("GREETING", "EHLO", "MAIL", "RCPT",
                                                               "DATA", "."),
                                             ::testing::Bool()),
-                         [](const auto& info) {
-                             std::string verb = std::get<0>(info.param);
+                         [](const auto& testInfo) {
+                             std::string verb = std::get<0>(testInfo.param);
                              return (verb == "." ? std::string("TEXT") : verb) +
-                                    (std::get<1>(info.param) ? "_pipelined" : "_lockstep");
+                                    (std::get<1>(testInfo.param) ? "_pipelined" : "_lockstep");
                          });
 
 TEST(SmtpSession, ReadsRepliesThatArriveInPieces) {

@@ -205,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LoginCase{"plain_preferred", {"AUTH LOGIN PLAIN"}, {"AUTH PLAIN AGpvZQBzM2NyZXQ="}},
         LoginCase{"login_fallback", {"AUTH LOGIN CRAM-MD5"}, {"AUTH LOGIN", "am9l", "czNjcmV0"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(SmtpTlsTest, RefusedLoginShowsTheServerTextButNeverThePassword) {
     CFakeSmtpServer server(ServerConfig());

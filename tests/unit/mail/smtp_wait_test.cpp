@@ -92,9 +92,9 @@ TEST_P(SmtpWaitTest, CancelFromTheHookEndsTheWait) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, SmtpWaitTest,
                          ::testing::Combine(::testing::ValuesIn(kWaits), ::testing::Bool()),
-                         [](const auto& info) {
-                             return CaseName(std::get<0>(info.param)) +
-                                    (std::get<1>(info.param) ? "_pipelined" : "_lockstep");
+                         [](const auto& testInfo) {
+                             return CaseName(std::get<0>(testInfo.param)) +
+                                    (std::get<1>(testInfo.param) ? "_pipelined" : "_lockstep");
                          });
 
 TEST(SmtpWait, HookReturningTrueCancels) {

@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"CommentIsNoKey", "[S]\n;K=commented\n", "S", "K", "<default>"},
         ReadCase{"MissingSection", "[Other]\nK=v\n", "S", "K", "<default>"},
         ReadCase{"Utf8MarkBeforeFirstSection", "\xEF\xBB\xBF[S]\nK=v\n", "S", "K", "v"}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.Name); });
 
 TEST(ProfileFileTest, MissingFileGivesDefaults) {
     CTempDir dir;
@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"NoFinalLineEndKept", "[A]\nX=1", "A", "Y", "2", "[A]\nX=1\nY=2"},
         WriteCase{"Utf8MarkKept", "\xEF\xBB\xBF[A]\nX=1\n", "A", "X", "2",
                   "\xEF\xBB\xBF[A]\nX=2\n"}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.Name); });
 
 TEST(ProfileFileTest, LongValueIsKeptWhole) {
     CTempDir dir;

@@ -45,10 +45,12 @@ TEST(UserPathsTest, SettingsOverrideWins) {
     EXPECT_EQ(SettingsFilePath(), "/xdg/config/tavrolin/tavrolin.ini");
 }
 
-TEST(UserPathsTest, HelpDirectoryIsAnExistingFolderOrTheSourceFolder) {
+// Found through the program's own place (the build tree's share/), never the source tree.
+TEST(UserPathsTest, HelpDirectoryIsAnExistingFolderOutsideTheSources) {
     const std::string help = HelpDirectory();
-    EXPECT_TRUE(std::filesystem::is_directory(help) || help == TAVROLIN_SOURCE_DIR "/res/help")
-        << help;
+    EXPECT_TRUE(std::filesystem::is_directory(help)) << help;
+    EXPECT_TRUE(std::filesystem::exists(help + "/index.html")) << help;
+    EXPECT_NE(help.rfind(TAVROLIN_SOURCE_DIR "/res", 0), 0u) << help;
 }
 
 TEST(UserPathsTest, EnsureParentDirectoryMakesPrivateFolders) {

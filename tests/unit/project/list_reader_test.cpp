@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"OnlyNamesEndingInACommaWithoutLineFeed", "A,B,", {"A", "B"}, {}},
         TextCase{"CtrlZRightAfterAComma", "A\n1,\x1a", {"A"}, {{"1"}}},
         TextCase{"LastLineEndsAtAnOpeningQuote", "A\nx,\"", {"A"}, {{"x"}}}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.Name); });
 
 TEST_F(ListReaderTest, LongLinesAreOneRecordAndReadBackWhole) {
     const std::string longName(1500, 'N');

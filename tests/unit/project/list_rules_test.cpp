@@ -35,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"LoneQuoteIsEmpty", "\"\t\"\"", {"", ""}},
         RuleCase{"OnlyTrailingQuote", "ab\"", {"ab"}},
         RuleCase{"SpacesKept", " a \t b", {" a ", " b"}}, RuleCase{"CommaIsData", "a,b", {"a,b"}}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.Name); });
 
 class CommaRuleTest : public ::testing::TestWithParam<RuleCase> {};
 
@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RuleCase{"LoneOpeningQuote", "a,\"", {"a", ""}},
                       RuleCase{"SpacesKept", " a , b ", {" a ", " b "}},
                       RuleCase{"TabIsData", "a\tb", {"a\tb"}}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.Name); });
 
 // The file's last line may end without a line feed: then only what was appended after the
 // last stored value makes a further value.
@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RuleCase{"LoneOpeningQuote", "a,\"", {"a"}},
                       RuleCase{"UnclosedQuoteRunsToTheEnd", "a,\"b,c", {"a", "b,c"}},
                       RuleCase{"LoneCarriageReturnIsData", "a,\r", {"a", "\r"}}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.Name); });
 
 TEST(ListRulesTest, OnlyTheFirst25ValuesAreKept) {
     std::string tabs, commas;
