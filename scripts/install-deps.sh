@@ -14,7 +14,7 @@ packages=(
 )
 for option in "$@"; do
     case "$option" in
-        --tests) packages+=(libgtest-dev libgmock-dev openssl python3 python3-aiosmtpd dbus-daemon) ;;
+        --tests) packages+=(libgtest-dev libgmock-dev openssl python3 python3-aiosmtpd dbus-daemon clang-tidy) ;;
         --bench) packages+=(libbenchmark-dev) ;;
         --smtp-sink) packages+=(postfix python3) ;;
         *) echo "usage: $0 [--tests] [--bench] [--smtp-sink]" >&2; exit 2 ;;

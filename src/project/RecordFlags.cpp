@@ -15,6 +15,7 @@ namespace {
 
 // Calls RedrawList on every attached project view; the list is copied as a view may detach.
 void RedrawProjectViews(const std::vector<IDocumentView*>& attached) {
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the copy is the point.
     const std::vector<IDocumentView*> views = attached;
     for (IDocumentView* view : views)
         if (IProjectView* list = view->AsProjectView())

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Runs the checks of .clang-tidy over every source of the programs (core, command line,
+# desktop program), using the compile commands of the build in ${BUILD_DIR:-build}; any
+# finding fails the run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build_dir=${BUILD_DIR:-build}
+[ -f "$build_dir/compile_commands.json" ] || scripts/build.sh
+# The desktop program's generated moc files must exist for its sources to be read.
+cmake --build "$build_dir" -j "$(nproc)" >/dev/null
+run-clang-tidy -p "$build_dir" -quiet "$PWD/src/"
