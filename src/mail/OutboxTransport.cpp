@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "project/AddressCheck.h"
 #include <cstring>
+#include "project/AddressCheck.h"
 
 namespace fs = std::filesystem;
 
@@ -107,10 +107,9 @@ CResult COutboxTransport::SendMail(const std::string& recipient, const std::stri
     const std::string path = (fs::path(Folder) / name).string();
     const int error = WriteWhole(path, WithCrLfLineEnds(text));
     if (error != 0)
-        return CResult::Failure(ErrorKind::LocalFile, error,
-                                "The outbox file " + path + " cannot be written: " +
-                                    std::strerror(error));
+        return CResult::Failure(
+            ErrorKind::LocalFile, error,
+            "The outbox file " + path + " cannot be written: " + std::strerror(error));
     ++Sequence;
-    LastPath = path;
     return CResult::Success();
 }

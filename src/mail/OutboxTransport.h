@@ -23,8 +23,6 @@ public:
     // Writes one message's file.
     CResult SendMail(const std::string& recipient, const std::string& sender,
                      const std::string& text);
-    // The file the last successful delivery wrote.
-    const std::string& LastFile() const { return LastPath; }
 
 protected:
     CResult Deliver(const CMailItem& item) override {
@@ -35,7 +33,6 @@ private:
     std::string Folder;
     std::function<int()> RecordIndex;
     int Sequence = 0;
-    std::string LastPath;
 };
 
 // text with every line end as CR LF.

@@ -10,8 +10,6 @@ struct CSmtpReply {
     int Code = 0;
     std::vector<std::string> Lines;  // text after "250-" / "250 ", without the line end
 
-    bool IsPositive() const { return Code >= 200 && Code < 400; }
-    bool IsTransientFailure() const { return Code >= 400 && Code < 500; }
     bool IsPermanentFailure() const { return Code >= 500; }
     // "250 first line" and further lines joined with line feeds, as a person reads it.
     std::string Text() const;

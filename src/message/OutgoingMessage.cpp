@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <random>
 
-#include "project/AddressCheck.h"
 #include "message/GMimeMessageWriter.h"
 #include "message/SinglePartWriter.h"
 #include "platform/FileContent.h"
+#include "project/AddressCheck.h"
 
 namespace {
 
@@ -97,7 +97,7 @@ ComposeError BuildOutgoingMessage(const COutgoingMessage& message, std::string& 
 
     std::vector<std::string> contents(message.AttachmentPaths.size());
     for (std::size_t i = 0; i < contents.size(); ++i) {
-        if (!ReadFileContent(message.AttachmentPaths[i], contents[i])) {
+        if (ReadWholeFile(message.AttachmentPaths[i], contents[i]) != FileReadError::None) {
             if (error)
                 *error = "The attachment file " + message.AttachmentPaths[i] + " cannot be read.";
             return ComposeError::AttachmentUnreadable;

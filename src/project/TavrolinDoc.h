@@ -35,7 +35,6 @@ public:
     void SetWizard(IProjectWizard* wizard) { Wizard = wizard; }
     void AddView(IDocumentView* view);
     void RemoveView(IDocumentView* view);
-    const std::vector<IDocumentView*>& Views() const { return AttachedViews; }
 
     // ---- Document state kept by the framework -------------------------------------------
     bool IsModified() const { return Modified; }
@@ -134,7 +133,6 @@ public:
 private:
     void ShowMessage(const std::string& text);
     void ClosePersistFile();
-    bool ReadListHead(const std::string& path, int type, bool keepOpen);
 
     std::string MessagePath;
     std::string ListPath;
