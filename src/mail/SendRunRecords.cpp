@@ -100,6 +100,12 @@ SendEnding CSendRun::StopAt(int index, const CResult& result, int& stop) {
         return SendEnding::Paused;
     }
     FailureResult = result;
+    if (result.Kind == ErrorKind::Refused)
+        FailureResult.Sentence =
+            "The SMTP server refused the mail for record " + std::to_string(index + 1) + ":";
+    else if (!result.Sentence.empty())
+        FailureResult.Sentence = "The mail for record " + std::to_string(index + 1) +
+                                 " could not be sent: " + result.Sentence;
     char pane[256];
     std::snprintf(pane, sizeof pane, "Sending %d of %d - Error %d", index + 1, RecordCount,
                   result.Number);

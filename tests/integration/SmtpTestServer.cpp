@@ -59,6 +59,8 @@ bool CSmtpTestServer::Start(const COptions& options) {
         argv.insert(argv.end(), {"--delay", std::to_string(options.DelaySeconds)});
     if (!options.RefuseRecipient.empty())
         argv.insert(argv.end(), {"--refuse", options.RefuseRecipient});
+    if (!options.RejectMessageTo.empty())
+        argv.insert(argv.end(), {"--reject", options.RejectMessageTo});
     if (!Process.Start(argv, {}, (fs::path(WorkDir) / "server.out").string(),
                        (fs::path(WorkDir) / "server.err").string()))
         return false;

@@ -27,6 +27,7 @@ public:
         std::string User, Password;     // set: AUTH required
         double DelaySeconds = 0;        // before each 250 after the data
         std::string RefuseRecipient;    // RCPT TO holding this text gets 550
+        std::string RejectMessageTo;    // the data of a message to such a recipient gets 554
     };
 
     explicit CSmtpTestServer(std::string workDir) : WorkDir(std::move(workDir)) {}

@@ -46,6 +46,26 @@ protected:
     }
 };
 
+// The run stops at the refused message and says why in the server's own words.
+TEST_F(SendSmtpTest, RefusedMessageStopsTheRunWithTheServersReply) {
+    CSmtpTestServer::COptions options;
+    options.RejectMessageTo = "bulk";
+    StartServer(options);
+    Project.Write(
+        {{"Ann", "ann@example.com"}, {"Bob", "bulk.bob@example.org"}, {"Cy", "cy@example.net"}},
+        "News", "Dear [[First]]");
+
+    const auto run = Project.Run({"send", Project.ProjectPath});
+    EXPECT_EQ(run.ExitCode, 4) << run.Err;
+    EXPECT_NE(
+        run.Err.find("554 5.7.1 Message refused: it looks like bulk mail to bulk.bob@example.org"),
+        std::string::npos)
+        << run.Err;
+    EXPECT_EQ(Project.Statuses(3), (std::vector<int>{StatusSent, StatusNone, StatusNone}));
+    EXPECT_EQ(Project.LastIndexSent(), 1);
+    EXPECT_EQ(Server.ReceivedCount(), 1u);
+}
+
 TEST_F(SendSmtpTest, EachSelectedRecordGetsItsMergedMail) {
     CSmtpTestServer::COptions options;
     options.RefuseRecipient = "refused";

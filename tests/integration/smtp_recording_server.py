@@ -16,10 +16,11 @@ from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
 
 
 class RecordingHandler:
-    def __init__(self, outdir, delay, refuse):
+    def __init__(self, outdir, delay, refuse, reject):
         self.outdir = outdir
         self.delay = delay
         self.refuse = refuse
+        self.reject = reject
         self.count = 0
 
     async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
@@ -31,6 +32,8 @@ class RecordingHandler:
     async def handle_DATA(self, server, session, envelope):
         if self.delay:
             await asyncio.sleep(self.delay)
+        if self.reject and any(self.reject in rcpt for rcpt in envelope.rcpt_tos):
+            return "554 5.7.1 Message refused: it looks like bulk mail to " + envelope.rcpt_tos[0]
         self.count += 1
         base = os.path.join(self.outdir, "%04d" % self.count)
         login = ""
@@ -61,7 +64,7 @@ def make_authenticator(user, password):
 
 async def serve(args):
     os.makedirs(args.outdir, exist_ok=True)
-    handler = RecordingHandler(args.outdir, args.delay, args.refuse)
+    handler = RecordingHandler(args.outdir, args.delay, args.refuse, args.reject)
     options = {"hostname": "tavrolin-test-server"}
     if args.cert:
         context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
@@ -96,6 +99,7 @@ def main():
     parser.add_argument("--password")
     parser.add_argument("--delay", type=float, default=0.0)
     parser.add_argument("--refuse", default="")
+    parser.add_argument("--reject", default="")
     asyncio.run(serve(parser.parse_args()))
 
 
