@@ -115,6 +115,10 @@ void CLoopbackSmtpServer::Converse(int client) {
             const int number = ++MessageCount;
             if (number == HeldMessage && !WaitForRelease(client))
                 return;
+            if (number == RefusedMessage) {
+                SendText(client, RefusalReply + "\r\n");
+                continue;
+            }
             {
                 std::lock_guard<std::mutex> guard(Lock);
                 Delivered.push_back(recipient);

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 // A small SMTP server on 127.0.0.1 and a free port, in a thread of its own. It accepts
@@ -21,6 +22,11 @@ public:
     // Message number (1 for the first of the whole server's life) whose final answer waits.
     void HoldReplyToMessage(int number) { HeldMessage = number; }
     bool Holding() const { return IsHolding; }
+    // Message number whose end of data is answered with reply (a full reply line) instead.
+    void RefuseMessage(int number, std::string reply) {
+        RefusedMessage = number;
+        RefusalReply = std::move(reply);
+    }
     void Release();
 
     std::vector<std::string> Recipients() const;  // of the messages answered with 250
@@ -38,6 +44,8 @@ private:
     int ListenPort = 0;
     std::atomic<bool> Stopping{false};
     std::atomic<int> HeldMessage{0};
+    std::atomic<int> RefusedMessage{0};
+    std::string RefusalReply;  // set before the client connects
     std::atomic<bool> IsHolding{false};
     std::atomic<int> ConnectionCount{0};
     std::atomic<bool> LoginOffered{false};

@@ -6,12 +6,12 @@
 #include <QToolButton>
 
 #include "ShellFixture.h"
-#include "ui/CommandIds.h"
 #include "app/GuiBlockingHook.h"
 #include "app/MainFrame.h"
 #include "mail/SendState.h"
 #include "platform/BlockingHook.h"
 #include "project/TavrolinDoc.h"
+#include "ui/CommandIds.h"
 #include "ui/ProjectView.h"
 #include "ui/RecordListBox.h"
 

@@ -10,10 +10,10 @@
 #include <filesystem>
 
 #include "ShellFixture.h"
-#include "ui/CommandIds.h"
 #include "app/CommandRouter.h"
 #include "app/MainFrame.h"
 #include "project/TavrolinDoc.h"
+#include "ui/CommandIds.h"
 #include "ui/CommandTarget.h"
 #include "ui/HelpWindow.h"
 #include "ui/MessageView.h"

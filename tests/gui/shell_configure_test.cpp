@@ -5,10 +5,10 @@
 #include <QSpinBox>
 
 #include "ShellFixture.h"
-#include "ui/CommandIds.h"
 #include "app/MainFrame.h"
 #include "platform/ProfileFile.h"
 #include "platform/UserPaths.h"
+#include "ui/CommandIds.h"
 #include "ui/ConfigureDlg.h"
 #include "ui/DialogLayout.h"
 

@@ -9,8 +9,8 @@
 #include <QToolButton>
 
 #include "ShellFixture.h"
-#include "ui/CommandIds.h"
 #include "app/MainFrame.h"
+#include "ui/CommandIds.h"
 
 namespace {
 

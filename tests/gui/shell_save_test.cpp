@@ -1,10 +1,10 @@
 #include <QLineEdit>
 
 #include "ShellFixture.h"
-#include "ui/CommandIds.h"
 #include "app/MainFrame.h"
 #include "platform/ProfileFile.h"
 #include "project/TavrolinDoc.h"
+#include "ui/CommandIds.h"
 #include "ui/MessageView.h"
 
 using SaveTest = CShellTest;

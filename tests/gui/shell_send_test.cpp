@@ -5,12 +5,12 @@
 
 #include "LoopbackSmtpServer.h"
 #include "ShellFixture.h"
-#include "ui/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/PasswordDlg.h"
 #include "mail/SendState.h"
 #include "platform/UserPaths.h"
 #include "project/TavrolinDoc.h"
+#include "ui/CommandIds.h"
 #include "ui/ProjectView.h"
 #include "ui/RecordListBox.h"
 
@@ -117,6 +117,23 @@ TEST_F(SendTest, ResumedRunSendsTheRestAndCompletes) {
         EXPECT_EQ(Doc().GetRecordStatus(i), StatusSent) << i;
     EXPECT_EQ(Doc().GetResumeIndex(), 0);
     EXPECT_EQ(Frame->StatusPane(1)->text(), "Complete");
+}
+
+// The run stops at the refused mail, and its last message box carries the server's words; the
+// pane keeps its short form.
+TEST_F(SendTest, RefusedMailEndsTheRunWithTheServersReply) {
+    Server.RefuseMessage(2, "554 5.7.1 Rejected by policy for bruno");
+    Frame->ToolbarButton(ID_MESSAGE_SEND)->click();
+
+    ASSERT_EQ(Services.Messages.size(), 1u) << Services.MessageTexts().join("\n").toStdString();
+    EXPECT_EQ(Services.Messages[0].second, MessageStyle::OkExclamation);
+    EXPECT_TRUE(Services.MessageTexts()[0].contains("554 5.7.1 Rejected by policy for bruno"))
+        << Services.MessageTexts()[0].toStdString();
+    EXPECT_EQ(Frame->StatusPane(1)->text(), "Sending 2 of 4 - Error 554");
+    const int expected[] = {StatusSent, StatusNone, StatusNone, StatusNone};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(Doc().GetRecordStatus(i), expected[i]) << i;
+    EXPECT_EQ(Server.Recipients(), std::vector<std::string>{"anna.berg@example.com"});
 }
 
 // With a user name set and no stored password, the run asks for it once, logs in with it,

@@ -215,8 +215,15 @@ TEST_F(MessageViewTest, StoringKeepsEightBitTextAndLongBodiesWhole) {
         std::string Body;
     };
     const Case cases[] = {
-        {"latin-1", "Gr\xfc\xdf" "e", "Sch\xf6ne Gr\xfc\xdf" "e\r\n"},
-        {"utf-8", "Gr\xc3\xbc\xc3\x9f" "e", "Sch\xc3\xb6ne\r\n"},
+        {"latin-1",
+         "Gr\xfc\xdf"
+         "e",
+         "Sch\xf6ne Gr\xfc\xdf"
+         "e\r\n"},
+        {"utf-8",
+         "Gr\xc3\xbc\xc3\x9f"
+         "e",
+         "Sch\xc3\xb6ne\r\n"},
         {"long body", "Long", std::string(40000, 'x') + "\r\nend"},
     };
     for (const Case& c : cases) {
