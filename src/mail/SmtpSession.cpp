@@ -7,11 +7,12 @@
 #include <openssl/evp.h>
 
 #include <cctype>
+#include <chrono>
 #include <utility>
 
-#include "project/AddressCheck.h"
 #include "platform/Socket.h"
 #include "platform/SocketErrors.h"
+#include "project/AddressCheck.h"
 
 namespace {
 
@@ -156,27 +157,47 @@ int CSmtpSession::SendCommand(std::string_view command, int timeoutMs) {
     return result ? Fail(result) : 0;
 }
 
-int CSmtpSession::ReadReply(CSmtpReply& reply, int timeoutMs) {
+// The whole reply must arrive within timeoutMs: a server that sends a byte now and then does
+// not get a new time limit with each one.
+int CSmtpSession::ReadReply(CSmtpReply& reply, int timeoutMs, std::string_view awaited) {
     if (DeadError)
         return DeadError;
+    const auto start = std::chrono::steady_clock::now();
+    const auto deadline = start + std::chrono::milliseconds(timeoutMs);
     for (;;) {
         switch (Reader.Next(reply)) {
             case CSmtpReplyReader::Result::Complete:
                 return 0;
             case CSmtpReplyReader::Result::Malformed:
+                Explain("The SMTP server " + Host + ":" + std::to_string(Options.Port) +
+                        " sent a reply that cannot be read, in answer to " + std::string(awaited) +
+                        ".");
                 return Fail(SocketError::ProtocolError);
             case CSmtpReplyReader::Result::NeedMore:
                 break;
         }
-        if (int result = Connection->Receive(Reader.RawBuffer(), timeoutMs))
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        int result = left.count() > 0
+                         ? Connection->Receive(Reader.RawBuffer(), static_cast<int>(left.count()))
+                         : SocketError::TimedOut;
+        if (result == SocketError::TimedOut) {
+            const auto waited = std::chrono::duration_cast<std::chrono::seconds>(
+                std::chrono::steady_clock::now() - start);
+            Explain("The SMTP server " + Host + ":" + std::to_string(Options.Port) +
+                    " did not answer " + std::string(awaited) + " within " +
+                    std::to_string(waited.count()) + " s.");
+        }
+        if (result)
             return Fail(result);
     }
 }
 
-int CSmtpSession::Exchange(std::string_view command, int timeoutMs, CSmtpReply& reply) {
+int CSmtpSession::Exchange(std::string_view command, int timeoutMs, CSmtpReply& reply,
+                           std::string_view awaited) {
     if (int result = SendCommand(command, timeoutMs))
         return result;
-    return ReadReply(reply, timeoutMs);
+    return ReadReply(reply, timeoutMs, awaited);
 }
 
 // 0 when the reply is of the expected class (2 for 2xx, 3 for 3xx), else its code. 421
@@ -227,13 +248,13 @@ int CSmtpSession::ConnectSteps(const std::string& host) {
         result = Connection->StartTls(host, Options.ExtraCaFile, Options.CommandTimeoutMs);
         if (result) {
             Explain("The secure connection to " + host +
-                        " could not be made: " + Connection->TlsFailureDetail());
+                    " could not be made: " + Connection->TlsFailureDetail());
             return Fail(result);
         }
     }
 
     CSmtpReply greeting;
-    if ((result = ReadReply(greeting, Options.GreetingTimeoutMs)))
+    if ((result = ReadReply(greeting, Options.GreetingTimeoutMs, "with its greeting")))
         return result;
     if ((result = CheckReply(greeting, 2))) {
         Explain("The SMTP server refused the connection:");
@@ -259,7 +280,7 @@ int CSmtpSession::ConnectSteps(const std::string& host) {
 
 int CSmtpSession::Greet() {
     CSmtpReply reply;
-    if (int result = Exchange("EHLO " + HeloName + "\r\n", Options.CommandTimeoutMs, reply))
+    if (int result = Exchange("EHLO " + HeloName + "\r\n", Options.CommandTimeoutMs, reply, "EHLO"))
         return result;
     if (reply.Code / 100 == 2) {
         Capabilities = ParseEhloReply(reply);
@@ -268,7 +289,8 @@ int CSmtpSession::Greet() {
     // HELO would give up STARTTLS and AUTH, so it is only a fall-back when neither is needed.
     bool heloAllowed = Options.User.empty() && Options.Security != "starttls";
     if (reply.IsPermanentFailure() && heloAllowed) {
-        if (int result = Exchange("HELO " + HeloName + "\r\n", Options.CommandTimeoutMs, reply))
+        if (int result =
+                Exchange("HELO " + HeloName + "\r\n", Options.CommandTimeoutMs, reply, "HELO"))
             return result;
         if (reply.Code / 100 == 2) {
             Capabilities = {};
@@ -281,7 +303,7 @@ int CSmtpSession::Greet() {
 
 int CSmtpSession::UpgradeToTls() {
     CSmtpReply reply;
-    if (int result = Exchange("STARTTLS\r\n", Options.CommandTimeoutMs, reply))
+    if (int result = Exchange("STARTTLS\r\n", Options.CommandTimeoutMs, reply, "STARTTLS"))
         return result;
     if (reply.Code != 220) {
         // With "auto" a server that cannot do TLS after all is used as it is.
@@ -294,19 +316,19 @@ int CSmtpSession::UpgradeToTls() {
     // Anything after the 220 came before the handshake and was not protected by it.
     if (Reader.BufferedBytes() != 0) {
         Explain("The SMTP server " + Host +
-                    " sent data before the secure connection was made; the connection was "
-                    "closed.");
+                " sent data before the secure connection was made; the connection was "
+                "closed.");
         return Fail(SocketError::ProtocolError);
     }
     int result = Connection->StartTls(Host, Options.ExtraCaFile, Options.CommandTimeoutMs);
     if (result) {
         Explain("The secure connection to " + Host +
-                    " could not be made: " + Connection->TlsFailureDetail());
+                " could not be made: " + Connection->TlsFailureDetail());
         return Fail(result);
     }
     // Nothing learnt before the handshake counts after it.
     Capabilities = {};
-    if ((result = Exchange("EHLO " + HeloName + "\r\n", Options.CommandTimeoutMs, reply)))
+    if ((result = Exchange("EHLO " + HeloName + "\r\n", Options.CommandTimeoutMs, reply, "EHLO")))
         return result;
     if ((result = CheckReply(reply, 2))) {
         Explain("The SMTP server refused the greeting:");
@@ -326,16 +348,17 @@ int CSmtpSession::Authenticate() {
     if (Capabilities.OffersAuth("PLAIN")) {
         std::string credentials = std::string(1, '\0') + Options.User + '\0' + Options.Password;
         std::string command = "AUTH PLAIN " + Base64(credentials) + "\r\n";
-        result = Exchange(command, Options.CommandTimeoutMs, reply);
+        result = Exchange(command, Options.CommandTimeoutMs, reply, "the login");
         Wipe(command);
         Wipe(credentials);
     } else if (Capabilities.OffersAuth("LOGIN")) {
-        result = Exchange("AUTH LOGIN\r\n", Options.CommandTimeoutMs, reply);
+        result = Exchange("AUTH LOGIN\r\n", Options.CommandTimeoutMs, reply, "the login");
         if (!result && reply.Code == 334)
-            result = Exchange(Base64(Options.User) + "\r\n", Options.CommandTimeoutMs, reply);
+            result = Exchange(Base64(Options.User) + "\r\n", Options.CommandTimeoutMs, reply,
+                              "the login");
         if (!result && reply.Code == 334) {
             std::string command = Base64(Options.Password) + "\r\n";
-            result = Exchange(command, Options.CommandTimeoutMs, reply);
+            result = Exchange(command, Options.CommandTimeoutMs, reply, "the login");
             Wipe(command);
         }
     } else {
@@ -358,7 +381,7 @@ int CSmtpSession::ResetTransaction() {
     if (DeadError)
         return DeadError;
     CSmtpReply reply;
-    if (int result = Exchange("RSET\r\n", Options.CommandTimeoutMs, reply))
+    if (int result = Exchange("RSET\r\n", Options.CommandTimeoutMs, reply, "RSET"))
         return result;
     return reply.Code == 421 ? Fail(421) : 0;
 }
@@ -373,16 +396,17 @@ int CSmtpSession::ExchangeEnvelope(const CEnvelope& envelope, bool alreadySent) 
         CSmtpReply* Reply;
         int TimeoutMs;
         int ExpectedClass;
-    } steps[] = {{&envelope.Mail, &mailReply, Options.MailTimeoutMs, 2},
-                 {&envelope.Rcpt, &rcptReply, Options.RcptTimeoutMs, 2},
-                 {nullptr, &dataReply, Options.DataInitiationTimeoutMs, 3}};
+        const char* Awaited;
+    } steps[] = {{&envelope.Mail, &mailReply, Options.MailTimeoutMs, 2, "MAIL FROM"},
+                 {&envelope.Rcpt, &rcptReply, Options.RcptTimeoutMs, 2, "RCPT TO"},
+                 {nullptr, &dataReply, Options.DataInitiationTimeoutMs, 3, "DATA"}};
     static const std::string kData = "DATA\r\n";
     for (const auto& step : steps) {
         if (!alreadySent) {
             if (int result = SendCommand(step.Command ? *step.Command : kData, step.TimeoutMs))
                 return result;
         }
-        if (int result = ReadReply(*step.Reply, step.TimeoutMs))
+        if (int result = ReadReply(*step.Reply, step.TimeoutMs, step.Awaited))
             return result;
         if (step.Reply->Code == 421)
             return CheckReply(*step.Reply, 2);
@@ -398,7 +422,7 @@ int CSmtpSession::ExchangeEnvelope(const CEnvelope& envelope, bool alreadySent) 
         // The server took DATA although the envelope failed: end the empty message.
         CSmtpReply ignored;
         if (SendCommand(".\r\n", Options.DataBlockTimeoutMs) == 0)
-            ReadReply(ignored, Options.DataTerminationTimeoutMs);
+            ReadReply(ignored, Options.DataTerminationTimeoutMs, "the end of an empty message");
     }
     if (!DeadError)
         ResetTransaction();
@@ -441,7 +465,7 @@ void CSmtpSession::Close() {
     UnsentText.clear();
     if (Connection->IsOpen() && !DeadError) {
         CSmtpReply reply;
-        Exchange("QUIT\r\n", Options.CommandTimeoutMs, reply);
+        Exchange("QUIT\r\n", Options.CommandTimeoutMs, reply, "QUIT");
     }
     Connection->Close();
     Reader.Clear();

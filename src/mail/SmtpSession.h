@@ -67,8 +67,10 @@ private:
 
     int Fail(int error);
     int SendCommand(std::string_view command, int timeoutMs);
-    int ReadReply(CSmtpReply& reply, int timeoutMs);
-    int Exchange(std::string_view command, int timeoutMs, CSmtpReply& reply);
+    // awaited names what the reply answers, for the message when none comes in time.
+    int ReadReply(CSmtpReply& reply, int timeoutMs, std::string_view awaited);
+    int Exchange(std::string_view command, int timeoutMs, CSmtpReply& reply,
+                 std::string_view awaited);
     int CheckReply(const CSmtpReply& reply, int expectedClass);
     int ConnectSteps(const std::string& host);
     int Greet();

@@ -77,7 +77,7 @@ void CSmtpSession::ReadGroupReplies(CGroupReplies& replies) {
         int result = GroupPipelined ? 0 : SendCommand(UnsentText, Options.DataBlockTimeoutMs);
         UnsentText.clear();
         if (!result)
-            result = ReadReply(reply, Options.DataTerminationTimeoutMs);
+            result = ReadReply(reply, Options.DataTerminationTimeoutMs, "the end of the message");
         if (!result)
             result = CheckReply(reply, 2);
         replies.Finished = ResultOf(result);

@@ -189,6 +189,13 @@ bool CFakeSmtpServer::Respond(const std::string& verb, const std::string& defaul
                 std::this_thread::sleep_for(std::chrono::milliseconds(3));
             }
             return true;
+        case FakeAction::TrickleReply:
+            for (char c : reply) {
+                if (Stopping || !Write(std::string(1, c)))
+                    return false;
+                std::this_thread::sleep_for(std::chrono::milliseconds(80));
+            }
+            return true;
         case FakeAction::DelayedReply:
             std::this_thread::sleep_for(std::chrono::milliseconds(150));
             return Write(reply);

@@ -15,6 +15,7 @@ enum class FakeAction {
     Reply,           // send the reply whole
     SplitReply,      // send the reply a few bytes at a time, with pauses
     DelayedReply,    // send the reply whole after a pause
+    TrickleReply,    // send the reply a byte at a time, 80 ms apart
     ReplyThenClose,  // send the reply, then close the connection (421)
     Silent,          // send nothing and read nothing more; the connection stays open
     Close,           // close the connection without a reply

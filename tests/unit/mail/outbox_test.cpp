@@ -43,7 +43,8 @@ TEST(OutboxTransportTest, AddressesThatCouldBreakAHeaderAreRefused) {
     const CResult refused = outbox.SendMail("ann@example.com\r\nBcc: x@y.z", "me@example.com", "t");
     EXPECT_NE(refused.Number, 0);
     EXPECT_TRUE(refused.RecipientRefused);
-    EXPECT_NE(outbox.SendMail(std::string("ann@example.com\0x", 17), "me@example.com", "t").Number, 0);
+    EXPECT_NE(outbox.SendMail(std::string("ann@example.com\0x", 17), "me@example.com", "t").Number,
+              0);
     EXPECT_TRUE(std::filesystem::is_empty(dir.File("out")));
 }
 

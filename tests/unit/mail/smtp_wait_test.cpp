@@ -97,6 +97,35 @@ INSTANTIATE_TEST_SUITE_P(Cases, SmtpWaitTest,
                                     (std::get<1>(testInfo.param) ? "_pipelined" : "_lockstep");
                          });
 
+// A reply that comes a byte at a time must still be whole within its time limit; the
+// failure names the step, the server and how long it waited.
+TEST(SmtpWait, TrickledReplyTimesOutOnTheWholeReply) {
+    const struct {
+        const char* Verb;
+        bool InConnect;
+        const char* Awaited;
+    } cases[] = {{"GREETING", true, "with its greeting"},
+                 {"EHLO", true, "EHLO"},
+                 {"MAIL", false, "MAIL FROM"},
+                 {".", false, "the end of the message"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Verb);
+        CFakeSmtpServer server;
+        server.On(c.Verb, 1, "", FakeAction::TrickleReply);
+        CSmtpSession session(ShortOptions(server.Port()));
+        CResult result = session.Connect("127.0.0.1");
+        if (!c.InConnect) {
+            ASSERT_TRUE(result.Ok()) << result.Describe();
+            result = session.SendMail("x@y.example", "me@home.example", "Hello\r\n");
+        }
+        EXPECT_EQ(result.Number, SocketError::TimedOut);
+        const std::string expected = "The SMTP server 127.0.0.1:" + std::to_string(server.Port()) +
+                                     " did not answer " + c.Awaited + " within 0 s.";
+        EXPECT_EQ(result.Sentence, expected);
+        session.Close();
+    }
+}
+
 TEST(SmtpWait, HookReturningTrueCancels) {
     CFakeSmtpServer server;
     server.On("GREETING", 1, "", FakeAction::Silent);
