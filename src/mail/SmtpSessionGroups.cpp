@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "mail/SmtpSession.h"
+#include "platform/BlockingHook.h"
 #include "platform/Socket.h"
 #include "platform/SocketErrors.h"
 
@@ -76,8 +77,11 @@ void CSmtpSession::ReadGroupReplies(CGroupReplies& replies) {
         CSmtpReply reply;
         int result = GroupPipelined ? 0 : SendCommand(UnsentText, Options.DataBlockTimeoutMs);
         UnsentText.clear();
-        if (!result)
+        if (!result) {
+            // Pause waits for this reply (within its time limit), so the record's fate is known.
+            CUncancellableScope whole;
             result = ReadReply(reply, Options.DataTerminationTimeoutMs, "the end of the message");
+        }
         if (!result)
             result = CheckReply(reply, 2);
         replies.Finished = ResultOf(result);

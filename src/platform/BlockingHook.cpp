@@ -15,6 +15,7 @@ BlockingHookFunction& InstalledHook() {
 // depth counts waits, since a hook may itself run one.
 std::atomic<int> BlockedDepth{0};
 std::atomic<bool> CancelPending{false};
+std::atomic<int> UncancellableDepth{0};
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
 
 // When the hook last ran; only the user-interface thread runs it.
@@ -38,6 +39,14 @@ bool IsBlocking() {
     return BlockedDepth.load() > 0;
 }
 
+CUncancellableScope::CUncancellableScope() {
+    UncancellableDepth.fetch_add(1);
+}
+
+CUncancellableScope::~CUncancellableScope() {
+    UncancellableDepth.fetch_sub(1);
+}
+
 CBlockingScope::CBlockingScope() {
     if (BlockedDepth.load() == 0)
         CancelPending.store(false);
@@ -57,11 +66,12 @@ bool PollBlockingHookIfDue() {
 }
 
 bool CBlockingScope::PollCancelled() {
-    if (CancelPending.load())
+    const bool cancellable = UncancellableDepth.load() == 0;
+    if (CancelPending.load() && cancellable)
         return true;
     LastPoll = std::chrono::steady_clock::now();
     BlockingHookFunction hook = InstalledHook();  // a copy: the hook may replace itself
     if (hook && hook())
         CancelPending.store(true);
-    return CancelPending.load();
+    return CancelPending.load() && cancellable;
 }

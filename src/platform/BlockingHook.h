@@ -20,6 +20,18 @@ bool IsBlocking();
 // Pause. True when the call in progress is to be cancelled.
 bool PollBlockingHookIfDue();
 
+// While one lives, the waits go on through a cancel: the hook still runs, and the cancel is kept
+// for the call after the scope. For the reply to the end of a message's text, which says
+// whether the server took the mail: cutting that wait short would leave the record's fate
+// unknown and send it twice.
+class CUncancellableScope {
+public:
+    CUncancellableScope();
+    ~CUncancellableScope();
+    CUncancellableScope(const CUncancellableScope&) = delete;
+    CUncancellableScope& operator=(const CUncancellableScope&) = delete;
+};
+
 // Used by the socket layer: wraps one blocking wait.
 class CBlockingScope {
 public:

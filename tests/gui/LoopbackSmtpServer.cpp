@@ -143,6 +143,8 @@ void CLoopbackSmtpServer::Converse(int client) {
             recipient.erase(recipient.find('>'));
             SendText(client, "250 ok\r\n");
         } else if (verb == "DATA") {
+            if (MessageCount + 1 == HeldData && !WaitForRelease(client))
+                return;
             inData = true;
             SendText(client, "354 go ahead\r\n");
         } else if (verb == "QUIT") {

@@ -21,6 +21,8 @@ public:
     int Port() const { return ListenPort; }
     // Message number (1 for the first of the whole server's life) whose final answer waits.
     void HoldReplyToMessage(int number) { HeldMessage = number; }
+    // Message number whose answer to DATA waits: the client is blocked before its text.
+    void HoldDataCommandOf(int number) { HeldData = number; }
     bool Holding() const { return IsHolding; }
     // Message number whose end of data is answered with reply (a full reply line) instead.
     void RefuseMessage(int number, std::string reply) {
@@ -44,6 +46,7 @@ private:
     int ListenPort = 0;
     std::atomic<bool> Stopping{false};
     std::atomic<int> HeldMessage{0};
+    std::atomic<int> HeldData{0};
     std::atomic<int> RefusedMessage{0};
     std::string RefusalReply;  // set before the client connects
     std::atomic<bool> IsHolding{false};

@@ -32,7 +32,7 @@ protected:
 };
 
 TEST_F(SendTest, ToolbarPauseStopsTheRunAtTheRecordInProgress) {
-    Server.HoldReplyToMessage(2);
+    Server.HoldDataCommandOf(2);
     // What the window shows while the run waits on the second record.
     int statusOfFirstWhileBlocked = -1;
     int currentItemWhileBlocked = -1;
@@ -64,7 +64,7 @@ TEST_F(SendTest, ToolbarPauseStopsTheRunAtTheRecordInProgress) {
 }
 
 TEST_F(SendTest, RefusedSecondSendKeepsTheRunResponsive) {
-    Server.HoldReplyToMessage(2);
+    Server.HoldDataCommandOf(2);
     bool secondSendClicked = false;
     QTimer watcher;
     watcher.setInterval(5);
@@ -93,7 +93,7 @@ TEST_F(SendTest, RefusedSecondSendKeepsTheRunResponsive) {
 }
 
 TEST_F(SendTest, ResumedRunSendsTheRestAndCompletes) {
-    Server.HoldReplyToMessage(2);
+    Server.HoldDataCommandOf(2);
     QTimer watcher;
     watcher.setInterval(5);
     QObject::connect(&watcher, &QTimer::timeout, [&] {
@@ -117,6 +117,37 @@ TEST_F(SendTest, ResumedRunSendsTheRestAndCompletes) {
         EXPECT_EQ(Doc().GetRecordStatus(i), StatusSent) << i;
     EXPECT_EQ(Doc().GetResumeIndex(), 0);
     EXPECT_EQ(Frame->StatusPane(1)->text(), "Complete");
+}
+
+// Pause while the server has the text but has not answered yet: the run waits for the answer,
+// so the record is known as sent and the next run does not mail it again.
+TEST_F(SendTest, PauseWhileTheEndOfTextIsAnsweredRecordsTheMailAsSent) {
+    Server.HoldReplyToMessage(2);
+    QTimer watcher;
+    watcher.setInterval(5);
+    bool paused = false;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (!Server.Holding())
+            return;
+        if (!paused) {
+            paused = true;
+            Frame->ToolbarButton(ID_MESSAGE_PAUSE)->click();
+            return;
+        }
+        // The run is still waiting for the answer after the Pause.
+        watcher.stop();
+        Server.Release();
+    });
+    watcher.start();
+    Frame->ToolbarButton(ID_MESSAGE_SEND)->click();
+
+    EXPECT_TRUE(paused);
+    const int expected[] = {StatusSent, StatusSent, StatusPaused, StatusNone};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(Doc().GetRecordStatus(i), expected[i]) << i;
+    EXPECT_EQ(Doc().GetResumeIndex(), 2);
+    EXPECT_EQ(Server.Recipients(),
+              (std::vector<std::string>{"anna.berg@example.com", "bruno.costa@example.org"}));
 }
 
 // The run stops at the refused mail, and its last message box carries the server's words; the

@@ -157,8 +157,9 @@ INSTANTIATE_TEST_SUITE_P(
                             false}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
-// A cancel while the group's replies are awaited: what reached the server is unknown, so the
-// session is dead and sends nothing more.
+// A cancel while the group's replies are awaited: the finished text's reply is still waited
+// for, so its fate is known; the next envelope's are not, what reached the server is unknown,
+// so the session is dead and sends nothing more.
 TEST(SmtpPipeline, CancelWhileWaitingForTheRepliesEndsTheSession) {
     CFakeSmtpServer server;
     server.On(".", 1, "", FakeAction::DelayedReply);
@@ -172,11 +173,20 @@ TEST(SmtpPipeline, CancelWhileWaitingForTheRepliesEndsTheSession) {
     groupSent = true;
     CGroupReplies replies;
     session.ReadGroupReplies(replies);
-    EXPECT_EQ(replies.Finished.Number, SocketError::Interrupted);
+    EXPECT_EQ(replies.Finished.Number, 0);
+    const bool envelopeTaken = replies.Started.Ok();
+    if (envelopeTaken) {
+        // The envelope's replies came with the text's: nothing was left to cut short.
+        session.SendGroup(nullptr);
+        session.ReadGroupReplies(replies);
+        EXPECT_EQ(replies.Finished.Number, 0);
+    } else {
+        EXPECT_EQ(replies.Started.Number, SocketError::Interrupted);
+    }
     EXPECT_FALSE(session.HasPendingText());
     session.Close();
     server.WaitForEnd();
-    EXPECT_EQ(server.CountOf("QUIT"), 0);
+    EXPECT_EQ(server.CountOf("QUIT"), envelopeTaken ? 1 : 0);
 }
 
 TEST(SmtpPipeline, CloseWhileATextIsAwaitedSendsNothing) {

@@ -72,6 +72,8 @@ TEST_P(SmtpWaitTest, SilentServerTimesOut) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 
+// Except for the reply to the end of a text: whether the server took the mail must be known,
+// so that wait runs to its time limit.
 TEST_P(SmtpWaitTest, CancelFromTheHookEndsTheWait) {
     const auto& [c, pipelining] = GetParam();
     CFakeSmtpServer::Config config;
@@ -85,8 +87,11 @@ TEST_P(SmtpWaitTest, CancelFromTheHookEndsTheWait) {
             CancelBlockingCall();
         return false;
     });
-    CSmtpOptions options = TestOptions(server.Port());  // long time-outs: only the cancel ends it
-    EXPECT_EQ(RunUntilSilent(c, options), SocketError::Interrupted);
+    const bool endOfText = std::string(c.verb) == ".";
+    // Long time-outs where only the cancel can end the wait.
+    CSmtpOptions options = endOfText ? ShortOptions(server.Port()) : TestOptions(server.Port());
+    EXPECT_EQ(RunUntilSilent(c, options),
+              endOfText ? SocketError::TimedOut : SocketError::Interrupted);
     EXPECT_GE(calls, 3);
 }
 
