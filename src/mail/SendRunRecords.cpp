@@ -23,9 +23,9 @@ CSendRun::CRecordPlan CSendRun::Plan(int from, bool allow8Bit) {
         record.Clear();
     if (Message.EmailField >= 0)
         plan.Address = record.Value(Message.EmailField);
-    // An address that could break out of its command line or header is never used, and
-    // a bad address needs no mail.
-    if (!IsValidAddress(plan.Address) || HoldsLineBreakOrNul(plan.Address)) {
+    // Only one plain mailbox goes into the envelope and the header, the same one in both; an
+    // address that could carry more is a bad address and needs no mail.
+    if (!IsSendableAddress(plan.Address)) {
         plan.What = CRecordPlan::Kind::BadAddress;
         return plan;
     }

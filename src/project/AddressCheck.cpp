@@ -6,7 +6,59 @@ bool IsAsciiLetterOrDigit(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
 
+constexpr std::size_t kMaxPathLength = 254;
+
+// RFC 5322 atext, with 8-bit bytes let through for the server to judge (SMTPUTF8).
+bool IsAtomByte(unsigned char c) {
+    if (c >= 0x80)
+        return true;
+    if (IsAsciiLetterOrDigit(static_cast<char>(c)))
+        return true;
+    return std::string_view("!#$%&'*+-/=?^_`{|}~").find(static_cast<char>(c)) !=
+           std::string_view::npos;
+}
+
+// Atoms separated by single dots, none empty.
+bool IsDotString(std::string_view text, bool (*isPart)(unsigned char)) {
+    bool partStart = true;
+    for (char c : text) {
+        if (c == '.') {
+            if (partStart)
+                return false;
+            partStart = true;
+        } else if (isPart(static_cast<unsigned char>(c))) {
+            partStart = false;
+        } else {
+            return false;
+        }
+    }
+    return !partStart;
+}
+
+bool IsDomainByte(unsigned char c) {
+    return c >= 0x80 || IsAsciiLetterOrDigit(static_cast<char>(c)) || c == '-';
+}
+
+bool IsAddressLiteral(std::string_view domain) {
+    if (domain.size() < 3 || domain.front() != '[' || domain.back() != ']')
+        return false;
+    for (char c : domain.substr(1, domain.size() - 2))
+        if (!IsAsciiLetterOrDigit(c) && c != '.' && c != ':')
+            return false;
+    return true;
+}
+
 }  // namespace
+
+bool IsSendableAddress(std::string_view address) {
+    if (address.size() > kMaxPathLength || !IsValidAddress(std::string(address)))
+        return false;
+    const std::size_t at = address.rfind('@');
+    const std::string_view local = address.substr(0, at);
+    const std::string_view domain = address.substr(at + 1);
+    return IsDotString(local, IsAtomByte) &&
+           (IsDotString(domain, IsDomainByte) || IsAddressLiteral(domain));
+}
 
 bool IsValidAddress(const std::string& address) {
     return address.size() >= 5 && IsAsciiLetterOrDigit(address.front()) &&

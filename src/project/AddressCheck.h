@@ -7,6 +7,13 @@
 // first, no space anywhere, and at least one '@' and one '.' somewhere, in any order.
 bool IsValidAddress(const std::string& address);
 
+// An address the send run may put into RCPT TO and the To header, and the selection query's
+// "valid email address": it passes IsValidAddress and is one plain RFC 5321 mailbox: at most
+// 254 bytes, no blank, control byte or quote anywhere, one local part of atoms and dots, an
+// '@', and a domain (or an address literal in brackets). So no second mailbox (a comma, angle
+// brackets) and no parameter (a blank or a tab) can ride along.
+bool IsSendableAddress(std::string_view address);
+
 // True when text holds a CR, LF or NUL: such a value must never go into an SMTP command or a
 // mail header, where it would end the line early.
 bool HoldsLineBreakOrNul(std::string_view text);

@@ -51,7 +51,7 @@ bool CTavrolinDoc::TestCondition(const std::string& value, int queryOperator,
         case OpLessOrEqual:
             return CompareBytes(value, operand) <= 0;
         case OpValidEmail:
-            return IsValidAddress(value);
+            return IsSendableAddress(value);
         default:
             return false;
     }

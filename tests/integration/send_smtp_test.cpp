@@ -66,6 +66,29 @@ TEST_F(SendSmtpTest, RefusedMessageStopsTheRunWithTheServersReply) {
     EXPECT_EQ(Server.ReceivedCount(), 1u);
 }
 
+// Values that would put a second mailbox, a parameter or a megabyte into the envelope are bad
+// addresses: nothing of them reaches the server, the run goes on, and the mail that does go
+// out has the envelope's address in its To header.
+TEST_F(SendSmtpTest, AddressesThatCarryMoreThanOneMailboxAreBadAddresses) {
+    StartServer();
+    Project.Write({{"Ann", "<ann@example.com>,<eve@example.org>"},
+                   {"Bob", "bob@example.com,eve@example.org"},
+                   {"Cy", "cy@example.com NOTIFY=SUCCESS"},
+                   {"Di", std::string(1000000, 'd') + "@example.com"},
+                   {"Ed", "ed@example.net"}},
+                  "Hi", "Dear [[First]]");
+
+    const auto run = Project.Run({"send", Project.ProjectPath});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err << Server.Log();
+    EXPECT_EQ(Project.Statuses(5),
+              (std::vector<int>{StatusBadAddress, StatusBadAddress, StatusBadAddress,
+                                StatusBadAddress, StatusSent}));
+    const auto mails = Server.Received();
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_EQ(mails[0].RcptTo, std::vector<std::string>{"ed@example.net"});
+    EXPECT_EQ(mails[0].Header("To"), "ed@example.net");
+}
+
 TEST_F(SendSmtpTest, EachSelectedRecordGetsItsMergedMail) {
     CSmtpTestServer::COptions options;
     options.RefuseRecipient = "refused";
