@@ -38,7 +38,10 @@ bool OpenCliProject(CTavrolinDoc& doc, CCliFrontEnd& frontEnd, const std::string
     return true;
 }
 
-bool SaveCliProject(CTavrolinDoc& doc) {
-    // The document reports a failed save itself.
-    return doc.SaveProject(doc.GetPathName());
+bool SaveCliStatus(CTavrolinDoc& doc) {
+    if (doc.WriteStatusFile())
+        return true;
+    PrintError("Unable to save the project: " + doc.ResolvePath(doc.GetStatusFile()) +
+               " cannot be written.");
+    return false;
 }

@@ -20,5 +20,7 @@ std::string AbsolutePath(const std::string& path);
 // Wires doc to the terminal front end and opens the project at path (made absolute).
 // False when it cannot be opened; "Error loading project" has been printed then.
 bool OpenCliProject(CTavrolinDoc& doc, CCliFrontEnd& frontEnd, const std::string& path);
-// Saves doc to its own path. False (with a message printed) when the save failed.
-bool SaveCliProject(CTavrolinDoc& doc);
+// Writes doc's status file (selection and statuses), the one file a command other than new
+// changes: the project and message files stay as they are. False (with a message printed)
+// when it could not be written.
+bool SaveCliStatus(CTavrolinDoc& doc);

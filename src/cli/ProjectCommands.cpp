@@ -255,7 +255,7 @@ int RunSelect(const CSelectOptions& options) {
                           second.Operator, second.Operand);
     }
     // The count is told only once it is saved.
-    if (!SaveCliProject(doc))
+    if (!SaveCliStatus(doc))
         return kExitError;
     std::cout << SelectedText(doc) << std::endl;
     return kExitOk;

@@ -30,13 +30,17 @@ constexpr int kExitDeliveryFailed = 4;
 constexpr int kExitPaused = 5;
 constexpr int kExitSettingsIncomplete = 6;
 constexpr int kExitRestartUnanswered = 7;
+constexpr int kExitLocked = 8;
+constexpr int kExitNotRecorded = 9;
 
 const char kSendFooter[] =
     "Exit codes: 0 the end of the list was reached; 1 bad usage or another error; 2 the project "
     "cannot be opened; 3 the connection to the server failed (nothing was sent); 4 a delivery "
     "failed (the run stopped at that record, which is sent again by the next run); 5 paused "
     "with Ctrl-C; 6 the settings are incomplete (see tavrolin-cli config); 7 the last run did "
-    "not complete and there is no terminal to ask where to start: give --restart or --resume.\n"
+    "not complete and there is no terminal to ask where to start: give --restart or --resume; 8 "
+    "another run of the project is under way (nothing was sent); 9 the run's progress could not "
+    "be written (a read-only folder, a full disk): it stopped at once, or did not start.\n"
     "The SMTP password, when a user is set, comes from the desktop's secret service, the "
     "password command (config --password-command), TAVROLIN_SMTP_PASSWORD, or is asked for "
     "on the terminal.";
@@ -117,8 +121,11 @@ int ExitCodeFor(SendEnding ending) {
         case SendEnding::DeliveryFailed:
             return kExitDeliveryFailed;
         case SendEnding::Paused:
-        case SendEnding::NotRecorded:
             return kExitPaused;
+        case SendEnding::NotRecorded:
+            return kExitNotRecorded;
+        case SendEnding::Locked:
+            return kExitLocked;
         case SendEnding::NoProject:
         case SendEnding::Busy:
             break;
@@ -212,7 +219,11 @@ int RunSend(const CSendOptions& options) {
         PrintError(failure.Describe());
 
     const int code = ExitCodeFor(ending);
-    if (!SaveCliProject(doc) && code == kExitOk)
+    // The run wrote its statuses and resume index as it went; a run that did not start has
+    // nothing to save, and must not overwrite what another run is writing.
+    if (ending == SendEnding::Locked || ending == SendEnding::NoProject)
+        return code;
+    if (!SaveCliStatus(doc) && code == kExitOk)
         return kExitError;
     return code;
 }

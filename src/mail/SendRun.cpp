@@ -114,6 +114,14 @@ void CSendRun::TakeJob() {
 }
 
 SendEnding CSendRun::Run() {
+    // Held from before anything changes to the end of the run.
+    if (!Doc.GetPathName().empty()) {
+        const CResult locked = Lock.Acquire(RunLockPath(Doc.GetPathName()));
+        if (locked.Failed()) {
+            FailureResult = locked;
+            return Lock.HeldByAnother() ? SendEnding::Locked : SendEnding::NotRecorded;
+        }
+    }
     const CSettings none;
     if (SendSettingsIncomplete(Context.Settings ? *Context.Settings : none)) {
         ShowMessage(kSettingsIncompleteMessage);

@@ -23,6 +23,7 @@ enum class SendEnding {
     ConnectFailed,   // no session (connection, greeting, TLS, login or password failed)
     Paused,          // Pause took effect at a record, which is now StatusPaused
     DeliveryFailed,  // a record could not be sent; it keeps StatusNone and the run stopped there
+    Locked,          // another run of the project holds its lock: nothing was done
     NotRecorded,     // a status or the resume index could not be written: the run
                      // stopped at once, as a pause would, and the record is sent again next time
 };

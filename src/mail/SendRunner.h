@@ -10,6 +10,7 @@
 #include "mail/SendLog.h"
 #include "mail/SendRun.h"
 #include "message/Compose.h"
+#include "platform/RunLock.h"
 #include "project/MessageTemplate.h"
 #include "project/Settings.h"
 #include "project/TavrolinDoc.h"
@@ -87,6 +88,7 @@ private:
     int RecordCount = 0;
     long SelectedTotal = 0;
     long ProgressCounter = 0;
+    CRunLock Lock;
     CSendLog Log;
     std::string LogPath;
     bool LogLost = false;  // a log line did not reach the file

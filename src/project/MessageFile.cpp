@@ -5,6 +5,8 @@
 #include <sstream>
 #include <string>
 
+#include <sys/stat.h>
+
 #include "platform/AtomicFile.h"
 #include "platform/FileContent.h"
 #include "project/TavrolinDoc.h"
@@ -61,7 +63,22 @@ bool CTavrolinDoc::ReadMessageFile() {
     return true;
 }
 
+namespace {
+
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat first {
+    }, second{};
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+}  // namespace
+
 bool CTavrolinDoc::WriteMessageFile() {
+    // The list is only ever read: a message file that is the list file is not written.
+    const std::string path = ResolvePath(MessagePath);
+    if (!ListPath.empty() && SameFile(path, ResolvePath(ListPath)))
+        return false;
     std::string content;
     content.reserve(MessageTo.size() + MessageSubject.size() + MessageAttachment.size() +
                     MessageBody.size() + 32);
@@ -71,7 +88,7 @@ bool CTavrolinDoc::WriteMessageFile() {
     content += "Attachment: " + MessageAttachment + "\n";
     content += MessageBody;
     // A failed write leaves the old message file whole.
-    return WriteFileAtomically(ResolvePath(MessagePath), content);
+    return WriteFileAtomically(path, content);
 }
 
 CMessageTemplate CTavrolinDoc::MessageTemplate() const {

@@ -209,6 +209,33 @@ TEST_F(ProjectCommandsTest, SelectionThatCannotBeSavedIsNotReported) {
               r.Err);
 }
 
+// Only new writes a message file. A project whose message file is some other text (no header
+// lines), or the list itself, keeps it byte for byte through list, select and send.
+TEST_F(ProjectCommandsTest, CommandsNeverWriteTheMessageOrTheListFile) {
+    for (const char* message : {"notes.txt", "list.txt"}) {
+        SCOPED_TRACE(message);
+        const std::string project = WriteProject(std::string(4, static_cast<char>(kSelectedBit)));
+        const std::string notes = "Shopping: milk, bread\n";
+        Dir.Write("notes.txt", notes);
+        Dir.Write("news.prj", "[Settings]\nMessageFile=" + std::string(message) +
+                                  "\nDBFile=list.txt\nDBFileType=0\nEmailFieldString=Email\n"
+                                  "EmailFieldIndex=2\nHelperFile=news.prh\nLastIndexSent=0\n");
+        Dir.Write("settings.ini",
+                  "[Settings]\nReturnAddress=me@example.com\nSMTPServer=localhost\n");
+        const std::string projectFile = CTempDir::Read(project);
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"list", project},
+              {"select", project, "--query", "City", "=", "Oslo"},
+              {"send", project, "--outbox", Dir.File("out")}}) {
+            const CCliResult r = Cli(args);
+            EXPECT_EQ(0, r.ExitCode) << args[0] << ": " << r.Err;
+        }
+        EXPECT_EQ(CTempDir::Read(Dir.File("notes.txt")), notes);
+        EXPECT_EQ(CTempDir::Read(Dir.File("list.txt")), kList);
+        EXPECT_EQ(CTempDir::Read(project), projectFile);
+    }
+}
+
 TEST_F(ProjectCommandsTest, ClearStatusKeepsTheSelection) {
     const std::string flags{static_cast<char>(kSelectedBit | StatusSent),
                             static_cast<char>(StatusBadAddress),

@@ -104,3 +104,27 @@ TEST_F(SendInterruptTest, CtrlCPausesAtTheRecordInProgress) {
 }
 
 }  // namespace
+
+namespace {
+
+// A second run of the same project while one is under way stops at once, naming the first
+// one, sends nothing and leaves the first run's statuses alone; every record is mailed once.
+TEST_F(SendInterruptTest, SecondRunOfTheSameProjectIsRefused) {
+    CChildProcess process;
+    ASSERT_TRUE(Project.Start(process, {"send", Project.ProjectPath}));
+    ASSERT_TRUE(WaitUntil([&] { return Server.ReceivedCount() >= 1; }, seconds(30)));
+
+    const auto second = Project.Run({"send", Project.ProjectPath, "--resume"});
+    EXPECT_EQ(second.ExitCode, 8) << second.Err;
+    EXPECT_NE(second.Err.find("being sent by another run (process "), std::string::npos)
+        << second.Err;
+
+    const auto first = Project.Finish(process, seconds(30));
+    ASSERT_EQ(first.ExitCode, 0) << first.Err;
+    EXPECT_EQ(RecipientsFrom(0),
+              (std::vector<std::string>{"a@example.com", "b@example.com", "c@example.com",
+                                        "d@example.com", "e@example.com", "f@example.com"}));
+    EXPECT_EQ(Project.Statuses(6), std::vector<int>(6, StatusSent));
+}
+
+}  // namespace

@@ -51,7 +51,8 @@ public:
 
 private:
     WizardMove Next() {
-        if (Moves.empty()) return WizardMove::Next;
+        if (Moves.empty())
+            return WizardMove::Next;
         WizardMove m = Moves.front();
         Moves.pop_front();
         return m;
@@ -134,7 +135,8 @@ TEST_F(DocumentTest, ProjectFilesThatDoNotOpen) {
         Doc.SetPrompt(&prompt);
         std::string path = Dir.File("bad.prj");
         std::filesystem::remove(path);
-        if (c.Content) Dir.Write("bad.prj", c.Content);
+        if (c.Content)
+            Dir.Write("bad.prj", c.Content);
         EXPECT_FALSE(Doc.OpenProject(path));
         ASSERT_EQ(prompt.Shown.size(), 1u);
         EXPECT_EQ(prompt.Shown[0].first, "Error loading project");
@@ -158,8 +160,9 @@ TEST_F(DocumentTest, MissingPartsAndOtherListTypesOpenEmpty) {
 }
 
 TEST_F(DocumentTest, NegativeValuesReadBack) {
-    Dir.Write("p.prj",
-              "[Settings]\nMessageFile=m.txt\nDBFileType=-1\nEmailFieldIndex=-1\nHelperFile=p.prh\n");
+    Dir.Write(
+        "p.prj",
+        "[Settings]\nMessageFile=m.txt\nDBFileType=-1\nEmailFieldIndex=-1\nHelperFile=p.prh\n");
     ASSERT_TRUE(Doc.OpenProject(Dir.File("p.prj")));
     EXPECT_EQ(Doc.GetListType(), -1);
     EXPECT_EQ(Doc.GetEmailFieldIndex(), -1);
@@ -178,8 +181,8 @@ TEST_F(DocumentTest, SaveWritesTheSevenKeysInOrderAndKeepsOtherLines) {
     const std::string saved = CTempDir::Read(path);
     EXPECT_NE(saved.find("; kept comment\n"), std::string::npos);
     EXPECT_NE(saved.find("[Other]\nKey=Value"), std::string::npos);
-    const char* order[] = {"MessageFile=news.txt", "DBFile=contacts.txt", "DBFileType=0",
-                           "EmailFieldString=Email", "EmailFieldIndex=2", "HelperFile=news.prh",
+    const char* order[] = {"MessageFile=news.txt",   "DBFile=contacts.txt", "DBFileType=0",
+                           "EmailFieldString=Email", "EmailFieldIndex=2",   "HelperFile=news.prh",
                            "LastIndexSent=0"};
     size_t at = 0;
     for (const char* line : order) {
@@ -215,8 +218,8 @@ TEST_F(DocumentTest, SaveAsMovesTheStatusFileAndRebasesRelativePaths) {
 
 TEST_F(DocumentTest, AMovedProjectFolderStillOpens) {
     WriteProject();
-    const std::filesystem::path moved = Dir.Path().parent_path() /
-                                        (Dir.Path().filename().string() + "-moved");
+    const std::filesystem::path moved =
+        Dir.Path().parent_path() / (Dir.Path().filename().string() + "-moved");
     std::filesystem::rename(Dir.Path(), moved);
     CTavrolinDoc doc;
     const bool opened = doc.OpenProject((moved / "news.prj").string());
@@ -246,7 +249,7 @@ TEST_F(DocumentTest, NewProjectWalksTheWizardAndSelectsEveryRecord) {
                     WizardMove::Back, WizardMove::Next, WizardMove::Next};
     ASSERT_TRUE(Doc.NewProject());
 
-    const std::vector<std::string> expectedPages = {"message", "message", "list", "email",
+    const std::vector<std::string> expectedPages = {"message", "message", "list",  "email",
                                                     "finish",  "email",   "finish"};
     EXPECT_EQ(Wizard.Pages, expectedPages);
     EXPECT_EQ(Wizard.FieldsSeen, (std::vector<std::string>{"First", "Last", "Email"}));

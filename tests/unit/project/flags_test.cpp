@@ -95,8 +95,8 @@ TEST(FlagsWithoutBlocksTest, OperationsOnAnEmptyDocumentDoNothing) {
     // behind them.
     CTempDir dir;
     CTavrolinDoc doc;
-    ASSERT_TRUE(doc.LoadList(dir.Write("list.txt", "Email\na@x.org\nb@x.org\nc@x.org\n"),
-                             ListTypeTab));
+    ASSERT_TRUE(
+        doc.LoadList(dir.Write("list.txt", "Email\na@x.org\nb@x.org\nc@x.org\n"), ListTypeTab));
     ASSERT_EQ(doc.GetRecordCount(), 3);
     doc.SelectAll();
     doc.ToggleSelected(0);

@@ -172,6 +172,22 @@ TEST_F(MessageFileTest, FileThatCannotBeOpenedLeavesTheMessageAsItWas) {
     EXPECT_EQ("kept body", Doc.GetBody());
 }
 
+// Named directly, through a relative path or a link: the list file is never written.
+TEST_F(MessageFileTest, MessageFileThatIsTheListIsNotWritten) {
+    const std::string list = Dir.Write("list.txt", "First\tEmail\nAnn\ta@x.org\n");
+    std::filesystem::create_symlink(list, Dir.File("link.txt"));
+    Doc.SetPathName(Dir.File("news.prj"));
+    Doc.SetListFile("list.txt");
+    Doc.SetBody("body");
+    for (const std::string& message : {list, std::string("list.txt"), Dir.File("link.txt")}) {
+        Doc.SetMessageFile(message);
+        EXPECT_FALSE(Doc.WriteMessageFile()) << message;
+    }
+    EXPECT_EQ(CTempDir::Read(list), "First\tEmail\nAnn\ta@x.org\n");
+    Doc.SetMessageFile("letter.txt");
+    EXPECT_TRUE(Doc.WriteMessageFile());
+}
+
 TEST_F(MessageFileTest, EmptyHeaderValueLeavesThatPartAsItWas) {
     Doc.SetSubject("before");
     ASSERT_TRUE(ReadFrom("To: \nFrom:  \nSubject: \nAttachment: \n"));

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "platform/Result.h"
+
+// An exclusive lock on a project for the length of a send run, held on a lock file beside the
+// project (an fcntl lock, so it goes with the process however that ends). Two runs of one
+// project, from the desktop program and the command line alike, never send at once.
+class CRunLock {
+public:
+    CRunLock() = default;
+    ~CRunLock();
+    CRunLock(const CRunLock&) = delete;
+    CRunLock& operator=(const CRunLock&) = delete;
+
+    // Takes the lock on lockPath, creating the file. Fails (ErrorKind::LocalFile) when another
+    // process holds it, naming that process, or when the file cannot be made.
+    CResult Acquire(const std::string& lockPath);
+    void Release();
+    bool Held() const { return Fd >= 0; }
+    // After a failed Acquire: another process holds the lock.
+    bool HeldByAnother() const { return HeldElsewhere; }
+
+private:
+    int Fd = -1;
+    bool HeldElsewhere = false;
+};
+
+// The lock file of the project at projectPath: "news.prj" -> "news.prj.lock".
+std::string RunLockPath(const std::string& projectPath);
