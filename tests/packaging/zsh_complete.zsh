@@ -28,7 +28,7 @@ zpty -w shell "print -r -- '<ready>' >>${(q)out}"
 
 wait_for() {
     local i
-    for i in {1..100}; do
+    for i in {1..600}; do  # up to 30 s: a loaded machine can be slow to start zsh
         grep -qxF -- $1 $out 2>/dev/null && return 0
         sleep 0.05
     done
