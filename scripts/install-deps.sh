@@ -4,6 +4,7 @@
 #   scripts/install-deps.sh --tests   also what the tests need (GoogleTest, a local SMTP server)
 #   scripts/install-deps.sh --bench   also what building the benchmarks needs
 #   scripts/install-deps.sh --smtp-sink   Postfix's smtp-sink and smtp-source (the SMTP benchmark)
+#   scripts/install-deps.sh --package   also what building and checking the Debian packages needs
 set -euo pipefail
 
 packages=(
@@ -14,10 +15,13 @@ packages=(
 )
 for option in "$@"; do
     case "$option" in
-        --tests) packages+=(libgtest-dev libgmock-dev openssl python3 python3-aiosmtpd dbus-daemon clang-tidy) ;;
+        --tests) packages+=(libgtest-dev libgmock-dev openssl python3 python3-aiosmtpd dbus-daemon clang-tidy
+                            zsh fish) ;;
         --bench) packages+=(libbenchmark-dev) ;;
         --smtp-sink) packages+=(postfix python3) ;;
-        *) echo "usage: $0 [--tests] [--bench] [--smtp-sink]" >&2; exit 2 ;;
+        --package) packages+=(dpkg-dev fakeroot file lintian desktop-file-utils appstream groff-base
+                              man-db) ;;
+        *) echo "usage: $0 [--tests] [--bench] [--smtp-sink] [--package]" >&2; exit 2 ;;
     esac
 done
 

@@ -1,8 +1,19 @@
 #include <QApplication>
+#include <iostream>
 
+#include "app/CommandLine.h"
 #include "app/TavrolinApp.h"
 
 int main(int argc, char** argv) {
+    // Answered before Qt starts, so they need no display.
+    const CCommandLine commandLine = ParseCommandLine(argc, argv);
+    if (commandLine.Request != CCommandLine::Action::Run) {
+        std::cout << (commandLine.Request == CCommandLine::Action::PrintHelp ? CommandLineHelp()
+                                                                             : CommandLineVersion())
+                  << std::flush;
+        return std::cout ? 0 : 1;
+    }
+
     QApplication application(argc, argv);
     QApplication::setApplicationName("Tavrolin");
     // The program ends when its main window closes, not when a message box does.

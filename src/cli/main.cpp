@@ -20,7 +20,7 @@ int Run(int argc, char** argv) {
     CLI::App app{"Tavrolin: one personal copy of a message to every selected record of a list.",
                  "tavrolin-cli"};
     app.footer(kFooter);
-    app.set_version_flag("--version", TAVROLIN_VERSION);
+    app.set_version_flag("--version", "tavrolin-cli " TAVROLIN_VERSION);
     app.require_subcommand(1);
     app.fallthrough();
 

@@ -1,0 +1,96 @@
+# fish completion for tavrolin-cli. A test holds each command's options against
+# "tavrolin-cli COMMAND --help".
+
+# The command word: the first argument that is neither an option nor --settings' value.
+function __tavrolin_cli_command
+    set -l words (commandline -opc)
+    set -e words[1]
+    while set -q words[1]
+        switch $words[1]
+            case --settings
+                set -e words[1]
+            case '-*'
+            case '*'
+                echo $words[1]
+                return 0
+        end
+        set -e words[1]
+    end
+    return 1
+end
+
+function __tavrolin_cli_command_is
+    test "$(__tavrolin_cli_command)" = "$argv[1]"
+end
+
+# True while the command's project file is still to be given.
+function __tavrolin_cli_wants_project
+    set -l command (__tavrolin_cli_command); or return 1
+    contains -- $command new list select preview send; or return 1
+    for word in (commandline -opc)
+        string match -q -- '*.prj' $word; and return 1
+    end
+    return 0
+end
+
+# Project files and folders under the word being completed.
+function __tavrolin_complete_projects
+    set -l token (commandline -ct)
+    __fish_complete_directories $token ''
+    for file in $token*.prj
+        test -f $file; and printf '%s\n' $file
+    end
+end
+
+set -l c tavrolin-cli
+complete -c $c -f
+
+# Before the command.
+complete -c $c -n 'not __tavrolin_cli_command' -s h -l help -d 'Print the commands and options'
+complete -c $c -n 'not __tavrolin_cli_command' -l version -d 'Print the version'
+complete -c $c -n 'not __tavrolin_cli_command' -l settings -r -F -d 'Use this settings file'
+complete -c $c -n 'not __tavrolin_cli_command' -a new -d 'Create a project'
+complete -c $c -n 'not __tavrolin_cli_command' -a list -d 'Print the fields and records'
+complete -c $c -n 'not __tavrolin_cli_command' -a select -d 'Change the selection'
+complete -c $c -n 'not __tavrolin_cli_command' -a config -d 'Change or print the settings'
+complete -c $c -n 'not __tavrolin_cli_command' -a preview -d 'Print one record\'s mail'
+complete -c $c -n 'not __tavrolin_cli_command' -a send -d 'Send the selected records their mail'
+
+complete -c $c -n __tavrolin_cli_command -s h -l help -d 'Print the command\'s options'
+complete -c $c -n __tavrolin_cli_wants_project -k -a '(__tavrolin_complete_projects)'
+
+# new
+complete -c $c -n '__tavrolin_cli_command_is new' -l list -r -F -d 'The mailing list file'
+complete -c $c -n '__tavrolin_cli_command_is new' -l type -x -a 'tab comma odbc' -d 'The list\'s type'
+complete -c $c -n '__tavrolin_cli_command_is new' -l email-field -x -d 'The field with the addresses'
+complete -c $c -n '__tavrolin_cli_command_is new' -l message -r -F -d 'The message file'
+
+# list
+complete -c $c -n '__tavrolin_cli_command_is list' -l json -d 'Print one JSON object'
+
+# select
+complete -c $c -n '__tavrolin_cli_command_is select' -l all -d 'Select every record'
+complete -c $c -n '__tavrolin_cli_command_is select' -l none -d 'Unselect every record'
+complete -c $c -n '__tavrolin_cli_command_is select' -l clear-status -d 'Reset every record\'s status'
+complete -c $c -n '__tavrolin_cli_command_is select' -l query -x -d 'FIELD OP VALUE'
+complete -c $c -n '__tavrolin_cli_command_is select' -l and -x -d 'FIELD OP VALUE that must hold too'
+complete -c $c -n '__tavrolin_cli_command_is select' -l or -x -d 'FIELD OP VALUE that may hold instead'
+
+# config
+complete -c $c -n '__tavrolin_cli_command_is config' -l real-name -x -d 'The sender\'s name'
+complete -c $c -n '__tavrolin_cli_command_is config' -l return-address -x -d 'The sender\'s address'
+complete -c $c -n '__tavrolin_cli_command_is config' -l server -x -a '(__fish_print_hostnames)' -d 'The SMTP server'
+complete -c $c -n '__tavrolin_cli_command_is config' -l port -x -a '25 465 587' -d 'The SMTP port'
+complete -c $c -n '__tavrolin_cli_command_is config' -l security -x -a 'none starttls tls auto' -d 'TLS use'
+complete -c $c -n '__tavrolin_cli_command_is config' -l user -x -a '(__fish_complete_users)' -d 'The SMTP user name'
+complete -c $c -n '__tavrolin_cli_command_is config' -l password-command -x -a '(__fish_complete_command)' -d 'Prints the password'
+complete -c $c -n '__tavrolin_cli_command_is config' -l rate-limit -x -d 'Messages per minute, 0 for no limit'
+complete -c $c -n '__tavrolin_cli_command_is config' -l log -x -a 'on off' -d 'Write the send log'
+
+# preview
+complete -c $c -n '__tavrolin_cli_command_is preview' -l record -x -d 'The record, counted from 0'
+
+# send
+complete -c $c -n '__tavrolin_cli_command_is send' -l restart -d 'Start again from the beginning'
+complete -c $c -n '__tavrolin_cli_command_is send' -l resume -d 'Continue where the last run stopped'
+complete -c $c -n '__tavrolin_cli_command_is send' -l outbox -x -a '(__fish_complete_directories)' -d 'Write .eml files here'
