@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Composition of one record's mail (merge, MIME build) from a 5000-record list: the work the
 // send run does per record besides talking to the server.
 #include <benchmark/benchmark.h>

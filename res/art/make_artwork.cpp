@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the program's own pictures: the toolbar strip, the program icon and the start-up
 // picture. Run by scripts/make-artwork.sh; the PNG files it writes are kept in res/.
 #include <QFont>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the record status icons (104-107) and the wizard pictures (128-131) into res/.
 // Run by scripts/make-artwork.sh; the PNG files it writes are kept in res/.
 #include <QGuiApplication>

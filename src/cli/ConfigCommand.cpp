@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The config command: changes the given settings, or prints them all.
 #include <CLI/CLI.hpp>
 

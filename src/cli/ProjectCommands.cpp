@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The project commands: new, list and select.
 #include <CLI/CLI.hpp>
 

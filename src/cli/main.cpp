@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tavrolin-cli: the mail merge's project commands, settings and send run from the terminal.
 #include <CLI/CLI.hpp>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The send loop. Each group carries the text of the record whose envelope was taken last
 // and, at pipeline depth 2, the envelope of the next record, whose mail is composed while the
 // group's replies travel; at depth 1 (lock step, or a rate limit) the pending text is settled

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One record's steps of a send run: what it comes to, and how its outcome is recorded.
 #include <cstdio>
 

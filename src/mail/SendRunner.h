@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The state of one send run (SendRun.cpp, SendRunRecords.cpp, SendRunLoop.cpp). Not for use

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The group calls of CSmtpSession. With PIPELINING, [pending text, end mark] [MAIL, RCPT, DATA
 // of the next message] go out as one write and the group's replies are read together; in lock
 // step the same commands go out one at a time while the replies are read.

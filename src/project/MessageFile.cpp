@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The message file: four header lines (To, From, Subject, Attachment), each ended by LF, then
 // the body byte for byte. Nothing is translated in either direction.
 #include <fstream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tavrolin-cli preview and send: outbox, exit codes and what is printed.
 #include <gtest/gtest.h>
 

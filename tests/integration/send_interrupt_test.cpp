@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A run that is killed, or paused with Ctrl-C, against a slow server.
 #include <gtest/gtest.h>
 

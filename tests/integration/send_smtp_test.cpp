@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tavrolin-cli send against a real SMTP server (aiosmtpd) on 127.0.0.1: what the server
 // receives, and the statuses, resume index and log the run leaves.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the program's windows to PNG files on the offscreen platform: the main window with
 // the demo project, each wizard page, the Configure, query and About dialogs and the splash.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The outbox: one file per message, named by sequence and record, line ends made CR LF.
 #include <gtest/gtest.h>
 

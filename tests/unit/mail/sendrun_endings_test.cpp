@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The four ways a run ends: pane text, statuses and resume index (in memory and on disk).
 #include <functional>
 #include <string>

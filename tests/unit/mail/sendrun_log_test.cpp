@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The send log's format, byte for byte.
 #include <filesystem>
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a run writes through to disk as it goes, so a killed run can be resumed.
 #include <algorithm>
 #include <string>

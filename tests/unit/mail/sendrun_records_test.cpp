@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which records a run reaches and what each one becomes.
 #include <algorithm>
 #include <map>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Settings, the SMTP password and the rate limit as a run uses them.
 #include <chrono>
 #include <string>
