@@ -93,4 +93,6 @@ complete -c $c -n '__tavrolin_cli_command_is preview' -l record -x -d 'The recor
 # send
 complete -c $c -n '__tavrolin_cli_command_is send' -l restart -d 'Start again from the beginning'
 complete -c $c -n '__tavrolin_cli_command_is send' -l resume -d 'Continue where the last run stopped'
+complete -c $c -n '__tavrolin_cli_command_is send' -l again -d 'Send also to records sent already'
+complete -c $c -n '__tavrolin_cli_command_is send' -l allow-unknown-fields -d 'Send although fields are unknown'
 complete -c $c -n '__tavrolin_cli_command_is send' -l outbox -x -a '(__fish_complete_directories)' -d 'Write .eml files here'

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/CliFrontEnd.h"
 #include "cli/CliSupport.h"
@@ -33,6 +34,8 @@ constexpr int kExitSettingsIncomplete = 6;
 constexpr int kExitRestartUnanswered = 7;
 constexpr int kExitLocked = 8;
 constexpr int kExitNotRecorded = 9;
+constexpr int kExitNotReady = 10;
+constexpr int kExitAlreadySent = 11;
 
 const char kSendFooter[] =
     "Exit codes: 0 the end of the list was reached; 1 bad usage or another error; 2 the project "
@@ -41,7 +44,10 @@ const char kSendFooter[] =
     "with Ctrl-C; 6 the settings are incomplete (see tavrolin-cli config); 7 the last run did "
     "not complete and there is no terminal to ask where to start: give --restart or --resume; 8 "
     "another run of the project is under way (nothing was sent); 9 the run's progress could not "
-    "be written (a read-only folder, a full disk): it stopped at once, or did not start.\n"
+    "be written (a read-only folder, a full disk): it stopped at once, or did not start; 10 the "
+    "checks before connecting found problems (attachments, values that cannot go into a mail, "
+    "the message file, or fields the list lacks without --allow-unknown-fields): nothing was "
+    "sent; 11 selected records were sent already and --again was not given: nothing was sent.\n"
     "The SMTP password, when a user is set, comes from the desktop's secret service, the "
     "password command (config --password-command), TAVROLIN_SMTP_PASSWORD, or is asked for "
     "on the terminal.";
@@ -110,6 +116,8 @@ struct CSendOptions {
     std::string Project;
     bool Restart = false;
     bool Resume = false;
+    bool Again = false;
+    bool AllowUnknownFields = false;
     std::string Outbox;
 };
 
@@ -127,6 +135,11 @@ int ExitCodeFor(SendEnding ending) {
             return kExitNotRecorded;
         case SendEnding::Locked:
             return kExitLocked;
+        case SendEnding::NotReady:
+        case SendEnding::UnknownFields:
+            return kExitNotReady;
+        case SendEnding::AlreadySent:
+            return kExitAlreadySent;
         case SendEnding::NoProject:
         case SendEnding::Busy:
             break;
@@ -154,6 +167,12 @@ int RunSend(const CSendOptions& options) {
     if (!OpenCliProject(doc, frontEnd, options.Project))
         return kExitProjectNotOpened;
 
+    // --resume after a run that reached the end: there is nothing left to continue.
+    if (options.Resume && doc.GetResumeIndex() == 0) {
+        std::cout << "The last run reached the end of the list; there is nothing to resume."
+                  << std::endl;
+        return kExitOk;
+    }
     // No Configure dialog here: the settings are made with the config command.
     if (SendSettingsIncomplete(frontEnd.Settings())) {
         PrintError(kSettingsIncompleteMessage);
@@ -188,6 +207,22 @@ int RunSend(const CSendOptions& options) {
     context.Settings = &frontEnd.Settings();
     context.Prompt = &frontEnd;
     context.AskPassword = AskPassword;
+    context.ConfirmUnknownFields = [&options](const std::vector<std::string>& names) {
+        if (options.AllowUnknownFields)
+            return true;
+        PrintError(UnknownFieldsQuestion(names).substr(
+                       0, UnknownFieldsQuestion(names).rfind(" Send anyway?")) +
+                   " Nothing was sent; fix the message or give --allow-unknown-fields.");
+        return false;
+    };
+    context.ConfirmSendAgain = [&options](long alreadySent) {
+        if (options.Again)
+            return true;
+        PrintError(std::to_string(alreadySent) +
+                   " of the selected records have been sent already. Nothing was sent; give "
+                   "--again to send them again, or select the others.");
+        return false;
+    };
     if (terminal)
         context.Progress = [&bar](long done, long total) { bar.Show(done, total); };
     if (!options.Outbox.empty()) {
@@ -241,6 +276,11 @@ void AddSendCommand(CLI::App& app, int& exitCode) {
         sub->add_flag("--resume", options->Resume,
                       "When the last run did not complete, continue where it stopped");
     restart->excludes(resume);
+    sub->add_flag("--again", options->Again,
+                  "Send also to selected records that are marked sent already");
+    sub->add_flag("--allow-unknown-fields", options->AllowUnknownFields,
+                  "Send although the message names fields the list does not have (they go out "
+                  "as typed)");
     sub->add_option("--outbox", options->Outbox,
                     "Write one .eml file per message into this folder instead of using the "
                     "SMTP server");

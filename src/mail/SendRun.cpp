@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "mail/MailTransport.h"
+#include "mail/SendPreflight.h"
 #include "mail/SendRunner.h"
 #include "mail/SendState.h"
 #include "platform/BlockingHook.h"
@@ -114,6 +115,43 @@ void CSendRun::TakeJob() {
     RecordCount = Records->GetRecordCount();
 }
 
+std::string UnknownFieldsQuestion(const std::vector<std::string>& names) {
+    std::string list;
+    for (const std::string& name : names)
+        list += (list.empty() ? "" : ", ") + ("[[" + name + "]]");
+    return "The message names fields that the list does not have: " + list +
+           ". They would go out as typed. Send anyway?";
+}
+
+std::string SendAgainQuestion(long alreadySent) {
+    return std::to_string(alreadySent) +
+           (alreadySent == 1 ? " selected record has" : " selected records have") +
+           " been sent already. Send them again?";
+}
+
+// Complete when the run may connect; otherwise how it ends before anything was sent.
+SendEnding CSendRun::CheckBeforeConnecting(int start) {
+    const CPreflight report = CheckBeforeSending(Message, Sender, Doc, *Records, start);
+    if (!report.Problems.empty()) {
+        FailureResult = CResult::Failure(ErrorKind::Compose, 0, report.ProblemText());
+        return SendEnding::NotReady;
+    }
+    LargestAttachments = report.LargestAttachments;
+    auto ask = [this](const std::string& question) {
+        return Prompt &&
+               Prompt->ShowMessage(question, MessageStyle::YesNoQuestion) == MessageAnswer::Yes;
+    };
+    if (!report.UnknownFields.empty() &&
+        !(Context.ConfirmUnknownFields ? Context.ConfirmUnknownFields(report.UnknownFields)
+                                       : ask(UnknownFieldsQuestion(report.UnknownFields))))
+        return SendEnding::UnknownFields;
+    if (report.AlreadySent > 0 &&
+        !(Context.ConfirmSendAgain ? Context.ConfirmSendAgain(report.AlreadySent)
+                                   : ask(SendAgainQuestion(report.AlreadySent))))
+        return SendEnding::AlreadySent;
+    return SendEnding::Complete;
+}
+
 SendEnding CSendRun::Run() {
     // Held from before anything changes to the end of the run.
     if (!Doc.GetPathName().empty()) {
@@ -137,6 +175,9 @@ SendEnding CSendRun::Run() {
         start = 0;
     if (start > 0)
         start = ResumePoint(start);
+
+    if (const SendEnding checked = CheckBeforeConnecting(start); checked != SendEnding::Complete)
+        return checked;
 
     Doc.ClearStatusFrom(start);
     if (Doc.GetSelectedCount() == 0)

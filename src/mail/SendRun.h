@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Result.h"
 
@@ -25,6 +26,9 @@ enum class SendEnding {
     Paused,          // Pause took effect at a record, which is now StatusPaused
     DeliveryFailed,  // a record could not be sent; it keeps StatusNone and the run stopped there
     Locked,          // another run of the project holds its lock: nothing was done
+    NotReady,        // the checks before connecting found problems: nothing was sent
+    UnknownFields,   // the message names fields the list lacks, and that was not confirmed
+    AlreadySent,     // selected records were sent already, and sending again was not confirmed
     NotRecorded,     // a status or the resume index could not be written: the run
                      // stopped at once, as a pause would, and the record is sent again next time
 };
@@ -63,6 +67,11 @@ struct CSendRunContext {
     std::function<bool(const std::string& server, const std::string& user, std::string& password)>
         LookupPassword;
     std::function<bool(const CSettings& settings, std::string& password)> AskPassword;
+    // Asked before connecting when the message names fields the list does not have, and when
+    // selected records are marked sent already; true goes on. Empty: the prompt asks (No is
+    // the default answer).
+    std::function<bool(const std::vector<std::string>& names)> ConfirmUnknownFields;
+    std::function<bool(long alreadySent)> ConfirmSendAgain;
     // Told each time the pane shows "Sending n of total".
     std::function<void(long done, long total)> Progress;
 };
@@ -81,6 +90,10 @@ SendEnding OnSend(const CSendRunContext& context, CResult* failure = nullptr);
 void OnPause();
 
 extern const char kSettingsIncompleteMessage[];
+// "... Send anyway?", with the names.
+std::string UnknownFieldsQuestion(const std::vector<std::string>& names);
+// "... Send them again?", with the count.
+std::string SendAgainQuestion(long alreadySent);
 extern const char kRestartQuestion[];
 // True when the return address or the SMTP server has fewer than 5 characters.
 bool SendSettingsIncomplete(const CSettings& settings);

@@ -5,6 +5,7 @@
 // outside the send run.
 
 #include <chrono>
+#include <cstdint>
 #include <ctime>
 #include <string>
 
@@ -57,6 +58,7 @@ private:
             Prompt->ShowMessage(text, MessageStyle::OkExclamation);
     }
     void TakeJob();
+    SendEnding CheckBeforeConnecting(int start);
     // The status reaches the status file at once; false when it did not.
     bool SetStatus(int index, int status);
     bool SetResumeIndex(int index);
@@ -90,6 +92,7 @@ private:
     long SelectedTotal = 0;
     long ProgressCounter = 0;
     CRunLock Lock;
+    std::uintmax_t LargestAttachments = 0;
     CSendLog Log;
     std::string LogPath;
     bool LogLost = false;  // a log line did not reach the file

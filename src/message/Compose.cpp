@@ -21,8 +21,11 @@ COutgoingMessage MergeRecord(const CMessageTemplate& message, const CRecordValue
     };
     mail.Body = merge(message.Body);
     mail.Body += MailTrailer();
-    for (const std::string& path : SplitAttachmentList(message.Attachment))
+    for (const std::string& path : SplitAttachmentList(message.Attachment)) {
         mail.AttachmentPaths.push_back(ResolveProjectPath(message.ProjectPath, merge(path)));
+        mail.AttachmentFromListData.push_back(NamesAField(path, message.FieldNames));
+    }
+    mail.AttachmentFolders = message.AttachmentFolders;
     mail.Allow8Bit = options.Allow8Bit;
     mail.Date = options.Date;
     mail.MessageId = options.MessageId;

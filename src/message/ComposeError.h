@@ -7,6 +7,7 @@ enum class ComposeError {
     // An address, name, subject, message id or attachment name holds CR, LF or NUL: it would
     // break the header, so the record is treated as a bad address.
     UnsafeHeaderValue,
-    // An attachment file is missing or cannot be read: the run stops at the record.
+    // An attachment file is missing, cannot be read, is no regular file, is too large, or was
+    // named by list data and lies outside the project: the run stops at the record.
     AttachmentUnreadable,
 };

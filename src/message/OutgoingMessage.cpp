@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <random>
 
+#include "message/AttachmentCheck.h"
 #include "message/GMimeMessageWriter.h"
 #include "message/SinglePartWriter.h"
 #include "platform/FileContent.h"
@@ -98,7 +99,16 @@ ComposeError BuildOutgoingMessage(const COutgoingMessage& message, std::string& 
 
     std::vector<std::string> contents(message.AttachmentPaths.size());
     for (std::size_t i = 0; i < contents.size(); ++i) {
-        if (ReadWholeFile(message.AttachmentPaths[i], contents[i]) != FileReadError::None) {
+        const bool fromList =
+            i < message.AttachmentFromListData.size() && message.AttachmentFromListData[i];
+        if (fromList && LiesOutsideFolders(message.AttachmentPaths[i], message.AttachmentFolders)) {
+            if (error)
+                *error = "The attachment file " + message.AttachmentPaths[i] +
+                         " is outside the project's folder (it comes from the list).";
+            return ComposeError::AttachmentUnreadable;
+        }
+        if (ReadWholeFile(message.AttachmentPaths[i], contents[i], kMaxAttachmentBytes) !=
+            FileReadError::None) {
             if (error)
                 *error = "The attachment file " + message.AttachmentPaths[i] + " cannot be read.";
             return ComposeError::AttachmentUnreadable;

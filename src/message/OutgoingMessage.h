@@ -15,9 +15,12 @@ struct COutgoingMessage {
     std::string Subject;
     std::string Body;                          // merged body with the trailer; any line ends
     std::vector<std::string> AttachmentPaths;  // usable paths of the files to attach
-    bool Allow8Bit = false;                    // the server takes 8-bit bodies
-    std::time_t Date = 0;                      // 0: now
-    std::string MessageId;                     // with or without <>; empty: a new unique one
+    // Per path: made from list data, so held to AttachmentFolders.
+    std::vector<bool> AttachmentFromListData;
+    std::vector<std::string> AttachmentFolders;
+    bool Allow8Bit = false;  // the server takes 8-bit bodies
+    std::time_t Date = 0;    // 0: now
+    std::string MessageId;   // with or without <>; empty: a new unique one
 };
 
 // Builds the MIME text of message with CR LF line ends: To, From and Subject first, then Date,

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "message/Placeholders.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -50,8 +51,7 @@ std::string ReplacePlaceholders(const std::string& text, const std::vector<std::
         if (p + 1 < n && body[p + 1] == '[') {
             const std::size_t end = FindPlaceholderEnd(body, p);
             if (end != std::string::npos) {
-                const int column =
-                    FindField(body.substr(p + 2, end - (p + 2)), fieldNames);
+                const int column = FindField(body.substr(p + 2, end - (p + 2)), fieldNames);
                 if (column >= 0) {
                     result += record.Value(column);
                     p = end + 2;
@@ -64,4 +64,41 @@ std::string ReplacePlaceholders(const std::string& text, const std::vector<std::
         ++p;
     }
     return result;
+}
+
+namespace {
+
+// Calls found(name, known) for every "[[name]]" of text, by the merge's own rule.
+template <class Found>
+void ForEachPlaceholder(const std::string& text, const std::vector<std::string>& fieldNames,
+                        Found&& found) {
+    const std::string_view body(text);
+    for (std::size_t p = body.find("[["); p != std::string_view::npos; p = body.find("[[", p)) {
+        const std::size_t end = FindPlaceholderEnd(body, p);
+        if (end == std::string::npos) {
+            ++p;
+            continue;
+        }
+        const std::string_view name = body.substr(p + 2, end - (p + 2));
+        found(name, FindField(name, fieldNames) >= 0);
+        p = end + 2;
+    }
+}
+
+}  // namespace
+
+bool NamesAField(const std::string& text, const std::vector<std::string>& fieldNames) {
+    bool any = false;
+    ForEachPlaceholder(text, fieldNames, [&](std::string_view, bool known) { any = any || known; });
+    return any;
+}
+
+std::vector<std::string> UnknownPlaceholders(const std::string& text,
+                                             const std::vector<std::string>& fieldNames) {
+    std::vector<std::string> unknown;
+    ForEachPlaceholder(text, fieldNames, [&](std::string_view name, bool known) {
+        if (!known && std::find(unknown.begin(), unknown.end(), name) == unknown.end())
+            unknown.emplace_back(name);
+    });
+    return unknown;
 }

@@ -10,6 +10,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/FileContent.h"
+#include "project/ProjectPaths.h"
 #include "project/TavrolinDoc.h"
 
 namespace {
@@ -39,7 +40,9 @@ bool CTavrolinDoc::ReadMessageFile() {
     // Read whole first, so a file that cannot be read (a folder, for one) leaves the message
     // as it was.
     std::string content;
-    if (!ReadFileContent(ResolvePath(MessagePath), content))
+    MessageEdited = false;
+    MessageRead = ReadWholeFile(ResolvePath(MessagePath), content);
+    if (MessageRead != FileReadError::None)
         return false;
     std::istringstream in(std::move(content));
 
@@ -89,7 +92,19 @@ bool CTavrolinDoc::WriteMessageFile() {
     content += "Attachment: " + MessageAttachment + "\n";
     content += MessageBody;
     // A failed write leaves the old message file whole.
-    return WriteFileAtomically(path, content);
+    if (!WriteFileAtomically(path, content))
+        return false;
+    MessageRead = FileReadError::None;
+    return true;
+}
+
+std::string CTavrolinDoc::MessageFileProblem() const {
+    if (MessageRead == FileReadError::None || MessageEdited)
+        return "";
+    static const char* const kWhy[] = {"", "not found", "not a regular file", "too large",
+                                       "unreadable"};
+    return "The message file " + ResolvePath(MessagePath) + " cannot be read (" +
+           kWhy[static_cast<int>(MessageRead)] + "); nothing was sent.";
 }
 
 CMessageTemplate CTavrolinDoc::MessageTemplate() const {
@@ -100,6 +115,11 @@ CMessageTemplate CTavrolinDoc::MessageTemplate() const {
     message.Body = MessageBody;
     message.Attachment = MessageAttachment;
     message.ProjectPath = PathName;
+    // A project not saved yet has the current folder as its own.
+    message.AttachmentFolders.push_back(PathName.empty() ? std::string(".")
+                                                         : ResolveProjectPath(PathName, "."));
+    if (!AttachmentFolder.empty())
+        message.AttachmentFolders.push_back(ResolvePath(AttachmentFolder));
     return message;
 }
 

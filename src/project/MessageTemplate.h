@@ -13,6 +13,9 @@ struct CMessageTemplate {
     std::string Body;
     std::string Attachment;   // the attachment list text, ";"-separated, may hold placeholders
     std::string ProjectPath;  // relative attachment paths are taken against its folder
+    // Where attachments named by list data may lie: the project's folder, and the attachment
+    // folder the project names.
+    std::vector<std::string> AttachmentFolders;
 };
 
 // Who the mail is from.

@@ -12,6 +12,7 @@
 namespace {
 
 const char kSection[] = "Settings";
+const char kMessageSection[] = "Message";
 const char kErrorLoadingProject[] = "Error loading project";
 
 }  // namespace
@@ -32,7 +33,8 @@ void CTavrolinDoc::RemoveView(IDocumentView* view) {
 }
 
 std::string CTavrolinDoc::GetTitle() const {
-    if (PathName.empty()) return "Untitled";
+    if (PathName.empty())
+        return "Untitled";
     return std::filesystem::path(PathName).filename().string();
 }
 
@@ -41,21 +43,25 @@ std::string CTavrolinDoc::ResolvePath(const std::string& path) const {
 }
 
 void CTavrolinDoc::ShowMessage(const std::string& text) {
-    if (Prompt) Prompt->ShowMessage(text, MessageStyle::OkExclamation);
+    if (Prompt)
+        Prompt->ShowMessage(text, MessageStyle::OkExclamation);
 }
 
 void CTavrolinDoc::StoreMessageViews() {
     // Copied first: a view may detach itself while storing.
     const std::vector<IDocumentView*> views = AttachedViews;
     for (IDocumentView* view : views)
-        if (IMessageView* message = view->AsMessageView()) message->StoreMessage();
+        if (IMessageView* message = view->AsMessageView())
+            message->StoreMessage();
 }
 
 void CTavrolinDoc::RefreshViews() {
     const std::vector<IDocumentView*> views = AttachedViews;
     for (IDocumentView* view : views) {
-        if (IMessageView* message = view->AsMessageView()) message->LoadMessage();
-        if (IProjectView* list = view->AsProjectView()) list->RefillList();
+        if (IMessageView* message = view->AsMessageView())
+            message->LoadMessage();
+        if (IProjectView* list = view->AsProjectView())
+            list->RefillList();
     }
 }
 
@@ -70,6 +76,9 @@ void CTavrolinDoc::ClearProject() {
     MessageTo.clear();
     MessageSubject.clear();
     MessageAttachment.clear();
+    MessageRead = FileReadError::None;
+    MessageEdited = false;
+    AttachmentFolder.clear();
     SelectedCount = 0;
 }
 
@@ -117,6 +126,7 @@ bool CTavrolinDoc::OpenProject(const std::string& path) {
     }
     StatusPath = helperFile;
     ResumeAt = project.GetInt(kSection, "LastIndexSent", 0);
+    AttachmentFolder = project.GetString(kMessageSection, "AttachmentFolder", "");
 
     // A missing message, status or list file leaves that part empty.
     ReadMessageFile();
@@ -141,7 +151,8 @@ bool CTavrolinDoc::SaveProject(const std::string& path) {
     const std::string oldDBFile = ListPath;
     const std::string oldHelperFile = StatusPath;
     auto rebase = [&](const std::string& value) {
-        if (value.empty()) return value;
+        if (value.empty())
+            return value;
         return MakeProjectRelative(path, ResolveProjectPath(oldPathName, value));
     };
     MessagePath = rebase(MessagePath);
@@ -149,7 +160,8 @@ bool CTavrolinDoc::SaveProject(const std::string& path) {
     PathName = path;
 
     StatusPath = MakeProjectRelative(path, DeriveSiblingPath(path, "prh"));
-    if (MessagePath.size() < 3) MessagePath = MakeProjectRelative(path, DeriveSiblingPath(path, "txt"));
+    if (MessagePath.size() < 3)
+        MessagePath = MakeProjectRelative(path, DeriveSiblingPath(path, "txt"));
 
     CProfileFile project(path);
     // A value the file cannot hold (a line break) fails the save instead of being dropped.
@@ -160,6 +172,8 @@ bool CTavrolinDoc::SaveProject(const std::string& path) {
     project.SetInt(kSection, "EmailFieldIndex", EmailField);
     keysTaken &= project.SetString(kSection, "HelperFile", StatusPath);
     project.SetInt(kSection, "LastIndexSent", ResumeAt);
+    if (!AttachmentFolder.empty())
+        keysTaken &= project.SetString(kMessageSection, "AttachmentFolder", AttachmentFolder);
     const bool projectWritten = keysTaken && project.Save();
 
     StoreMessageViews();
@@ -179,7 +193,8 @@ bool CTavrolinDoc::SaveProject(const std::string& path) {
         ShowMessage("Unable to save the project: " + failed + " cannot be written.");
         return false;
     }
-    if (Window) Window->SetCurrentProjectFile(path);
+    if (Window)
+        Window->SetCurrentProjectFile(path);
     SetModifiedFlag(false);
     return true;
 }
@@ -190,7 +205,8 @@ bool CTavrolinDoc::NewProject() {
     SetModifiedFlag(false);
     ResetProject();
     ResumeAt = 0;
-    if (!Wizard) return false;
+    if (!Wizard)
+        return false;
 
     int page = 1;
     bool showHelp = false;
@@ -200,7 +216,8 @@ bool CTavrolinDoc::NewProject() {
             case 1: {
                 std::string messageFile;
                 move = Wizard->RunMessagePage(messageFile);
-                if (move == WizardMove::Next) MessagePath = messageFile;
+                if (move == WizardMove::Next)
+                    MessagePath = messageFile;
                 break;
             }
             case 2: {
@@ -229,7 +246,8 @@ bool CTavrolinDoc::NewProject() {
                 move = Wizard->RunFinishPage(showHelp);
                 break;
         }
-        if (move == WizardMove::Cancel) return false;
+        if (move == WizardMove::Cancel)
+            return false;
         if (move == WizardMove::Back)
             page = std::max(1, page - 1);
         else
@@ -242,11 +260,13 @@ bool CTavrolinDoc::NewProject() {
     }
     if (ListFileType == ListTypeTab || ListFileType == ListTypeComma)
         LoadList(ResolvePath(ListPath), ListFileType);
-    if (MessagePath.size() > 3) ReadMessageFile();
+    if (MessagePath.size() > 3)
+        ReadMessageFile();
     SelectAll();
     SetModifiedFlag(true);
     RefreshViews();
-    if (showHelp && Window) Window->ShowHelpContents();
+    if (showHelp && Window)
+        Window->ShowHelpContents();
     return true;
 }
 
@@ -256,6 +276,7 @@ bool CTavrolinDoc::BeforeCloseFrame() {
 }
 
 bool CTavrolinDoc::PersistResumeIndex() {
-    if (PathName.empty()) return true;
+    if (PathName.empty())
+        return true;
     return WriteProfileString(PathName, kSection, "LastIndexSent", std::to_string(ResumeAt));
 }

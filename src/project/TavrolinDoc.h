@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/FileContent.h"
 #include "project/DocumentViews.h"
 #include "project/MainWindow.h"
 #include "project/MessageTemplate.h"
@@ -73,6 +74,10 @@ public:
     void SetEmailFieldIndex(int index) { EmailField = index; }
     const std::string& GetStatusFile() const { return StatusPath; }
     void SetStatusFile(const std::string& path) { StatusPath = path; }
+    // A folder besides the project's own where attachments named by list data may lie
+    // (key AttachmentFolder of section Message); "" for none.
+    const std::string& GetAttachmentFolder() const { return AttachmentFolder; }
+    void SetAttachmentFolder(const std::string& folder) { AttachmentFolder = folder; }
     // The record the next send run starts at (0: the beginning of the list).
     int GetResumeIndex() const { return ResumeAt; }
     void SetResumeIndex(int index) { ResumeAt = index; }
@@ -121,11 +126,20 @@ public:
     const std::string& GetMessageTo() const { return MessageTo; }
     void SetMessageTo(const std::string& to) { MessageTo = to; }
     const std::string& GetSubject() const { return MessageSubject; }
-    void SetSubject(const std::string& subject) { MessageSubject = subject; }
+    void SetSubject(const std::string& subject) {
+        MessageEdited = MessageEdited || subject != MessageSubject;
+        MessageSubject = subject;
+    }
     const std::string& GetAttachment() const { return MessageAttachment; }
     void SetAttachment(const std::string& attachment) { MessageAttachment = attachment; }
     const std::string& GetBody() const { return MessageBody; }
-    void SetBody(const std::string& body) { MessageBody = body; }
+    void SetBody(const std::string& body) {
+        MessageEdited = MessageEdited || body != MessageBody;
+        MessageBody = body;
+    }
+    // Why the message file could not be read when the project was opened, while the message
+    // has not been typed or saved since; "" when the message stands. A run does not send then.
+    std::string MessageFileProblem() const;
     // The message as it stands now, with the fields it may name.
     CMessageTemplate MessageTemplate() const;
     // Hands "[[name]]" of field fieldNumber to every message view.
@@ -141,6 +155,7 @@ private:
     std::string EmailFieldName;
     int EmailField = -1;
     std::string StatusPath;
+    std::string AttachmentFolder;
     int ResumeAt = 0;
 
     std::unique_ptr<CListFile> List;
@@ -155,6 +170,8 @@ private:
     std::string MessageSubject;
     std::string MessageAttachment;
     std::string MessageBody;
+    FileReadError MessageRead = FileReadError::None;  // of the last ReadMessageFile
+    bool MessageEdited = false;                       // since then
 
     // The status file kept open while a send run writes its records through, so each
     // record costs one write; closed whenever the file may be replaced.

@@ -67,8 +67,12 @@ TEST_F(SendCliTest, OutboxTakesOneFilePerMailAndTheProjectIsSaved) {
         << run.Out;
     EXPECT_NE(run.Out.find("Complete"), std::string::npos);
 
-    // A second run adds to the folder instead of replacing its files.
-    ASSERT_EQ(Project.Run({"send", Project.ProjectPath, "--outbox", outbox}).ExitCode, 0);
+    // A second run is refused: every record was sent already.
+    EXPECT_EQ(Project.Run({"send", Project.ProjectPath, "--outbox", outbox}).ExitCode, 11);
+    EXPECT_FALSE(fs::exists(outbox + "/0003-0.eml"));
+    // Asked for, it adds to the folder instead of replacing its files.
+    ASSERT_EQ(Project.Run({"send", Project.ProjectPath, "--outbox", outbox, "--again"}).ExitCode,
+              0);
     EXPECT_TRUE(fs::exists(outbox + "/0003-0.eml"));
     EXPECT_TRUE(fs::exists(outbox + "/0004-2.eml"));
 }
@@ -144,6 +148,27 @@ TEST_F(SendCliTest, ResumeFlagContinuesAndRestartFlagStartsOver) {
               0);
     EXPECT_TRUE(fs::exists(outbox + "/0002-0.eml"));
     EXPECT_TRUE(fs::exists(outbox + "/0003-2.eml"));
+}
+
+// What the command line does where a run would send what nobody meant.
+TEST_F(SendCliTest, RunsThatWouldMailByMistakeAreRefused) {
+    const std::string outbox = Project.Dir.File("outbox");
+    Project.Write(kThree, "Hello", "Dear [[Frist]]");
+    const auto unknown = Project.Run({"send", Project.ProjectPath, "--outbox", outbox});
+    EXPECT_EQ(unknown.ExitCode, 10) << unknown.Err;
+    EXPECT_NE(unknown.Err.find("[[Frist]]"), std::string::npos) << unknown.Err;
+    EXPECT_FALSE(fs::exists(outbox + "/0001-0.eml"));
+    EXPECT_EQ(
+        Project.Run({"send", Project.ProjectPath, "--outbox", outbox, "--allow-unknown-fields"})
+            .ExitCode,
+        0);
+    EXPECT_TRUE(fs::exists(outbox + "/0001-0.eml"));
+
+    // After a run that reached the end, --resume has nothing to continue.
+    const auto resumed = Project.Run({"send", Project.ProjectPath, "--resume", "--outbox", outbox});
+    EXPECT_EQ(resumed.ExitCode, 0) << resumed.Err;
+    EXPECT_NE(resumed.Out.find("nothing to resume"), std::string::npos) << resumed.Out;
+    EXPECT_FALSE(fs::exists(outbox + "/0003-0.eml"));
 }
 
 TEST_F(SendCliTest, HelpListsTheExitCodes) {

@@ -142,9 +142,17 @@ TEST_F(SendSmtpTest, AttachmentNamedPerRecordGoesWithItsMailAndAMissingOneStopsT
     Project.Write({{"Ann", "ann@example.com"}, {"Bo", "bo@example.com"}}, "Your file",
                   "Attached, [[First]].", "files/[[First]].txt");
 
+    // Found before anything is sent.
+    const auto refused = Project.Run({"send", Project.ProjectPath});
+    EXPECT_EQ(refused.ExitCode, 10) << refused.Err;
+    EXPECT_NE(refused.Err.find("Bo.txt is not found"), std::string::npos) << refused.Err;
+    EXPECT_EQ(Server.ReceivedCount(), 0u);
+
+    // Bo deselected, Ann's mail goes with her file.
+    ASSERT_EQ(Project.Run({"select", Project.ProjectPath, "--query", "First", "=", "Ann"}).ExitCode,
+              0);
     const auto run = Project.Run({"send", Project.ProjectPath});
-    EXPECT_EQ(run.ExitCode, 4) << run.Err;
-    EXPECT_NE(run.Err.find("Bo.txt"), std::string::npos) << run.Err;
+    EXPECT_EQ(run.ExitCode, 0) << run.Err;
 
     const auto mails = Server.Received();
     ASSERT_EQ(mails.size(), 1u);
@@ -154,7 +162,7 @@ TEST_F(SendSmtpTest, AttachmentNamedPerRecordGoesWithItsMailAndAMissingOneStopsT
     EXPECT_NE(data.find("Ann.txt"), std::string::npos);
     EXPECT_NE(data.find(Base64("the file made for Ann")), std::string::npos) << data;
     EXPECT_EQ(Project.Statuses(2), (std::vector<int>{StatusSent, StatusNone}));
-    EXPECT_EQ(Project.LastIndexSent(), 1);
+    EXPECT_EQ(Project.LastIndexSent(), 0);
 }
 
 // Plain and STARTTLS, with and without a login, and the password's two sources on the

@@ -17,6 +17,9 @@ void SendRunTest::SetUp() {
     Context.Document = &Doc;
     Context.Settings = &Window.Config;
     Context.Configure = [this] { Window.OnConfigure(); };
+    // Most tests send to records a run marked sent before; the question about that has tests
+    // of its own.
+    Context.ConfirmSendAgain = [](long) { return true; };
     Context.LogPath = LogPath;
     Context.Clock = [] { return kFixedTime; };
     Context.MakeTransport = [this](const CSettings&, const std::string& password) {

@@ -93,7 +93,8 @@ protected:
     // starts selected, with lastIndexSent as the resume index.
     void OpenProject(const std::vector<std::string>& addresses, int lastIndexSent = 0,
                      const std::string& body = "Dear [[First]],\r\nhello.\r\n");
-    SendEnding Run() { return OnSend(Context); }
+    SendEnding Run() { return OnSend(Context, &Failure); }
+    CResult Failure;  // why the last Run did not reach the end
 
     std::vector<int> Statuses() const;
     std::vector<std::string> Recipients() const;

@@ -225,11 +225,17 @@ TEST_F(SendRunPipelineTest, PauseBetweenGroupsFinishesTheMessageInFlight) {
 
 // A missing attachment is found before the record's envelope goes out: the message before it
 // is finished, nothing of the record reaches the server, and the run stops there.
+// An attachment that goes away during the run, after the checks before it.
 TEST_F(SendRunPipelineTest, MissingAttachmentSendsNoEnvelopeForItsRecord) {
     StartServer(true);
     OpenProject(kFour);
-    Dir.Write("att-Name0.txt", "zero");
+    for (int i = 0; i < 4; ++i)
+        Dir.Write("att-Name" + std::to_string(i) + ".txt", "file");
     Doc.SetAttachment(Dir.File("att-[[First]].txt"));
+    Context.Progress = [this](long done, long) {
+        if (done == 1)
+            std::filesystem::remove(Dir.File("att-Name1.txt"));
+    };
     ASSERT_EQ(RunToEnd(), SendEnding::DeliveryFailed);
     EXPECT_EQ(Statuses(), (std::vector<int>{StatusSent, StatusNone, StatusNone, StatusNone}));
     EXPECT_EQ(Doc.GetResumeIndex(), 1);

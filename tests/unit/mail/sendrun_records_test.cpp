@@ -131,18 +131,21 @@ TEST_F(SendRunRecordsTest, RecipientRefusedPermanentlyIsABadAddressAndTheRunGoes
     EXPECT_EQ(Doc.GetResumeIndex(), 0);
 }
 
-TEST_F(SendRunRecordsTest, MissingAttachmentStopsTheRunNamingTheFile) {
+// Missing attachments are found before the run connects, every record's at once, and
+// nothing is sent until they are there.
+TEST_F(SendRunRecordsTest, MissingAttachmentsStopTheRunBeforeItConnects) {
     OpenProject(kFive, 0);
+    Dir.Write("missing-Name2.pdf", "two");
     Doc.SetAttachment(Dir.File("missing-[[First]].pdf"));
-    EXPECT_EQ(Run(), SendEnding::DeliveryFailed);
+    EXPECT_EQ(Run(), SendEnding::NotReady);
+    EXPECT_EQ(Script.Transports, 0);
     EXPECT_TRUE(Script.Calls.empty());
-    EXPECT_EQ(Doc.GetRecordStatus(0), StatusNone);
+    EXPECT_EQ(Statuses(), std::vector<int>(5, StatusNone));
     EXPECT_EQ(Doc.GetResumeIndex(), 0);
-    EXPECT_EQ(Window.LastStatus(), "Sending 1 of 5 - Error " + std::to_string(kComposeFailedError));
-    ASSERT_FALSE(Prompt.Shown.empty());
-    EXPECT_NE(Prompt.Shown.back().first.find("missing-Name0.pdf"), std::string::npos)
-        << Prompt.Shown.back().first;
-    EXPECT_NE(Log().find("r0@example.com\tIndex=0\tStatus=20001\n"), std::string::npos);
+    for (const char* name : {"missing-Name0.pdf", "missing-Name1.pdf", "missing-Name4.pdf"})
+        EXPECT_NE(Failure.Sentence.find(name), std::string::npos) << Failure.Sentence;
+    EXPECT_EQ(Failure.Sentence.find("missing-Name2.pdf"), std::string::npos);
+    EXPECT_EQ(Log(), "");
 }
 
 TEST_F(SendRunRecordsTest, EachMailIsComposedForItsRecordWithTheServersEncoding) {

@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "project/MessageTemplate.h"
+
+class CTavrolinDoc;
+class IRecordSource;
+
+// What would stop a run half-way or send what nobody meant, found before it connects.
+struct CPreflight {
+    // Each stops the run before anything is sent: values that cannot go into a header, the
+    // message file, attachments that are missing, too large or outside the project.
+    std::vector<std::string> Problems;
+    // Placeholders of the subject or the body that name no field; the run asks about them.
+    std::vector<std::string> UnknownFields;
+    // Selected records from the start on that are marked sent already; the run asks too.
+    long AlreadySent = 0;
+    // The most attachment bytes one mail carries.
+    std::uintmax_t LargestAttachments = 0;
+
+    // The problems as one text, at most a screenful of them.
+    std::string ProblemText() const;
+};
+
+// Checks the selected records of records from start on. Records are read only when an
+// attachment path is made from list data.
+CPreflight CheckBeforeSending(const CMessageTemplate& message, const CSender& sender,
+                              const CTavrolinDoc& doc, IRecordSource& records, int start);

@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "message/AttachmentCheck.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool LiesInside(const fs::path& file, const fs::path& folder) {
+    auto f = file.begin();
+    for (auto d = folder.begin(); d != folder.end(); ++d, ++f) {
+        if (d->empty())
+            continue;  // a trailing separator
+        if (f == file.end() || *f != *d)
+            return false;
+    }
+    return f != file.end();
+}
+
+}  // namespace
+
+bool LiesOutsideFolders(const std::string& path, const std::vector<std::string>& folders) {
+    std::error_code ec;
+    const fs::path real = fs::canonical(path, ec);
+    if (ec)
+        return false;
+    for (const std::string& folder : folders) {
+        const fs::path allowed = fs::canonical(folder, ec);
+        if (!ec && LiesInside(real, allowed))
+            return false;
+    }
+    return true;
+}
+
+std::string AttachmentProblem(const std::string& path, bool fromListData,
+                              const std::vector<std::string>& allowedFolders,
+                              std::uintmax_t* size) {
+    std::error_code ec;
+    const fs::path real = fs::canonical(path, ec);
+    if (ec)
+        return "not found";
+    const fs::file_status status = fs::status(real, ec);
+    if (ec || !fs::is_regular_file(status))
+        return "not a regular file";
+    const std::uintmax_t bytes = fs::file_size(real, ec);
+    if (ec)
+        return "unreadable";
+    if (size)
+        *size = bytes;
+    if (bytes > kMaxAttachmentBytes)
+        return "larger than " + std::to_string(kMaxAttachmentBytes / (1024 * 1024)) + " MB";
+    if (fromListData && LiesOutsideFolders(real.string(), allowedFolders))
+        return "outside the project's folder (it comes from the list)";
+    return "";
+}

@@ -1,0 +1,157 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What a run checks before it connects: nothing is sent while any of it stands.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "SendRunFixture.h"
+#include "project/RecordStatus.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SendPreflightTest : public SendRunTest {
+protected:
+    // The run stopped before connecting, and its message names every text in mentions.
+    void ExpectStoppedBeforeConnecting(SendEnding ending,
+                                       const std::vector<std::string>& mentions) {
+        EXPECT_EQ(ending, SendEnding::NotReady);
+        EXPECT_EQ(Script.Transports, 0);
+        EXPECT_TRUE(Script.Calls.empty());
+        for (int status : Statuses())
+            EXPECT_EQ(status, StatusNone);
+        for (const std::string& text : mentions)
+            EXPECT_NE(Failure.Sentence.find(text), std::string::npos) << Failure.Sentence;
+    }
+};
+
+// An attachment path made from list data must lie inside the project's folder, links
+// followed, and be a regular file; the records that break the rule are named.
+TEST_F(SendPreflightTest, AttachmentsFromListDataStayInsideTheProject) {
+    fs::create_directories(Dir.Path() / "files");
+    Dir.Write("files/ok.txt", "fine");
+    fs::create_symlink("/etc/hostname", Dir.File("files/link.txt"));
+    ASSERT_EQ(::mkfifo(Dir.File("files/pipe").c_str(), 0600), 0);
+    const struct {
+        std::string Value;
+        bool Refused;
+    } cases[] = {
+        {"files/ok.txt", false},  {"/etc/passwd", true}, {"../../etc/hostname", true},
+        {"files/link.txt", true}, {"/dev/zero", true},   {"files/pipe", true},
+        {"~/.ssh/id_rsa", true},  {"files", true},       {Dir.File("files/ok.txt"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Value);
+        Script = {};
+        OpenProject({"ann@example.com", "bob@example.org"});
+        // Record 0 names the file; record 1 one that is fine.
+        std::string list = "First\tFile\tEmail\nAnn\t" + c.Value + "\tann@example.com\n" +
+                           "Bob\tfiles/ok.txt\tbob@example.org\n";
+        Dir.Write("list.txt", list);
+        ASSERT_TRUE(Doc.OpenProject(ProjectPath));
+        Doc.SetAttachment("[[File]]");
+        const SendEnding ending = Run();
+        if (c.Refused) {
+            ExpectStoppedBeforeConnecting(ending, {"Record 1:"});
+            EXPECT_EQ(Failure.Sentence.find("Record 2:"), std::string::npos);
+        } else {
+            EXPECT_EQ(ending, SendEnding::Complete) << Failure.Describe();
+            EXPECT_EQ(Script.Calls.size(), 2u);
+        }
+    }
+}
+
+// A fixed attachment the user chose may lie anywhere, but must be a regular file.
+TEST_F(SendPreflightTest, FixedAttachmentsAnywhereButRegularFiles) {
+    for (const auto& [path, refused] :
+         std::vector<std::pair<std::string, bool>>{{"/etc/hostname", false}, {"/dev/zero", true}}) {
+        SCOPED_TRACE(path);
+        Script = {};
+        OpenProject({"ann@example.com"});
+        Doc.SetAttachment(path);
+        const SendEnding ending = Run();
+        if (refused)
+            ExpectStoppedBeforeConnecting(ending, {path + " is not a regular file"});
+        else
+            EXPECT_EQ(ending, SendEnding::Complete) << Failure.Describe();
+    }
+}
+
+// Values that cannot go into a header stop the run with their name, instead of making every
+// record a bad address; so does a message file that cannot be read.
+TEST_F(SendPreflightTest, ValuesThatCannotBeSentAndAMissingMessageStopTheRun) {
+    const struct {
+        const char* Name;
+        std::string Subject, RealName, ReturnAddress;
+        bool RemoveMessage;
+        std::string Mention;
+    } cases[] = {
+        {"Subject", "Hello\r\nBcc: eve@example.org", "Mail Sender", "sender@example.com", false,
+         "subject"},
+        {"RealName", "Hello", "Mail\nSender", "sender@example.com", false, "sender's name"},
+        {"ReturnAddress", "Hello", "Mail Sender", std::string("sender@example.com\0x", 20), false,
+         "return address"},
+        {"MessageFile", "Hello", "Mail Sender", "sender@example.com", true, "proj.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Script = {};
+        OpenProject({"ann@example.com", "bob@example.org"});
+        if (c.RemoveMessage) {
+            fs::remove(Dir.File("proj.txt"));
+            ASSERT_TRUE(Doc.OpenProject(ProjectPath));
+        } else {
+            Doc.SetSubject(c.Subject);
+        }
+        Window.Config.RealName = c.RealName;
+        Window.Config.ReturnAddress = c.ReturnAddress;
+        ExpectStoppedBeforeConnecting(Run(), {c.Mention});
+    }
+}
+
+TEST_F(SendPreflightTest, UnknownFieldsAreAskedAboutWithNoAsTheDefault) {
+    for (const MessageAnswer answer : {MessageAnswer::No, MessageAnswer::Yes}) {
+        Script = {};
+        Prompt.Shown.clear();
+        OpenProject({"ann@example.com"}, 0, "Dear [[Nmae]] of [[First]], [[Nmae]] [[ x ]]");
+        Doc.SetSubject("Hi [[Frist]]");
+        Prompt.Answers = {answer};
+        const SendEnding ending = Run();
+        ASSERT_EQ(Prompt.Shown.size(), 1u);
+        EXPECT_EQ(Prompt.Shown[0].first, UnknownFieldsQuestion({"Frist", "Nmae", " x "}));
+        EXPECT_EQ(ending,
+                  answer == MessageAnswer::Yes ? SendEnding::Complete : SendEnding::UnknownFields);
+        EXPECT_EQ(Script.Calls.size(), answer == MessageAnswer::Yes ? 1u : 0u);
+    }
+}
+
+// A run that would mail records marked sent asks first; the default answer sends nothing.
+TEST_F(SendPreflightTest, RecordsSentAlreadyAreAskedAbout) {
+    for (const MessageAnswer answer : {MessageAnswer::No, MessageAnswer::Yes}) {
+        Script = {};
+        Prompt.Shown.clear();
+        Context.ConfirmSendAgain = nullptr;
+        OpenProject({"ann@example.com", "bob@example.org", "cy@example.net"});
+        Doc.SetRecordStatus(0, StatusSent);
+        Doc.SetRecordStatus(2, StatusSent);
+        Prompt.Answers = {answer};
+        const SendEnding ending = Run();
+        ASSERT_EQ(Prompt.Shown.size(), 1u);
+        EXPECT_EQ(Prompt.Shown[0].first, SendAgainQuestion(2));
+        if (answer == MessageAnswer::No) {
+            EXPECT_EQ(ending, SendEnding::AlreadySent);
+            EXPECT_EQ(Script.Transports, 0);
+            EXPECT_EQ(Statuses(), (std::vector<int>{StatusSent, StatusNone, StatusSent}));
+        } else {
+            EXPECT_EQ(ending, SendEnding::Complete);
+            EXPECT_EQ(Script.Calls.size(), 3u);
+        }
+    }
+}
+
+}  // namespace
