@@ -39,6 +39,7 @@ namespace {
 
 const char kTitle[] = "Tavrolin";
 const char kReady[] = "Ready";
+const char kPaused[] = "Paused";
 const char kAttachTitle[] = "Attach";
 const char kAttachFilter[] = "All Files (*)";
 const char kSaveAsTitle[] = "Save As";
@@ -458,7 +459,9 @@ void CMainFrame::OnSend() {
     std::optional<CGuiBlockingHook> hook;
     if (!SendInProgress)
         hook.emplace(this);
-    ::OnSend(context);
+    // The run leaves its last progress text in the pane; a pause is said as such.
+    if (::OnSend(context) == SendEnding::Paused)
+        SetStatusText(kPaused);
     RefreshCommandStates();
 }
 

@@ -8,7 +8,14 @@
 enum class MessageStyle {
     OkExclamation,  // OK button, exclamation icon
     YesNoQuestion,  // Yes and No buttons, question icon
+    // As YesNoQuestion, with No as the default button: for questions whose Yes cannot be
+    // undone, so a hasty Return does not choose it.
+    YesNoQuestionDefaultNo,
 };
+
+inline bool IsQuestion(MessageStyle style) {
+    return style != MessageStyle::OkExclamation;
+}
 
 enum class MessageAnswer { Ok, Yes, No };
 
@@ -24,10 +31,12 @@ public:
 class CBusyScope {
 public:
     explicit CBusyScope(IUserPrompt* prompt) : Prompt(prompt) {
-        if (Prompt) Prompt->BeginBusy();
+        if (Prompt)
+            Prompt->BeginBusy();
     }
     ~CBusyScope() {
-        if (Prompt) Prompt->EndBusy();
+        if (Prompt)
+            Prompt->EndBusy();
     }
     CBusyScope(const CBusyScope&) = delete;
     CBusyScope& operator=(const CBusyScope&) = delete;

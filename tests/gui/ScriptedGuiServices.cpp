@@ -22,8 +22,7 @@ T TakeFront(std::deque<T>& queue, T fallback) {
 
 MessageAnswer CScriptedGuiServices::MessageBox(QWidget*, const QString& text, MessageStyle style) {
     Messages.emplace_back(text, style);
-    const MessageAnswer fallback =
-        style == MessageStyle::YesNoQuestion ? MessageAnswer::No : MessageAnswer::Ok;
+    const MessageAnswer fallback = IsQuestion(style) ? MessageAnswer::No : MessageAnswer::Ok;
     return TakeFront(MessageAnswers, fallback);
 }
 

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <deque>
 #include <functional>
+#include <ostream>
 #include <utility>
 #include <vector>
 
@@ -66,3 +67,8 @@ public:
 
 // Clicks button and returns the dialog's result afterwards (0 when it stayed open).
 int ClickAndResult(QDialog& dialog, QAbstractButton* button);
+
+// Readable test failures: a QString is printed as its text.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
