@@ -6,8 +6,8 @@
 
 #include "app/CommandIds.h"
 #include "app/FrameArtwork.h"
-#include "app/GreyDialogs.h"
 #include "app/MainFrame.h"
+#include "app/ProgramLook.h"
 #include "platform/ProfileFile.h"
 #include "platform/UserPaths.h"
 #include "ui/AboutDlg.h"
@@ -57,7 +57,7 @@ void CTavrolinApp::SetWizard(IProjectWizard* wizard) {
 
 bool CTavrolinApp::InitInstance() {
     if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance()))
-        ApplyGreyDialogs(*application);
+        ApplyProgramLook(*application);
     RecentFileList.Load(SettingsFilePath());
     ShowMaximized = true;
     SetAppFonts(CreateStandardFonts());

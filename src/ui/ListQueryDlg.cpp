@@ -9,6 +9,7 @@
 #include "project/TavrolinDoc.h"
 #include "ui/DialogLayout.h"
 #include "ui/GuiServices.h"
+#include "ui/ListEncoding.h"
 #include "ui/MessageText.h"
 
 const std::vector<std::string>& QueryOperatorTexts() {
@@ -119,7 +120,9 @@ bool RunListQuery(CTavrolinDoc& doc, QWidget* parent) {
     CListQueryDlg dialog(doc.FieldNames(), parent);
     if (Gui().ExecDialog(dialog) != QDialog::Accepted)
         return false;
-    const CListQuery q = dialog.Query();
+    CListQuery q = dialog.Query();
+    q.FirstOperand = TextInListEncoding(dialog.FirstOperand()->text(), doc);
+    q.SecondOperand = TextInListEncoding(dialog.SecondOperand()->text(), doc);
     doc.SelectOnQuery(q.FirstField, q.FirstOperator, q.FirstOperand, q.Conjunction, q.SecondField,
                       q.SecondOperator, q.SecondOperand);
     return true;

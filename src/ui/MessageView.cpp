@@ -12,7 +12,6 @@
 #include <QPlainTextEdit>
 #include <QStringList>
 #include <QToolButton>
-#include <QValidator>
 
 #include "app/CommandIds.h"
 #include "message/TextCharset.h"
@@ -30,29 +29,6 @@ constexpr int kToTop = 3;
 constexpr int kSubjectTop = 26;
 constexpr int kSubjectHeight = 20;
 constexpr int kLabelLeft = 4;
-
-// The Subject line does not scroll sideways: typing stops where the line is full. Shorter
-// texts (deleting) are always let through, so an over-long loaded subject can be edited.
-class CFitsWidthValidator : public QValidator {
-public:
-    explicit CFitsWidthValidator(QLineEdit* edit) : QValidator(edit), Edit(edit) {
-        // The line edit already holds the new text while validating: keep the one before.
-        connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) { Shown = text; });
-    }
-
-    State validate(QString& input, int&) const override {
-        if (input.size() <= Shown.size())
-            return Acceptable;
-        const QMargins margins = Edit->textMargins();
-        // The line edit keeps a small inner margin and room for the caret.
-        const int room = Edit->contentsRect().width() - margins.left() - margins.right() - 6;
-        return Edit->fontMetrics().horizontalAdvance(input) <= room ? Acceptable : Invalid;
-    }
-
-private:
-    QLineEdit* Edit;
-    QString Shown;
-};
 
 QString AttachmentCaption(const std::string& attachments) {
     QStringList names;
@@ -92,7 +68,6 @@ CMessageView::CMessageView(CTavrolinDoc* doc, QWidget* parent)
     SubjectEdit->setObjectName(QStringLiteral("Subject"));
     SetControlId(SubjectEdit, kSubjectId);
     SubjectEdit->setFont(fonts.ListFont);
-    SubjectEdit->setValidator(new CFitsWidthValidator(SubjectEdit));
 
     AttachmentText->setFont(fonts.ListFont);
     AttachmentText->setObjectName(QStringLiteral("Attachments"));

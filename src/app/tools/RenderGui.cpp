@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "app/FrameArtwork.h"
-#include "app/GreyDialogs.h"
 #include "app/MainFrame.h"
+#include "app/ProgramLook.h"
 #include "app/TavrolinApp.h"
 #include "platform/UserPaths.h"
 #include "ui/AboutDlg.h"
@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     }
     const QString out = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(out);
-    ApplyGreyDialogs(application);
+    ApplyProgramLook(application);
     SetAppFonts(CreateStandardFonts());
 
     QTemporaryDir work;

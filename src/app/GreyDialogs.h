@@ -1,6 +1,0 @@
-#pragma once
-
-class QApplication;
-
-// Every dialog and message box gets a light grey background and black text.
-void ApplyGreyDialogs(QApplication& application);

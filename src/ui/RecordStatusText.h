@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QString>
+
+// A record's delivery status in words, for tooltips and screen readers.
+QString RecordStatusText(int status);
