@@ -96,6 +96,11 @@ void CConfigureDlg::BuildControls() {
     RateLimitSpin->setSuffix(" per minute");
     place(RateLimitSpin, IdRateLimit, 88, 252, 80, 13);
 
+    // The fields top to bottom, then the buttons of the right-hand column.
+    SetTabOrder({RealNameEdit, ReturnAddressEdit, ServerEdit, LoggingCheck, PortSpin, SecurityCombo,
+                 UserEdit, PasswordEdit, RememberCheck, PasswordCommandEdit, RateLimitSpin, ok,
+                 cancel});
+    RealNameEdit->setFocus();
     FitDialogToControls(this, QSize(du.X(kDialogWidth), du.Y(kDialogHeight)));
 }
 

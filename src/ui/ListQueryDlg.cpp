@@ -76,6 +76,8 @@ CListQueryDlg::CListQueryDlg(const std::vector<std::string>& fieldNames, QWidget
     cancel->setAutoDefault(false);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    SetTabOrder({Field1, Operator1, Operand1, And, Or, Field2, Operator2, Operand2, ok, cancel});
+    Field1->setFocus();
     FitDialogToControls(this, QSize(units.X(283), units.Y(84)));
 
     FillOperators(Operator1);

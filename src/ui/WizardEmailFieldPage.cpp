@@ -18,7 +18,11 @@ CWizardEmailFieldPage::CWizardEmailFieldPage(QWidget* parent)
     Place(m_listFields, kFieldListId, 142, 49, 124, 65);
     // A list keeps the height it is given, not its size hint.
     m_listFields->setGeometry(Units.Rect(142, 49, 124, 65));
-    FinishLayout();
+    FinishLayout({m_listFields});
+}
+
+QWidget* CWizardEmailFieldPage::FirstField() const {
+    return m_listFields;
 }
 
 void CWizardEmailFieldPage::OnOpen() {

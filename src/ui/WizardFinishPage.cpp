@@ -22,7 +22,11 @@ CWizardFinishPage::CWizardFinishPage(QWidget* parent)
     Place(No, kNoId, 145, 86, 35, 10);
     ShowHelp->addButton(Yes, 0);
     ShowHelp->addButton(No, 1);
-    FinishLayout();
+    FinishLayout({Yes, No});
+}
+
+QWidget* CWizardFinishPage::FirstField() const {
+    return ShowHelp->checkedButton();
 }
 
 void CWizardFinishPage::LoadControls() {

@@ -23,6 +23,7 @@ public:
     QRadioButton* NoButton() const { return No; }
 
 protected:
+    QWidget* FirstField() const override;
     void LoadControls() override;
 
 private:

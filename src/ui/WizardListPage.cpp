@@ -28,22 +28,29 @@ CWizardListPage::CWizardListPage(QWidget* parent)
         {"Comma Delimitted Text", kCommaId, 64, 94},
         {"ODBC Compliant Database", kOdbcId, 77, 115},
     };
+    std::vector<QWidget*> order;
     int value = 0;
     for (const TypeButtonLayout& type : kTypes) {
         auto* button = new QRadioButton(QString::fromLatin1(type.Text), this);
         Place(button, type.Id, 130, type.Y, type.Width, 10);
         Type->addButton(button, value++);
+        order.push_back(button);
     }
     Place(Path, kPathId, 130, 94, 107, 13);
     Place(Browse, kBrowseId, 240, 93, 35, 14);
     Browse->setAutoDefault(false);
-    FinishLayout();
+    order.insert(order.end(), {Path, Browse});
+    FinishLayout(order);
 
     connect(Browse, &QPushButton::clicked, this, &CWizardListPage::OnBrowse);
 }
 
 QRadioButton* CWizardListPage::TypeButton(int type) const {
     return qobject_cast<QRadioButton*>(Type->button(type));
+}
+
+QWidget* CWizardListPage::FirstField() const {
+    return Type->checkedButton();
 }
 
 void CWizardListPage::LoadControls() {

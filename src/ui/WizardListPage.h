@@ -31,6 +31,7 @@ public:
     QRadioButton* TypeButton(int type) const;
 
 protected:
+    QWidget* FirstField() const override;
     void LoadControls() override;
     void OnNext() override;
 

@@ -29,7 +29,7 @@ CWizardMessagePage::CWizardMessagePage(QWidget* parent)
     Browse->setAutoDefault(false);
     Choice->addButton(NewMessage, 0);
     Choice->addButton(ExistingMessage, 1);
-    FinishLayout();
+    FinishLayout({NewMessage, ExistingMessage, Path, Browse});
 
     connect(NewMessage, &QRadioButton::clicked, this, [this] {
         m_nMessageChoice = 0;
@@ -54,6 +54,10 @@ void CWizardMessagePage::ReadControls() {
 
 void CWizardMessagePage::OnOpen() {
     ShowPath(m_nMessageChoice == 1);
+}
+
+QWidget* CWizardMessagePage::FirstField() const {
+    return Choice->checkedButton();
 }
 
 void CWizardMessagePage::ShowPath(bool visible) {

@@ -31,6 +31,7 @@ public:
     QRadioButton* ExistingMessageButton() const { return ExistingMessage; }
 
 protected:
+    QWidget* FirstField() const override;
     void LoadControls() override;
     void OnOpen() override;
     void OnNext() override;

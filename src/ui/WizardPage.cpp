@@ -60,6 +60,8 @@ void CWizardPage::Prepare() {
     setResult(0);
     LoadControls();
     OnOpen();
+    QWidget* first = FirstField();
+    (first && first->isVisibleTo(this) ? first : Next)->setFocus();
 }
 
 void CWizardPage::reject() {
@@ -82,7 +84,10 @@ void CWizardPage::Place(QWidget* control, int id, int x, int y, int width, int h
     PlaceControl(control, Units.Rect(x, y, width, height));
 }
 
-void CWizardPage::FinishLayout() {
+void CWizardPage::FinishLayout(const std::vector<QWidget*>& pageControls) {
+    std::vector<QWidget*> order = pageControls;
+    order.insert(order.end(), {Cancel, Back, Next});
+    SetTabOrder(order);
     FitDialogToControls(this, QSize(Units.X(kPageWidth), Units.Y(kPageHeight)));
     // The line spans the whole page, also when the page grew.
     Line->setGeometry(0, Line->y(), width(), 1);

@@ -4,11 +4,13 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
@@ -160,6 +162,36 @@ TEST_F(RunControlTest, KeysDuringARunNeverCancelIt) {
         EXPECT_EQ(Frame->StatusPane(1)->text(), "Complete");
         EXPECT_FALSE(MessageMenuOf(*Frame)->isVisible()) << "Esc did not close the menu";
         EXPECT_TRUE(Services.DialogsShown.empty()) << "a shortcut ran its command";
+    }
+}
+
+TEST_F(RunControlTest, SendShortcutStartsARunFromEitherPane) {
+    Frame->show();
+    Frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Frame));
+    struct Case {
+        const char* Where;
+        std::function<QWidget*(CMainFrame&)> Control;
+        Qt::Key Key;
+    };
+    const Case cases[] = {
+        {"record list", [](CMainFrame& f) -> QWidget* { return f.ProjectPane()->RecordList(); },
+         Qt::Key_Return},
+        {"body", [](CMainFrame& f) -> QWidget* { return f.MessagePane()->Body(); }, Qt::Key_Return},
+        {"subject, keypad Enter",
+         [](CMainFrame& f) -> QWidget* { return f.MessagePane()->Subject(); }, Qt::Key_Enter},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Where);
+        CLoopbackSmtpServer server;
+        Frame->Settings().SMTPPort = server.Port();
+        App->Document().ClearStatusFrom(0);
+        QWidget* control = c.Control(*Frame);
+        control->setFocus();
+        QTest::keyClick(control, c.Key, Qt::ControlModifier);
+        ProcessEvents();
+        EXPECT_EQ(server.Recipients().size(), 4u);
+        EXPECT_EQ(Frame->StatusPane(1)->text(), "Complete");
     }
 }
 
