@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QScreen>
 #include <QThread>
 
 #include "app/CommandIds.h"
@@ -55,7 +56,23 @@ void CTavrolinApp::SetWizard(IProjectWizard* wizard) {
     WizardOverride = wizard;
 }
 
-bool CTavrolinApp::InitInstance() {
+std::string CTavrolinApp::ProjectArgument(const QStringList& arguments) {
+    bool optionsEnded = false;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (!optionsEnded && argument == QStringLiteral("--")) {
+            optionsEnded = true;
+            continue;
+        }
+        if (!optionsEnded && argument.startsWith(QChar(u'-')))
+            continue;
+        // A file manager hands over a path; a relative one is taken from where we started.
+        return QFileInfo(argument).absoluteFilePath().toStdString();
+    }
+    return {};
+}
+
+bool CTavrolinApp::InitInstance(const std::string& projectToOpen) {
     if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance()))
         ApplyProgramLook(*application);
     RecentFileList.Load(SettingsFilePath());
@@ -69,10 +86,11 @@ bool CTavrolinApp::InitInstance() {
     QThread::msleep(SplashDurationMs());
     splash->hide();
 
-    const std::string lastProject =
-        GetProfileString(SettingsFilePath(), "Settings", "CurrentProjectFile", "");
-    if (lastProject.size() < kShortestProjectPath ||
-        OpenDocumentFile(lastProject) != OpenResult::Opened)
+    const std::string project =
+        !projectToOpen.empty()
+            ? projectToOpen
+            : GetProfileString(SettingsFilePath(), "Settings", "CurrentProjectFile", "");
+    if (project.size() < kShortestProjectPath || OpenDocumentFile(project) != OpenResult::Opened)
         OnFileNew();
 
     splash.reset();
@@ -110,16 +128,25 @@ void CTavrolinApp::DestroyFrame() {
 void CTavrolinApp::ShowMainWindow() {
     if (!Frame || Frame->isVisible())
         return;
-    if (ShowMaximized)
+    if (ShowMaximized) {
+        // The window manager maximizes in its own time; a dialog opened over the window
+        // at once is placed by the size asked for now.
+        if (const QScreen* screen = Frame->screen())
+            Frame->setGeometry(screen->availableGeometry());
         Frame->showMaximized();
-    else
+    } else {
         Frame->show();
+    }
+    QCoreApplication::processEvents();
 }
 
 bool CTavrolinApp::OnFileNew() {
     if (Frame && !Doc.BeforeCloseFrame())
         return false;
-    const bool created = CreateFrame();
+    // The first wizard stands over the main window, which stays when it is cancelled: a
+    // project made elsewhere can still be opened from there.
+    if (CreateFrame())
+        ShowMainWindow();
     // The pages live for one wizard run: a new project starts from blank answers.
     if (!WizardOverride)
         OwnWizard = std::make_unique<CGuiWizard>(Frame.get());
@@ -127,10 +154,10 @@ bool CTavrolinApp::OnFileNew() {
     const bool made = Doc.NewProject();
     Doc.SetWizard(nullptr);
     OwnWizard.reset();
-    if (!made && created)
-        DestroyFrame();
-    if (Frame)
-        Frame->UpdateCaption();
+    // A cancelled wizard leaves the document emptied: the panes show so.
+    if (!made)
+        Doc.RefreshViews();
+    Frame->UpdateCaption();
     return made;
 }
 

@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
     CTavrolinApp app;
     QObject::connect(&app, &CTavrolinApp::MainWindowClosed, &application, &QApplication::quit,
                      Qt::QueuedConnection);
-    app.InitInstance();
+    app.InitInstance(CTavrolinApp::ProjectArgument(QApplication::arguments()));
     if (!app.MainFrame())
         return app.ExitInstance(0);
     return app.ExitInstance(QApplication::exec());

@@ -66,9 +66,10 @@ void CWizardListPage::ReadControls() {
 
 void CWizardListPage::OnBrowse() {
     ReadControls();
-    const QString path = Gui().GetSaveFileName(
-        this, QStringLiteral("Select Database File"),
-        QStringLiteral("Mailing List Files (*.txt);;All Files (*)"), QStringLiteral("txt"));
+    // The file is one to read: the dialog shows only what exists.
+    const QString path =
+        Gui().GetOpenFileName(this, QStringLiteral("Select Database File"),
+                              QStringLiteral("Mailing List Files (*.txt);;All Files (*)"));
     if (path.isEmpty())
         return;
     m_strListFile = path;

@@ -67,9 +67,10 @@ void CWizardMessagePage::ShowPath(bool visible) {
 
 void CWizardMessagePage::OnBrowse() {
     ReadControls();
-    const QString path = Gui().GetSaveFileName(
-        this, QStringLiteral("Select Message File"),
-        QStringLiteral("Message Files (*.txt);;All Files (*)"), QStringLiteral("txt"));
+    // The file is one to read: the dialog shows only what exists.
+    const QString path =
+        Gui().GetOpenFileName(this, QStringLiteral("Select Message File"),
+                              QStringLiteral("Message Files (*.txt);;All Files (*)"));
     if (path.isEmpty())
         return;
     m_strMessageFile = path;

@@ -40,7 +40,7 @@ QStringList CScriptedGuiServices::GetOpenFileNames(QWidget*, const QString& titl
 
 QString CScriptedGuiServices::GetSaveFileName(QWidget*, const QString& title, const QString& filter,
                                               const QString& defaultSuffix) {
-    FileQuestions.push_back({title, filter, defaultSuffix});
+    FileQuestions.push_back({title, filter, defaultSuffix, true});
     return TakeFront(SaveFileNames, QString());
 }
 

@@ -26,6 +26,7 @@ public:
         QString Title;
         QString Filter;
         QString DefaultSuffix;
+        bool Save = false;  // a Save dialog, not an Open one
     };
 
     std::deque<MessageAnswer> MessageAnswers;  // when empty: Ok, or No for a question
