@@ -19,8 +19,6 @@
 
 namespace {
 
-const char kOpenTitle[] = "File Open";
-const char kOpenFilter[] = "Project (*.prj);;All Files (*)";
 constexpr std::size_t kShortestProjectPath = 4;
 
 bool SameFile(const std::string& a, const std::string& b) {
@@ -183,7 +181,8 @@ CTavrolinApp::OpenResult CTavrolinApp::OpenDocumentFile(const std::string& path)
 }
 
 void CTavrolinApp::OnFileOpen() {
-    const QString path = Gui().GetOpenFileName(Frame.get(), kOpenTitle, kOpenFilter);
+    const QString path =
+        Gui().GetOpenFileName(Frame.get(), tr("File Open"), tr("Project (*.prj);;All Files (*)"));
     if (!path.isEmpty())
         OpenDocumentFile(path.toStdString());
 }

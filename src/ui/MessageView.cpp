@@ -35,8 +35,9 @@ QString AttachmentCaption(const std::string& attachments) {
     for (const QString& path :
          QString::fromStdString(attachments).split(QChar(u';'), Qt::SkipEmptyParts))
         names << QFileInfo(path.trimmed()).fileName();
-    return names.isEmpty() ? QString()
-                           : QStringLiteral("Attachment: ") + names.join(QStringLiteral(", "));
+    return names.isEmpty()
+               ? QString()
+               : CMessageView::tr("Attachment: %1").arg(names.join(QStringLiteral(", ")));
 }
 
 }  // namespace
@@ -72,11 +73,22 @@ CMessageView::CMessageView(CTavrolinDoc* doc, QWidget* parent)
     AttachmentText->setFont(fonts.ListFont);
     AttachmentText->setObjectName(QStringLiteral("Attachments"));
     RemoveAttachment->setText(QStringLiteral("x"));
-    RemoveAttachment->setToolTip(QStringLiteral("Remove the attachment"));
+    RemoveAttachment->setToolTip(tr("Remove the attachment"));
+    RemoveAttachment->setAccessibleName(tr("Remove the attachment"));
+    RemoveAttachment->setAccessibleDescription(tr("The mail goes out without the attached files"));
     RemoveAttachment->setObjectName(QStringLiteral("RemoveAttachments"));
     connect(RemoveAttachment, &QToolButton::clicked, this, &CMessageView::OnRemoveAttachments);
     AttachmentText->hide();
     RemoveAttachment->hide();
+
+    BodyEdit->setAccessibleName(tr("Message"));
+    BodyEdit->setAccessibleDescription(
+        tr("The text every record is sent; [[Field]] stands for that field of the record"));
+    ToCombo->setAccessibleName(tr("To"));
+    ToCombo->setAccessibleDescription(tr("The field of the list that holds each e-mail address"));
+    SubjectEdit->setAccessibleName(tr("Subject"));
+    SubjectEdit->setAccessibleDescription(tr("The subject line of every mail"));
+    AttachmentText->setAccessibleName(tr("Attachments"));
 
     SubjectEdit->installEventFilter(this);
     ToCombo->installEventFilter(this);
@@ -216,8 +228,8 @@ bool CMessageView::eventFilter(QObject* watched, QEvent* event) {
 void CMessageView::LayoutControls() {
     // The labels' column is widened when the label font would clip "Subject:".
     const QFontMetrics labels(AppFonts().LabelFont);
-    const int labelWidth = std::max(labels.horizontalAdvance(QStringLiteral("To:")),
-                                    labels.horizontalAdvance(QStringLiteral("Subject:")));
+    const int labelWidth =
+        std::max(labels.horizontalAdvance(tr("To:")), labels.horizontalAdvance(tr("Subject:")));
     const int controlLeft = std::max(kStandardControlLeft, kLabelLeft + labelWidth + 4);
     const int comboHeight = std::min(kSubjectTop - kToTop - 1, ToCombo->sizeHint().height());
     ToCombo->setGeometry(controlLeft, kToTop, kControlWidth, std::max(comboHeight, 20));
@@ -248,10 +260,8 @@ void CMessageView::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::black);
     const int labelRight = ToCombo->x() - 2;
     const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
-    painter.drawText(QRect(kLabelLeft, 3, labelRight - kLabelLeft, 20), flags,
-                     QStringLiteral("To:"));
-    painter.drawText(QRect(kLabelLeft, 26, labelRight - kLabelLeft, 20), flags,
-                     QStringLiteral("Subject:"));
+    painter.drawText(QRect(kLabelLeft, 3, labelRight - kLabelLeft, 20), flags, tr("To:"));
+    painter.drawText(QRect(kLabelLeft, 26, labelRight - kLabelLeft, 20), flags, tr("Subject:"));
 }
 
 void CMessageView::resizeEvent(QResizeEvent* event) {

@@ -14,6 +14,7 @@
 #include "ui/AppFonts.h"
 #include "ui/MessageText.h"
 #include "ui/RecordColumns.h"
+#include "ui/RecordListAccessible.h"
 #include "ui/RecordStatusText.h"
 #include "ui/ViewArtwork.h"
 #include "ui/ViewColours.h"
@@ -41,6 +42,11 @@ CRecordListBox::CRecordListBox(CTavrolinDoc* doc, QWidget* parent)
     viewport()->setAutoFillBackground(true);
     verticalScrollBar()->setSingleStep(1);
     UpdateScrollRange();
+    InstallRecordListAccessibility();
+    setAccessibleName(tr("Records"));
+    setAccessibleDescription(
+        tr("The mailing list, one row per record. Space or a click selects or unselects the "
+           "record; selected records are sent."));
 }
 
 void CRecordListBox::ResetContent(int count) {
@@ -50,6 +56,7 @@ void CRecordListBox::ResetContent(int count) {
     horizontalScrollBar()->setValue(0);
     UpdateScrollRange();
     viewport()->update();
+    NotifyRecordListReset(this);
 }
 
 int CRecordListBox::FocusItem() const {
@@ -67,6 +74,8 @@ void CRecordListBox::SetCurrentItem(int item) {
         EnsureVisible(item);
     RedrawItem(previous);
     RedrawItem(item);
+    if (item >= 0)
+        NotifyRecordFocused(this, item);
 }
 
 void CRecordListBox::RedrawItem(int item) {
@@ -143,6 +152,7 @@ void CRecordListBox::ChangeCurrentByUser(int item) {
         return;
     SetCurrentItem(item);
     emit SelectionChanged();
+    NotifyRecordSelectionChanged(this, item);
 }
 
 bool CRecordListBox::ScrollSideways(int columns) {

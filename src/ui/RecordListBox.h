@@ -28,6 +28,8 @@ public:
     // Makes item the current one without reporting a selection change; scrolls it into view
     // and draws it again.
     void SetCurrentItem(int item);
+    // Toggles a record as a click on it does (a screen reader's select and unselect).
+    void ToggleRecord(int item) { ChangeCurrentByUser(item); }
     void RedrawItem(int item);
     void RedrawAll();
     int TopIndex() const;

@@ -19,12 +19,11 @@ CWizardPage::CWizardPage(const CFrameLayout& frame, QWidget* parent)
       Units(DialogFont()),
       PictureId(frame.PictureId),
       Line(new QFrame(this)),
-      Help(new QPushButton(QStringLiteral("Help"), this)),
-      Cancel(new QPushButton(QStringLiteral("Cancel"), this)),
-      Back(new QPushButton(QStringLiteral("< Back"), this)),
-      Next(new QPushButton(frame.LastPage ? QStringLiteral("Finish") : QStringLiteral("Next >"),
-                           this)) {
-    setWindowTitle(QStringLiteral("Tavrolin Project Wizard"));
+      Help(new QPushButton(tr("Help"), this)),
+      Cancel(new QPushButton(tr("Cancel"), this)),
+      Back(new QPushButton(tr("< Back"), this)),
+      Next(new QPushButton(frame.LastPage ? tr("Finish") : tr("Next >"), this)) {
+    setWindowTitle(tr("Tavrolin Project Wizard"));
     setFont(DialogFont());
     setModal(true);
 
