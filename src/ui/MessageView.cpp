@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QStringList>
 #include <QToolButton>
+#include <tuple>
 
 #include "app/CommandIds.h"
 #include "message/TextCharset.h"
@@ -48,6 +49,8 @@ CMessageView::CMessageView(CTavrolinDoc* doc, QWidget* parent)
       BodyEdit(new QPlainTextEdit(this)),
       ToCombo(new QComboBox(this)),
       SubjectEdit(new QLineEdit(this)),
+      ToLabel(new QLabel(this)),
+      SubjectLabel(new QLabel(this)),
       AttachmentText(new QLabel(this)),
       RemoveAttachment(new QToolButton(this)) {
     const CAppFonts& fonts = AppFonts();
@@ -81,6 +84,18 @@ CMessageView::CMessageView(CTavrolinDoc* doc, QWidget* parent)
     AttachmentText->hide();
     RemoveAttachment->hide();
 
+    // Labels of their own, not painted text, so screen readers know what each control is.
+    for (const auto& [label, text, buddy] :
+         {std::tuple{ToLabel, tr("To:"), static_cast<QWidget*>(ToCombo)},
+          std::tuple{SubjectLabel, tr("Subject:"), static_cast<QWidget*>(SubjectEdit)}}) {
+        label->setText(text);
+        label->setFont(fonts.LabelFont);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        QPalette black = label->palette();
+        black.setColor(QPalette::WindowText, Qt::black);
+        label->setPalette(black);
+        label->setBuddy(buddy);
+    }
     BodyEdit->setAccessibleName(tr("Message"));
     BodyEdit->setAccessibleDescription(
         tr("The text every record is sent; [[Field]] stands for that field of the record"));
@@ -235,6 +250,9 @@ void CMessageView::LayoutControls() {
     ToCombo->setGeometry(controlLeft, kToTop, kControlWidth, std::max(comboHeight, 20));
     SubjectEdit->setGeometry(controlLeft, kSubjectTop, kControlWidth, kSubjectHeight);
     BodyEdit->setGeometry(0, kStripHeight, width(), std::max(0, height() - kStripHeight));
+    const int labelRight = controlLeft - 2;
+    ToLabel->setGeometry(kLabelLeft, 3, labelRight - kLabelLeft, 20);
+    SubjectLabel->setGeometry(kLabelLeft, 26, labelRight - kLabelLeft, 20);
 
     const int attachLeft = controlLeft + kControlWidth + 10;
     const int buttonSize = kSubjectHeight;
@@ -255,13 +273,7 @@ void CMessageView::paintEvent(QPaintEvent*) {
     painter.drawLine(0, 0, right - 1, 0);
     painter.setPen(kDarkGrey);
     painter.drawLine(right - 1, bottom - 1, 1, bottom - 1);
-
-    painter.setFont(AppFonts().LabelFont);
-    painter.setPen(Qt::black);
-    const int labelRight = ToCombo->x() - 2;
-    const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
-    painter.drawText(QRect(kLabelLeft, 3, labelRight - kLabelLeft, 20), flags, tr("To:"));
-    painter.drawText(QRect(kLabelLeft, 26, labelRight - kLabelLeft, 20), flags, tr("Subject:"));
+    // The labels "To:" and "Subject:" are the ToLabel and SubjectLabel widgets over the strip.
 }
 
 void CMessageView::resizeEvent(QResizeEvent* event) {
