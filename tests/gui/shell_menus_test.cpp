@@ -12,6 +12,7 @@
 #include "ShellFixture.h"
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
+#include "app/Translations.h"
 
 namespace {
 
@@ -71,30 +72,37 @@ QChar Mnemonic(const QString& text) {
     return at >= 0 && at + 1 < text.size() ? text[at + 1].toLower() : QChar();
 }
 
-TEST_F(MenuTest, EveryMenuAndItemHasAMnemonicOfItsOwn) {
-    CMainFrame* frame = OpenProject(WriteProject("news", FourRecords(), 0));
-    ASSERT_NE(frame, nullptr);
-    App->RecentFiles() = CRecentFileList();
-    App->RecentFiles().Add("/elsewhere/one.prj");
-    frame->RebuildRecentFileMenu();
-    QSet<QChar> titles;
-    for (QAction* popup : frame->menuBar()->actions()) {
-        SCOPED_TRACE(popup->text().toStdString());
-        const QChar title = Mnemonic(popup->text());
-        EXPECT_FALSE(title.isNull());
-        EXPECT_FALSE(titles.contains(title)) << "used twice on the menu bar";
-        titles.insert(title);
-        QSet<QChar> items;
-        for (QAction* item : popup->menu()->actions()) {
-            if (item->isSeparator() || !item->isVisible())
-                continue;
-            SCOPED_TRACE(item->text().toStdString());
-            const QChar key = Mnemonic(item->text());
-            EXPECT_FALSE(key.isNull());
-            EXPECT_FALSE(items.contains(key)) << "used twice in its menu";
-            items.insert(key);
+TEST_F(MenuTest, EveryMenuAndItemHasAMnemonicOfItsOwnInEachLanguage) {
+    const std::string project = WriteProject("news", FourRecords(), 0);
+    for (const QLocale& locale : {QLocale(QLocale::English), QLocale(QLocale::German)}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        InstallTranslations(*qApp, locale);
+        App.reset();
+        CMainFrame* frame = OpenProject(project);
+        ASSERT_NE(frame, nullptr);
+        App->RecentFiles() = CRecentFileList();
+        App->RecentFiles().Add("/elsewhere/one.prj");
+        frame->RebuildRecentFileMenu();
+        QSet<QChar> titles;
+        for (QAction* popup : frame->menuBar()->actions()) {
+            SCOPED_TRACE(popup->text().toStdString());
+            const QChar title = Mnemonic(popup->text());
+            EXPECT_FALSE(title.isNull());
+            EXPECT_FALSE(titles.contains(title)) << "used twice on the menu bar";
+            titles.insert(title);
+            QSet<QChar> items;
+            for (QAction* item : popup->menu()->actions()) {
+                if (item->isSeparator() || !item->isVisible())
+                    continue;
+                SCOPED_TRACE(item->text().toStdString());
+                const QChar key = Mnemonic(item->text());
+                EXPECT_FALSE(key.isNull());
+                EXPECT_FALSE(items.contains(key)) << "used twice in its menu";
+                items.insert(key);
+            }
         }
     }
+    InstallTranslations(*qApp, QLocale(QLocale::English));
 }
 
 TEST_F(MenuTest, RecentFilesAreNumberedAndThePlaceHolderIsGreyed) {
