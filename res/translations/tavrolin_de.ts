@@ -72,7 +72,7 @@
     </message>
     <message>
         <source>Return Address:</source>
-        <translation>Antwortadresse:</translation>
+        <translation>Antwort an:</translation>
     </message>
     <message>
         <source>Your e-mail address, where replies go</source>

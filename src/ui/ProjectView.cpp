@@ -50,16 +50,13 @@ void CProjectView::ShowRecord(int index) {
 }
 
 int CProjectView::ColumnWidth() const {
-    return RecordColumnWidth(width(), Doc ? Doc->FieldCount : 0);
+    return List->ColumnWidth();
 }
 
 int CProjectView::HeadingAt(QPoint point) const {
-    if (point.y() < 0 || point.y() >= kHeadingHeight || !Doc)
+    if (point.y() < 0 || point.y() >= kHeadingHeight)
         return -1;
-    // The view's columns lie one pixel right of the list's, past its border.
-    const int column =
-        RecordColumnAt(point.x() - 1 + List->HorizontalOffset(), width(), Doc->FieldCount);
-    return column < Doc->FieldCount ? column : -1;
+    return List->ColumnUnderViewPoint(point.x());
 }
 
 void CProjectView::ToggleCurrentRecord() {

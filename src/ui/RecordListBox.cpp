@@ -28,7 +28,7 @@ int FieldCountOf(const CTavrolinDoc* doc) {
 }  // namespace
 
 CRecordListBox::CRecordListBox(CTavrolinDoc* doc, QWidget* parent)
-    : QAbstractScrollArea(parent), Doc(doc) {
+    : QAbstractScrollArea(parent), Doc(doc), MinimumColumn(kRecordMinimumColumnWidth) {
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setLineWidth(1);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -113,11 +113,18 @@ int CRecordListBox::ViewWidth() const {
 }
 
 int CRecordListBox::ColumnWidth() const {
-    return RecordColumnWidth(ViewWidth(), FieldCountOf(Doc));
+    return RecordColumnWidth(ViewWidth(), FieldCountOf(Doc), MinimumColumn);
 }
 
 int CRecordListBox::ColumnAt(QPoint viewportPoint) const {
-    return RecordColumnAt(viewportPoint.x() + HorizontalOffset(), ViewWidth(), FieldCountOf(Doc));
+    return RecordColumnAt(viewportPoint.x() + HorizontalOffset(), ViewWidth(), FieldCountOf(Doc),
+                          MinimumColumn);
+}
+
+int CRecordListBox::ColumnUnderViewPoint(int viewX) const {
+    const int column = RecordColumnAt(viewX - 1 + HorizontalOffset(), ViewWidth(),
+                                      FieldCountOf(Doc), MinimumColumn);
+    return column < FieldCountOf(Doc) ? column : -1;
 }
 
 int CRecordListBox::ColumnLeft(int column) const {
@@ -132,8 +139,9 @@ void CRecordListBox::UpdateScrollRange() {
     QScrollBar* bar = verticalScrollBar();
     bar->setPageStep(VisibleRows());
     bar->setRange(0, std::max(0, ItemCount - VisibleRows()));
+    MinimumColumn = RecordMinimumColumnWidth(Doc ? Doc->FieldNames() : std::vector<std::string>());
     QScrollBar* sideways = horizontalScrollBar();
-    const int content = RecordContentWidth(ViewWidth(), FieldCountOf(Doc));
+    const int content = RecordContentWidth(ViewWidth(), FieldCountOf(Doc), MinimumColumn);
     sideways->setPageStep(std::max(1, viewport()->width()));
     sideways->setSingleStep(std::max(1, ColumnWidth() / 4));
     sideways->setRange(0, std::max(0, content - viewport()->width()));
@@ -185,8 +193,8 @@ void CRecordListBox::DrawItem(QPainter& painter, int item, const QRect& rect) co
     const int width = ColumnWidth();
     const int offset = HorizontalOffset();
     // Edges below are exclusive, as the rows are laid out in whole pixels: [left, right).
-    const int itemRight =
-        std::max(rect.left() + rect.width(), RecordContentWidth(ViewWidth(), fields) - offset);
+    const int itemRight = std::max(rect.left() + rect.width(),
+                                   RecordContentWidth(ViewWidth(), fields, MinimumColumn) - offset);
     const int itemBottom = rect.top() + rect.height();
 
     painter.drawPixmap(-offset, rect.top() + 2, kStatusIconSize, kStatusIconSize,

@@ -43,6 +43,9 @@ public:
     // Left edge of field column j in viewport coordinates, and the columns' width.
     int ColumnLeft(int column) const;
     int ColumnWidth() const;
+    // The field column under a point of the view above the list (its heading strip): the
+    // view's columns lie one pixel right of the list's, past its border. -1 for none.
+    int ColumnUnderViewPoint(int viewX) const;
     // Re-reads the layout after the fields changed or the view was resized.
     void UpdateScrollRange();
 
@@ -75,4 +78,5 @@ private:
     CTavrolinDoc* Doc;
     int ItemCount = 0;
     int Current = -1;
+    int MinimumColumn;  // the narrowest column the field names allow, set with the fields
 };

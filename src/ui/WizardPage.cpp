@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QPainter>
 #include <QPushButton>
+#include <utility>
 
 #include "ui/ViewArtwork.h"
 
@@ -38,6 +39,19 @@ CWizardPage::CWizardPage(const CFrameLayout& frame, QWidget* parent)
     Place(Cancel, WizardPageCancel, frame.CancelX, kButtonTop, kButtonWidth, kButtonHeight);
     Place(Back, WizardPageBack, frame.BackX, kButtonTop, kButtonWidth, kButtonHeight);
     Place(Next, WizardPageNext, 250, kButtonTop, kButtonWidth, kButtonHeight);
+    // A button widened for a longer text (another language) pushes the ones right of it
+    // along, keeping the gaps the layout has between them.
+    for (auto [left, right] : {std::pair{Cancel, Back}, std::pair{Back, Next}}) {
+        const int gap =
+            std::max(0, Units.X(right == Back ? frame.BackX - frame.CancelX - kButtonWidth
+                                              : 250 - frame.BackX - kButtonWidth));
+        const int overlap = left->geometry().right() + 1 + gap - right->x();
+        if (overlap > 0) {
+            right->move(right->x() + overlap, right->y());
+            if (right == Back)
+                Next->move(Next->x() + overlap, Next->y());
+        }
+    }
     // No Help command exists, so the button is never offered.
     Help->setEnabled(false);
     Help->hide();

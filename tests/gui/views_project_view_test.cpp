@@ -5,6 +5,7 @@
 #include <QToolTip>
 #include <set>
 
+#include "ui/AppFonts.h"
 #include "ui/ProjectView.h"
 #include "ui/RecordColumns.h"
 #include "ui/RecordListBox.h"
@@ -260,6 +261,8 @@ TEST_F(ProjectViewTest, ManyLongFieldsKeepReadableColumnsAndScrollSideways) {
     Show(900, 200);
     const int width = View.ColumnWidth();
     EXPECT_GE(width, kRecordMinimumColumnWidth);
+    // Wide enough for every name: no two headings are cut to the same few letters.
+    EXPECT_GE(width, QFontMetrics(AppFonts().LabelFont).horizontalAdvance("VeryLongFieldName25"));
     QScrollBar* sideways = List().horizontalScrollBar();
     EXPECT_EQ(sideways->maximum(),
               kRecordFirstColumnLeft + kMaxFields * width - List().viewport()->width());
