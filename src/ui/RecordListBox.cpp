@@ -144,7 +144,11 @@ void CRecordListBox::UpdateScrollRange() {
     const int content = RecordContentWidth(ViewWidth(), FieldCountOf(Doc), MinimumColumn);
     sideways->setPageStep(std::max(1, viewport()->width()));
     sideways->setSingleStep(std::max(1, ColumnWidth() / 4));
-    sideways->setRange(0, std::max(0, content - viewport()->width()));
+    // Columns that share the view's width end a little past its edge by design; only columns
+    // held at their readable minimum make the rows scroll sideways.
+    const int fields = FieldCountOf(Doc);
+    const bool heldWide = fields > 0 && ViewWidth() / fields < MinimumColumn;
+    sideways->setRange(0, heldWide ? std::max(0, content - viewport()->width()) : 0);
 }
 
 void CRecordListBox::EnsureVisible(int item) {

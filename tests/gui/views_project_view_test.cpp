@@ -279,6 +279,27 @@ TEST_F(ProjectViewTest, ManyLongFieldsKeepReadableColumnsAndScrollSideways) {
     EXPECT_TRUE(AreaHasColour(rows, QRect(lastLeft, 1, 60, 14), kUnselectedGrey));
 }
 
+TEST_F(ProjectViewTest, OnlyColumnsHeldAtTheirMinimumScrollSideways) {
+    struct Case {
+        const char* List;
+        std::string Text;
+        int Width;
+        bool Scrolls;
+    };
+    const Case cases[] = {
+        {"3 short fields", ListOf(3), 300, false},
+        {"3 short fields, narrow", ListOf(3), 200, true},
+        {"25 long fields", WideList(kMaxFields), 900, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.List);
+        ASSERT_TRUE(OpenProject(c.Text));
+        Show(c.Width, 200);
+        EXPECT_EQ(List().horizontalScrollBar()->maximum() > 0, c.Scrolls);
+        EXPECT_EQ(List().horizontalScrollBar()->isVisible(), c.Scrolls);
+    }
+}
+
 TEST_F(ProjectViewTest, TooltipsShowWholeNamesAndValues) {
     ASSERT_TRUE(OpenProject(WideList(kMaxFields), {StatusSent}));
     Show(900, 200);
