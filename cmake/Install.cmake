@@ -58,8 +58,16 @@ if(TARGET tavrolin)
     install(FILES ${PROJECT_SOURCE_DIR}/res/${TAVROLIN_APP_ID}.desktop
             DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT gui)
     install(FILES ${TAVROLIN_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT gui)
-    install(FILES ${PROJECT_SOURCE_DIR}/res/icons/tavrolin.png
-            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/128x128/apps COMPONENT gui)
+    # The project files' type, so file managers open them with the program.
+    install(FILES ${PROJECT_SOURCE_DIR}/res/tavrolin-mime.xml
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME tavrolin.xml COMPONENT gui)
+    foreach(size 16 22 24 32 48 64 128 256)
+        install(FILES ${PROJECT_SOURCE_DIR}/res/icons/tavrolin-${size}.png
+                DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+                RENAME tavrolin.png COMPONENT gui)
+    endforeach()
+    install(FILES ${PROJECT_SOURCE_DIR}/res/icons/tavrolin.svg
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps COMPONENT gui)
     install(DIRECTORY ${PROJECT_SOURCE_DIR}/res/help/
             DESTINATION ${CMAKE_INSTALL_DATADIR}/tavrolin/help COMPONENT gui)
 endif()

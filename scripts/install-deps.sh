@@ -4,12 +4,16 @@
 #   scripts/install-deps.sh --tests   also what the tests need (GoogleTest, a local SMTP server)
 #   scripts/install-deps.sh --bench   also what building the benchmarks needs
 #   scripts/install-deps.sh --smtp-sink   Postfix's smtp-sink and smtp-source (the SMTP benchmark)
-#   scripts/install-deps.sh --package   also what building and checking the Debian packages needs
+#   scripts/install-deps.sh --package     also what building and checking the Debian packages needs
+#   scripts/install-deps.sh --artwork     what scripts/make-artwork.sh needs
+#   scripts/install-deps.sh --x-session   an X server, window manager and input tool, to try
+#                                         the windows by keyboard as a user would
 set -euo pipefail
 
 packages=(
     build-essential cmake pkg-config
     qt6-base-dev libgl-dev fonts-dejavu-core
+    qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
     libgmime-3.0-dev libsecret-1-dev libssl-dev
     libcli11-dev
 )
@@ -21,7 +25,10 @@ for option in "$@"; do
         --smtp-sink) packages+=(postfix python3) ;;
         --package) packages+=(dpkg-dev fakeroot file lintian desktop-file-utils appstream groff-base
                               man-db) ;;
-        *) echo "usage: $0 [--tests] [--bench] [--smtp-sink] [--package]" >&2; exit 2 ;;
+        --artwork) packages+=(imagemagick qt6-svg-dev) ;;
+        --x-session) packages+=(xvfb xauth openbox xdotool imagemagick) ;;
+        *) echo "usage: $0 [--tests] [--bench] [--smtp-sink] [--package] [--artwork] [--x-session]" >&2
+           exit 2 ;;
     esac
 done
 

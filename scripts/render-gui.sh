@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Renders the main window (with the demo project), each wizard page, the Configure, query
-# and About dialogs and the splash to PNG files on Qt's offscreen platform.
+# and About dialogs, the restart question and the splash to PNG files on Qt's offscreen
+# platform; then the main window again on a dark desktop, at 2x scale and in German, and
+# the dialogs in German.
 # Usage: scripts/render-gui.sh [OUTPUT_FOLDER]   (default: BUILD_DIR/gui-render)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -8,4 +10,9 @@ build_dir=${BUILD_DIR:-build}
 out=${1:-$build_dir/gui-render}
 cmake -S . -B "$build_dir" >/dev/null
 cmake --build "$build_dir" -j "$(nproc)" --target tavrolin-render-gui
-QT_QPA_PLATFORM=offscreen "$build_dir/src/app/tavrolin-render-gui" "$out" examples/demo
+render="$build_dir/src/app/tavrolin-render-gui"
+export QT_QPA_PLATFORM=offscreen
+"$render" "$out" examples/demo
+"$render" "$out" examples/demo --dark-desktop --suffix -dark --main-window-only
+QT_SCALE_FACTOR=2 "$render" "$out" examples/demo --suffix -2x --main-window-only
+"$render" "$out" examples/demo --locale de_DE --suffix -de

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Draws the program's own pictures: the toolbar strip, the program icon and the start-up
-// picture. Run by scripts/make-artwork.sh; the PNG files it writes are kept in res/.
+// Draws the program's own pictures: the toolbar strip (at 1x and 2x, on a transparent
+// ground), the program icon (in the usual icon theme sizes and as SVG) and the start-up
+// picture. Run by scripts/make-artwork.sh; the files it writes are kept in res/.
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygon>
+#include <QSvgGenerator>
 #include <cstdio>
 
 namespace {
@@ -43,11 +45,19 @@ void Envelope(QPainter& p, int x, int y) {
     Line(p, x + 13, y + 4, x + 7, y + 9, kBlack);
 }
 
-// Seven 16 x 15 images: page, folder, diskette, brackets over ABC, clip, two envelopes.
-QImage ToolbarStrip() {
-    QImage image(112, 15, QImage::Format_RGB32);
-    image.fill(kGrey);
+// Seven 16 x 15 images: page, folder, diskette, brackets over ABC, clip, two envelopes,
+// drawn on a transparent ground so they sit on any toolbar. At scale 2 the same drawing is
+// made on a grid twice as fine, with smoothed slants and a sharper "ABC", for HiDPI screens.
+QImage ToolbarStrip(int scale) {
+    QImage image(112 * scale, 15 * scale, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
     QPainter p(&image);
+    p.scale(scale, scale);
+    if (scale > 1) {
+        p.setRenderHint(QPainter::Antialiasing);
+        // Pixel centres of the 1x grid, so lines fall on whole pixels of the fine grid too.
+        p.translate(0.5 - 0.5 / scale, 0.5 - 0.5 / scale);
+    }
 
     // Blank page with a folded corner.
     int x = 0;
@@ -95,7 +105,8 @@ QImage ToolbarStrip() {
     QFont tiny("DejaVu Sans");
     tiny.setPixelSize(7);
     tiny.setBold(true);
-    tiny.setStyleStrategy(QFont::NoAntialias);
+    if (scale == 1)
+        tiny.setStyleStrategy(QFont::NoAntialias);
     p.setFont(tiny);
     p.setPen(kBlack);
     p.drawText(QRect(x, 7, 16, 8), Qt::AlignCenter, "ABC");
@@ -134,7 +145,7 @@ QImage ToolbarStrip() {
     p.drawEllipse(QPoint(x + 12, 3), 3, 3);
     p.setBrush(Qt::NoBrush);
     p.end();
-    return Indexed(image);
+    return image;
 }
 
 void DrawBigEnvelope(QPainter& p, const QRect& r) {
@@ -150,10 +161,8 @@ void DrawBigEnvelope(QPainter& p, const QRect& r) {
     p.drawPath(flap);
 }
 
-QImage ProgramIcon() {
-    QImage image(128, 128, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
+// The icon on a 128 x 128 grid; painted at any size through the painter's scale.
+void DrawProgramIcon(QPainter& p) {
     p.setRenderHint(QPainter::Antialiasing);
     DrawBigEnvelope(p, QRect(8, 30, 100, 68));
     DrawBigEnvelope(p, QRect(20, 42, 100, 68));
@@ -166,8 +175,32 @@ QImage ProgramIcon() {
     p.setFont(font);
     p.setPen(kWhite);
     p.drawText(QRect(70, 8, 52, 52), Qt::AlignCenter, "T");
+}
+
+QImage ProgramIcon(int size) {
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.scale(size / 128.0, size / 128.0);
+    DrawProgramIcon(p);
     return image;
 }
+
+bool WriteScalableIcon(const QString& path) {
+    QSvgGenerator svg;
+    svg.setFileName(path);
+    svg.setSize(QSize(128, 128));
+    svg.setViewBox(QRect(0, 0, 128, 128));
+    svg.setTitle("Tavrolin");
+    QPainter p;
+    if (!p.begin(&svg))
+        return false;
+    DrawProgramIcon(p);
+    return p.end();
+}
+
+// The sizes icon themes look for under hicolor/NxN/apps.
+const int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 
 QImage SplashPicture() {
     QImage image(440, 169, QImage::Format_RGB32);
@@ -209,8 +242,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QString res = QString::fromLocal8Bit(argv[1]);
-    const bool ok = ToolbarStrip().save(res + "/toolbar.png") &&
-                    ProgramIcon().save(res + "/icons/tavrolin.png") &&
-                    SplashPicture().save(res + "/splash.png");
+    bool ok = ToolbarStrip(1).save(res + "/toolbar.png") &&
+              ToolbarStrip(2).save(res + "/toolbar@2x.png") &&
+              WriteScalableIcon(res + "/icons/tavrolin.svg") &&
+              SplashPicture().save(res + "/splash.png");
+    for (int size : kIconSizes)
+        ok = ok && ProgramIcon(size).save(QString("%1/icons/tavrolin-%2.png").arg(res).arg(size));
     return ok ? 0 : 1;
 }

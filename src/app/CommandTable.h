@@ -28,5 +28,12 @@ struct CMenuPopup {
 };
 const std::vector<CMenuPopup>& MenuBarLayout();
 
+// What the user sees of a command, in the user's language: the menu item's text (with its
+// '&' mark, without the key hint), the status bar prompt, and a toolbar button's name.
+QString CommandMenuText(const CCommandInfo& info);
+QString CommandPrompt(const CCommandInfo& info);
+QString CommandButtonName(const CCommandInfo& info);
+QString MenuTitle(const CMenuPopup& popup);
+
 // The nine toolbar slots; 0 is a gap.
 const std::vector<int>& ToolbarLayout();

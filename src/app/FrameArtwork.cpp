@@ -25,15 +25,26 @@ constexpr int kToolbarImageCount = 7;
 QIcon ToolbarImage(int index) {
     EnsureFrameResources();
     static const QPixmap strip(":/tavrolin/toolbar.png");
+    // Drawn anew at twice the size, for screens that scale by 2 (and above).
+    static const QPixmap fineStrip(":/tavrolin/toolbar@2x.png");
     if (index < 0 || index >= kToolbarImageCount || strip.isNull())
         return {};
-    return QIcon(
-        strip.copy(index * kToolbarImageWidth, 0, kToolbarImageWidth, kToolbarImageHeight));
+    QIcon icon(strip.copy(index * kToolbarImageWidth, 0, kToolbarImageWidth, kToolbarImageHeight));
+    if (!fineStrip.isNull()) {
+        QPixmap fine = fineStrip.copy(index * kToolbarImageWidth * 2, 0, kToolbarImageWidth * 2,
+                                      kToolbarImageHeight * 2);
+        fine.setDevicePixelRatio(2.0);
+        icon.addPixmap(fine);
+    }
+    return icon;
 }
 
 QIcon ProgramIcon() {
     EnsureFrameResources();
-    return QIcon(":/tavrolin/icons/tavrolin.png");
+    QIcon icon;
+    for (int size : kProgramIconSizes)
+        icon.addFile(QString(":/tavrolin/icons/tavrolin-%1.png").arg(size), QSize(size, size));
+    return icon;
 }
 
 QPixmap SplashPicture() {

@@ -3,12 +3,12 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QKeyEvent>
 #include <QWidget>
 
 #include "app/CommandEvent.h"
-#include "ui/CommandIds.h"
+#include "mail/SendRun.h"
 #include "platform/BlockingHook.h"
+#include "ui/CommandIds.h"
 #include "ui/GuiServices.h"
 
 CGuiBlockingHook::CGuiBlockingHook(QWidget* mainWindow) : MainWindow(mainWindow) {
@@ -28,21 +28,18 @@ bool CGuiBlockingHook::Poll() {
 
 bool CGuiBlockingHook::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == CCommandEvent::Type()) {
+        // The menu's Pause is the toolbar's: it cancels the call and asks the run to stop.
         if (static_cast<CCommandEvent*>(event)->Id == ID_MESSAGE_PAUSE)
-            CancelBlockingCall();
+            OnPause();
         else
             Gui().Beep();
         return true;
     }
-    // Keys stay keys while a call blocks: no shortcut turns into a command. Menu-bar
-    // mnemonics still open their menus, whose commands then beep like any other.
+    // Keys stay keys while a call blocks: no shortcut turns into a command, and no key
+    // (Esc closing a menu, say) touches the run. Menu-bar mnemonics still open their
+    // menus, whose commands then beep like any other, except Pause.
     if (event->type() == QEvent::Shortcut && qobject_cast<QAction*>(watched))
         return true;
-    if (event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        CancelBlockingCall();
-        return true;
-    }
     if (event->type() == QEvent::Close && watched == MainWindow) {
         Gui().Beep();
         event->ignore();

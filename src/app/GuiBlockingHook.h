@@ -8,9 +8,9 @@
 class QWidget;
 
 // While a socket call of the send run waits, keeps the window alive: painting, record
-// clicks, the toolbar and window state changes go through; a queued menu or shortcut
-// command is consumed with a beep, except Pause, which cancels the blocked call, as Esc
-// does; shortcut keys run no command; closing the main window is refused with a beep.
+// clicks, keys, the toolbar and window state changes go through; a queued menu command is
+// consumed with a beep, except Pause, which pauses the run as the toolbar's Pause does;
+// shortcut keys run no command; closing the main window is refused with a beep.
 // Installed for its lifetime.
 class CGuiBlockingHook : public QObject {
 public:

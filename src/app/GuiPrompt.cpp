@@ -5,10 +5,11 @@
 #include <QCursor>
 #include <QString>
 
+#include "app/CoreTexts.h"
 #include "ui/GuiServices.h"
 
 MessageAnswer CGuiPrompt::ShowMessage(const std::string& text, MessageStyle style) {
-    return Gui().MessageBox(Parent, QString::fromStdString(text), style);
+    return Gui().MessageBox(Parent, TranslateCoreText(text), style);
 }
 
 void CGuiPrompt::BeginBusy() {

@@ -21,6 +21,7 @@
 
 #include "app/CommandEvent.h"
 #include "app/CommandTable.h"
+#include "app/CoreTexts.h"
 #include "app/FrameArtwork.h"
 #include "app/GuiBlockingHook.h"
 #include "app/PasswordDlg.h"
@@ -34,17 +35,13 @@
 #include "ui/ConfigureDlg.h"
 #include "ui/GuiServices.h"
 #include "ui/HelpWindow.h"
+#include "ui/MessageText.h"
 #include "ui/MessageView.h"
 #include "ui/ProjectView.h"
 
 namespace {
 
 const char kTitle[] = "Tavrolin";
-const char kReady[] = "Ready";
-const char kAttachTitle[] = "Attach";
-const char kAttachFilter[] = "All Files (*)";
-const char kSaveAsTitle[] = "Save As";
-const char kProjectFilter[] = "Project (*.prj)";
 const QPoint kFieldMenuOffset(86, 67);
 const QSize kToolbarImage(16, 15);
 const QSize kToolbarButton(24, 22);
@@ -58,6 +55,12 @@ QString RecentFileText(int number, const std::string& path) {
         shown = info.fileName();
     shown.replace("&", "&&");
     return QString("&%1 %2").arg(number).arg(shown);
+}
+
+// The project's file name; "Untitled", in the user's language, before it has one.
+QString ProjectTitle(const CTavrolinDoc& doc) {
+    const std::string title = doc.GetTitle();
+    return doc.GetPathName().empty() ? TranslateCoreText(title) : QString::fromStdString(title);
 }
 
 bool IsInside(const QWidget* widget, const QWidget* ancestor) {
@@ -168,9 +171,8 @@ QAction* CMainFrame::MakeMenuAction(int id, QMenu* menu) {
     const CCommandInfo* info = FindCommand(id);
     auto* action = new QAction(menu ? static_cast<QObject*>(menu) : this);
     if (info) {
-        QString text = info->MenuText ? QString(info->MenuText) : QString();
-        action->setText(text.section('\t', 0, 0));
-        action->setStatusTip(info->Prompt);
+        action->setText(CommandMenuText(*info));
+        action->setStatusTip(CommandPrompt(*info));
         action->setShortcuts(info->Keys);
     }
     connect(action, &QAction::triggered, this, [this, id] { PostMenuCommand(id); });
@@ -184,7 +186,7 @@ QAction* CMainFrame::MakeMenuAction(int id, QMenu* menu) {
 
 void CMainFrame::CreateMenus() {
     for (const CMenuPopup& popup : MenuBarLayout()) {
-        QMenu* menu = menuBar()->addMenu(popup.Title);
+        QMenu* menu = menuBar()->addMenu(MenuTitle(popup));
         for (int item : popup.Items) {
             if (item == kMenuSeparator) {
                 menu->addSeparator();
@@ -221,7 +223,7 @@ void CMainFrame::RebuildRecentFileMenu() {
             action->setText(RecentFileText(static_cast<int>(i) + 1, files[i]));
             action->setVisible(true);
         } else if (i == 0) {
-            action->setText("Recent File");
+            action->setText(tr("Recent File"));
             action->setVisible(true);
         } else {
             action->setVisible(false);
@@ -232,6 +234,7 @@ void CMainFrame::RebuildRecentFileMenu() {
 void CMainFrame::CreateToolbar() {
     ToolBarWidget = new QToolBar(this);
     ToolBarWidget->setObjectName("toolbar");
+    ToolBarWidget->setWindowTitle(tr("Toolbar"));
     ToolBarWidget->setMovable(false);
     ToolBarWidget->setFloatable(false);
     ToolBarWidget->setIconSize(kToolbarImage);
@@ -243,16 +246,19 @@ void CMainFrame::CreateToolbar() {
         }
         const CCommandInfo* info = FindCommand(id);
         auto* action = new QAction(ToolbarImage(info ? info->ToolbarImage : -1), QString(), this);
-        if (info) {
-            action->setStatusTip(info->Prompt);
-            action->setToolTip(QString(info->MenuText ? info->MenuText : info->Prompt)
-                                   .section('\t', 0, 0)
-                                   .remove('&'));
-        }
+        const QString name = info ? CommandButtonName(*info) : QString();
+        const QString prompt = info ? CommandPrompt(*info) : QString();
+        // The button shows only its picture; the text is what tooltips and screen readers say.
+        action->setText(name);
+        action->setStatusTip(prompt);
+        action->setToolTip(name);
         connect(action, &QAction::triggered, this, [this, id] { ExecuteCommand(id); });
         ToolBarWidget->addAction(action);
-        if (QWidget* button = ToolBarWidget->widgetForAction(action))
+        if (QWidget* button = ToolBarWidget->widgetForAction(action)) {
             button->setFixedSize(kToolbarButton);
+            button->setAccessibleName(name);
+            button->setAccessibleDescription(prompt);
+        }
         ToolbarActions[id] = action;
     }
     addToolBar(Qt::TopToolBarArea, ToolBarWidget);
@@ -262,8 +268,10 @@ void CMainFrame::CreateStatusBar() {
     QStatusBar* bar = statusBar();
     bar->setSizeGripEnabled(false);
     bar->setFont(AppFonts().ListFont);
-    Pane0 = new QLabel(kReady, bar);
+    Pane0 = new QLabel(tr("Ready"), bar);
     Pane1 = new QLabel(bar);
+    Pane0->setAccessibleName(tr("Prompt"));
+    Pane1->setAccessibleName(tr("Status"));
     for (QLabel* pane : {Pane0, Pane1}) {
         pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         pane->setFont(AppFonts().ListFont);
@@ -276,11 +284,11 @@ void CMainFrame::CreateStatusBar() {
 }
 
 void CMainFrame::UpdateCaption() {
-    setWindowTitle(QString("%1 - %2").arg(kTitle, QString::fromStdString(Doc.GetTitle())));
+    setWindowTitle(QString("%1 - %2").arg(kTitle, ProjectTitle(Doc)));
 }
 
 void CMainFrame::SetStatusText(const std::string& text) {
-    Pane1->setText(QString::fromStdString(text));
+    Pane1->setText(TranslateCoreText(text));
 }
 
 QToolButton* CMainFrame::ToolbarButton(int id) {
@@ -339,7 +347,7 @@ bool CMainFrame::event(QEvent* event) {
     }
     if (event->type() == QEvent::StatusTip) {
         const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
-        Pane0->setText(tip.isEmpty() ? QString(kReady) : tip);
+        Pane0->setText(tip.isEmpty() ? tr("Ready") : tip);
         return true;
     }
     return QMainWindow::event(event);
@@ -393,7 +401,7 @@ void CMainFrame::SetCurrentDocument(CTavrolinDoc* doc) {
         return;
     for (int i = 0; i < doc->GetFieldCount() && i < ID_FIELD_LAST - ID_FIELD_FIRST + 1; ++i) {
         const int id = ID_FIELD_FIRST + i;
-        QAction* item = FieldPopup->addAction(QString::fromStdString(doc->GetFieldName(i)));
+        QAction* item = FieldPopup->addAction(DecodeText(doc->GetFieldName(i)));
         item->setData(id);
     }
 }
@@ -401,7 +409,7 @@ void CMainFrame::SetCurrentDocument(CTavrolinDoc* doc) {
 bool CMainFrame::SaveModified(CTavrolinDoc& doc) {
     if (!doc.IsModified())
         return true;
-    const QString text = QString("Save changes to %1?").arg(QString::fromStdString(doc.GetTitle()));
+    const QString text = tr("Save changes to %1?").arg(ProjectTitle(doc));
     switch (Gui().AskSaveChanges(this, text)) {
         case SaveChangesAnswer::Yes:
             return SaveDocument(false);
@@ -416,7 +424,8 @@ bool CMainFrame::SaveModified(CTavrolinDoc& doc) {
 bool CMainFrame::SaveDocument(bool askForName) {
     std::string path = Doc.GetPathName();
     if (askForName || path.empty()) {
-        const QString chosen = Gui().GetSaveFileName(this, kSaveAsTitle, kProjectFilter, "prj");
+        const QString chosen =
+            Gui().GetSaveFileName(this, tr("Save As"), tr("Project (*.prj)"), "prj");
         if (chosen.isEmpty())
             return false;
         path = chosen.toStdString();
@@ -468,6 +477,9 @@ void CMainFrame::OnSend() {
         hook.emplace(this);
     CResult failure;
     const SendEnding ending = ::OnSend(context, &failure);
+    // The run leaves its last progress text in the pane; a pause is said as such.
+    if (ending == SendEnding::Paused)
+        Pane1->setText(tr("Paused"));
     // The run ends with the reason it stopped short, the server's own words included.
     if (ending != SendEnding::Paused && failure.Failed() && !failure.Describe().empty())
         GuiPrompt.ShowMessage(failure.Describe(), MessageStyle::OkExclamation);
@@ -490,7 +502,7 @@ void CMainFrame::OnPause() {
 void CMainFrame::OnAttach() {
     if (!CurrentDocument)
         return;
-    const QStringList files = Gui().GetOpenFileNames(this, kAttachTitle, kAttachFilter);
+    const QStringList files = Gui().GetOpenFileNames(this, tr("Attach"), tr("All Files (*)"));
     if (files.isEmpty())
         return;
     // The pane's edits go into the document first, so showing the attachment keeps them.
@@ -531,5 +543,5 @@ void CMainFrame::ShowHelpContents() {
 
 void CMainFrame::OnHelpContents() {
     if (!ShowHelpWindow(this))
-        Gui().MessageBox(this, "Failed to launch help.", MessageStyle::OkExclamation);
+        Gui().MessageBox(this, tr("Failed to launch help."), MessageStyle::OkExclamation);
 }

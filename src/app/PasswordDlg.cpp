@@ -8,10 +8,14 @@
 
 CPasswordDlg::CPasswordDlg(const QString& user, const QString& server, QWidget* parent)
     : QDialog(parent), Edit(new QLineEdit(this)) {
-    setWindowTitle("SMTP Password");
+    setWindowTitle(tr("SMTP Password"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QString("Password for %1 on %2:").arg(user, server), this));
+    auto* label = new QLabel(tr("Password for %1 on %2:").arg(user, server), this);
+    label->setBuddy(Edit);
+    layout->addWidget(label);
     Edit->setEchoMode(QLineEdit::Password);
+    Edit->setAccessibleName(tr("Password"));
+    Edit->setAccessibleDescription(tr("The SMTP password for %1 on %2").arg(user, server));
     layout->addWidget(Edit);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -5,11 +5,12 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QScreen>
 #include <QThread>
 
 #include "app/FrameArtwork.h"
-#include "app/GreyDialogs.h"
 #include "app/MainFrame.h"
+#include "app/ProgramLook.h"
 #include "platform/ProfileFile.h"
 #include "platform/UserPaths.h"
 #include "ui/AboutDlg.h"
@@ -21,8 +22,6 @@
 
 namespace {
 
-const char kOpenTitle[] = "File Open";
-const char kOpenFilter[] = "Project (*.prj);;All Files (*)";
 constexpr std::size_t kShortestProjectPath = 4;
 
 bool SameFile(const std::string& a, const std::string& b) {
@@ -58,9 +57,25 @@ void CTavrolinApp::SetWizard(IProjectWizard* wizard) {
     WizardOverride = wizard;
 }
 
-bool CTavrolinApp::InitInstance() {
+std::string CTavrolinApp::ProjectArgument(const QStringList& arguments) {
+    bool optionsEnded = false;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (!optionsEnded && argument == QStringLiteral("--")) {
+            optionsEnded = true;
+            continue;
+        }
+        if (!optionsEnded && argument.startsWith(QChar(u'-')))
+            continue;
+        // A file manager hands over a path; a relative one is taken from where we started.
+        return QFileInfo(argument).absoluteFilePath().toStdString();
+    }
+    return {};
+}
+
+bool CTavrolinApp::InitInstance(const std::string& projectToOpen) {
     if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance()))
-        ApplyGreyDialogs(*application);
+        ApplyProgramLook(*application);
     RecentFileList.Load(SettingsFilePath());
     ShowMaximized = true;
     SetAppFonts(CreateStandardFonts());
@@ -72,10 +87,11 @@ bool CTavrolinApp::InitInstance() {
     QThread::msleep(SplashDurationMs());
     splash->hide();
 
-    const std::string lastProject =
-        GetProfileString(SettingsFilePath(), "Settings", "CurrentProjectFile", "");
-    if (lastProject.size() < kShortestProjectPath ||
-        OpenDocumentFile(lastProject) != OpenResult::Opened)
+    const std::string project =
+        !projectToOpen.empty()
+            ? projectToOpen
+            : GetProfileString(SettingsFilePath(), "Settings", "CurrentProjectFile", "");
+    if (project.size() < kShortestProjectPath || OpenDocumentFile(project) != OpenResult::Opened)
         OnFileNew();
 
     splash.reset();
@@ -114,16 +130,25 @@ void CTavrolinApp::DestroyFrame() {
 void CTavrolinApp::ShowMainWindow() {
     if (!Frame || Frame->isVisible())
         return;
-    if (ShowMaximized)
+    if (ShowMaximized) {
+        // The window manager maximizes in its own time; a dialog opened over the window
+        // at once is placed by the size asked for now.
+        if (const QScreen* screen = Frame->screen())
+            Frame->setGeometry(screen->availableGeometry());
         Frame->showMaximized();
-    else
+    } else {
         Frame->show();
+    }
+    QCoreApplication::processEvents();
 }
 
 bool CTavrolinApp::OnFileNew() {
     if (Frame && !Doc.BeforeCloseFrame())
         return false;
-    const bool created = CreateFrame();
+    // The first wizard stands over the main window, which stays when it is cancelled: a
+    // project made elsewhere can still be opened from there.
+    if (CreateFrame())
+        ShowMainWindow();
     // The pages live for one wizard run: a new project starts from blank answers.
     if (!WizardOverride)
         OwnWizard = std::make_unique<CGuiWizard>(Frame.get());
@@ -131,10 +156,10 @@ bool CTavrolinApp::OnFileNew() {
     const bool made = Doc.NewProject();
     Doc.SetWizard(nullptr);
     OwnWizard.reset();
-    if (!made && created)
-        DestroyFrame();
-    if (Frame)
-        Frame->UpdateCaption();
+    // A cancelled wizard leaves the document emptied: the panes show so.
+    if (!made)
+        Doc.RefreshViews();
+    Frame->UpdateCaption();
     return made;
 }
 
@@ -160,7 +185,8 @@ CTavrolinApp::OpenResult CTavrolinApp::OpenDocumentFile(const std::string& path)
 }
 
 void CTavrolinApp::OnFileOpen() {
-    const QString path = Gui().GetOpenFileName(Frame.get(), kOpenTitle, kOpenFilter);
+    const QString path =
+        Gui().GetOpenFileName(Frame.get(), tr("File Open"), tr("Project (*.prj);;All Files (*)"));
     if (!path.isEmpty())
         OpenDocumentFile(path.toStdString());
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QObject>
+#include <QStringList>
 #include <memory>
 #include <string>
 
@@ -24,8 +25,12 @@ public:
     CTavrolinApp();
     ~CTavrolinApp() override;
 
-    // Start-up: dialogs, recent files, fonts, splash, then the last project or a new one.
-    bool InitInstance();
+    // Start-up: dialogs, recent files, fonts, splash, then the project asked for (a path
+    // from the command line), else the last project, else a new one.
+    bool InitInstance(const std::string& projectToOpen = {});
+    // The project named on the command line (`tavrolin [PROJECT.prj]`), made absolute;
+    // empty when none is named. arguments as QCoreApplication::arguments() gives them.
+    static std::string ProjectArgument(const QStringList& arguments);
     // Writes the recent-file list; returns exitCode.
     int ExitInstance(int exitCode);
 

@@ -4,6 +4,7 @@
 
 #include "app/CommandLine.h"
 #include "app/TavrolinApp.h"
+#include "app/Translations.h"
 
 int main(int argc, char** argv) {
     // Answered before Qt starts, so they need no display.
@@ -20,10 +21,12 @@ int main(int argc, char** argv) {
     // The program ends when its main window closes, not when a message box does.
     QApplication::setQuitOnLastWindowClosed(false);
 
+    InstallTranslations(application, QLocale::system());
+
     CTavrolinApp app;
     QObject::connect(&app, &CTavrolinApp::MainWindowClosed, &application, &QApplication::quit,
                      Qt::QueuedConnection);
-    app.InitInstance();
+    app.InitInstance(CTavrolinApp::ProjectArgument(QApplication::arguments()));
     if (!app.MainFrame())
         return app.ExitInstance(0);
     return app.ExitInstance(QApplication::exec());

@@ -171,7 +171,8 @@ SendEnding CSendRun::Run() {
 
     int start = std::max(0, Doc.GetResumeIndex());
     if (start > 0 && Prompt &&
-        Prompt->ShowMessage(kRestartQuestion, MessageStyle::YesNoQuestion) == MessageAnswer::Yes)
+        Prompt->ShowMessage(kRestartQuestion, MessageStyle::YesNoQuestionDefaultNo) ==
+            MessageAnswer::Yes)
         start = 0;
     if (start > 0)
         start = ResumePoint(start);

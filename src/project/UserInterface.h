@@ -9,7 +9,14 @@
 enum class MessageStyle {
     OkExclamation,  // OK button, exclamation icon
     YesNoQuestion,  // Yes and No buttons, question icon
+    // As YesNoQuestion, with No as the default button: for questions whose Yes cannot be
+    // undone, so a hasty Return does not choose it.
+    YesNoQuestionDefaultNo,
 };
+
+inline bool IsQuestion(MessageStyle style) {
+    return style != MessageStyle::OkExclamation;
+}
 
 enum class MessageAnswer { Ok, Yes, No };
 

@@ -8,7 +8,7 @@
 #include "ui/DialogLayout.h"
 
 CAboutDlg::CAboutDlg(const QIcon& icon, QWidget* parent) : QDialog(parent) {
-    setWindowTitle("About Tavrolin");
+    setWindowTitle(tr("About Tavrolin"));
     setFont(DialogFont());
     const CDialogUnits du(font());
 
@@ -17,9 +17,10 @@ CAboutDlg::CAboutDlg(const QIcon& icon, QWidget* parent) : QDialog(parent) {
     PlaceControl(picture, du.Rect(11, 17, 20, 20));
     auto* name = new QLabel("Tavrolin", this);
     PlaceControl(name, du.Rect(40, 10, 119, 8));
-    auto* version = new QLabel(QStringLiteral("Version " TAVROLIN_VERSION), this);
+    auto* version = new QLabel(
+        tr("Version %1").arg(QStringLiteral(TAVROLIN_VERSION).section(QChar(u'.'), 0, 1)), this);
     PlaceControl(version, du.Rect(40, 25, 119, 8));
-    auto* ok = new QPushButton("OK", this);
+    auto* ok = new QPushButton(tr("OK"), this);
     ok->setDefault(true);
     SetControlId(ok, 1);
     PlaceControl(ok, du.Rect(176, 6, 32, 14));

@@ -64,6 +64,11 @@ QWidget* FindControl(const QWidget* dialog, int id) {
     return nullptr;
 }
 
+void SetTabOrder(const std::vector<QWidget*>& controls) {
+    for (std::size_t i = 1; i < controls.size(); ++i)
+        QWidget::setTabOrder(controls[i - 1], controls[i]);
+}
+
 void FitDialogToControls(QWidget* dialog, QSize minimum) {
     QRect bounds(QPoint(0, 0), minimum);
     const int margin = 6;

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QRect>
 #include <QWidget>
+#include <vector>
 
 // Places dialog controls by dialog units: a horizontal unit is a quarter of the dialog
 // font's average character width, a vertical unit an eighth of its height.
@@ -35,6 +36,10 @@ template <class T>
 T* FindControlAs(const QWidget* dialog, int id) {
     return qobject_cast<T*>(FindControl(dialog, id));
 }
+
+// Tab moves through controls in the order given: the order they are laid out in, which
+// is not always the order they were made in.
+void SetTabOrder(const std::vector<QWidget*>& controls);
 
 // Grows a dialog so every child fits, keeping at least the given size.
 void FitDialogToControls(QWidget* dialog, QSize minimum);

@@ -14,11 +14,9 @@ const char kCaption[] = "Tavrolin";
 class CDesktopGuiServices : public IGuiServices {
 public:
     MessageAnswer MessageBox(QWidget* parent, const QString& text, MessageStyle style) override {
-        const bool question = style == MessageStyle::YesNoQuestion;
-        QMessageBox box(question ? QMessageBox::Question : QMessageBox::Warning, kCaption, text,
-                        question ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok, parent);
-        const int result = box.exec();
-        if (!question)
+        const std::unique_ptr<QMessageBox> box = MakeMessageBox(parent, text, style);
+        const int result = box->exec();
+        if (!IsQuestion(style))
             return MessageAnswer::Ok;
         return result == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
     }
@@ -61,6 +59,18 @@ CDesktopGuiServices& DesktopServices() {
 IGuiServices* Installed = nullptr;
 
 }  // namespace
+
+std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, const QString& text,
+                                            MessageStyle style) {
+    const bool question = IsQuestion(style);
+    auto box = std::make_unique<QMessageBox>(
+        question ? QMessageBox::Question : QMessageBox::Warning, kCaption, text,
+        question ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok, parent);
+    if (question)
+        box->setDefaultButton(style == MessageStyle::YesNoQuestionDefaultNo ? QMessageBox::No
+                                                                            : QMessageBox::Yes);
+    return box;
+}
 
 SaveChangesAnswer IGuiServices::AskSaveChanges(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::Question, kCaption, text,

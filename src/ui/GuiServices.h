@@ -3,12 +3,14 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 #include "project/UserInterface.h"
 
 class QAction;
 class QDialog;
 class QMenu;
+class QMessageBox;
 class QPoint;
 class QWidget;
 
@@ -37,6 +39,10 @@ public:
     // Shows a popup menu at globalPos; the chosen action, nullptr when dismissed.
     virtual QAction* ExecPopupMenu(QMenu& menu, const QPoint& globalPos);
 };
+
+// The message box MessageBox shows: icon, buttons and default button follow the style.
+std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, const QString& text,
+                                            MessageStyle style);
 
 IGuiServices& Gui();
 // Installs services (tests); nullptr restores the real dialogs.

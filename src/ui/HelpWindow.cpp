@@ -16,7 +16,7 @@ const char kContentsPage[] = "index.html";
 CHelpWindow::CHelpWindow(QWidget* owner)
     : QWidget(owner, Qt::Window), Pages(new QTextBrowser(this)) {
     setObjectName("HelpWindow");
-    setWindowTitle("Tavrolin Help");
+    setWindowTitle(tr("Tavrolin Help"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Pages);

@@ -10,12 +10,18 @@
 #include "project/TavrolinDoc.h"
 #include "ui/DialogLayout.h"
 #include "ui/GuiServices.h"
+#include "ui/ListEncoding.h"
 #include "ui/MessageText.h"
 
 const std::vector<std::string>& QueryOperatorTexts() {
     static const std::vector<std::string> kTexts = {
-        "equals",    "does not equal",     "greater than",        "greater than or equal",
-        "less than", "less than or equal", "valid email address",
+        QT_TRANSLATE_NOOP("CListQueryDlg", "equals"),
+        QT_TRANSLATE_NOOP("CListQueryDlg", "does not equal"),
+        QT_TRANSLATE_NOOP("CListQueryDlg", "greater than"),
+        QT_TRANSLATE_NOOP("CListQueryDlg", "greater than or equal"),
+        QT_TRANSLATE_NOOP("CListQueryDlg", "less than"),
+        QT_TRANSLATE_NOOP("CListQueryDlg", "less than or equal"),
+        QT_TRANSLATE_NOOP("CListQueryDlg", "valid email address"),
     };
     return kTexts;
 }
@@ -24,7 +30,7 @@ namespace {
 
 void FillOperators(QComboBox* list) {
     for (const std::string& text : QueryOperatorTexts())
-        list->addItem(QString::fromStdString(text));
+        list->addItem(CListQueryDlg::tr(text.c_str()));
 }
 
 }  // namespace
@@ -34,18 +40,18 @@ CListQueryDlg::CListQueryDlg(const std::vector<std::string>& fieldNames, QWidget
       Field1(new QComboBox(this)),
       Operator1(new QComboBox(this)),
       Operand1(new QLineEdit(this)),
-      And(new QRadioButton(QStringLiteral("And"), this)),
+      And(new QRadioButton(tr("And"), this)),
       Field2(new QComboBox(this)),
       Operator2(new QComboBox(this)),
       Operand2(new QLineEdit(this)),
-      Or(new QRadioButton(QStringLiteral("Or"), this)),
+      Or(new QRadioButton(tr("Or"), this)),
       Join(new QButtonGroup(this)) {
-    setWindowTitle(QStringLiteral("List Query"));
+    setWindowTitle(tr("List Query"));
     setFont(DialogFont());
     const CDialogUnits units(font());
 
-    auto* ok = new QPushButton(QStringLiteral("&OK"), this);
-    auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    auto* ok = new QPushButton(tr("&OK"), this);
+    auto* cancel = new QPushButton(tr("&Cancel"), this);
     struct ControlLayout {
         QWidget* Control;
         int Id, X, Y, Width, Height;
@@ -70,12 +76,32 @@ CListQueryDlg::CListQueryDlg(const std::vector<std::string>& fieldNames, QWidget
     // "Or" sits right of "And"; keep the two apart when the font widens "And".
     if (Or->x() < And->geometry().right() + 4)
         Or->move(And->geometry().right() + 4, Or->y());
+    const struct {
+        QWidget* Control;
+        QString Name;
+        QString Description;
+    } names[] = {
+        {Field1, tr("Field of the first condition"), tr("The field the first condition tests")},
+        {Operator1, tr("Test of the first condition"), tr("How the field is compared")},
+        {Operand1, tr("Value of the first condition"), tr("The text the field is compared with")},
+        {Field2, tr("Field of the second condition"), tr("The field the second condition tests")},
+        {Operator2, tr("Test of the second condition"), tr("How the field is compared")},
+        {Operand2, tr("Value of the second condition"), tr("The text the field is compared with")},
+        {And, And->text(), tr("Records must meet both conditions")},
+        {Or, Or->text(), tr("Records must meet at least one of the conditions")},
+    };
+    for (const auto& n : names) {
+        n.Control->setAccessibleName(n.Name);
+        n.Control->setAccessibleDescription(n.Description);
+    }
     Join->addButton(And, 0);
     Join->addButton(Or, 1);
     ok->setDefault(true);
     cancel->setAutoDefault(false);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    SetTabOrder({Field1, Operator1, Operand1, And, Or, Field2, Operator2, Operand2, ok, cancel});
+    Field1->setFocus();
     FitDialogToControls(this, QSize(units.X(283), units.Y(84)));
 
     FillOperators(Operator1);
@@ -120,7 +146,9 @@ bool RunListQuery(CTavrolinDoc& doc, QWidget* parent) {
     CListQueryDlg dialog(doc.FieldNames(), parent);
     if (Gui().ExecDialog(dialog) != QDialog::Accepted)
         return false;
-    const CListQuery q = dialog.Query();
+    CListQuery q = dialog.Query();
+    q.FirstOperand = TextInListEncoding(dialog.FirstOperand()->text(), doc);
+    q.SecondOperand = TextInListEncoding(dialog.SecondOperand()->text(), doc);
     doc.SelectOnQuery(q.FirstField, q.FirstOperator, q.FirstOperand, q.Conjunction, q.SecondField,
                       q.SecondOperator, q.SecondOperand);
     return true;

@@ -13,12 +13,12 @@
 #include <QPlainTextEdit>
 #include <QStringList>
 #include <QToolButton>
-#include <QValidator>
+#include <tuple>
 
-#include "ui/CommandIds.h"
 #include "message/TextCharset.h"
 #include "project/TavrolinDoc.h"
 #include "ui/AppFonts.h"
+#include "ui/CommandIds.h"
 #include "ui/DialogLayout.h"
 #include "ui/MessageText.h"
 #include "ui/ViewColours.h"
@@ -32,36 +32,14 @@ constexpr int kSubjectTop = 26;
 constexpr int kSubjectHeight = 20;
 constexpr int kLabelLeft = 4;
 
-// The Subject line does not scroll sideways: typing stops where the line is full. Shorter
-// texts (deleting) are always let through, so an over-long loaded subject can be edited.
-class CFitsWidthValidator : public QValidator {
-public:
-    explicit CFitsWidthValidator(QLineEdit* edit) : QValidator(edit), Edit(edit) {
-        // The line edit already holds the new text while validating: keep the one before.
-        connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) { Shown = text; });
-    }
-
-    State validate(QString& input, int&) const override {
-        if (input.size() <= Shown.size())
-            return Acceptable;
-        const QMargins margins = Edit->textMargins();
-        // The line edit keeps a small inner margin and room for the caret.
-        const int room = Edit->contentsRect().width() - margins.left() - margins.right() - 6;
-        return Edit->fontMetrics().horizontalAdvance(input) <= room ? Acceptable : Invalid;
-    }
-
-private:
-    QLineEdit* Edit;
-    QString Shown;
-};
-
 QString AttachmentCaption(const std::string& attachments) {
     QStringList names;
     for (const QString& path :
          QString::fromStdString(attachments).split(QChar(u';'), Qt::SkipEmptyParts))
         names << QFileInfo(path.trimmed()).fileName();
-    return names.isEmpty() ? QString()
-                           : QStringLiteral("Attachment: ") + names.join(QStringLiteral(", "));
+    return names.isEmpty()
+               ? QString()
+               : CMessageView::tr("Attachment: %1").arg(names.join(QStringLiteral(", ")));
 }
 
 }  // namespace
@@ -72,6 +50,8 @@ CMessageView::CMessageView(CTavrolinDoc* doc, QWidget* parent)
       BodyEdit(new QPlainTextEdit(this)),
       ToCombo(new QComboBox(this)),
       SubjectEdit(new QLineEdit(this)),
+      ToLabel(new QLabel(this)),
+      SubjectLabel(new QLabel(this)),
       AttachmentText(new QLabel(this)),
       RemoveAttachment(new QToolButton(this)) {
     const CAppFonts& fonts = AppFonts();
@@ -93,16 +73,38 @@ CMessageView::CMessageView(CTavrolinDoc* doc, QWidget* parent)
     SubjectEdit->setObjectName(QStringLiteral("Subject"));
     SetControlId(SubjectEdit, kSubjectId);
     SubjectEdit->setFont(fonts.ListFont);
-    SubjectEdit->setValidator(new CFitsWidthValidator(SubjectEdit));
 
     AttachmentText->setFont(fonts.ListFont);
     AttachmentText->setObjectName(QStringLiteral("Attachments"));
     RemoveAttachment->setText(QStringLiteral("x"));
-    RemoveAttachment->setToolTip(QStringLiteral("Remove the attachment"));
+    RemoveAttachment->setToolTip(tr("Remove the attachment"));
+    RemoveAttachment->setAccessibleName(tr("Remove the attachment"));
+    RemoveAttachment->setAccessibleDescription(tr("The mail goes out without the attached files"));
     RemoveAttachment->setObjectName(QStringLiteral("RemoveAttachments"));
     connect(RemoveAttachment, &QToolButton::clicked, this, &CMessageView::OnRemoveAttachments);
     AttachmentText->hide();
     RemoveAttachment->hide();
+
+    // Labels of their own, not painted text, so screen readers know what each control is.
+    for (const auto& [label, text, buddy] :
+         {std::tuple{ToLabel, tr("To:"), static_cast<QWidget*>(ToCombo)},
+          std::tuple{SubjectLabel, tr("Subject:"), static_cast<QWidget*>(SubjectEdit)}}) {
+        label->setText(text);
+        label->setFont(fonts.LabelFont);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        QPalette black = label->palette();
+        black.setColor(QPalette::WindowText, Qt::black);
+        label->setPalette(black);
+        label->setBuddy(buddy);
+    }
+    BodyEdit->setAccessibleName(tr("Message"));
+    BodyEdit->setAccessibleDescription(
+        tr("The text every record is sent; [[Field]] stands for that field of the record"));
+    ToCombo->setAccessibleName(tr("To"));
+    ToCombo->setAccessibleDescription(tr("The field of the list that holds each e-mail address"));
+    SubjectEdit->setAccessibleName(tr("Subject"));
+    SubjectEdit->setAccessibleDescription(tr("The subject line of every mail"));
+    AttachmentText->setAccessibleName(tr("Attachments"));
 
     SubjectEdit->installEventFilter(this);
     ToCombo->installEventFilter(this);
@@ -242,13 +244,16 @@ bool CMessageView::eventFilter(QObject* watched, QEvent* event) {
 void CMessageView::LayoutControls() {
     // The labels' column is widened when the label font would clip "Subject:".
     const QFontMetrics labels(AppFonts().LabelFont);
-    const int labelWidth = std::max(labels.horizontalAdvance(QStringLiteral("To:")),
-                                    labels.horizontalAdvance(QStringLiteral("Subject:")));
+    const int labelWidth =
+        std::max(labels.horizontalAdvance(tr("To:")), labels.horizontalAdvance(tr("Subject:")));
     const int controlLeft = std::max(kStandardControlLeft, kLabelLeft + labelWidth + 4);
     const int comboHeight = std::min(kSubjectTop - kToTop - 1, ToCombo->sizeHint().height());
     ToCombo->setGeometry(controlLeft, kToTop, kControlWidth, std::max(comboHeight, 20));
     SubjectEdit->setGeometry(controlLeft, kSubjectTop, kControlWidth, kSubjectHeight);
     BodyEdit->setGeometry(0, kStripHeight, width(), std::max(0, height() - kStripHeight));
+    const int labelRight = controlLeft - 2;
+    ToLabel->setGeometry(kLabelLeft, 3, labelRight - kLabelLeft, 20);
+    SubjectLabel->setGeometry(kLabelLeft, 26, labelRight - kLabelLeft, 20);
 
     const int attachLeft = controlLeft + kControlWidth + 10;
     const int buttonSize = kSubjectHeight;
@@ -269,15 +274,7 @@ void CMessageView::paintEvent(QPaintEvent*) {
     painter.drawLine(0, 0, right - 1, 0);
     painter.setPen(kDarkGrey);
     painter.drawLine(right - 1, bottom - 1, 1, bottom - 1);
-
-    painter.setFont(AppFonts().LabelFont);
-    painter.setPen(Qt::black);
-    const int labelRight = ToCombo->x() - 2;
-    const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
-    painter.drawText(QRect(kLabelLeft, 3, labelRight - kLabelLeft, 20), flags,
-                     QStringLiteral("To:"));
-    painter.drawText(QRect(kLabelLeft, 26, labelRight - kLabelLeft, 20), flags,
-                     QStringLiteral("Subject:"));
+    // The labels "To:" and "Subject:" are the ToLabel and SubjectLabel widgets over the strip.
 }
 
 void CMessageView::resizeEvent(QResizeEvent* event) {

@@ -62,6 +62,8 @@ private:
     QPlainTextEdit* BodyEdit;
     QComboBox* ToCombo;
     QLineEdit* SubjectEdit;
+    QLabel* ToLabel;
+    QLabel* SubjectLabel;
     QLabel* AttachmentText;
     QToolButton* RemoveAttachment;
     bool Loading = false;

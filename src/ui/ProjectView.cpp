@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/ProjectView.h"
 
+#include <QHelpEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QToolTip>
 
 #include "project/TavrolinDoc.h"
 #include "ui/AppFonts.h"
 #include "ui/MessageText.h"
+#include "ui/RecordColumns.h"
 #include "ui/RecordListBox.h"
 #include "ui/ViewColours.h"
 
@@ -16,6 +19,8 @@ CProjectView::CProjectView(CTavrolinDoc* doc, QWidget* parent)
     List->setGeometry(0, kHeadingHeight, width(), std::max(0, height() - kHeadingHeight));
     setFocusProxy(List);
     connect(List, &CRecordListBox::SelectionChanged, this, &CProjectView::ToggleCurrentRecord);
+    // The headings move sideways with the rows.
+    connect(List, &CRecordListBox::HorizontallyScrolled, this, [this] { update(); });
     if (Doc)
         Doc->AddView(this);
 }
@@ -32,6 +37,9 @@ void CProjectView::RefillList() {
         List->ResetContent(0);
     if (Doc->GetFieldCount() > 0)
         List->ResetContent(std::max(0, Doc->GetRecordCount()));
+    // Another project may bring other names and another number of columns.
+    List->UpdateScrollRange();
+    update();
 }
 
 void CProjectView::RedrawList() {
@@ -43,8 +51,13 @@ void CProjectView::ShowRecord(int index) {
 }
 
 int CProjectView::ColumnWidth() const {
-    const int fields = Doc ? Doc->GetFieldCount() : 0;
-    return fields > 0 ? width() / fields : 0;
+    return List->ColumnWidth();
+}
+
+int CProjectView::HeadingAt(QPoint point) const {
+    if (point.y() < 0 || point.y() >= kHeadingHeight)
+        return -1;
+    return List->ColumnUnderViewPoint(point.x());
 }
 
 void CProjectView::ToggleCurrentRecord() {
@@ -58,35 +71,58 @@ void CProjectView::ToggleCurrentRecord() {
 
 void CProjectView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(QRect(0, 0, List->width() + 25, kHeadingHeight), kLightGrey);
+    painter.fillRect(QRect(0, 0, std::max(width(), List->width() + 25), kHeadingHeight),
+                     kLightGrey);
     painter.setFont(AppFonts().LabelFont);
+    const QFontMetrics metrics(AppFonts().LabelFont);
 
-    const int fields = Doc ? std::min(Doc->GetFieldCount(), kMaxFields) : 0;
+    const std::vector<std::string> names = Doc ? Doc->FieldNames() : std::vector<std::string>();
     const int width = ColumnWidth();
     // Edges are exclusive: a column covers [left, right) and rows [0, kHeadingHeight).
-    int left = kFirstColumnLeft;
-    int right = kFirstColumnLeft + width;
+    int left = kFirstColumnLeft - List->HorizontalOffset();
+    int right = left + width;
     const int top = 0;
     const int bottom = kHeadingHeight;
-    for (int i = 0; i < fields; ++i) {
-        painter.setPen(Qt::black);
-        painter.drawText(QRect(left, top, std::max(0, right - left), bottom - top),
-                         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                         DecodeText(Doc->GetFieldName(i)));
-        // A raised button: white top and left edges, dark grey right and bottom edges.
-        painter.setPen(kWhite);
-        painter.drawLine(left - 1, top, left - 1, bottom - 2);
-        painter.drawLine(left - 1, top, right - 2, top);
-        painter.setPen(kDarkGrey);
-        painter.drawLine(right - 2, top, right - 2, bottom - 2);
-        painter.drawLine(right - 2, bottom - 1, left, bottom - 1);
+    for (const std::string& name : names) {
+        if (left >= this->width())
+            break;
+        if (right > 0) {
+            painter.setPen(Qt::black);
+            painter.drawText(QRect(left, top, std::max(0, right - left), bottom - top),
+                             Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                             metrics.elidedText(DecodeText(name), Qt::ElideRight,
+                                                std::max(0, right - left - 3)));
+            // A raised button: white top and left edges, dark grey right and bottom edges.
+            painter.setPen(kWhite);
+            painter.drawLine(left - 1, top, left - 1, bottom - 2);
+            painter.drawLine(left - 1, top, right - 2, top);
+            painter.setPen(kDarkGrey);
+            painter.drawLine(right - 2, top, right - 2, bottom - 2);
+            painter.drawLine(right - 2, bottom - 1, left, bottom - 1);
+        }
         left = right;
         right += width;
     }
 }
 
+bool CProjectView::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const int column = HeadingAt(help->pos());
+        const std::vector<std::string> names = Doc ? Doc->FieldNames() : std::vector<std::string>();
+        if (column >= 0 && column < static_cast<int>(names.size()))
+            QToolTip::showText(help->globalPos(),
+                               DecodeText(names[static_cast<std::size_t>(column)]), this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
 void CProjectView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     List->setGeometry(0, kHeadingHeight, width(), std::max(0, height() - kHeadingHeight));
+    List->UpdateScrollRange();
     update();
 }

@@ -30,10 +30,14 @@ public:
 
     CTavrolinDoc* Document() const { return Doc; }
     CRecordListBox* RecordList() const { return List; }
-    // Width of one field column; 0 without fields.
+    // Width of one field column; 0 without fields. Columns keep a readable width, so a
+    // list with many fields scrolls sideways.
     int ColumnWidth() const;
+    // The field whose heading is at point, -1 for none.
+    int HeadingAt(QPoint point) const;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

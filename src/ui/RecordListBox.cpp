@@ -1,26 +1,39 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/RecordListBox.h"
 
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 #include <algorithm>
 
 #include "project/RecordValues.h"
 #include "project/TavrolinDoc.h"
 #include "ui/AppFonts.h"
 #include "ui/MessageText.h"
+#include "ui/RecordColumns.h"
+#include "ui/RecordListAccessible.h"
+#include "ui/RecordStatusText.h"
 #include "ui/ViewArtwork.h"
 #include "ui/ViewColours.h"
 
+namespace {
+
+int FieldCountOf(const CTavrolinDoc* doc) {
+    return doc ? std::max(0, doc->GetFieldCount()) : 0;
+}
+
+}  // namespace
+
 CRecordListBox::CRecordListBox(CTavrolinDoc* doc, QWidget* parent)
-    : QAbstractScrollArea(parent), Doc(doc) {
+    : QAbstractScrollArea(parent), Doc(doc), MinimumColumn(kRecordMinimumColumnWidth) {
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setLineWidth(1);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setFocusPolicy(Qt::StrongFocus);
     setFont(AppFonts().ListFont);
     QPalette pal = viewport()->palette();
@@ -30,25 +43,40 @@ CRecordListBox::CRecordListBox(CTavrolinDoc* doc, QWidget* parent)
     viewport()->setAutoFillBackground(true);
     verticalScrollBar()->setSingleStep(1);
     UpdateScrollRange();
+    InstallRecordListAccessibility();
+    setAccessibleName(tr("Records"));
+    setAccessibleDescription(
+        tr("The mailing list, one row per record. Space or a click selects or unselects the "
+           "record; selected records are sent."));
 }
 
 void CRecordListBox::ResetContent(int count) {
     ItemCount = std::max(0, count);
     Current = -1;
     verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
     UpdateScrollRange();
     viewport()->update();
+    NotifyRecordListReset(this);
+}
+
+int CRecordListBox::FocusItem() const {
+    if (Current >= 0)
+        return Current;
+    return ItemCount > 0 ? TopIndex() : -1;
 }
 
 void CRecordListBox::SetCurrentItem(int item) {
     if (item < -1 || item >= ItemCount)
         return;
-    const int previous = Current;
+    const int previous = FocusItem();
     Current = item;
     if (item >= 0)
         EnsureVisible(item);
     RedrawItem(previous);
     RedrawItem(item);
+    if (item >= 0)
+        NotifyRecordFocused(this, item);
 }
 
 void CRecordListBox::RedrawItem(int item) {
@@ -65,6 +93,10 @@ int CRecordListBox::TopIndex() const {
     return verticalScrollBar()->value();
 }
 
+int CRecordListBox::HorizontalOffset() const {
+    return horizontalScrollBar()->value();
+}
+
 QRect CRecordListBox::ItemRect(int item) const {
     return QRect(0, (item - TopIndex()) * kItemHeight, viewport()->width(), kItemHeight);
 }
@@ -76,12 +108,28 @@ int CRecordListBox::ItemAt(QPoint viewportPoint) const {
     return item < ItemCount ? item : -1;
 }
 
-int CRecordListBox::ColumnWidth() const {
-    const int fields = Doc ? Doc->GetFieldCount() : 0;
-    if (fields <= 0)
-        return 0;
+int CRecordListBox::ViewWidth() const {
     const QWidget* owner = parentWidget() ? parentWidget() : this;
-    return owner->width() / fields;
+    return owner->width();
+}
+
+int CRecordListBox::ColumnWidth() const {
+    return RecordColumnWidth(ViewWidth(), FieldCountOf(Doc), MinimumColumn);
+}
+
+int CRecordListBox::ColumnAt(QPoint viewportPoint) const {
+    return RecordColumnAt(viewportPoint.x() + HorizontalOffset(), ViewWidth(), FieldCountOf(Doc),
+                          MinimumColumn);
+}
+
+int CRecordListBox::ColumnUnderViewPoint(int viewX) const {
+    const int column = RecordColumnAt(viewX - 1 + HorizontalOffset(), ViewWidth(),
+                                      FieldCountOf(Doc), MinimumColumn);
+    return column < FieldCountOf(Doc) ? column : -1;
+}
+
+int CRecordListBox::ColumnLeft(int column) const {
+    return kRecordFirstColumnLeft + column * ColumnWidth() - HorizontalOffset();
 }
 
 int CRecordListBox::VisibleRows() const {
@@ -92,6 +140,16 @@ void CRecordListBox::UpdateScrollRange() {
     QScrollBar* bar = verticalScrollBar();
     bar->setPageStep(VisibleRows());
     bar->setRange(0, std::max(0, ItemCount - VisibleRows()));
+    MinimumColumn = RecordMinimumColumnWidth(Doc ? Doc->FieldNames() : std::vector<std::string>());
+    QScrollBar* sideways = horizontalScrollBar();
+    const int content = RecordContentWidth(ViewWidth(), FieldCountOf(Doc), MinimumColumn);
+    sideways->setPageStep(std::max(1, viewport()->width()));
+    sideways->setSingleStep(std::max(1, ColumnWidth() / 4));
+    // Columns that share the view's width end a little past its edge by design; only columns
+    // held at their readable minimum make the rows scroll sideways.
+    const int fields = FieldCountOf(Doc);
+    const bool heldWide = fields > 0 && ViewWidth() / fields < MinimumColumn;
+    sideways->setRange(0, heldWide ? std::max(0, content - viewport()->width()) : 0);
 }
 
 void CRecordListBox::EnsureVisible(int item) {
@@ -107,6 +165,15 @@ void CRecordListBox::ChangeCurrentByUser(int item) {
         return;
     SetCurrentItem(item);
     emit SelectionChanged();
+    NotifyRecordSelectionChanged(this, item);
+}
+
+bool CRecordListBox::ScrollSideways(int columns) {
+    QScrollBar* sideways = horizontalScrollBar();
+    if (sideways->maximum() == 0)
+        return false;
+    sideways->setValue(sideways->value() + columns * ColumnWidth());
+    return true;
 }
 
 void CRecordListBox::paintEvent(QPaintEvent* event) {
@@ -127,32 +194,45 @@ void CRecordListBox::DrawItem(QPainter& painter, int item, const QRect& rect) co
     if (!Doc || !Doc->ReadRecord(item, record))
         record.Clear();
 
-    const int fields = Doc ? Doc->GetFieldCount() : 0;
+    const int fields = FieldCountOf(Doc);
     const int width = ColumnWidth();
+    const int offset = HorizontalOffset();
     // Edges below are exclusive, as the rows are laid out in whole pixels: [left, right).
-    const int itemRight = rect.left() + rect.width();
+    const int itemRight = std::max(rect.left() + rect.width(),
+                                   RecordContentWidth(ViewWidth(), fields, MinimumColumn) - offset);
     const int itemBottom = rect.top() + rect.height();
 
-    painter.drawPixmap(0, rect.top() + 2, kStatusIconSize, kStatusIconSize,
+    painter.drawPixmap(-offset, rect.top() + 2, kStatusIconSize, kStatusIconSize,
                        StatusIcon(record.Status));
 
-    painter.setPen(record.Selected ? kBlack : kLightGrey);
-    int left = 16;
-    int right = 16 + width;
+    const QColor text = record.Selected ? kBlack : kUnselectedText;
+    const QFontMetrics metrics(font());
+    int left = kRecordFirstColumnLeft - offset;
+    int right = left + width;
     const int top = rect.top() + 1;
     const int bottom = itemBottom - 2;
-    for (int j = 0; j < record.ValueCount; ++j) {
-        painter.setPen(record.Selected ? kBlack : kLightGrey);
-        painter.drawText(QRect(left, top, std::max(0, right - left), bottom - top),
-                         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                         DecodeText(record.Value(j)));
-        painter.setPen(kLightGrey);
-        painter.drawLine(left - 1, top - 1, left - 1, bottom);
+    for (int j = 0; j < record.ValueCount && left < rect.width(); ++j) {
+        if (right > 0) {
+            // A value that does not fit ends in an ellipsis; its tooltip shows it whole.
+            const QRect cell(left, top, std::max(0, right - left), bottom - top);
+            painter.setPen(text);
+            painter.drawText(cell, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                             metrics.elidedText(DecodeText(record.Value(j)), Qt::ElideRight,
+                                                std::max(0, cell.width() - 2)));
+            painter.setPen(kLightGrey);
+            painter.drawLine(left - 1, top - 1, left - 1, bottom);
+        }
         left = right;
         right = (j == fields - 1) ? itemRight : right + width;
     }
     painter.setPen(kLightGrey);
-    painter.drawLine(rect.left(), itemBottom - 1, itemRight - 1, itemBottom - 1);
+    painter.drawLine(rect.left(), itemBottom - 1, rect.left() + rect.width() - 1, itemBottom - 1);
+
+    if (hasFocus() && item == FocusItem()) {
+        painter.setPen(QPen(kBlack, 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect.adjusted(0, 0, -1, -1));
+    }
 }
 
 void CRecordListBox::resizeEvent(QResizeEvent* event) {
@@ -160,8 +240,50 @@ void CRecordListBox::resizeEvent(QResizeEvent* event) {
     UpdateScrollRange();
 }
 
-void CRecordListBox::scrollContentsBy(int, int) {
+void CRecordListBox::scrollContentsBy(int dx, int) {
     viewport()->update();
+    if (dx != 0)
+        emit HorizontallyScrolled();
+}
+
+void CRecordListBox::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    RedrawItem(FocusItem());
+}
+
+void CRecordListBox::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    RedrawItem(FocusItem());
+}
+
+QString CRecordListBox::ToolTipAt(QPoint viewportPoint) const {
+    const int item = ItemAt(viewportPoint);
+    CRecordValues record;
+    if (item < 0 || !Doc || !Doc->ReadRecord(item, record))
+        return {};
+    const int column = ColumnAt(viewportPoint);
+    if (column < 0)
+        return RecordStatusText(record.Status);
+    if (column >= record.ValueCount)
+        return {};
+    const std::vector<std::string> names = Doc->FieldNames();
+    const QString value = DecodeText(record.Value(column));
+    if (column >= static_cast<int>(names.size()))
+        return value;
+    return tr("%1: %2").arg(DecodeText(names[static_cast<std::size_t>(column)]), value);
+}
+
+bool CRecordListBox::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QString tip = ToolTipAt(help->pos());
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), tip, viewport(), ItemRect(ItemAt(help->pos())));
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
 }
 
 void CRecordListBox::mousePressEvent(QMouseEvent* event) {
@@ -180,6 +302,20 @@ void CRecordListBox::mouseDoubleClickEvent(QMouseEvent* event) {
 void CRecordListBox::keyPressEvent(QKeyEvent* event) {
     if (ItemCount == 0) {
         QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    const bool control = event->modifiers() & Qt::ControlModifier;
+    if (control && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
+        // Sideways by one column; plain Left and Right move through the records.
+        if (ScrollSideways(event->key() == Qt::Key_Left ? -1 : 1))
+            event->accept();
+        else
+            QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        ChangeCurrentByUser(FocusItem());
         return;
     }
     const int current = Current < 0 ? -1 : Current;

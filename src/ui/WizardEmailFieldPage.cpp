@@ -8,18 +8,24 @@
 
 CWizardEmailFieldPage::CWizardEmailFieldPage(QWidget* parent)
     : CWizardPage({131, 176, 215, false, false}, parent), m_listFields(new QListWidget(this)) {
-    auto* intro = new QLabel(
-        QStringLiteral("Select the field in your database which contains the email address."),
-        this);
+    auto* intro =
+        new QLabel(tr("Select the field in your database which contains the email address."), this);
     intro->setWordWrap(true);
     Place(intro, kStaticTextId, 130, 12, 146, 23);
     m_listFields->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_listFields->setAccessibleName(tr("E-mail field"));
+    m_listFields->setAccessibleDescription(
+        tr("The fields of the mailing list; choose the one that holds the e-mail address"));
     m_listFields->setSortingEnabled(false);
     m_listFields->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Place(m_listFields, kFieldListId, 142, 49, 124, 65);
     // A list keeps the height it is given, not its size hint.
     m_listFields->setGeometry(Units.Rect(142, 49, 124, 65));
-    FinishLayout();
+    FinishLayout({m_listFields});
+}
+
+QWidget* CWizardEmailFieldPage::FirstField() const {
+    return m_listFields;
 }
 
 void CWizardEmailFieldPage::OnOpen() {

@@ -27,6 +27,7 @@ public:
     std::vector<std::string> m_pFieldNames;
 
 protected:
+    QWidget* FirstField() const override;
     void LoadControls() override {}
     void OnOpen() override;
     void OnNext() override;

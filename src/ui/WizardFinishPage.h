@@ -24,6 +24,7 @@ public:
     QRadioButton* NoButton() const { return No; }
 
 protected:
+    QWidget* FirstField() const override;
     void LoadControls() override;
 
 private:

@@ -14,9 +14,9 @@ CWizardListPage::CWizardListPage(QWidget* parent)
     : CWizardPage({129, 175, 215, false, false}, parent),
       Type(new QButtonGroup(this)),
       Path(new QLineEdit(this)),
-      Browse(new QPushButton(QStringLiteral("Browse"), this)) {
-    auto* intro = new QLabel(
-        QStringLiteral("Select a database type and file that contains your mailing list."), this);
+      Browse(new QPushButton(tr("Browse"), this)) {
+    auto* intro =
+        new QLabel(tr("Select a database type and file that contains your mailing list."), this);
     intro->setWordWrap(true);
     Place(intro, kStaticTextId, 130, 15, 146, 22);
 
@@ -25,26 +25,36 @@ CWizardListPage::CWizardListPage(QWidget* parent)
         int Id, Y, Width;
     };
     static const TypeButtonLayout kTypes[] = {
-        {"Tab Delimitted Text", kTabId, 51, 94},
-        {"Comma Delimitted Text", kCommaId, 64, 94},
-        {"ODBC Compliant Database", kOdbcId, 77, 115},
+        {QT_TR_NOOP("Tab Delimitted Text"), kTabId, 51, 94},
+        {QT_TR_NOOP("Comma Delimitted Text"), kCommaId, 64, 94},
+        {QT_TR_NOOP("ODBC Compliant Database"), kOdbcId, 77, 115},
     };
+    std::vector<QWidget*> order;
     int value = 0;
     for (const TypeButtonLayout& type : kTypes) {
-        auto* button = new QRadioButton(QString::fromLatin1(type.Text), this);
+        auto* button = new QRadioButton(tr(type.Text), this);
         Place(button, type.Id, 130, type.Y, type.Width, 10);
         Type->addButton(button, value++);
+        order.push_back(button);
     }
     Place(Path, kPathId, 130, 94, 107, 13);
+    Path->setAccessibleName(tr("Mailing list file"));
+    Path->setAccessibleDescription(tr("The file that holds the mailing list"));
+    Browse->setAccessibleDescription(tr("Choose the mailing list file"));
     Place(Browse, kBrowseId, 240, 93, 35, 14);
     Browse->setAutoDefault(false);
-    FinishLayout();
+    order.insert(order.end(), {Path, Browse});
+    FinishLayout(order);
 
     connect(Browse, &QPushButton::clicked, this, &CWizardListPage::OnBrowse);
 }
 
 QRadioButton* CWizardListPage::TypeButton(int type) const {
     return qobject_cast<QRadioButton*>(Type->button(type));
+}
+
+QWidget* CWizardListPage::FirstField() const {
+    return Type->checkedButton();
 }
 
 void CWizardListPage::LoadControls() {
@@ -60,9 +70,9 @@ void CWizardListPage::ReadControls() {
 
 void CWizardListPage::OnBrowse() {
     ReadControls();
-    const QString path = Gui().GetSaveFileName(
-        this, QStringLiteral("Select Database File"),
-        QStringLiteral("Mailing List Files (*.txt);;All Files (*)"), QStringLiteral("txt"));
+    // The file is one to read: the dialog shows only what exists.
+    const QString path = Gui().GetOpenFileName(this, tr("Select Database File"),
+                                               tr("Mailing List Files (*.txt);;All Files (*)"));
     if (path.isEmpty())
         return;
     m_strListFile = path;
@@ -72,8 +82,7 @@ void CWizardListPage::OnBrowse() {
 void CWizardListPage::OnNext() {
     ReadControls();
     if (!CanOpenForReading(m_strListFile)) {
-        Gui().MessageBox(this, QStringLiteral("Invalid database file name."),
-                         MessageStyle::OkExclamation);
+        Gui().MessageBox(this, tr("Invalid database file name."), MessageStyle::OkExclamation);
         return;
     }
     EndPage(WizardPageNext);

@@ -32,6 +32,7 @@ public:
     QRadioButton* TypeButton(int type) const;
 
 protected:
+    QWidget* FirstField() const override;
     void LoadControls() override;
     void OnNext() override;
 

@@ -13,16 +13,19 @@
 CWizardMessagePage::CWizardMessagePage(QWidget* parent)
     : CWizardPage({128, 176, 215, true, false}, parent),
       Choice(new QButtonGroup(this)),
-      NewMessage(new QRadioButton(QStringLiteral("New Message"), this)),
-      ExistingMessage(new QRadioButton(QStringLiteral("Existing Message"), this)),
+      NewMessage(new QRadioButton(tr("New Message"), this)),
+      ExistingMessage(new QRadioButton(tr("Existing Message"), this)),
       Path(new QLineEdit(this)),
-      Browse(new QPushButton(QStringLiteral("Browse"), this)) {
-    auto* intro = new QLabel(QStringLiteral("The Tavrolin Project Wizard will guide you in "
-                                            "creating a new electronic mail merge project."),
+      Browse(new QPushButton(tr("Browse"), this)) {
+    auto* intro = new QLabel(tr("The Tavrolin Project Wizard will guide you in creating a new "
+                                "electronic mail merge project."),
                              this);
     intro->setWordWrap(true);
     Place(intro, kStaticTextId, 130, 8, 145, 28);
-    Place(new QLabel(QStringLiteral("Select a message file:"), this), 0, 130, 47, 145, 9);
+    Place(new QLabel(tr("Select a message file:"), this), 0, 130, 47, 145, 9);
+    Path->setAccessibleName(tr("Message file"));
+    Path->setAccessibleDescription(tr("The existing message file the project sends"));
+    Browse->setAccessibleDescription(tr("Choose the message file"));
     Place(NewMessage, kNewMessageId, 130, 64, 94, 10);
     Place(ExistingMessage, kExistingMessageId, 130, 79, 89, 10);
     Place(Path, kPathId, 130, 93, 107, 13);
@@ -30,7 +33,7 @@ CWizardMessagePage::CWizardMessagePage(QWidget* parent)
     Browse->setAutoDefault(false);
     Choice->addButton(NewMessage, 0);
     Choice->addButton(ExistingMessage, 1);
-    FinishLayout();
+    FinishLayout({NewMessage, ExistingMessage, Path, Browse});
 
     connect(NewMessage, &QRadioButton::clicked, this, [this] {
         m_nMessageChoice = 0;
@@ -57,6 +60,10 @@ void CWizardMessagePage::OnOpen() {
     ShowPath(m_nMessageChoice == 1);
 }
 
+QWidget* CWizardMessagePage::FirstField() const {
+    return Choice->checkedButton();
+}
+
 void CWizardMessagePage::ShowPath(bool visible) {
     Path->setVisible(visible);
     Browse->setVisible(visible);
@@ -64,9 +71,9 @@ void CWizardMessagePage::ShowPath(bool visible) {
 
 void CWizardMessagePage::OnBrowse() {
     ReadControls();
-    const QString path = Gui().GetSaveFileName(
-        this, QStringLiteral("Select Message File"),
-        QStringLiteral("Message Files (*.txt);;All Files (*)"), QStringLiteral("txt"));
+    // The file is one to read: the dialog shows only what exists.
+    const QString path = Gui().GetOpenFileName(this, tr("Select Message File"),
+                                               tr("Message Files (*.txt);;All Files (*)"));
     if (path.isEmpty())
         return;
     m_strMessageFile = path;
@@ -76,8 +83,7 @@ void CWizardMessagePage::OnBrowse() {
 void CWizardMessagePage::OnNext() {
     ReadControls();
     if (m_nMessageChoice == 1 && !CanOpenForReading(m_strMessageFile)) {
-        Gui().MessageBox(this, QStringLiteral("Invalid message file name."),
-                         MessageStyle::OkExclamation);
+        Gui().MessageBox(this, tr("Invalid message file name."), MessageStyle::OkExclamation);
         return;
     }
     EndPage(WizardPageNext);

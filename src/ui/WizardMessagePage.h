@@ -32,6 +32,7 @@ public:
     QRadioButton* ExistingMessageButton() const { return ExistingMessage; }
 
 protected:
+    QWidget* FirstField() const override;
     void LoadControls() override;
     void OnOpen() override;
     void OnNext() override;

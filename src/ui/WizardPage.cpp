@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QPainter>
 #include <QPushButton>
+#include <utility>
 
 #include "ui/ViewArtwork.h"
 
@@ -20,12 +21,11 @@ CWizardPage::CWizardPage(const CFrameLayout& frame, QWidget* parent)
       Units(DialogFont()),
       PictureId(frame.PictureId),
       Line(new QFrame(this)),
-      Help(new QPushButton(QStringLiteral("Help"), this)),
-      Cancel(new QPushButton(QStringLiteral("Cancel"), this)),
-      Back(new QPushButton(QStringLiteral("< Back"), this)),
-      Next(new QPushButton(frame.LastPage ? QStringLiteral("Finish") : QStringLiteral("Next >"),
-                           this)) {
-    setWindowTitle(QStringLiteral("Tavrolin Project Wizard"));
+      Help(new QPushButton(tr("Help"), this)),
+      Cancel(new QPushButton(tr("Cancel"), this)),
+      Back(new QPushButton(tr("< Back"), this)),
+      Next(new QPushButton(frame.LastPage ? tr("Finish") : tr("Next >"), this)) {
+    setWindowTitle(tr("Tavrolin Project Wizard"));
     setFont(DialogFont());
     setModal(true);
 
@@ -40,6 +40,19 @@ CWizardPage::CWizardPage(const CFrameLayout& frame, QWidget* parent)
     Place(Cancel, WizardPageCancel, frame.CancelX, kButtonTop, kButtonWidth, kButtonHeight);
     Place(Back, WizardPageBack, frame.BackX, kButtonTop, kButtonWidth, kButtonHeight);
     Place(Next, WizardPageNext, 250, kButtonTop, kButtonWidth, kButtonHeight);
+    // A button widened for a longer text (another language) pushes the ones right of it
+    // along, keeping the gaps the layout has between them.
+    for (auto [left, right] : {std::pair{Cancel, Back}, std::pair{Back, Next}}) {
+        const int gap =
+            std::max(0, Units.X(right == Back ? frame.BackX - frame.CancelX - kButtonWidth
+                                              : 250 - frame.BackX - kButtonWidth));
+        const int overlap = left->geometry().right() + 1 + gap - right->x();
+        if (overlap > 0) {
+            right->move(right->x() + overlap, right->y());
+            if (right == Back)
+                Next->move(Next->x() + overlap, Next->y());
+        }
+    }
     // No Help command exists, so the button is never offered.
     Help->setEnabled(false);
     Help->hide();
@@ -61,6 +74,8 @@ void CWizardPage::Prepare() {
     setResult(0);
     LoadControls();
     OnOpen();
+    QWidget* first = FirstField();
+    (first && first->isVisibleTo(this) ? first : Next)->setFocus();
 }
 
 void CWizardPage::reject() {
@@ -83,7 +98,10 @@ void CWizardPage::Place(QWidget* control, int id, int x, int y, int width, int h
     PlaceControl(control, Units.Rect(x, y, width, height));
 }
 
-void CWizardPage::FinishLayout() {
+void CWizardPage::FinishLayout(const std::vector<QWidget*>& pageControls) {
+    std::vector<QWidget*> order = pageControls;
+    order.insert(order.end(), {Cancel, Back, Next});
+    SetTabOrder(order);
     FitDialogToControls(this, QSize(Units.X(kPageWidth), Units.Y(kPageHeight)));
     // The line spans the whole page, also when the page grew.
     Line->setGeometry(0, Line->y(), width(), 1);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDialog>
+#include <vector>
 
 #include "ui/DialogLayout.h"
 
@@ -56,8 +57,11 @@ protected:
     void EndPage(int code);
     // Places one of the page's own controls by dialog units.
     void Place(QWidget* control, int id, int x, int y, int width, int height);
-    // Sizes the dialog once every control is placed.
-    void FinishLayout();
+    // Sizes the dialog once every control is placed. Tab takes the page's controls in the
+    // order given, then Cancel, "< Back" and Next as they stand along the bottom.
+    void FinishLayout(const std::vector<QWidget*>& pageControls);
+    // Where the focus starts when the page opens; nullptr: the Next button.
+    virtual QWidget* FirstField() const { return nullptr; }
 
     const CDialogUnits Units;
 

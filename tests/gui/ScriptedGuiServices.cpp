@@ -23,8 +23,7 @@ T TakeFront(std::deque<T>& queue, T fallback) {
 
 MessageAnswer CScriptedGuiServices::MessageBox(QWidget*, const QString& text, MessageStyle style) {
     Messages.emplace_back(text, style);
-    const MessageAnswer fallback =
-        style == MessageStyle::YesNoQuestion ? MessageAnswer::No : MessageAnswer::Ok;
+    const MessageAnswer fallback = IsQuestion(style) ? MessageAnswer::No : MessageAnswer::Ok;
     return TakeFront(MessageAnswers, fallback);
 }
 
@@ -42,7 +41,7 @@ QStringList CScriptedGuiServices::GetOpenFileNames(QWidget*, const QString& titl
 
 QString CScriptedGuiServices::GetSaveFileName(QWidget*, const QString& title, const QString& filter,
                                               const QString& defaultSuffix) {
-    FileQuestions.push_back({title, filter, defaultSuffix});
+    FileQuestions.push_back({title, filter, defaultSuffix, true});
     return TakeFront(SaveFileNames, QString());
 }
 

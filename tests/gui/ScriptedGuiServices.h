@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <deque>
 #include <functional>
+#include <ostream>
 #include <utility>
 #include <vector>
 
@@ -26,6 +27,7 @@ public:
         QString Title;
         QString Filter;
         QString DefaultSuffix;
+        bool Save = false;  // a Save dialog, not an Open one
     };
 
     std::deque<MessageAnswer> MessageAnswers;  // when empty: Ok, or No for a question
@@ -67,3 +69,8 @@ public:
 
 // Clicks button and returns the dialog's result afterwards (0 when it stayed open).
 int ClickAndResult(QDialog& dialog, QAbstractButton* button);
+
+// Readable test failures: a QString is printed as its text.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}

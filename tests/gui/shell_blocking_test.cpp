@@ -46,15 +46,20 @@ TEST_F(BlockingTest, MenuCommandBeepsAndDoesNothing) {
     EXPECT_EQ(App->Document().GetSelectedCount(), 2);
 }
 
-TEST_F(BlockingTest, MenuPauseAndEscCancelTheCallWithoutABeep) {
-    Frame->MenuAction(ID_MESSAGE_PAUSE)->trigger();
-    EXPECT_TRUE(BlockedSlice());
-
+TEST_F(BlockingTest, MenuPausePausesTheRunAndEscLeavesItAlone) {
+    SendInProgress = true;
+    PauseRequested = false;
     QApplication::postEvent(Frame->ProjectPane()->RecordList(),
                             new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    EXPECT_FALSE(BlockedSlice());
+    EXPECT_FALSE(PauseRequested);
+
+    Frame->MenuAction(ID_MESSAGE_PAUSE)->trigger();
     EXPECT_TRUE(BlockedSlice());
+    EXPECT_TRUE(PauseRequested) << "the menu's Pause asks the run to stop, as the toolbar's does";
     EXPECT_EQ(Services.Beeps, 0);
-    EXPECT_FALSE(PauseRequested) << "only the toolbar's Pause asks the run to stop";
+    SendInProgress = false;
+    PauseRequested = false;
 }
 
 TEST_F(BlockingTest, ShortcutKeysRunNoCommandAndDoNotBeep) {

@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QSet>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QToolBar>
@@ -11,6 +12,7 @@
 
 #include "ShellFixture.h"
 #include "app/MainFrame.h"
+#include "app/Translations.h"
 #include "ui/CommandIds.h"
 
 namespace {
@@ -48,19 +50,60 @@ TEST_F(MenuTest, MenuBarHasTheItemsInOrderWithShortcuts) {
     frame->RebuildRecentFileMenu();
 
     const QStringList expected = {
-        "&File: &New\tCtrl+N|&Open...\tCtrl+O|&Save\tCtrl+S|Save &As...|-|Configure...|-|"
+        "&File: &New\tCtrl+N|&Open...\tCtrl+O|&Save\tCtrl+S|Save &As...|-|Con&figure...|-|"
         "Recent File|-|E&xit",
         "&Edit: &Undo\tCtrl+Z|-|Cu&t\tCtrl+X|&Copy\tCtrl+C|&Paste\tCtrl+V",
-        "Message: Send|Pause|-|Attach...",
-        "List: Select All|UnSelect All|Select on Query...|-|Clear Status",
+        "&Message: &Send\tCtrl+Return|&Pause|-|&Attach...",
+        "&List: Select &All|&UnSelect All|Select on &Query...|-|&Clear Status",
         "&View: &Toolbar|&Status Bar",
-        "&Help: Contents|-|&About Tavrolin...",
+        "&Help: &Contents|-|&About Tavrolin...",
     };
     EXPECT_EQ(MenuLines(frame->menuBar()), expected);
     EXPECT_EQ(frame->MenuAction(ID_EDIT_CUT)->shortcuts(),
               QList<QKeySequence>({QKeySequence("Ctrl+X"), QKeySequence("Shift+Del")}));
     EXPECT_EQ(frame->MenuAction(ID_EDIT_UNDO)->shortcuts().value(1), QKeySequence("Alt+Backspace"));
     EXPECT_EQ(frame->MenuAction(ID_NEXT_PANE)->shortcut(), QKeySequence(Qt::Key_F6));
+    EXPECT_EQ(frame->MenuAction(ID_MESSAGE_SEND)->shortcuts(),
+              QList<QKeySequence>({QKeySequence("Ctrl+Return"), QKeySequence("Ctrl+Enter")}));
+}
+
+// The letter after the one '&' of a menu text, lower case; none when it has no mnemonic.
+QChar Mnemonic(const QString& text) {
+    const int at = QString(text).replace("&&", "__").indexOf('&');
+    return at >= 0 && at + 1 < text.size() ? text[at + 1].toLower() : QChar();
+}
+
+TEST_F(MenuTest, EveryMenuAndItemHasAMnemonicOfItsOwnInEachLanguage) {
+    const std::string project = WriteProject("news", FourRecords(), 0);
+    for (const QLocale& locale : {QLocale(QLocale::English), QLocale(QLocale::German)}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        InstallTranslations(*qApp, locale);
+        App.reset();
+        CMainFrame* frame = OpenProject(project);
+        ASSERT_NE(frame, nullptr);
+        App->RecentFiles() = CRecentFileList();
+        App->RecentFiles().Add("/elsewhere/one.prj");
+        frame->RebuildRecentFileMenu();
+        QSet<QChar> titles;
+        for (QAction* popup : frame->menuBar()->actions()) {
+            SCOPED_TRACE(popup->text().toStdString());
+            const QChar title = Mnemonic(popup->text());
+            EXPECT_FALSE(title.isNull());
+            EXPECT_FALSE(titles.contains(title)) << "used twice on the menu bar";
+            titles.insert(title);
+            QSet<QChar> items;
+            for (QAction* item : popup->menu()->actions()) {
+                if (item->isSeparator() || !item->isVisible())
+                    continue;
+                SCOPED_TRACE(item->text().toStdString());
+                const QChar key = Mnemonic(item->text());
+                EXPECT_FALSE(key.isNull());
+                EXPECT_FALSE(items.contains(key)) << "used twice in its menu";
+                items.insert(key);
+            }
+        }
+    }
+    InstallTranslations(*qApp, QLocale(QLocale::English));
 }
 
 TEST_F(MenuTest, RecentFilesAreNumberedAndThePlaceHolderIsGreyed) {

@@ -59,7 +59,7 @@ TEST_F(SendTest, ToolbarPauseStopsTheRunAtTheRecordInProgress) {
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(Doc().GetRecordStatus(i), expected[i]) << i;
     EXPECT_EQ(Doc().GetResumeIndex(), 1);
-    EXPECT_EQ(Frame->StatusPane(1)->text(), "Sending 2 of 4");
+    EXPECT_EQ(Frame->StatusPane(1)->text(), "Paused");
     EXPECT_FALSE(SendInProgress);
     EXPECT_TRUE(Services.Messages.empty()) << Services.MessageTexts().join("\n").toStdString();
 }
@@ -110,7 +110,7 @@ TEST_F(SendTest, ResumedRunSendsTheRestAndCompletes) {
     Frame->ToolbarButton(ID_MESSAGE_SEND)->click();
 
     ASSERT_EQ(Services.Messages.size(), 1u);
-    EXPECT_EQ(Services.Messages[0].second, MessageStyle::YesNoQuestion);
+    EXPECT_EQ(Services.Messages[0].second, MessageStyle::YesNoQuestionDefaultNo);
     EXPECT_EQ(Server.Recipients(),
               (std::vector<std::string>{"anna.berg@example.com", "bruno.costa@example.org",
                                         "chloe.dupont@example.com", "david.evans@example.net"}));

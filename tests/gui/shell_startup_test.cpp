@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QDialog>
+#include <QDir>
 #include <QLabel>
 #include <QMenu>
 
@@ -7,6 +9,7 @@
 #include "platform/ProfileFile.h"
 #include "platform/UserPaths.h"
 #include "project/TavrolinDoc.h"
+#include "ui/CommandIds.h"
 #include "ui/ProjectView.h"
 #include "ui/RecordListBox.h"
 
@@ -50,11 +53,78 @@ TEST_F(StartupTest, ShortOrMissingLastProjectRunsTheWizard) {
 
         CMainFrame* frame = StartApp();
 
-        EXPECT_EQ(frame, nullptr) << "a cancelled first wizard leaves no main window";
+        ASSERT_NE(frame, nullptr) << "a cancelled first wizard leaves the main window open";
+        EXPECT_TRUE(frame->isVisible());
+        EXPECT_EQ(frame->windowTitle(), "Tavrolin - Untitled");
+        EXPECT_EQ(frame->ProjectPane()->RecordList()->Count(), 0);
         EXPECT_EQ(Services.DialogsShown.size(), 1u);
         EXPECT_TRUE(Services.Messages.empty());
         Services.DialogsShown.clear();
         App.reset();
+    }
+}
+
+TEST_F(StartupTest, AfterACancelledFirstWizardAProjectCanBeOpened) {
+    const std::string project = WriteProject("made-by-cli", FourRecords(), 2);
+    Services.DialogScripts.push_back([](QDialog&) { return 2; });
+    CMainFrame* frame = StartApp();
+    ASSERT_NE(frame, nullptr);
+
+    Services.OpenFileNames.push_back(QString::fromStdString(project));
+    ChooseMenu(ID_FILE_OPEN);
+
+    EXPECT_EQ(frame->windowTitle(), "Tavrolin - made-by-cli.prj");
+    EXPECT_EQ(frame->ProjectPane()->RecordList()->Count(), 4);
+    EXPECT_EQ(frame->StatusPane(1)->text(), "2 Selected");
+}
+
+TEST_F(StartupTest, FirstWizardStandsCentredOverTheShownMainWindow) {
+    bool frameShown = false;
+    QPoint wizardCentre;
+    Services.DialogScripts.push_back([&](QDialog& dialog) {
+        frameShown = App->MainFrame() && App->MainFrame()->isVisible();
+        wizardCentre = dialog.frameGeometry().center();
+        return 2;
+    });
+    CMainFrame* frame = StartApp();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frameShown) << "the wizard has no main window behind it";
+    const QPoint frameCentre = frame->frameGeometry().center();
+    EXPECT_LE((wizardCentre - frameCentre).manhattanLength(), 4)
+        << "wizard at " << wizardCentre.x() << "," << wizardCentre.y() << ", window centre at "
+        << frameCentre.x() << "," << frameCentre.y();
+}
+
+TEST_F(StartupTest, ProjectNamedOnTheCommandLineOpensInsteadOfTheLastOne) {
+    const std::string last = WriteProject("last", FourRecords(), 1);
+    const std::string named = WriteProject("named", FourRecords(), 3);
+    WriteSettings({{"CurrentProjectFile", last}});
+    App = std::make_unique<CTavrolinApp>();
+    App->InitInstance(CTavrolinApp::ProjectArgument({"tavrolin", QString::fromStdString(named)}));
+    ProcessEvents();
+
+    ASSERT_NE(App->MainFrame(), nullptr);
+    EXPECT_TRUE(Services.DialogsShown.empty());
+    EXPECT_EQ(App->MainFrame()->windowTitle(), "Tavrolin - named.prj");
+    EXPECT_EQ(App->MainFrame()->StatusPane(1)->text(), "3 Selected");
+}
+
+TEST(ProjectArgumentTest, TakesTheFirstPathAndSkipsOptions) {
+    const QString here = QDir::currentPath();
+    struct Case {
+        QStringList Arguments;
+        QString Expected;
+    };
+    const Case cases[] = {
+        {{"tavrolin"}, ""},
+        {{"tavrolin", "/data/news.prj"}, "/data/news.prj"},
+        {{"tavrolin", "news.prj"}, here + "/news.prj"},
+        {{"tavrolin", "--some-option", "/data/news.prj", "/data/other.prj"}, "/data/news.prj"},
+        {{"tavrolin", "--", "-odd-name.prj"}, here + "/-odd-name.prj"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Arguments.join(' ').toStdString());
+        EXPECT_EQ(CTavrolinApp::ProjectArgument(c.Arguments), c.Expected.toStdString());
     }
 }
 

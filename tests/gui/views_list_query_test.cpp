@@ -134,3 +134,46 @@ TEST_F(ListQueryTest, CancelChangesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The same people, with accented names, in the two encodings lists come in.
+std::string AccentedPeople(bool latin1) {
+    const QString text = QString::fromUtf8(
+        "First\tLast\tEmail\n"
+        "Ann\tSmith\tann@example.com\n"
+        "Jörg\tMüller\tjoerg@example.com\n"
+        "Zoë\tZwart\tzoe@example.com\n");
+    return latin1 ? text.toLatin1().toStdString() : text.toStdString();
+}
+
+}  // namespace
+
+TEST_F(ListQueryTest, TypedOperandsMatchTheListsOwnEncoding) {
+    struct Case {
+        const char* List;
+        bool Latin1;
+        int Field;
+        int Operator;
+        QString Typed;
+        std::vector<int> Expected;
+    };
+    const Case cases[] = {
+        {"Latin-1", true, 1, 0, QString::fromUtf8("Müller"), {1}},
+        {"UTF-8", false, 1, 0, QString::fromUtf8("Müller"), {1}},
+        {"Latin-1", true, 0, 1, QString::fromUtf8("Zoë"), {0, 1}},
+        {"UTF-8", false, 0, 1, QString::fromUtf8("Zoë"), {0, 1}},
+        {"Latin-1, plain text", true, 1, 0, "Smith", {0}},
+        {"Latin-1, beyond Latin-1", true, 1, 0, QString::fromUtf8("Müller€"), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.List) + " " + c.Typed.toStdString());
+        ASSERT_TRUE(OpenProject(AccentedPeople(c.Latin1)));
+        Run([&](CListQueryDlg& dialog) {
+            dialog.FirstField()->setCurrentIndex(c.Field);
+            dialog.FirstOperator()->setCurrentIndex(c.Operator);
+            dialog.FirstOperand()->setText(c.Typed);
+        });
+        EXPECT_EQ(Selected(), c.Expected);
+    }
+}

@@ -164,16 +164,20 @@ TEST_F(MessageViewTest, EditKeysInTheSubjectActOnTheBody) {
     EXPECT_EQ(View.Subject()->text(), "Subject text");
 }
 
-TEST_F(MessageViewTest, SubjectTypingStopsAtTheLinesWidth) {
+TEST_F(MessageViewTest, SubjectScrollsSidewaysAndKeepsAllThatIsTyped) {
     ASSERT_TRUE(OpenProject(ListOf(1), {}, "", ""));
     Show();
     View.Subject()->setFocus();
-    QTest::keyClicks(View.Subject(), QString(200, QChar(u'W')));
-    const int typed = View.Subject()->text().size();
-    EXPECT_GT(typed, 5);
-    EXPECT_LT(typed, 200);
-    QTest::keyClick(View.Subject(), Qt::Key_Backspace);
-    EXPECT_EQ(View.Subject()->text().size(), typed - 1);
+    const QString typed = QString(150, QChar(u'W')) + QStringLiteral("end");
+    QTest::keyClicks(View.Subject(), typed);
+
+    EXPECT_EQ(View.Subject()->text(), typed);
+    // The caret at the end stays in sight: the line has scrolled.
+    View.Subject()->repaint();  // the line works out its scrolling as it paints
+    const QRect caret = View.Subject()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    EXPECT_TRUE(View.Subject()->rect().contains(caret.center()));
+    View.StoreMessage();
+    EXPECT_EQ(Doc.GetSubject(), typed.toStdString());
 }
 
 TEST_F(MessageViewTest, LayoutKeepsTheStripControlsAndGivesTheBodyTheRest) {

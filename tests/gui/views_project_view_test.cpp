@@ -1,8 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QHelpEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolTip>
+#include <set>
 
+#include "ui/AppFonts.h"
 #include "ui/ProjectView.h"
+#include "ui/RecordColumns.h"
 #include "ui/RecordListBox.h"
 #include "views_fixture.h"
 
@@ -13,6 +19,42 @@ const QColor kDarkGrey(128, 128, 128);
 const QColor kWhite(255, 255, 255);
 const QColor kBlack(0, 0, 0);
 const QColor kGreen(0, 128, 0);
+const QColor kUnselectedGrey(112, 112, 112);
+
+// A list of count fields with long names, and two records.
+std::string WideList(int count) {
+    std::string list;
+    for (int row = 0; row < 3; ++row) {
+        for (int i = 1; i <= count; ++i) {
+            char cell[64];
+            std::snprintf(cell, sizeof cell, row == 0 ? "VeryLongFieldName%02d" : "Value%02d-of-%d",
+                          i, row);
+            list += (i > 1 ? "\t" : "") + std::string(cell);
+        }
+        list += "\n";
+    }
+    return list;
+}
+
+// The tooltip a widget shows for a hover at point, empty for none.
+QString ToolTipAt(QWidget* widget, QPoint point) {
+    QToolTip::hideText();
+    QHelpEvent help(QEvent::ToolTip, point, widget->mapToGlobal(point));
+    QApplication::sendEvent(widget, &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+int DifferingPixels(const QImage& a, const QImage& b) {
+    const QImage left = a.convertToFormat(QImage::Format_RGB32);
+    const QImage right = b.convertToFormat(QImage::Format_RGB32);
+    if (left.size() != right.size())
+        return left.width() * left.height();
+    int count = 0;
+    for (int y = 0; y < left.height(); ++y)
+        for (int x = 0; x < left.width(); ++x)
+            count += left.pixel(x, y) != right.pixel(x, y);
+    return count;
+}
 
 class ProjectViewTest : public ViewsProjectTest {
 protected:
@@ -75,7 +117,7 @@ TEST_F(ProjectViewTest, RowsShowStatusIconColoursAndSeparators) {
         SCOPED_TRACE(column);
         EXPECT_TRUE(AreaHasColour(image, ValueArea(0, column), kBlack));
         EXPECT_FALSE(AreaHasColour(image, ValueArea(1, column), kBlack));
-        EXPECT_TRUE(AreaHasColour(image, ValueArea(1, column), kLightGrey));
+        EXPECT_TRUE(AreaHasColour(image, ValueArea(1, column), kUnselectedGrey));
         // Separator at each column's left, one pixel before its text.
         EXPECT_TRUE(SameColour(image.pixel(15 + column * 100, 8), kLightGrey));
     }
@@ -197,6 +239,157 @@ TEST_F(ProjectViewTest, LongListScrollsToItsLastRecord) {
     EXPECT_EQ(List().verticalScrollBar()->value(), List().verticalScrollBar()->maximum());
     const QImage image = ListImage();
     EXPECT_TRUE(AreaHasColour(image, ValueArea(kMaxRecords - 1, 0), kBlack));
+}
+
+TEST_F(ProjectViewTest, HeadingStripFollowsEveryProjectChangeWithoutAResize) {
+    ASSERT_TRUE(OpenProject(ListOf(3)));
+    Show(600, 200);
+    QApplication::processEvents();
+
+    // Another project with other names and another number of fields, in the same window.
+    ASSERT_TRUE(OpenProject("Town\tStreet\tZip\tCountry\tEmail\nOslo\tX\t1\tNO\ta@b.no\n", {},
+                            "Hello", "Body", 4));
+    QApplication::processEvents();  // paints what was marked for painting, nothing more
+
+    const QRect strip(0, 0, 600, CProjectView::kHeadingHeight);
+    const QImage onScreen = View.screen()->grabWindow(View.winId()).toImage().copy(strip);
+    EXPECT_EQ(DifferingPixels(onScreen, View.grab(strip).toImage()), 0)
+        << "the heading strip still shows the old project";
+}
+
+TEST_F(ProjectViewTest, ManyLongFieldsKeepReadableColumnsAndScrollSideways) {
+    ASSERT_TRUE(OpenProject(WideList(kMaxFields)));
+    Show(900, 200);
+    const int width = View.ColumnWidth();
+    EXPECT_GE(width, kRecordMinimumColumnWidth);
+    // Wide enough for every name: no two headings are cut to the same few letters.
+    EXPECT_GE(width, QFontMetrics(AppFonts().LabelFont).horizontalAdvance("VeryLongFieldName25"));
+    QScrollBar* sideways = List().horizontalScrollBar();
+    EXPECT_EQ(sideways->maximum(),
+              kRecordFirstColumnLeft + kMaxFields * width - List().viewport()->width());
+
+    // Scrolled to the end, the last heading stands over the last column of the rows.
+    sideways->setValue(sideways->maximum());
+    const int lastLeft = kRecordFirstColumnLeft + (kMaxFields - 1) * width - sideways->value();
+    EXPECT_EQ(List().ColumnLeft(kMaxFields - 1), lastLeft);
+    const QImage view = View.grab().toImage();
+    EXPECT_TRUE(SameColour(view.pixel(lastLeft + 1 - 1, 7), kWhite)) << "heading's left edge";
+    EXPECT_TRUE(AreaHasColour(view, QRect(lastLeft + 1, 1, 60, 13), kBlack));
+    const QImage rows = ListImage();
+    EXPECT_TRUE(SameColour(rows.pixel(lastLeft - 1, 8), kLightGrey)) << "column separator";
+    EXPECT_TRUE(AreaHasColour(rows, QRect(lastLeft, 1, 60, 14), kUnselectedGrey));
+}
+
+TEST_F(ProjectViewTest, OnlyColumnsHeldAtTheirMinimumScrollSideways) {
+    struct Case {
+        const char* List;
+        std::string Text;
+        int Width;
+        bool Scrolls;
+    };
+    const Case cases[] = {
+        {"3 short fields", ListOf(3), 300, false},
+        {"3 short fields, narrow", ListOf(3), 200, true},
+        {"25 long fields", WideList(kMaxFields), 900, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.List);
+        ASSERT_TRUE(OpenProject(c.Text));
+        Show(c.Width, 200);
+        EXPECT_EQ(List().horizontalScrollBar()->maximum() > 0, c.Scrolls);
+        EXPECT_EQ(List().horizontalScrollBar()->isVisible(), c.Scrolls);
+    }
+}
+
+TEST_F(ProjectViewTest, TooltipsShowWholeNamesAndValues) {
+    ASSERT_TRUE(OpenProject(WideList(kMaxFields), {StatusSent}));
+    Show(900, 200);
+    List().horizontalScrollBar()->setValue(3 * View.ColumnWidth());
+    struct Case {
+        const char* Where;
+        QWidget* Widget;
+        int Column;  // -1: the status icon
+        int Row;     // -1: the heading strip
+        QString Expected;
+    };
+    const Case cases[] = {
+        {"first heading in sight", &View, 3, -1, "VeryLongFieldName04"},
+        {"a cell", List().viewport(), 5, 0, "VeryLongFieldName06: Value06-of-1"},
+        {"a cell of the second record", List().viewport(), 3, 1,
+         "VeryLongFieldName04: Value04-of-2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Where);
+        const int x = List().ColumnLeft(c.Column) + 5 + (c.Widget == &View ? 1 : 0);
+        const int y = c.Row < 0 ? 7 : List().ItemRect(c.Row).center().y();
+        EXPECT_EQ(ToolTipAt(c.Widget, QPoint(x, y)), c.Expected);
+    }
+    List().horizontalScrollBar()->setValue(0);
+    EXPECT_EQ(ToolTipAt(List().viewport(), QPoint(5, List().ItemRect(0).center().y())), "Sent");
+    EXPECT_EQ(ToolTipAt(List().viewport(), QPoint(5, List().ItemRect(1).center().y())), "Not sent");
+    QToolTip::hideText();
+}
+
+TEST_F(ProjectViewTest, SpaceTogglesTheRowInFocus) {
+    struct Case {
+        const char* Keys;
+        std::vector<Qt::Key> Presses;
+        std::set<int> Selected;
+        int Current;
+    };
+    const Case cases[] = {
+        {"Space on a fresh list", {Qt::Key_Space}, {0}, 0},
+        {"Down, Down, Space", {Qt::Key_Down, Qt::Key_Down, Qt::Key_Space}, {0}, 1},
+        {"End, Space, Space", {Qt::Key_End, Qt::Key_Space, Qt::Key_Space}, {9}, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Keys);
+        ASSERT_TRUE(OpenProject(ListOf(10)));
+        Show();
+        List().setFocus();
+        for (Qt::Key key : c.Presses)
+            QTest::keyClick(&List(), key);
+        std::set<int> selected;
+        for (int i = 0; i < 10; ++i)
+            if (Doc.IsSelected(i))
+                selected.insert(i);
+        EXPECT_EQ(selected, c.Selected);
+        EXPECT_EQ(Doc.GetSelectedCount(), static_cast<long>(c.Selected.size()));
+        EXPECT_EQ(List().CurrentItem(), c.Current);
+    }
+}
+
+TEST_F(ProjectViewTest, OnlyTheRowInFocusWearsAFocusFrame) {
+    struct Case {
+        const char* Situation;
+        bool Focused;
+        int Current;
+        int Framed;  // -1: none
+    };
+    const Case cases[] = {
+        {"focused, current row 2", true, 2, 2},
+        {"focused, no current row: the top row", true, -1, 0},
+        {"not focused", false, 2, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Situation);
+        ASSERT_TRUE(OpenProject(ListOf(5)));
+        Show();
+        View.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&View));
+        View.ShowRecord(c.Current);
+        if (c.Focused)
+            List().setFocus();
+        else
+            List().clearFocus();
+        QApplication::processEvents();
+        const QImage rows = ListImage();
+        for (int row = 0; row < 5; ++row) {
+            // The frame's top edge lies on the row's first line, where no text reaches.
+            const QRect edge(1, List().ItemRect(row).top(), List().viewport()->width() - 2, 1);
+            EXPECT_EQ(AreaHasColour(rows, edge, kBlack), row == c.Framed) << "row " << row;
+        }
+    }
 }
 
 }  // namespace

@@ -119,7 +119,7 @@ TEST_F(WizardTest, ExistingMessageNeedsAFileThatOpens) {
         EXPECT_EQ(page.PathEdit()->text(), MessagePath);
         return ClickAndResult(d, page.NextButton());
     });
-    Services.SaveFileNames = {QString(), MessagePath};
+    Services.OpenFileNames = {QString(), MessagePath};
     Queue(ListNext());
     Queue(ChooseField(0));
     Queue(Next());
@@ -128,6 +128,7 @@ TEST_F(WizardTest, ExistingMessageNeedsAFileThatOpens) {
     ASSERT_EQ(Services.FileQuestions.size(), 2u);
     EXPECT_EQ(Services.FileQuestions[0].Title, "Select Message File");
     EXPECT_TRUE(Services.FileQuestions[0].Filter.startsWith("Message Files (*.txt)"));
+    EXPECT_FALSE(Services.FileQuestions[0].Save) << "an existing file is picked to open";
     EXPECT_EQ(Services.MessageTexts(),
               QStringList({"Invalid message file name.", "Invalid message file name.",
                            "Invalid message file name."}));
@@ -195,7 +196,7 @@ TEST_F(WizardTest, EightBitFieldNamesShowAsTextAndKeepTheirBytes) {
 
 TEST_F(WizardTest, ListPageBrowsesWithItsTitleAndKeepsTheType) {
     Queue(Next());
-    Services.SaveFileNames.push_back(ListPath);
+    Services.OpenFileNames.push_back(ListPath);
     Queue([](QDialog& d) {
         auto& page = As<CWizardListPage>(d);
         page.TypeButton(ListTypeComma)->click();
@@ -211,7 +212,7 @@ TEST_F(WizardTest, ListPageBrowsesWithItsTitleAndKeepsTheType) {
     ASSERT_EQ(Services.FileQuestions.size(), 1u);
     EXPECT_EQ(Services.FileQuestions[0].Title, "Select Database File");
     EXPECT_TRUE(Services.FileQuestions[0].Filter.startsWith("Mailing List Files (*.txt)"));
-    EXPECT_EQ(Services.FileQuestions[0].DefaultSuffix, "txt");
+    EXPECT_FALSE(Services.FileQuestions[0].Save) << "an existing file is picked to open";
     EXPECT_EQ(Wizard.ListPage().m_strListFile, ListPath);
     EXPECT_EQ(Wizard.ListPage().m_nListType, ListTypeComma);
 }

@@ -28,7 +28,7 @@ public:
             Answers.pop_front();
             return a;
         }
-        return style == MessageStyle::YesNoQuestion ? MessageAnswer::No : MessageAnswer::Ok;
+        return IsQuestion(style) ? MessageAnswer::No : MessageAnswer::Ok;
     }
     void BeginBusy() override {
         ++BusyDepth;

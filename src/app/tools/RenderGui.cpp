@@ -1,70 +1,167 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the program's windows to PNG files on the offscreen platform: the main window with
-// the demo project, each wizard page, the Configure, query and About dialogs and the splash.
+// the demo project (also with a wide list, a focused record list, a paused run and after
+// another project was opened), each wizard page, the Configure, query and About dialogs,
+// the restart question and the splash.
+//   render-gui OUTPUT_FOLDER DEMO_FOLDER [--locale NAME] [--dark-desktop] [--suffix TEXT]
+//               [--main-window-only]
+// --locale shows the windows in that language, --dark-desktop starts from a dark desktop
+// palette, --suffix is added to every file name.
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "app/FrameArtwork.h"
-#include "app/GreyDialogs.h"
 #include "app/MainFrame.h"
+#include "app/ProgramLook.h"
 #include "app/TavrolinApp.h"
+#include "app/Translations.h"
+#include "mail/SendRun.h"
 #include "platform/UserPaths.h"
 #include "ui/AboutDlg.h"
 #include "ui/AppFonts.h"
 #include "ui/ConfigureDlg.h"
+#include "ui/GuiServices.h"
+#include "ui/ProjectView.h"
+#include "ui/RecordListBox.h"
 #include "ui/SplashWnd.h"
 #include "ui/ViewPreviews.h"
 
 namespace {
 
-bool Save(QWidget& window, const QString& folder, const QString& name) {
-    window.show();
-    QApplication::processEvents();
-    const QString path = QDir(folder).filePath(name + ".png");
-    const bool saved = window.grab().save(path);
-    std::printf("%s %s\n", saved ? "wrote" : "FAILED", qPrintable(path));
-    window.hide();
-    return saved;
+struct COptions {
+    QString Out;
+    QString Demo;
+    QString Locale;
+    QString Suffix;
+    bool DarkDesktop = false;
+    bool MainWindowOnly = false;
+};
+
+bool ParseOptions(int argc, char** argv, COptions& options) {
+    std::vector<QString> positional;
+    for (int i = 1; i < argc; ++i) {
+        const QString argument = QString::fromLocal8Bit(argv[i]);
+        if (argument == "--locale" && i + 1 < argc)
+            options.Locale = QString::fromLocal8Bit(argv[++i]);
+        else if (argument == "--suffix" && i + 1 < argc)
+            options.Suffix = QString::fromLocal8Bit(argv[++i]);
+        else if (argument == "--dark-desktop")
+            options.DarkDesktop = true;
+        else if (argument == "--main-window-only")
+            options.MainWindowOnly = true;
+        else
+            positional.push_back(argument);
+    }
+    if (positional.size() != 2)
+        return false;
+    options.Out = positional[0];
+    options.Demo = positional[1];
+    return true;
 }
 
-}  // namespace
+class CRenderer {
+public:
+    explicit CRenderer(const COptions& options) : Options(options) {}
 
-int main(int argc, char** argv) {
-    QApplication application(argc, argv);
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: render-gui OUTPUT_FOLDER DEMO_FOLDER\n");
-        return 2;
+    // Shows the window, writes its picture and hides it again unless it is to stay.
+    bool Save(QWidget& window, const QString& name, bool stayShown = false) {
+        window.show();
+        QApplication::processEvents();
+        const QString path = QDir(Options.Out).filePath(name + Options.Suffix + ".png");
+        const bool saved = window.grab().save(path);
+        std::printf("%s %s\n", saved ? "wrote" : "FAILED", qPrintable(path));
+        if (!stayShown)
+            window.hide();
+        Ok &= saved;
+        return saved;
     }
-    const QString out = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(out);
-    ApplyGreyDialogs(application);
-    SetAppFonts(CreateStandardFonts());
+    bool Ok = true;
 
-    QTemporaryDir work;
-    SetSettingsFilePath(QDir(work.path()).filePath("tavrolin.ini").toStdString());
-    const std::filesystem::path demo = QDir(work.path()).filePath("demo").toStdString();
-    std::filesystem::copy(argv[2], demo, std::filesystem::copy_options::recursive);
+private:
+    const COptions& Options;
+};
 
-    bool ok = true;
-    {
-        CTavrolinApp app;
-        if (app.OpenDocumentFile((demo / "demo.prj").string()) != CTavrolinApp::OpenResult::Opened)
-            return 1;
-        CMainFrame& frame = *app.MainFrame();
-        frame.resize(900, 620);
-        ok &= Save(frame, out, "main-window");
-        frame.hide();
+QPalette DarkDesktopPalette() {
+    QPalette dark(QColor(53, 53, 53), QColor(42, 42, 42));
+    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+    return dark;
+}
+
+// A list of 25 fields with long names, as some exports have, and a project for it.
+std::string WriteWideProject(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    std::ofstream list(folder / "wide.txt");
+    for (int row = 0; row < 12; ++row) {
+        for (int field = 1; field <= 25; ++field) {
+            char cell[64];
+            if (row == 0)
+                std::snprintf(cell, sizeof cell, "CustomerAttribute%02d", field);
+            else if (field == 3)
+                std::snprintf(cell, sizeof cell, "person%02d@example.com", row);
+            else
+                std::snprintf(cell, sizeof cell, "Value %02d of record %d", field, row);
+            list << (field > 1 ? "\t" : "") << cell;
+        }
+        list << "\n";
     }
+    std::ofstream(folder / "wide-message.txt")
+        << "To: \nFrom: \nSubject: A list with many fields\nAttachment: \nDear customer,\n";
+    std::ofstream(folder / "wide.prj")
+        << "[Settings]\nMessageFile=wide-message.txt\nDBFile=wide.txt\nDBFileType=0\n"
+           "EmailFieldString=CustomerAttribute03\nEmailFieldIndex=2\nHelperFile=wide.prh\n"
+           "LastIndexSent=0\n";
+    return (folder / "wide.prj").string();
+}
+
+void RenderMainWindows(CRenderer& renderer, const std::filesystem::path& demo,
+                       const std::filesystem::path& work, bool mainWindowOnly) {
+    CTavrolinApp app;
+    if (app.OpenDocumentFile((demo / "demo.prj").string()) != CTavrolinApp::OpenResult::Opened) {
+        renderer.Ok = false;
+        return;
+    }
+    CMainFrame& frame = *app.MainFrame();
+    frame.resize(900, 620);
+    renderer.Save(frame, "main-window", true);
+    if (mainWindowOnly)
+        return;
+
+    // The record list with the keyboard in it: the current row wears a focus frame.
+    CRecordListBox* list = frame.ProjectPane()->RecordList();
+    frame.activateWindow();
+    list->setFocus();
+    frame.ProjectPane()->ShowRecord(2);
+    renderer.Save(frame, "main-window-focus", true);
+
+    // After a pause the pane says so.
+    frame.StatusPane(1)->setText(QCoreApplication::translate("CMainFrame", "Paused"));
+    renderer.Save(frame, "main-window-paused", true);
+
+    // Another project with other fields: the headings follow without a resize.
+    app.OpenDocumentFile(WriteWideProject(work / "wide"));
+    renderer.Save(frame, "main-window-wide-list", true);
+    list->horizontalScrollBar()->setValue(list->horizontalScrollBar()->maximum());
+    renderer.Save(frame, "main-window-wide-list-scrolled");
+}
+
+void RenderDialogs(CRenderer& renderer) {
     for (int page = 1; page <= 4; ++page) {
         std::unique_ptr<QWidget> window(MakeWizardPageForPreview(page));
         if (window)
-            ok &= Save(*window, out, QString("wizard-page-%1").arg(page));
+            renderer.Save(*window, QString("wizard-page-%1").arg(page));
     }
     {
         CSettings settings;
@@ -73,17 +170,56 @@ int main(int argc, char** argv) {
         settings.SMTPServer = "smtp.example.com";
         settings.SMTPUser = "anna";
         CConfigureDlg dialog(settings);
-        ok &= Save(dialog, out, "configure");
+        renderer.Save(dialog, "configure");
     }
     if (std::unique_ptr<QWidget> query(MakeListQueryDlgForPreview()); query)
-        ok &= Save(*query, out, "list-query");
+        renderer.Save(*query, "list-query");
     {
         CAboutDlg about(ProgramIcon());
-        ok &= Save(about, out, "about");
+        renderer.Save(about, "about");
+    }
+    {
+        // The restart question, with No as its default button.
+        std::unique_ptr<QMessageBox> box =
+            MakeMessageBox(nullptr, QCoreApplication::translate("CoreText", kRestartQuestion),
+                           MessageStyle::YesNoQuestionDefaultNo);
+        renderer.Save(*box, "restart-question");
     }
     {
         CSplashWnd splash(SplashPicture());
-        ok &= Save(splash, out, "splash");
+        renderer.Save(splash, "splash");
     }
-    return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    COptions options;
+    if (!ParseOptions(argc, argv, options)) {
+        std::fprintf(stderr,
+                     "usage: render-gui OUTPUT_FOLDER DEMO_FOLDER [--locale NAME] "
+                     "[--dark-desktop] [--suffix TEXT] [--main-window-only]\n");
+        return 2;
+    }
+    QDir().mkpath(options.Out);
+    if (options.DarkDesktop)
+        QApplication::setPalette(DarkDesktopPalette());
+    InstallTranslations(application, options.Locale.isEmpty() ? QLocale(QLocale::English)
+                                                              : QLocale(options.Locale));
+    ApplyProgramLook(application);
+    SetAppFonts(CreateStandardFonts());
+
+    QTemporaryDir work;
+    SetSettingsFilePath(QDir(work.path()).filePath("tavrolin.ini").toStdString());
+    const std::filesystem::path workFolder = work.path().toStdString();
+    const std::filesystem::path demo = workFolder / "demo";
+    std::filesystem::copy(options.Demo.toStdString(), demo,
+                          std::filesystem::copy_options::recursive);
+
+    CRenderer renderer(options);
+    RenderMainWindows(renderer, demo, workFolder, options.MainWindowOnly);
+    if (!options.MainWindowOnly)
+        RenderDialogs(renderer);
+    return renderer.Ok ? 0 : 1;
 }

@@ -40,7 +40,7 @@ TEST_F(SendRunRecordsTest, RestartQuestionNoContinuesFromTheResumeIndex) {
     EXPECT_EQ(Run(), SendEnding::DeliveryFailed);
     ASSERT_EQ(Prompt.Shown.size(), 1u);
     EXPECT_EQ(Prompt.Shown[0].first, kRestartQuestion);
-    EXPECT_EQ(Prompt.Shown[0].second, MessageStyle::YesNoQuestion);
+    EXPECT_EQ(Prompt.Shown[0].second, MessageStyle::YesNoQuestionDefaultNo);
     EXPECT_EQ(Recipients(), std::vector<std::string>{"r3@example.com"});
     EXPECT_EQ(Statuses(),
               (std::vector<int>{StatusSent, StatusSent, StatusSent, StatusNone, StatusNone}));

@@ -1,0 +1,980 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+<context>
+    <name>CAboutDlg</name>
+    <message>
+        <source>About Tavrolin</source>
+        <translation>Über Tavrolin</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>CConfigureDlg</name>
+    <message>
+        <source>none</source>
+        <translation>keine</translation>
+    </message>
+    <message>
+        <source>starttls</source>
+        <translation>starttls</translation>
+    </message>
+    <message>
+        <source>tls</source>
+        <translation>tls</translation>
+    </message>
+    <message>
+        <source>auto</source>
+        <translation>automatisch</translation>
+    </message>
+    <message>
+        <source>Configure</source>
+        <translation>Konfigurieren</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Netzwerk</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Nachricht</translation>
+    </message>
+    <message>
+        <source>Mail Server</source>
+        <translation>Mailserver</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Abbrechen</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>Real Name:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>Your name, as the sender of every mail</source>
+        <translation>Ihr Name als Absender jeder Mail</translation>
+    </message>
+    <message>
+        <source>Return Address:</source>
+        <translation>Antwort an:</translation>
+    </message>
+    <message>
+        <source>Your e-mail address, where replies go</source>
+        <translation>Ihre E-Mail-Adresse, an die Antworten gehen</translation>
+    </message>
+    <message>
+        <source>SMTP Server:</source>
+        <translation>SMTP-Server:</translation>
+    </message>
+    <message>
+        <source>The host name of the server that sends the mails</source>
+        <translation>Der Hostname des Servers, der die Mails versendet</translation>
+    </message>
+    <message>
+        <source>Logging</source>
+        <translation>Protokoll</translation>
+    </message>
+    <message>
+        <source>Every send run is written to the send log</source>
+        <translation>Jeder Versand wird ins Versandprotokoll geschrieben</translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation>Port:</translation>
+    </message>
+    <message>
+        <source>The server&apos;s port: 25, 587, or 465 for TLS</source>
+        <translation>Der Port des Servers: 25, 587 oder 465 für TLS</translation>
+    </message>
+    <message>
+        <source>Security:</source>
+        <translation>Sicherheit:</translation>
+    </message>
+    <message>
+        <source>Whether and how the connection is encrypted</source>
+        <translation>Ob und wie die Verbindung verschlüsselt wird</translation>
+    </message>
+    <message>
+        <source>User Name:</source>
+        <translation>Benutzername:</translation>
+    </message>
+    <message>
+        <source>The name to log in to the server with; empty for no login</source>
+        <translation>Der Name für die Anmeldung am Server; leer ohne Anmeldung</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Passwort:</translation>
+    </message>
+    <message>
+        <source>The password to log in with; never written to a file</source>
+        <translation>Das Passwort für die Anmeldung; es wird nie in eine Datei geschrieben</translation>
+    </message>
+    <message>
+        <source>Remember password</source>
+        <translation>Passwort merken</translation>
+    </message>
+    <message>
+        <source>Keep the password in the desktop&apos;s keyring</source>
+        <translation>Das Passwort im Schlüsselbund der Arbeitsumgebung aufbewahren</translation>
+    </message>
+    <message>
+        <source>Password Command:</source>
+        <translation>Passwortbefehl:</translation>
+    </message>
+    <message>
+        <source>A command that prints the password, for password managers</source>
+        <translation>Ein Befehl, der das Passwort ausgibt, für Passwortmanager</translation>
+    </message>
+    <message>
+        <source>Rate Limit:</source>
+        <translation>Höchstrate:</translation>
+    </message>
+    <message>
+        <source> per minute</source>
+        <translation> pro Minute</translation>
+    </message>
+    <message>
+        <source>At most this many mails a minute; none for no limit</source>
+        <translation>Höchstens so viele Mails pro Minute; keine für unbegrenzt</translation>
+    </message>
+    <message>
+        <source>No secret service is running: the password is kept until the program ends.</source>
+        <translation>Kein Schlüsseldienst läuft: Das Passwort wird bis zum Programmende aufbewahrt.</translation>
+    </message>
+</context>
+<context>
+    <name>CHelpWindow</name>
+    <message>
+        <source>Tavrolin Help</source>
+        <translation>Tavrolin-Hilfe</translation>
+    </message>
+</context>
+<context>
+    <name>CListQueryDlg</name>
+    <message>
+        <source>equals</source>
+        <translation>gleich</translation>
+    </message>
+    <message>
+        <source>does not equal</source>
+        <translation>ungleich</translation>
+    </message>
+    <message>
+        <source>greater than</source>
+        <translation>größer als</translation>
+    </message>
+    <message>
+        <source>greater than or equal</source>
+        <translation>größer oder gleich</translation>
+    </message>
+    <message>
+        <source>less than</source>
+        <translation>kleiner als</translation>
+    </message>
+    <message>
+        <source>less than or equal</source>
+        <translation>kleiner oder gleich</translation>
+    </message>
+    <message>
+        <source>valid email address</source>
+        <translation>gültige E-Mail-Adresse</translation>
+    </message>
+    <message>
+        <source>And</source>
+        <translation>Und</translation>
+    </message>
+    <message>
+        <source>Or</source>
+        <translation>Oder</translation>
+    </message>
+    <message>
+        <source>List Query</source>
+        <translation>Listenabfrage</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Abbrechen</translation>
+    </message>
+    <message>
+        <source>Field of the first condition</source>
+        <translation>Feld der ersten Bedingung</translation>
+    </message>
+    <message>
+        <source>The field the first condition tests</source>
+        <translation>Das Feld, das die erste Bedingung prüft</translation>
+    </message>
+    <message>
+        <source>Test of the first condition</source>
+        <translation>Vergleich der ersten Bedingung</translation>
+    </message>
+    <message>
+        <source>How the field is compared</source>
+        <translation>Wie das Feld verglichen wird</translation>
+    </message>
+    <message>
+        <source>Value of the first condition</source>
+        <translation>Wert der ersten Bedingung</translation>
+    </message>
+    <message>
+        <source>The text the field is compared with</source>
+        <translation>Der Text, mit dem das Feld verglichen wird</translation>
+    </message>
+    <message>
+        <source>Field of the second condition</source>
+        <translation>Feld der zweiten Bedingung</translation>
+    </message>
+    <message>
+        <source>The field the second condition tests</source>
+        <translation>Das Feld, das die zweite Bedingung prüft</translation>
+    </message>
+    <message>
+        <source>Test of the second condition</source>
+        <translation>Vergleich der zweiten Bedingung</translation>
+    </message>
+    <message>
+        <source>Value of the second condition</source>
+        <translation>Wert der zweiten Bedingung</translation>
+    </message>
+    <message>
+        <source>Records must meet both conditions</source>
+        <translation>Datensätze müssen beide Bedingungen erfüllen</translation>
+    </message>
+    <message>
+        <source>Records must meet at least one of the conditions</source>
+        <translation>Datensätze müssen mindestens eine der Bedingungen erfüllen</translation>
+    </message>
+</context>
+<context>
+    <name>CMainFrame</name>
+    <message>
+        <source>Recent File</source>
+        <translation>Zuletzt geöffnete Datei</translation>
+    </message>
+    <message>
+        <source>Toolbar</source>
+        <translation>Werkzeugleiste</translation>
+    </message>
+    <message>
+        <source>Ready</source>
+        <translation>Bereit</translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation>Hinweis</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Save changes to %1?</source>
+        <translation>Änderungen an %1 speichern?</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>Speichern unter</translation>
+    </message>
+    <message>
+        <source>Project (*.prj)</source>
+        <translation>Projekt (*.prj)</translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <translation>Angehalten</translation>
+    </message>
+    <message>
+        <source>Attach</source>
+        <translation>Anhängen</translation>
+    </message>
+    <message>
+        <source>All Files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Failed to launch help.</source>
+        <translation>Die Hilfe konnte nicht gestartet werden.</translation>
+    </message>
+</context>
+<context>
+    <name>CMessageView</name>
+    <message>
+        <source>Attachment: %1</source>
+        <translation>Anhang: %1</translation>
+    </message>
+    <message>
+        <source>Remove the attachment</source>
+        <translation>Den Anhang entfernen</translation>
+    </message>
+    <message>
+        <source>The mail goes out without the attached files</source>
+        <translation>Die Mail geht ohne die angehängten Dateien hinaus</translation>
+    </message>
+    <message>
+        <source>To:</source>
+        <translation>An:</translation>
+    </message>
+    <message>
+        <source>Subject:</source>
+        <translation>Betreff:</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Nachricht</translation>
+    </message>
+    <message>
+        <source>The text every record is sent; [[Field]] stands for that field of the record</source>
+        <translation>Der Text, den jeder Datensatz erhält; [[Feld]] steht für dieses Feld des Datensatzes</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>An</translation>
+    </message>
+    <message>
+        <source>The field of the list that holds each e-mail address</source>
+        <translation>Das Feld der Liste, das die E-Mail-Adressen enthält</translation>
+    </message>
+    <message>
+        <source>Subject</source>
+        <translation>Betreff</translation>
+    </message>
+    <message>
+        <source>The subject line of every mail</source>
+        <translation>Die Betreffzeile jeder Mail</translation>
+    </message>
+    <message>
+        <source>Attachments</source>
+        <translation>Anhänge</translation>
+    </message>
+</context>
+<context>
+    <name>CPasswordDlg</name>
+    <message>
+        <source>SMTP Password</source>
+        <translation>SMTP-Passwort</translation>
+    </message>
+    <message>
+        <source>Password for %1 on %2:</source>
+        <translation>Passwort für %1 auf %2:</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <source>The SMTP password for %1 on %2</source>
+        <translation>Das SMTP-Passwort für %1 auf %2</translation>
+    </message>
+</context>
+<context>
+    <name>CRecordListBox</name>
+    <message>
+        <source>Records</source>
+        <translation>Datensätze</translation>
+    </message>
+    <message>
+        <source>The mailing list, one row per record. Space or a click selects or unselects the record; selected records are sent.</source>
+        <translation>Die Adressliste, eine Zeile je Datensatz. Leertaste oder ein Klick wählt den Datensatz aus oder ab; ausgewählte Datensätze werden versendet.</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>CTavrolinApp</name>
+    <message>
+        <source>File Open</source>
+        <translation>Datei öffnen</translation>
+    </message>
+    <message>
+        <source>Project (*.prj);;All Files (*)</source>
+        <translation>Projekt (*.prj);;Alle Dateien (*)</translation>
+    </message>
+</context>
+<context>
+    <name>CWizardEmailFieldPage</name>
+    <message>
+        <source>Select the field in your database which contains the email address.</source>
+        <translation>Wählen Sie das Feld Ihrer Datenbank, das die E-Mail-Adresse enthält.</translation>
+    </message>
+    <message>
+        <source>E-mail field</source>
+        <translation>E-Mail-Feld</translation>
+    </message>
+    <message>
+        <source>The fields of the mailing list; choose the one that holds the e-mail address</source>
+        <translation>Die Felder der Adressliste; wählen Sie das mit der E-Mail-Adresse</translation>
+    </message>
+</context>
+<context>
+    <name>CWizardFinishPage</name>
+    <message>
+        <source>Yes</source>
+        <translation>Ja</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Nein</translation>
+    </message>
+    <message>
+        <source>Those are all the answers the Tavrolin Wizard needs to create your new electronic mail merge project.</source>
+        <translation>Das sind alle Antworten, die der Tavrolin-Assistent für Ihr neues Serienmail-Projekt braucht.</translation>
+    </message>
+    <message>
+        <source>Would you like to display help after the new project is created?</source>
+        <translation>Möchten Sie die Hilfe sehen, wenn das neue Projekt angelegt ist?</translation>
+    </message>
+</context>
+<context>
+    <name>CWizardListPage</name>
+    <message>
+        <source>Browse</source>
+        <translation>Durchsuchen</translation>
+    </message>
+    <message>
+        <source>Select a database type and file that contains your mailing list.</source>
+        <translation>Wählen Sie Art und Datei der Datenbank, die Ihre Adressliste enthält.</translation>
+    </message>
+    <message>
+        <source>Tab Delimitted Text</source>
+        <translation>Text mit Tabulatoren</translation>
+    </message>
+    <message>
+        <source>Comma Delimitted Text</source>
+        <translation>Text mit Kommas</translation>
+    </message>
+    <message>
+        <source>ODBC Compliant Database</source>
+        <translation>ODBC-Datenbank</translation>
+    </message>
+    <message>
+        <source>Mailing list file</source>
+        <translation>Datei der Adressliste</translation>
+    </message>
+    <message>
+        <source>The file that holds the mailing list</source>
+        <translation>Die Datei, die die Adressliste enthält</translation>
+    </message>
+    <message>
+        <source>Choose the mailing list file</source>
+        <translation>Die Datei der Adressliste wählen</translation>
+    </message>
+    <message>
+        <source>Select Database File</source>
+        <translation>Datenbankdatei wählen</translation>
+    </message>
+    <message>
+        <source>Mailing List Files (*.txt);;All Files (*)</source>
+        <translation>Adresslisten (*.txt);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Invalid database file name.</source>
+        <translation>Ungültiger Name der Datenbankdatei.</translation>
+    </message>
+</context>
+<context>
+    <name>CWizardMessagePage</name>
+    <message>
+        <source>New Message</source>
+        <translation>Neue Nachricht</translation>
+    </message>
+    <message>
+        <source>Existing Message</source>
+        <translation>Vorhandene Nachricht</translation>
+    </message>
+    <message>
+        <source>Browse</source>
+        <translation>Durchsuchen</translation>
+    </message>
+    <message>
+        <source>The Tavrolin Project Wizard will guide you in creating a new electronic mail merge project.</source>
+        <translation>Der Tavrolin-Projektassistent führt Sie durch das Anlegen eines neuen Serienmail-Projekts.</translation>
+    </message>
+    <message>
+        <source>Select a message file:</source>
+        <translation>Wählen Sie eine Nachrichtendatei:</translation>
+    </message>
+    <message>
+        <source>Message file</source>
+        <translation>Nachrichtendatei</translation>
+    </message>
+    <message>
+        <source>The existing message file the project sends</source>
+        <translation>Die vorhandene Nachrichtendatei, die das Projekt versendet</translation>
+    </message>
+    <message>
+        <source>Choose the message file</source>
+        <translation>Die Nachrichtendatei wählen</translation>
+    </message>
+    <message>
+        <source>Select Message File</source>
+        <translation>Nachrichtendatei wählen</translation>
+    </message>
+    <message>
+        <source>Message Files (*.txt);;All Files (*)</source>
+        <translation>Nachrichtendateien (*.txt);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Invalid message file name.</source>
+        <translation>Ungültiger Name der Nachrichtendatei.</translation>
+    </message>
+</context>
+<context>
+    <name>CWizardPage</name>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>&lt; Back</source>
+        <translation>&lt; Zurück</translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation>Fertig</translation>
+    </message>
+    <message>
+        <source>Next &gt;</source>
+        <translation>Weiter &gt;</translation>
+    </message>
+    <message>
+        <source>Tavrolin Project Wizard</source>
+        <translation>Tavrolin-Projektassistent</translation>
+    </message>
+</context>
+<context>
+    <name>Command</name>
+    <message>
+        <source>&amp;New	Ctrl+N</source>
+        <translation>&amp;Neu	Strg+N</translation>
+    </message>
+    <message>
+        <source>Create a new document</source>
+        <translation>Ein neues Dokument anlegen</translation>
+    </message>
+    <message>
+        <source>&amp;Open...	Ctrl+O</source>
+        <translation>Ö&amp;ffnen...	Strg+O</translation>
+    </message>
+    <message>
+        <source>Open an existing document</source>
+        <translation>Ein vorhandenes Dokument öffnen</translation>
+    </message>
+    <message>
+        <source>&amp;Save	Ctrl+S</source>
+        <translation>&amp;Speichern	Strg+S</translation>
+    </message>
+    <message>
+        <source>Save the active document</source>
+        <translation>Das aktive Dokument speichern</translation>
+    </message>
+    <message>
+        <source>Save &amp;As...</source>
+        <translation>Speichern &amp;unter...</translation>
+    </message>
+    <message>
+        <source>Save the active document with a new name</source>
+        <translation>Das aktive Dokument unter einem neuen Namen speichern</translation>
+    </message>
+    <message>
+        <source>Con&amp;figure...</source>
+        <translation>&amp;Konfigurieren...</translation>
+    </message>
+    <message>
+        <source>Open this document</source>
+        <translation>Dieses Dokument öffnen</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>Quit the application; prompts to save documents</source>
+        <translation>Das Programm beenden; fragt, ob Dokumente gespeichert werden sollen</translation>
+    </message>
+    <message>
+        <source>&amp;Undo	Ctrl+Z</source>
+        <translation>&amp;Rückgängig	Strg+Z</translation>
+    </message>
+    <message>
+        <source>Undo the last action</source>
+        <translation>Die letzte Aktion rückgängig machen</translation>
+    </message>
+    <message>
+        <source>Cu&amp;t	Ctrl+X</source>
+        <translation>&amp;Ausschneiden	Strg+X</translation>
+    </message>
+    <message>
+        <source>Cut the selection and put it on the Clipboard</source>
+        <translation>Die Markierung ausschneiden und in die Zwischenablage legen</translation>
+    </message>
+    <message>
+        <source>&amp;Copy	Ctrl+C</source>
+        <translation>&amp;Kopieren	Strg+C</translation>
+    </message>
+    <message>
+        <source>Copy the selection and put it on the Clipboard</source>
+        <translation>Die Markierung in die Zwischenablage kopieren</translation>
+    </message>
+    <message>
+        <source>&amp;Paste	Ctrl+V</source>
+        <translation>&amp;Einfügen	Strg+V</translation>
+    </message>
+    <message>
+        <source>Insert Clipboard contents</source>
+        <translation>Den Inhalt der Zwischenablage einfügen</translation>
+    </message>
+    <message>
+        <source>&amp;Send	Ctrl+Return</source>
+        <translation>&amp;Senden	Strg+Eingabe</translation>
+    </message>
+    <message>
+        <source>Start or resume send</source>
+        <translation>Den Versand beginnen oder fortsetzen</translation>
+    </message>
+    <message>
+        <source>&amp;Pause</source>
+        <translation>&amp;Pause</translation>
+    </message>
+    <message>
+        <source>Halt the current send</source>
+        <translation>Den laufenden Versand anhalten</translation>
+    </message>
+    <message>
+        <source>&amp;Attach...</source>
+        <translation>&amp;Anhängen...</translation>
+    </message>
+    <message>
+        <source>Attach a file to the current message</source>
+        <translation>Eine Datei an die Nachricht anhängen</translation>
+    </message>
+    <message>
+        <source>Select &amp;All</source>
+        <translation>&amp;Alle auswählen</translation>
+    </message>
+    <message>
+        <source>Select all list items</source>
+        <translation>Alle Einträge der Liste auswählen</translation>
+    </message>
+    <message>
+        <source>&amp;UnSelect All</source>
+        <translation>Alle a&amp;bwählen</translation>
+    </message>
+    <message>
+        <source>Unselect all list items</source>
+        <translation>Alle Einträge der Liste abwählen</translation>
+    </message>
+    <message>
+        <source>Select on &amp;Query...</source>
+        <translation>Nach Abfrage aus&amp;wählen...</translation>
+    </message>
+    <message>
+        <source>Select items based on list query</source>
+        <translation>Einträge nach einer Listenabfrage auswählen</translation>
+    </message>
+    <message>
+        <source>&amp;Clear Status</source>
+        <translation>Status &amp;löschen</translation>
+    </message>
+    <message>
+        <source>Clear list status flags</source>
+        <translation>Den Versandstatus der Liste löschen</translation>
+    </message>
+    <message>
+        <source>&amp;Toolbar</source>
+        <translation>&amp;Werkzeugleiste</translation>
+    </message>
+    <message>
+        <source>Show or hide the toolbar</source>
+        <translation>Die Werkzeugleiste zeigen oder verbergen</translation>
+    </message>
+    <message>
+        <source>&amp;Status Bar</source>
+        <translation>&amp;Statusleiste</translation>
+    </message>
+    <message>
+        <source>Show or hide the status bar</source>
+        <translation>Die Statusleiste zeigen oder verbergen</translation>
+    </message>
+    <message>
+        <source>&amp;Contents</source>
+        <translation>&amp;Inhalt</translation>
+    </message>
+    <message>
+        <source>&amp;About Tavrolin...</source>
+        <translation>Ü&amp;ber Tavrolin...</translation>
+    </message>
+    <message>
+        <source>Display program information, version number and copyright</source>
+        <translation>Programminformationen, Versionsnummer und Copyright anzeigen</translation>
+    </message>
+    <message>
+        <source>Insert list field in the current message</source>
+        <translation>Ein Feld der Liste in die Nachricht einfügen</translation>
+    </message>
+    <message>
+        <source>Switch to the next window pane</source>
+        <translation>Zum nächsten Fensterbereich wechseln</translation>
+    </message>
+    <message>
+        <source>Switch back to the previous window pane</source>
+        <translation>Zum vorigen Fensterbereich zurückwechseln</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Bearbeiten</translation>
+    </message>
+    <message>
+        <source>&amp;Message</source>
+        <translation>&amp;Nachricht</translation>
+    </message>
+    <message>
+        <source>&amp;List</source>
+        <translation>&amp;Liste</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Ansicht</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+</context>
+<context>
+    <name>CoreText</name>
+    <message>
+        <source>%1 Selected</source>
+        <translation>%1 ausgewählt</translation>
+    </message>
+    <message>
+        <source>Connecting...</source>
+        <translation>Verbinden...</translation>
+    </message>
+    <message>
+        <source>Starting Send</source>
+        <translation>Versand beginnt</translation>
+    </message>
+    <message>
+        <source>Sending %1 of %2</source>
+        <translation>Sende %1 von %2</translation>
+    </message>
+    <message>
+        <source>Sending %1 of %2 - Error %3</source>
+        <translation>Sende %1 von %2 - Fehler %3</translation>
+    </message>
+    <message>
+        <source>Complete</source>
+        <translation>Fertig</translation>
+    </message>
+    <message>
+        <source>Error loading project</source>
+        <translation>Fehler beim Laden des Projekts</translation>
+    </message>
+    <message>
+        <source>Untitled</source>
+        <translation>Unbenannt</translation>
+    </message>
+    <message>
+        <source>Unable to save the project: %1 cannot be written.</source>
+        <translation>Das Projekt kann nicht gespeichert werden: %1 lässt sich nicht schreiben.</translation>
+    </message>
+    <message>
+        <source>The list has more than 32000 records; only the first 32000 are used.</source>
+        <translation>Die Liste hat mehr als 32000 Datensätze; nur die ersten 32000 werden verwendet.</translation>
+    </message>
+    <message>
+        <source>Some settings, such as your SMTP server name and return address, have not been configured.  Please configure these settings now.</source>
+        <translation>Einige Einstellungen, etwa der Name Ihres SMTP-Servers und Ihre Antwortadresse, fehlen noch.  Bitte nehmen Sie diese Einstellungen jetzt vor.</translation>
+    </message>
+    <message>
+        <source>Your last send operation did not complete.  Do you wish to start this send from the beginning of the list?
+Select Yes to start from beginning, select No to continue.</source>
+        <translation>Ihr letzter Versand wurde nicht abgeschlossen.  Möchten Sie diesen Versand am Anfang der Liste beginnen?
+Wählen Sie Ja, um am Anfang zu beginnen, oder Nein, um fortzusetzen.</translation>
+    </message>
+    <message>
+        <source>The message for record %1 could not be composed.</source>
+        <translation>Die Nachricht für Datensatz %1 konnte nicht erstellt werden.</translation>
+    </message>
+    <message>
+        <source>The attachment file %1 cannot be read.</source>
+        <translation>Die Anhangdatei %1 kann nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>The attachment file name holds a line break.</source>
+        <translation>Der Name der Anhangdatei enthält einen Zeilenumbruch.</translation>
+    </message>
+    <message>
+        <source>The recipient address holds a line break.</source>
+        <translation>Die Empfängeradresse enthält einen Zeilenumbruch.</translation>
+    </message>
+    <message>
+        <source>The sender name holds a line break.</source>
+        <translation>Der Absendername enthält einen Zeilenumbruch.</translation>
+    </message>
+    <message>
+        <source>The return address holds a line break.</source>
+        <translation>Die Antwortadresse enthält einen Zeilenumbruch.</translation>
+    </message>
+    <message>
+        <source>The subject holds a line break.</source>
+        <translation>Der Betreff enthält einen Zeilenumbruch.</translation>
+    </message>
+    <message>
+        <source>The message id holds a line break.</source>
+        <translation>Die Message-ID enthält einen Zeilenumbruch.</translation>
+    </message>
+    <message>
+        <source>The outbox folder %1 cannot be created.</source>
+        <translation>Der Ausgangsordner %1 kann nicht angelegt werden.</translation>
+    </message>
+    <message>
+        <source>Unable to contact local host %1</source>
+        <translation>Der Rechner %1 ist nicht erreichbar</translation>
+    </message>
+    <message>
+        <source>Error creating socket</source>
+        <translation>Fehler beim Anlegen des Sockets</translation>
+    </message>
+    <message>
+        <source>Socket connect failed</source>
+        <translation>Die Socket-Verbindung ist fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>The secure connection to %1 could not be made: %2</source>
+        <translation>Die sichere Verbindung zu %1 kam nicht zustande: %2</translation>
+    </message>
+    <message>
+        <source>The SMTP server refused the connection:
+%1</source>
+        <translation>Der SMTP-Server hat die Verbindung abgelehnt:
+%1</translation>
+    </message>
+    <message>
+        <source>The SMTP server %1 does not offer STARTTLS; nothing was sent.</source>
+        <translation>Der SMTP-Server %1 bietet kein STARTTLS an; nichts wurde gesendet.</translation>
+    </message>
+    <message>
+        <source>The SMTP server refused the greeting:
+%1</source>
+        <translation>Der SMTP-Server hat die Begrüßung abgelehnt:
+%1</translation>
+    </message>
+    <message>
+        <source>The SMTP server refused STARTTLS:
+%1</source>
+        <translation>Der SMTP-Server hat STARTTLS abgelehnt:
+%1</translation>
+    </message>
+    <message>
+        <source>The SMTP server %1 sent data before the secure connection was made; the connection was closed.</source>
+        <translation>Der SMTP-Server %1 hat Daten gesendet, bevor die sichere Verbindung stand; die Verbindung wurde geschlossen.</translation>
+    </message>
+    <message>
+        <source>The SMTP server offers no secure connection; the password is not sent.</source>
+        <translation>Der SMTP-Server bietet keine sichere Verbindung an; das Passwort wird nicht gesendet.</translation>
+    </message>
+    <message>
+        <source>The SMTP server offers no login method that Tavrolin supports (PLAIN or LOGIN).</source>
+        <translation>Der SMTP-Server bietet kein Anmeldeverfahren an, das Tavrolin beherrscht (PLAIN oder LOGIN).</translation>
+    </message>
+    <message>
+        <source>The SMTP server refused the login:
+%1</source>
+        <translation>Der SMTP-Server hat die Anmeldung abgelehnt:
+%1</translation>
+    </message>
+    <message>
+        <source>The SMTP password command failed: %1</source>
+        <translation>Der SMTP-Passwortbefehl ist fehlgeschlagen: %1</translation>
+    </message>
+    <message>
+        <source>No password command is set.</source>
+        <translation>Es ist kein Passwortbefehl eingestellt.</translation>
+    </message>
+    <message>
+        <source>The password command cannot be started: %1</source>
+        <translation>Der Passwortbefehl lässt sich nicht starten: %1</translation>
+    </message>
+    <message>
+        <source>The password command could not be waited for.</source>
+        <translation>Auf den Passwortbefehl konnte nicht gewartet werden.</translation>
+    </message>
+    <message>
+        <source>The password command failed (exit status %1).</source>
+        <translation>Der Passwortbefehl ist fehlgeschlagen (Exit-Status %1).</translation>
+    </message>
+    <message>
+        <source>The password command was ended by signal %1.</source>
+        <translation>Der Passwortbefehl wurde durch Signal %1 beendet.</translation>
+    </message>
+    <message>
+        <source>The password command printed no password.</source>
+        <translation>Der Passwortbefehl hat kein Passwort ausgegeben.</translation>
+    </message>
+</context>
+<context>
+    <name>RecordList</name>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Record %1</source>
+        <translation>Datensatz %1</translation>
+    </message>
+</context>
+<context>
+    <name>RecordStatus</name>
+    <message>
+        <source>Not sent</source>
+        <translation>Nicht gesendet</translation>
+    </message>
+    <message>
+        <source>Sent</source>
+        <translation>Gesendet</translation>
+    </message>
+    <message>
+        <source>Bad address</source>
+        <translation>Ungültige Adresse</translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <translation>Angehalten</translation>
+    </message>
+    <message>
+        <source>Unknown status</source>
+        <translation>Unbekannter Status</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QLocale>
+
+class QCoreApplication;
+
+// Shows the program in the language of locale: installs Qt's own translation (its dialogs'
+// buttons) and the program's, when there are ones for that language. Translations
+// installed before by this function are taken out first, so it may be called again.
+// Returns whether the program's own translation was found.
+bool InstallTranslations(QCoreApplication& application, const QLocale& locale);

@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The files that tell the desktop how to open a project with the program: the desktop entry
+// and the shared-mime-info package. They must agree with each other.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QStringList>
+#include <QXmlStreamReader>
+
+namespace {
+
+struct CMimeType {
+    QString Type;
+    QStringList Globs;
+    QString Icon;
+};
+
+std::vector<CMimeType> ReadMimePackage(const QString& path) {
+    std::vector<CMimeType> types;
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes attributes = xml.attributes();
+        if (xml.name() == u"mime-type")
+            types.push_back({attributes.value("type").toString(), {}, {}});
+        else if (xml.name() == u"glob" && !types.empty())
+            types.back().Globs << attributes.value("pattern").toString();
+        else if (xml.name() == u"icon" && !types.empty())
+            types.back().Icon = attributes.value("name").toString();
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return types;
+}
+
+}  // namespace
+
+TEST(DesktopFilesTest, EntryOpensTheProjectTypeThatTheMimePackageDeclares) {
+    const QDir res(QStringLiteral(TAVROLIN_SOURCE_DIR "/res"));
+    const QStringList entries = res.entryList({"*.desktop"});
+    ASSERT_EQ(entries.size(), 1);
+    QSettings entry(res.filePath(entries.front()), QSettings::IniFormat);
+    entry.beginGroup("Desktop Entry");
+    const QString exec = entry.value("Exec").toString();
+    const QStringList mimeTypes = entry.value("MimeType").toString().split(';', Qt::SkipEmptyParts);
+    const QString icon = entry.value("Icon").toString();
+
+    EXPECT_TRUE(exec.split(' ').contains("%f")) << "the file to open is not handed over";
+
+    const std::vector<CMimeType> declared = ReadMimePackage(res.filePath("tavrolin-mime.xml"));
+    ASSERT_EQ(declared.size(), 1u);
+    EXPECT_EQ(declared[0].Type, "application/x-tavrolin-project");
+    EXPECT_EQ(declared[0].Globs, QStringList{"*.prj"});
+    EXPECT_EQ(declared[0].Icon, icon) << "project files show the program's icon";
+    EXPECT_TRUE(mimeTypes.contains(declared[0].Type));
+}

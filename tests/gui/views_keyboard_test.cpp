@@ -1,0 +1,103 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The dialogs by keyboard alone: where the focus starts and where Tab takes it.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+#include "ScriptedGuiServices.h"
+#include "ui/ConfigureDlg.h"
+#include "ui/DialogLayout.h"
+#include "ui/ListQueryDlg.h"
+#include "ui/WizardEmailFieldPage.h"
+#include "ui/WizardFinishPage.h"
+#include "ui/WizardListPage.h"
+#include "ui/WizardMessagePage.h"
+
+namespace {
+
+// The control id of the control that has the focus (a spin box's inner line edit counts
+// as its spin box).
+int FocusedId(QWidget* dialog) {
+    for (QWidget* w = dialog->focusWidget(); w && w != dialog; w = w->parentWidget())
+        if (ControlId(w) != 0)
+            return ControlId(w);
+    return 0;
+}
+
+// Where the focus is when the dialog opens, then after each Tab until it comes round.
+std::vector<int> TabStops(QDialog& dialog) {
+    dialog.show();
+    dialog.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    std::vector<int> stops{FocusedId(&dialog)};
+    for (int i = 0; i < 30; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        const int id = FocusedId(&dialog);
+        if (id == stops.front())
+            break;
+        stops.push_back(id);
+    }
+    dialog.hide();
+    return stops;
+}
+
+template <class Page>
+std::unique_ptr<QDialog> PreparedPage(const std::function<void(Page&)>& fill = {}) {
+    auto page = std::make_unique<Page>(nullptr);
+    if (fill)
+        fill(*page);
+    page->Prepare();
+    return page;
+}
+
+}  // namespace
+
+TEST(KeyboardTest, DialogsOpenOnTheirFirstFieldAndTabAsLaidOut) {
+    struct Case {
+        const char* Dialog;
+        std::function<std::unique_ptr<QDialog>()> Make;
+        std::vector<int> Stops;
+    };
+    const Case cases[] = {
+        {"Configure",
+         [] { return std::make_unique<CConfigureDlg>(CSettings()); },
+         {1000, 1001, 1002, 1003, 1040, 1041, 1042, 1043, 1044, 1045, 1046, 1, 2}},
+        {"List Query",
+         [] {
+             return std::make_unique<CListQueryDlg>(std::vector<std::string>{"A", "B"});
+         },
+         {1015, 1017, 1011, 1013, 1018, 1019, 1012, 1, 2}},
+        {"wizard page 1, new message",
+         [] { return PreparedPage<CWizardMessagePage>(); },
+         {1003, 2, 1000}},
+        {"wizard page 1, existing message",
+         [] {
+             return PreparedPage<CWizardMessagePage>(
+                 [](CWizardMessagePage& page) { page.m_nMessageChoice = 1; });
+         },
+         {1004, 1006, 1005, 2, 1000}},
+        {"wizard page 2",
+         [] {
+             return PreparedPage<CWizardListPage>(
+                 [](CWizardListPage& page) { page.m_nListType = 1; });
+         },
+         {1010, 1007, 1005, 2, 3, 1000}},
+        {"wizard page 3",
+         [] {
+             return PreparedPage<CWizardEmailFieldPage>([](CWizardEmailFieldPage& page) {
+                 page.m_pFieldNames = {"First", "Email"};
+                 page.m_nFieldCount = 2;
+             });
+         },
+         {1008, 2, 3, 1000}},
+        {"wizard page 4", [] { return PreparedPage<CWizardFinishPage>(); }, {1004, 2, 3, 1000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Dialog);
+        const std::unique_ptr<QDialog> dialog = c.Make();
+        EXPECT_EQ(TabStops(*dialog), c.Stops);
+    }
+}
