@@ -13,6 +13,9 @@
 #include "ui/RecordListBox.h"
 #include "ui/RecordStatusText.h"
 
+// Every part made here is handed to Qt's accessibility cache (registerAccessibleInterface),
+// which owns and deletes it; the analyzer cannot see that and reports each use as a leak.
+// NOLINTBEGIN(clang-analyzer-cplusplus.NewDeleteLeaks)
 namespace {
 
 class CRecordTableAccessible;
@@ -427,3 +430,5 @@ void NotifyRecordSelectionChanged(CRecordListBox* list, int row) {
             QAccessible::updateAccessibility(&event);
         }
 }
+
+// NOLINTEND(clang-analyzer-cplusplus.NewDeleteLeaks)
