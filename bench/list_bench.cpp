@@ -68,7 +68,7 @@ void BM_ReadEveryRecord(benchmark::State& state) {
     for (auto _ : state) {
         for (int i = 0; i < doc.GetRecordCount(); ++i) {
             doc.ReadRecord(i, record);
-            benchmark::DoNotOptimize(record.Values[2].data());
+            benchmark::DoNotOptimize(record.Value(2).data());
         }
     }
     state.SetItemsProcessed(state.iterations() * doc.GetRecordCount());

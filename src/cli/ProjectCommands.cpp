@@ -124,12 +124,6 @@ std::string JsonArray(const std::vector<std::string>& texts) {
     return out + "]";
 }
 
-std::vector<std::string> RecordValues(const CRecordValues& record) {
-    return std::vector<std::string>(
-        record.Values.begin(),
-        record.Values.begin() + std::clamp(record.ValueCount, 0, kMaxFields));
-}
-
 int RunList(const std::string& path, bool json) {
     CCliFrontEnd frontEnd(SettingsFilePath());
     CTavrolinDoc doc;
@@ -155,7 +149,7 @@ int RunList(const std::string& path, bool json) {
         }
         const bool selected = doc.IsSelected(i) != 0;
         const int status = doc.GetRecordStatus(i);
-        const std::vector<std::string> values = RecordValues(record);
+        const std::vector<std::string>& values = record.Values;
         if (json) {
             out += std::string(i ? ", " : "") + "{\"index\": " + std::to_string(i) +
                    ", \"selected\": " + (selected ? "true" : "false") +

@@ -90,10 +90,7 @@ bool CTavrolinDoc::ReadRecord(int index, CRecordValues& record) {
     if (!List->ReadLineAt(LineOffsets[static_cast<std::size_t>(index)], line, nullptr,
                               &lineFeed))
         return true;
-    std::vector<std::string> values = SplitListLine(line, ListFileType, lineFeed);
-    record.ValueCount = static_cast<int>(values.size());
-    for (std::size_t k = 0; k < values.size(); ++k)
-        record.Values[k] = std::move(values[k]);
+    record.Values = SplitListLine(line, ListFileType, lineFeed);
     return true;
 }
 

@@ -86,7 +86,7 @@ CMessageTemplate CTavrolinDoc::MessageTemplate() const {
 }
 
 void CTavrolinDoc::InsertField(int fieldNumber) {
-    if (fieldNumber < 0 || fieldNumber >= kMaxFields)
+    if (fieldNumber < 0 || fieldNumber >= GetFieldCount())
         return;
     const std::string placeholder = "[[" + GetFieldName(fieldNumber) + "]]";
     const std::vector<IDocumentView*> views = AttachedViews;

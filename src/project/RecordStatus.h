@@ -13,7 +13,6 @@ enum RecordStatus : int {
 };
 
 inline constexpr int kMaxRecords = 32000;
-inline constexpr int kMaxFields = 25;
 inline constexpr std::size_t kStatusFileSize = 32000;
 inline constexpr std::uint8_t kSelectedBit = 0x80;
 inline constexpr std::uint8_t kStatusMask = 0x0F;

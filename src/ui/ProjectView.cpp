@@ -60,7 +60,7 @@ void CProjectView::paintEvent(QPaintEvent*) {
     painter.fillRect(QRect(0, 0, List->width() + 25, kHeadingHeight), kLightGrey);
     painter.setFont(AppFonts().LabelFont);
 
-    const int fields = Doc ? std::min(Doc->GetFieldCount(), kMaxFields) : 0;
+    const int fields = Doc ? Doc->GetFieldCount() : 0;
     const int width = ColumnWidth();
     // Edges are exclusive: a column covers [left, right) and rows [0, kHeadingHeight).
     int left = kFirstColumnLeft;

@@ -140,7 +140,7 @@ void CRecordListBox::DrawItem(QPainter& painter, int item, const QRect& rect) co
     int right = 16 + width;
     const int top = rect.top() + 1;
     const int bottom = itemBottom - 2;
-    for (int j = 0; j < record.ValueCount; ++j) {
+    for (int j = 0; j < record.ValueCount(); ++j) {
         painter.setPen(record.Selected ? kBlack : kLightGrey);
         painter.drawText(QRect(left, top, std::max(0, right - left), bottom - top),
                          Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,

@@ -40,9 +40,7 @@ const CMergeCase kMergeCases[] = {
 
 CRecordValues AnnLee() {
     CRecordValues record;
-    record.Values[0] = "Ann";
-    record.Values[1] = "Lee";
-    record.ValueCount = 2;
+    record.Values = {"Ann", "Lee"};
     return record;
 }
 
@@ -58,7 +56,6 @@ TEST(ReplacePlaceholders, NamesAreMatchedExactlyWithWhatTheyHold) {
     const std::array<std::string, 4> fields = {"", "a]b", "Full Name", "Two\nLines"};
     CRecordValues record;
     record.Values = {"empty", "bracket", "blank", "lines"};
-    record.ValueCount = 4;
     EXPECT_EQ(
         ReplacePlaceholders("[[]]|[[a]b]]|[[Full Name]]|[[Two\nLines]]", std::vector<std::string>(fields.begin(), fields.begin() + 4), record),
         "empty|bracket|blank|lines");
@@ -73,9 +70,7 @@ TEST(ReplacePlaceholders, OnlyTheFirstFieldCountNamesTakePart) {
 TEST(ReplacePlaceholders, ReplacedValuesAreNotMergedAgain) {
     const std::array<std::string, 2> fields = {"First", "Last"};
     CRecordValues record;
-    record.Values[0] = "[[Last]]";
-    record.Values[1] = "Lee";
-    record.ValueCount = 2;
+    record.Values = {"[[Last]]", "Lee"};
     EXPECT_EQ(ReplacePlaceholders("[[First]]", std::vector<std::string>(fields.begin(), fields.begin() + 2), record), "[[Last]]");
 }
 
