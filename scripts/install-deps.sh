@@ -10,12 +10,13 @@ packages=(
     build-essential cmake pkg-config
     qt6-base-dev libgl-dev fonts-dejavu-core
     libgmime-3.0-dev libsecret-1-dev libssl-dev
-    libcli11-dev
+    libcli11-dev libcsv-dev unixodbc-dev
 )
 for option in "$@"; do
     case "$option" in
-        --tests) packages+=(libgtest-dev libgmock-dev openssl python3 python3-aiosmtpd dbus-daemon) ;;
-        --bench) packages+=(libbenchmark-dev) ;;
+        --tests) packages+=(libgtest-dev libgmock-dev openssl python3 python3-aiosmtpd dbus-daemon
+                            libsqliteodbc sqlite3 odbc-postgresql postgresql) ;;
+        --bench) packages+=(libbenchmark-dev libsqliteodbc sqlite3) ;;
         --smtp-sink) packages+=(postfix python3) ;;
         *) echo "usage: $0 [--tests] [--bench] [--smtp-sink]" >&2; exit 2 ;;
     esac

@@ -36,7 +36,8 @@ bool OpenCliProject(CTavrolinDoc& doc, CCliFrontEnd& frontEnd, const std::string
     if (!doc.OpenProject(absolute))
         return false;
     doc.SetPathName(absolute);
-    return true;
+    // The document has told why; a command on an empty stand-in for the list would mislead.
+    return doc.GetListError().empty();
 }
 
 bool SaveCliProject(CTavrolinDoc& doc) {

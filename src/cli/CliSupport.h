@@ -18,7 +18,7 @@ void PrintError(const std::string& text);
 std::string AbsolutePath(const std::string& path);
 
 // Wires doc to the terminal front end and opens the project at path (made absolute).
-// False when it cannot be opened; "Error loading project" has been printed then.
+// False when it cannot be opened, or its list cannot be read; the reason has been printed.
 bool OpenCliProject(CTavrolinDoc& doc, CCliFrontEnd& frontEnd, const std::string& path);
 // Saves doc to its own path. False (with a message printed) when the save failed.
 bool SaveCliProject(CTavrolinDoc& doc);

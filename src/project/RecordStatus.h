@@ -23,4 +23,5 @@ enum ListType : int {
     ListTypeTab = 0,
     ListTypeComma = 1,
     ListTypeOdbc = 2,
+    ListTypeCsv = 3,  // spreadsheet CSV (RFC 4180)
 };

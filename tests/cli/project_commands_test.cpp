@@ -136,12 +136,14 @@ TEST_F(ProjectCommandsTest, NewProjectVariants) {
     EXPECT_EQ("To: x\nFrom:  \nSubject: Kept subject\nAttachment: \nBody",
               CTempDir::Read(Dir.File("kept.txt")));
 
-    // An ODBC source is stored but has no records to read.
-    CCliResult odbc =
-        Cli({"new", "c.prj", "--list", "dsn", "--type", "odbc", "--email-field", "Email"});
-    EXPECT_EQ(0, odbc.ExitCode) << odbc.Err;
-    EXPECT_EQ(2, GetProfileInt(Dir.File("c.prj"), "Settings", "DBFileType", -5));
-    EXPECT_EQ("\n", Cli({"list", "c.prj"}).Out);
+    // A .csv list without --type is a spreadsheet's CSV, its delimiter found and kept.
+    Dir.Write("export.csv", "Name;Mail\r\n\"Lee; Ann\";ann@example.com\r\n");
+    CCliResult csv = Cli({"new", "c.prj", "--list", "export.csv", "--email-field", "Mail"});
+    EXPECT_EQ(0, csv.ExitCode) << csv.Err;
+    EXPECT_EQ(ListTypeCsv, GetProfileInt(Dir.File("c.prj"), "Settings", "DBFileType", -5));
+    EXPECT_EQ("semicolon", GetProfileString(Dir.File("c.prj"), "Settings", "DBDelimiter", ""));
+    EXPECT_EQ("Name\tMail\n0\tselected\tnone\tLee; Ann\tann@example.com\n",
+              Cli({"list", "c.prj"}).Out);
 }
 
 TEST_F(ProjectCommandsTest, NewProjectNeverReplacesFiles) {
@@ -160,6 +162,15 @@ TEST_F(ProjectCommandsTest, NewProjectNeverReplacesFiles) {
     EXPECT_EQ(1, overMessage.ExitCode);
     EXPECT_EQ("my message", CTempDir::Read(message));
     EXPECT_FALSE(fs::exists(Dir.File("other.prj")));
+
+    // list.prj would derive list.txt, its own list: the message takes another name.
+    CCliResult overList =
+        Cli({"new", "list.prj", "--list", "list.txt", "--type", "tab", "--email-field", "Email"});
+    EXPECT_EQ(0, overList.ExitCode) << overList.Err;
+    EXPECT_EQ(kList, CTempDir::Read(Dir.File("list.txt")));
+    EXPECT_EQ("list-message.txt",
+              GetProfileString(Dir.File("list.prj"), "Settings", "MessageFile", ""));
+    EXPECT_TRUE(fs::exists(Dir.File("list-message.txt")));
 }
 
 struct CSelectCase {
@@ -296,7 +307,10 @@ TEST_F(ProjectCommandsTest, UsageErrorsAreOneLineAndChangeNothing) {
         {"select", project, "--query", "City", "=", "a", "--and", "City", "=", "b", "--or", "City",
          "=", "c"},
         {"new", "n.prj", "--list", "list.txt", "--type", "tab", "--email-field", "Nope"},
-        {"new", "n.prj", "--list", "list.txt", "--type", "csv", "--email-field", "Email"},
+        {"new", "n.prj", "--list", "list.txt", "--type", "xls", "--email-field", "Email"},
+        {"new", "n.prj", "--list", "list.txt", "--email-field", "Email"},  // no type for .txt
+        {"new", "n.prj", "--list", "list.txt", "--type", "tab", "--email-field", "Email",
+         "--message", "./list.txt"},
         {"new", "n.prj", "--list", "missing.txt", "--type", "tab", "--email-field", "Email"},
         {"new", "n.prj", "--type", "tab", "--email-field", "Email"},
     };
@@ -330,7 +344,8 @@ TEST_F(ProjectCommandsTest, NewRefusesFoldersBeforeWritingAnything) {
         std::string Error;
     };
     const CCase cases[] = {
-        {{"--list", "folder"}, "tavrolin-cli: cannot read the list file " + Dir.File("folder")},
+        {{"--list", "folder"},
+         "tavrolin-cli: The list " + Dir.File("folder") + " cannot be read: not a regular file."},
         {{"--list", "list.txt", "--message", "folder"},
          "tavrolin-cli: the message file " + Dir.File("folder") + " is a folder"},
     };

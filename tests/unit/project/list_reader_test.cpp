@@ -172,14 +172,6 @@ TEST_F(ListReaderTest, ReadRecordFailsWithoutAListOrOutsideIt) {
     EXPECT_TRUE(Doc.ReadRecord(0, record));
 }
 
-TEST_F(ListReaderTest, ATypeWithoutAReaderGivesNoValues) {
-    ASSERT_TRUE(Load("A,B\n1,2\n", ListTypeComma));
-    Doc.SetListType(ListTypeOdbc);
-    CRecordValues record;
-    EXPECT_TRUE(Doc.ReadRecord(0, record));
-    EXPECT_EQ(record.ValueCount(), 0);
-}
-
 TEST_F(ListReaderTest, FailedLoadsChangeNothing) {
     ASSERT_TRUE(Load("A\tB\n1\t2\n"));
     Doc.SetModifiedFlag(true);

@@ -1,0 +1,118 @@
+#include "project/OdbcListSource.h"
+
+#include <filesystem>
+#include <utility>
+#include <vector>
+
+#include "platform/FileContent.h"
+#include "platform/OdbcConnection.h"
+#include "platform/SecretStore.h"
+#include "project/OdbcDsnFile.h"
+#include "project/OdbcSelectCheck.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A DSN file is a few lines; anything much larger is no DSN.
+constexpr std::size_t kMaxDsnBytes = 1024 * 1024;
+
+class COdbcListSource : public IListSource {
+public:
+    explicit COdbcListSource(std::vector<std::vector<std::string>> rows) : Rows(std::move(rows)) {}
+
+    int RecordCount() const override { return static_cast<int>(Rows.size()); }
+    std::vector<std::string> ReadValues(int index) const override {
+        return Rows[static_cast<std::size_t>(index)];
+    }
+
+private:
+    std::vector<std::vector<std::string>> Rows;
+};
+
+// The database file a DATABASE= path names must be there: drivers of file databases would
+// make an empty one instead.
+bool DatabaseFileExists(const COdbcDsn& dsn, std::string& why) {
+    const std::string database = dsn.Value("Database");
+    std::error_code ec;
+    if (!database.empty() && fs::path(database).is_absolute() && !fs::exists(database, ec)) {
+        why = "the database file " + database + " does not exist";
+        return false;
+    }
+    return true;
+}
+
+// The password from the DSN's PasswordCommand=, when it has one and names no PWD= itself.
+bool AddPassword(COdbcDsn& dsn, std::string& why) {
+    if (dsn.PasswordCommand.empty() || dsn.Has("PWD") || dsn.Has("Password"))
+        return true;
+    std::string password, error;
+    if (!RunPasswordCommand(dsn.PasswordCommand, password, error)) {
+        why = "its PasswordCommand= failed: " + error;
+        return false;
+    }
+    dsn.Keys.emplace_back("PWD", std::move(password));
+    return true;
+}
+
+// Overwritten before it is freed, as it may hold the password.
+void Wipe(std::string& text) {
+    volatile char* bytes = text.data();
+    for (std::size_t i = 0; i < text.size(); ++i)
+        bytes[i] = 0;
+}
+
+// The connection string, wiped when it goes, with the DSN's own copies of the password.
+struct CConnectionText {
+    std::string Text;
+    COdbcDsn& Dsn;
+    ~CConnectionText() {
+        Wipe(Text);
+        for (auto& entry : Dsn.Keys)
+            Wipe(entry.second);
+    }
+};
+
+}  // namespace
+
+CListLoad LoadOdbcList(const std::string& dsnPath, bool namesOnly) {
+    std::string text;
+    const FileReadError readError = ReadWholeFile(dsnPath, text, kMaxDsnBytes);
+    if (readError != FileReadError::None)
+        return CListLoad::Failure(ListReadError(dsnPath, FileReadErrorText(readError)));
+
+    COdbcDsn dsn;
+    std::string why;
+    if (!ParseOdbcDsn(text, dsn, why))
+        return CListLoad::Failure(ListReadError(dsnPath, why));
+    if (!dsn.Query.empty() && !IsSingleSelect(dsn.Query, why))
+        return CListLoad::Failure(ListReadError(dsnPath, why));
+    ResolveDatabasePath(dsn, fs::path(dsnPath).parent_path().string());
+    if (!DatabaseFileExists(dsn, why) || !AddPassword(dsn, why))
+        return CListLoad::Failure(ListReadError(dsnPath, why));
+    CConnectionText connection{{}, dsn};
+    if (!BuildConnectionString(dsn, connection.Text, why))
+        return CListLoad::Failure(ListReadError(dsnPath, why));
+
+    COdbcConnection database;
+    if (!database.Connect(connection.Text))
+        return CListLoad::Failure(
+            ListReadError(dsnPath, "the connection failed: " + database.Error()));
+    std::string sql = dsn.Query;
+    if (sql.empty()) {
+        std::string table;
+        if (!database.QuoteIdentifier(dsn.Table, table))
+            return CListLoad::Failure(ListReadError(dsnPath, database.Error()));
+        sql = "SELECT * FROM " + table;
+    }
+    COdbcRows rows;
+    if (!database.Query(sql, namesOnly ? 0 : static_cast<std::size_t>(kMaxRecords), rows))
+        return CListLoad::Failure(ListReadError(dsnPath, "the query failed: " + database.Error()));
+
+    CListLoad load;
+    load.FieldNames = std::move(rows.Columns);
+    load.Truncated = rows.MoreRows;
+    if (!namesOnly)
+        load.Source = std::make_unique<COdbcListSource>(std::move(rows.Rows));
+    return load;
+}

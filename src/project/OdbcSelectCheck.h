@@ -1,0 +1,7 @@
+#pragma once
+
+#include <string>
+
+// Whether sql is one SELECT statement (WITH ... SELECT included): it begins with SELECT or WITH
+// and holds no ';' outside quotes and comments, but for one at its end. False with why.
+bool IsSingleSelect(const std::string& sql, std::string& why);
