@@ -113,13 +113,17 @@ TEST_F(ListReaderTest, MoreThan32000RecordsKeepsTheFirstAndTellsOnce) {
     std::string content = "N\n";
     for (int i = 0; i <= kMaxRecords; ++i)
         content += std::to_string(i) + "\n";
-    ASSERT_TRUE(Load(content));
-    EXPECT_EQ(Doc.GetRecordCount(), kMaxRecords);
-    EXPECT_EQ(Values(kMaxRecords - 1), Strings{std::to_string(kMaxRecords - 1)});
-    ASSERT_EQ(Prompt.Shown.size(), 1u);
-    EXPECT_EQ(Prompt.Shown[0].first,
-              "The list has more than 32000 records; only the first 32000 are used.");
-    EXPECT_EQ(Prompt.Shown[0].second, MessageStyle::OkExclamation);
+    for (const int type : {ListTypeTab, ListTypeCsv}) {
+        SCOPED_TRACE(type);
+        Prompt.Shown.clear();
+        ASSERT_TRUE(Load(content, type));
+        EXPECT_EQ(Doc.GetRecordCount(), kMaxRecords);
+        EXPECT_EQ(Values(kMaxRecords - 1), Strings{std::to_string(kMaxRecords - 1)});
+        ASSERT_EQ(Prompt.Shown.size(), 1u);
+        EXPECT_EQ(Prompt.Shown[0].first,
+                  "The list has more than 32000 records; only the first 32000 are used.");
+        EXPECT_EQ(Prompt.Shown[0].second, MessageStyle::OkExclamation);
+    }
 }
 
 TEST_F(ListReaderTest, Exactly32000RecordsIsNotTold) {
