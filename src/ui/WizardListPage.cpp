@@ -27,6 +27,7 @@ CWizardListPage::CWizardListPage(QWidget* parent)
         {"Tab Delimitted Text", kTabId, 51, 94},
         {"Comma Delimitted Text", kCommaId, 64, 94},
         {"ODBC Compliant Database", kOdbcId, 77, 115},
+        {"Spreadsheet CSV (comma or semicolon)", kCsvId, 90, 146},
     };
     int value = 0;
     for (const TypeButtonLayout& type : kTypes) {
@@ -34,8 +35,9 @@ CWizardListPage::CWizardListPage(QWidget* parent)
         Place(button, type.Id, 130, type.Y, type.Width, 10);
         Type->addButton(button, value++);
     }
-    Place(Path, kPathId, 130, 94, 107, 13);
-    Place(Browse, kBrowseId, 240, 93, 35, 14);
+    // Below the fourth type, still above the buttons' frame line.
+    Place(Path, kPathId, 130, 107, 107, 13);
+    Place(Browse, kBrowseId, 240, 106, 35, 14);
     Browse->setAutoDefault(false);
     FinishLayout();
 

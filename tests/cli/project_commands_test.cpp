@@ -289,6 +289,26 @@ TEST_F(ProjectCommandsTest, ProjectThatCannotBeOpened) {
     EXPECT_EQ("", CTempDir::Read(Dir.File("empty.prj")));
 }
 
+TEST_F(ProjectCommandsTest, AListThatCannotBeReadIsNamedAndStopsEveryCommand) {
+    const std::string project = NewProject();
+    const std::string list = Dir.File("data/list.txt");
+    fs::rename(list, Dir.File("data/moved.txt"));
+    const std::string statusBefore = CTempDir::Read(Dir.File("proj/news.prh"));
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"list", project},
+          {"select", project, "--all"},
+          {"preview", project},
+          {"send", project, "--restart", "--outbox", Dir.File("outbox")}}) {
+        SCOPED_TRACE(command[0]);
+        CCliResult r = Cli(command);
+        EXPECT_EQ(2, r.ExitCode);
+        EXPECT_EQ("tavrolin-cli: The list " + list + " cannot be read: not found.\n", r.Err);
+        EXPECT_EQ("", r.Out);
+    }
+    EXPECT_EQ(statusBefore, CTempDir::Read(Dir.File("proj/news.prh")));
+    EXPECT_FALSE(fs::exists(Dir.File("outbox")));
+}
+
 TEST_F(ProjectCommandsTest, UsageErrorsAreOneLineAndChangeNothing) {
     const std::string project = WriteProject(std::string(1, static_cast<char>(kSelectedBit)));
     const std::string projectBefore = CTempDir::Read(project);

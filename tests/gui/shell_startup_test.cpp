@@ -1,5 +1,6 @@
 #include <QLabel>
 #include <QMenu>
+#include <filesystem>
 
 #include "ShellFixture.h"
 #include "app/MainFrame.h"
@@ -81,6 +82,25 @@ TEST_F(StartupTest, UnreadableLastProjectReportsAndFallsBackToTheWizard) {
 
     EXPECT_EQ(Services.MessageTexts(), QStringList({"Error loading project"}));
     EXPECT_EQ(Services.DialogsShown.size(), 1u);
+}
+
+TEST_F(StartupTest, ALastProjectWhoseListWasMovedOpensEmptyAfterAMessageBox) {
+    const std::string project = WriteProject("news", FourRecords(), 3);
+    const std::string list = Temp.File("news.list");
+    std::filesystem::rename(list, Temp.File("elsewhere.list"));
+    WriteSettings({{"CurrentProjectFile", project}});
+
+    CMainFrame* frame = StartApp();
+
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(
+        Services.MessageTexts(),
+        QStringList({QString::fromStdString("The list " + list + " cannot be read: not found.")}));
+    ASSERT_EQ(Services.Messages.size(), 1u);
+    EXPECT_EQ(Services.Messages[0].second, MessageStyle::OkExclamation);
+    EXPECT_EQ(frame->windowTitle(), "Tavrolin - news.prj");
+    EXPECT_EQ(frame->ProjectPane()->RecordList()->Count(), 0);
+    EXPECT_EQ(frame->StatusPane(1)->text(), "0 Selected");
 }
 
 TEST_F(StartupTest, ExitWritesSettingsAndRecentFiles) {
