@@ -2,90 +2,91 @@
 
 #include <cstring>
 
-namespace {
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
-constexpr std::size_t kUnknown = static_cast<std::size_t>(-1);
+namespace {
 
 bool IsLineEnd(char c) {
     return c == '\n' || c == '\r';
 }
 
-// The index of the first c in data[from, size), or size; cached in position, which stays
-// valid while it lies at or after from.
-std::size_t NextOf(const char* data, std::size_t from, std::size_t size, char c,
-                   std::size_t& position) {
-    if (position == kUnknown || position < from) {
-        const void* found = std::memchr(data + from, c, size - from);
-        position = found ? static_cast<std::size_t>(static_cast<const char*>(found) - data) : size;
+// The index of the first double quote, carriage return or line feed in data[from, size), or
+// size. These are the only bytes that change the scan outside a quoted value, so the bytes in
+// between are passed over in bulk, sixteen at a time where the processor allows.
+std::size_t NextSpecial(const char* data, std::size_t from, std::size_t size) {
+    std::size_t i = from;
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i feed = _mm_set1_epi8('\n');
+    const __m128i ret = _mm_set1_epi8('\r');
+    for (; i + 16 <= size; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        const __m128i hits =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, feed)),
+                         _mm_cmpeq_epi8(bytes, ret));
+        const int mask = _mm_movemask_epi8(hits);
+        if (mask != 0)
+            return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
     }
-    return position;
+#endif
+    for (; i < size; ++i)
+        if (data[i] == '"' || IsLineEnd(data[i]))
+            return i;
+    return size;
 }
 
 }  // namespace
 
 bool CCsvRecordScanner::Feed(const char* data, std::size_t size, std::int64_t base,
                              std::vector<std::int64_t>& starts, std::size_t limit) {
-    std::size_t nextFeed = kUnknown, nextReturn = kUnknown, nextQuote = kUnknown;
     std::size_t i = 0;
     while (i < size) {
-        if (State == RowNotBegun) {
-            while (i < size && IsLineEnd(data[i]))
-                ++i;
-            if (i == size)
+        switch (State) {
+            case RowNotBegun:
+                // Line ends before a record belong to none.
+                while (i < size && IsLineEnd(data[i]))
+                    ++i;
+                if (i == size)
+                    return true;
+                if (starts.size() >= limit) {
+                    Limit = base + static_cast<std::int64_t>(i);
+                    return false;
+                }
+                starts.push_back(base + static_cast<std::int64_t>(i));
+                State = FieldNotBegun;
                 break;
-            if (starts.size() >= limit) {
-                Limit = base + static_cast<std::int64_t>(i);
-                return false;
+            case FieldNotBegun:
+            case Unquoted: {
+                const std::size_t special = NextSpecial(data, i, size);
+                // A quote opens a quoted value only where a value begins: right after a
+                // delimiter, or at the start of the record.
+                const bool valueBegins =
+                    special > i ? data[special - 1] == Delimiter : State == FieldNotBegun;
+                if (special == size) {
+                    State = valueBegins ? FieldNotBegun : Unquoted;
+                    return true;
+                }
+                State = IsLineEnd(data[special]) ? RowNotBegun : valueBegins ? Quoted : Unquoted;
+                i = special + 1;
+                break;
             }
-            starts.push_back(base + static_cast<std::int64_t>(i));
-            // Most records hold no quote before their line end: such a record cannot hold a
-            // quoted value, so it ends right there.
-            const std::size_t lineEnd = std::min(NextOf(data, i, size, '\n', nextFeed),
-                                                 NextOf(data, i, size, '\r', nextReturn));
-            if (lineEnd < size && NextOf(data, i, size, '"', nextQuote) > lineEnd) {
-                i = lineEnd;
-                continue;
+            case Quoted: {
+                const void* quote = std::memchr(data + i, '"', size - i);
+                if (!quote)
+                    return true;
+                i = static_cast<std::size_t>(static_cast<const char*>(quote) - data) + 1;
+                State = QuoteInQuoted;
+                break;
             }
-            // The first byte is no line end, so it reads as at the start of any value.
-            State = FieldNotBegun;
+            case QuoteInQuoted: {
+                // A doubled quote, or a stray one followed by other text: the value goes on.
+                const char c = data[i++];
+                State = IsLineEnd(c) ? RowNotBegun : c == Delimiter ? FieldNotBegun : Quoted;
+                break;
+            }
         }
-        i = Step(data, i, size);
     }
     return true;
-}
-
-std::size_t CCsvRecordScanner::Step(const char* data, std::size_t i, std::size_t size) {
-    while (i < size) {
-        if (State == Quoted) {
-            const void* quote = std::memchr(data + i, '"', size - i);
-            if (!quote)
-                return size;
-            i = static_cast<std::size_t>(static_cast<const char*>(quote) - data) + 1;
-            State = QuoteInQuoted;
-            continue;
-        }
-        const char c = data[i++];
-        const bool lineEnd = IsLineEnd(c);
-        switch (State) {
-            case FieldNotBegun:
-                State = lineEnd          ? RowNotBegun
-                        : c == Delimiter ? FieldNotBegun
-                        : c == '"'       ? Quoted
-                                         : Unquoted;
-                break;
-            case Unquoted:
-                State = lineEnd ? RowNotBegun : c == Delimiter ? FieldNotBegun : Unquoted;
-                break;
-            case QuoteInQuoted:
-                // A doubled quote, or a stray one followed by other text: the value goes on.
-                State = lineEnd ? RowNotBegun : c == Delimiter ? FieldNotBegun : Quoted;
-                break;
-            case RowNotBegun:
-            case Quoted:
-                break;
-        }
-        if (State == RowNotBegun)
-            return i;
-    }
-    return i;
 }

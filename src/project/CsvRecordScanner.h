@@ -30,10 +30,6 @@ public:
 private:
     enum ScanState { RowNotBegun, FieldNotBegun, Unquoted, Quoted, QuoteInQuoted };
 
-    // Runs the byte rules from i until the record in progress ends or the data does; returns
-    // where it stopped.
-    std::size_t Step(const char* data, std::size_t i, std::size_t size);
-
     char Delimiter;
     ScanState State = RowNotBegun;
     std::int64_t Limit = -1;
