@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages Tavrolin needs.
 #   scripts/install-deps.sh           what building and running the programs needs
-#   scripts/install-deps.sh --tests   also what the tests need (GoogleTest, a local SMTP server)
+#   scripts/install-deps.sh --tests   also what the tests need (GoogleTest, a local SMTP server,
+#                                     SQLite and PostgreSQL with their ODBC drivers)
 #   scripts/install-deps.sh --bench   also what building the benchmarks needs
+#   scripts/install-deps.sh --demo    also the SQLite ODBC driver the demo's database list needs
 #   scripts/install-deps.sh --smtp-sink   Postfix's smtp-sink and smtp-source (the SMTP benchmark)
 set -euo pipefail
 
@@ -17,8 +19,9 @@ for option in "$@"; do
         --tests) packages+=(libgtest-dev libgmock-dev openssl python3 python3-aiosmtpd dbus-daemon
                             libsqliteodbc sqlite3 odbc-postgresql postgresql) ;;
         --bench) packages+=(libbenchmark-dev libsqliteodbc sqlite3) ;;
+        --demo) packages+=(libsqliteodbc) ;;
         --smtp-sink) packages+=(postfix python3) ;;
-        *) echo "usage: $0 [--tests] [--bench] [--smtp-sink]" >&2; exit 2 ;;
+        *) echo "usage: $0 [--tests] [--bench] [--demo] [--smtp-sink]" >&2; exit 2 ;;
     esac
 done
 

@@ -88,7 +88,8 @@ const COdbcTestSetup& OdbcTestSetup() {
         s.PostgresDriver = FindDriver("psqlodbcw.so");
         std::string drivers;
         if (!s.SqliteDriver.empty())
-            drivers += "[" + std::string(kSqliteDriverName) + "]\nDriver=" + s.SqliteDriver + "\n";
+            for (const char* name : {kSqliteDriverName, kDebianSqliteDriverName})
+                drivers += "[" + std::string(name) + "]\nDriver=" + s.SqliteDriver + "\n";
         if (!s.PostgresDriver.empty())
             drivers +=
                 "[" + std::string(kPostgresDriverName) + "]\nDriver=" + s.PostgresDriver + "\n";

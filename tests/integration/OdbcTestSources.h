@@ -29,6 +29,8 @@ const COdbcTestSetup& OdbcTestSetup();
 // Driver names in the test's odbcinst.ini.
 inline constexpr char kSqliteDriverName[] = "Tavrolin Test SQLite3";
 inline constexpr char kPostgresDriverName[] = "Tavrolin Test PostgreSQL";
+// The name Debian's libsqliteodbc registers, which the demo's DSN names.
+inline constexpr char kDebianSqliteDriverName[] = "SQLite3";
 
 // A SQLite database file made with the sqlite3 command. False with why.
 bool MakeSqliteDatabase(const std::string& path, const std::string& sql, std::string& why);

@@ -2,6 +2,7 @@
 // the test's own through psqlODBC.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -252,6 +253,30 @@ protected:
     CScriptedPrompt Prompt;
     CTavrolinDoc Doc;
 };
+
+// The demo's spreadsheet export and its SQLite database hold the same contacts.
+TEST_F(OdbcSourceTest, BothDemoSourcesListTheSameContactsFromACopiedFolder) {
+    if (OdbcTestSetup().SqliteDriver.empty())
+        GTEST_SKIP() << "libsqliteodbc is not installed";
+    const std::filesystem::path copy = Dir.Path() / "demo";
+    std::filesystem::copy(std::filesystem::path(TAVROLIN_SOURCE_DIR) / "examples" / "demo", copy,
+                          std::filesystem::copy_options::recursive);
+    auto list = [&](const char* project) {
+        return RunCommand({TAVROLIN_CLI_PATH, "--settings", Dir.File("settings.ini"), "list",
+                           (copy / project).string()});
+    };
+    const CCommandRun sheet = list("demo-spreadsheet.prj");
+    const CCommandRun database = list("demo-sqlite.prj");
+    ASSERT_EQ(sheet.ExitCode, 0) << sheet.Output;
+    ASSERT_EQ(database.ExitCode, 0) << database.Output;
+    EXPECT_EQ(sheet.Output.rfind("First\tLast\tEmail\tCity\tNote\n0\tselected\tnone\tAnna\t", 0),
+              0u)
+        << sheet.Output;
+    EXPECT_NE(sheet.Output.find("\tReads \"the classics\"; prefers mornings\n"), std::string::npos);
+    EXPECT_NE(sheet.Output.find("\tTwo lines:\nfirst, then second\n"), std::string::npos);
+    EXPECT_NE(sheet.Output.find("7\tselected\tnone\tHiro\t"), std::string::npos);
+    EXPECT_EQ(database.Output, sheet.Output);
+}
 
 TEST_F(OdbcSourceTest, ALoginThatFailsIsSaid) {
     CPostgresTestServer server;
