@@ -1,5 +1,6 @@
 #include "cli/CliSupport.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
@@ -29,7 +30,13 @@ std::string AbsolutePath(const std::string& path) {
     return ec ? path : absolute.lexically_normal().string();
 }
 
+void TakeListPassword(CTavrolinDoc& doc) {
+    if (const char* password = std::getenv("TAVROLIN_LIST_PASSWORD"))
+        doc.SetListPassword(password);
+}
+
 bool OpenCliProject(CTavrolinDoc& doc, CCliFrontEnd& frontEnd, const std::string& path) {
+    TakeListPassword(doc);
     doc.SetPrompt(&frontEnd);
     doc.SetMainWindow(&frontEnd);
     const std::string absolute = AbsolutePath(path);

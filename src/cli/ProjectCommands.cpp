@@ -90,6 +90,7 @@ int RunNew(const CNewOptions& options) {
     wizard.EmailField = options.EmailField;
 
     CTavrolinDoc doc;
+    TakeListPassword(doc);
     doc.SetPrompt(&frontEnd);
     doc.SetMainWindow(&frontEnd);
     doc.SetWizard(&wizard);
@@ -110,7 +111,9 @@ void AddNewCommand(CLI::App& app, int& exitCode) {
     sub->add_option("--list", options->List, "The mailing list file")->required();
     sub->add_option("--type", options->Type,
                     "The list's type: tab, comma, csv (a spreadsheet's CSV, comma, semicolon or "
-                    "tab) or odbc (an ODBC file DSN); may be left out for a .csv file")
+                    "tab) or odbc (an ODBC file DSN; a login's password comes from the DSN, "
+                    "TAVROLIN_LIST_PASSWORD or the secret service); may be left out for a .csv "
+                    "file")
         ->type_name("tab|comma|csv|odbc")
         ->transform(NamedValue({{"tab", ListTypeTab},
                                 {"comma", ListTypeComma},

@@ -14,7 +14,7 @@ bool CTavrolinDoc::LoadListFrom(const std::string& path, int type, bool namesOnl
     CListLoad load;
     {
         CBusyScope busy(Prompt);
-        load = LoadListSource({path, type, ListDelimiter}, namesOnly);
+        load = LoadListSource({path, type, ListDelimiter, ListPassword}, namesOnly);
     }
     ListError = load.Error;
     if (!load.Ok())

@@ -14,7 +14,7 @@ CListLoad LoadListSource(const CListSpec& spec, bool namesOnly) {
         case ListTypeCsv:
             return LoadCsvList(spec.Path, spec.Delimiter, namesOnly);
         case ListTypeOdbc:
-            return LoadOdbcList(spec.Path, namesOnly);
+            return LoadOdbcList(spec.Path, spec.Password, namesOnly);
         default:
             return CListLoad::Failure("The list " + spec.Path + " cannot be read: its type (" +
                                       std::to_string(spec.Type) + ") is not one Tavrolin knows.");

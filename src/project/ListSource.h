@@ -22,6 +22,7 @@ struct CListSpec {
     std::string Path;  // the list file, or the ODBC file DSN
     int Type = ListTypeNone;
     char Delimiter = 0;  // spreadsheet CSV: ',', ';' or '\t'; 0 finds it from the header
+    std::string Password;  // ODBC: the login's password, when the DSN holds none
 };
 
 // What loading a list gave.

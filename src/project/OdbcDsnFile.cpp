@@ -60,8 +60,6 @@ bool ParseOdbcDsn(const std::string& text, COdbcDsn& dsn, std::string& error) {
             dsn.Table = value;
         else if (SameKey(key, "Query"))
             dsn.Query = value;
-        else if (SameKey(key, "PasswordCommand"))
-            dsn.PasswordCommand = value;
         else if (!key.empty())
             dsn.Keys.emplace_back(key, value);
     }
@@ -86,6 +84,16 @@ void ResolveDatabasePath(COdbcDsn& dsn, const std::string& folder) {
         if (value.find_first_of("/.") != std::string::npos || fs::exists(beside, ec))
             value = beside.lexically_normal().string();
     }
+}
+
+std::string PasswordSource(const COdbcDsn& dsn) {
+    if (dsn.Has("DSN"))
+        return dsn.Value("DSN");
+    std::string server = dsn.Value("Servername");
+    for (const char* key : {"Server", "Host"})
+        if (server.empty())
+            server = dsn.Value(key);
+    return server + "/" + dsn.Value("Database");
 }
 
 bool BuildConnectionString(const COdbcDsn& dsn, std::string& connection, std::string& error) {

@@ -6,16 +6,14 @@
 
 // A list of type ODBC is named by an ODBC file DSN: a text file whose [ODBC] section holds the
 // keys of the connection (DRIVER= and DATABASE=, or DSN= naming a source of odbc.ini, UID=,
-// PWD=, ...). Tavrolin reads three keys of its own there and passes them on to no driver:
-//   Table=            the table or view whose rows are the list, or
-//   Query=            one SELECT statement that gives the list;
-//   PasswordCommand=  a command whose first output line is the password (PWD=), for a DSN
-//                     that should hold none.
+// PWD=, ...). Tavrolin reads two keys of its own there and passes them on to no driver:
+//   Table=  the table or view whose rows are the list, or
+//   Query=  one SELECT statement that gives the list.
+// Nothing in it is run as a command: a project folder may come from someone else.
 struct COdbcDsn {
     std::vector<std::pair<std::string, std::string>> Keys;  // passed on, in file order
     std::string Table;
     std::string Query;
-    std::string PasswordCommand;
 
     // The value of key (case-insensitive) among Keys, or "".
     std::string Value(const std::string& key) const;
@@ -30,6 +28,10 @@ bool ParseOdbcDsn(const std::string& text, COdbcDsn& dsn, std::string& error);
 // absolute against folder, the DSN file's folder; other values, such as a database server's
 // database name, stay as they are.
 void ResolveDatabasePath(COdbcDsn& dsn, const std::string& folder);
+
+// Where the secret service keeps the data source's password: the DSN= name, else the server
+// and database ("db.example/contacts").
+std::string PasswordSource(const COdbcDsn& dsn);
 
 // KEY=value;KEY=value... for SQLDriverConnect; values holding a ';' or a brace in braces.
 // False with error for a value that cannot be passed on that way.

@@ -42,17 +42,15 @@ bool DatabaseFileExists(const COdbcDsn& dsn, std::string& why) {
     return true;
 }
 
-// The password from the DSN's PasswordCommand=, when it has one and names no PWD= itself.
-bool AddPassword(COdbcDsn& dsn, std::string& why) {
-    if (dsn.PasswordCommand.empty() || dsn.Has("PWD") || dsn.Has("Password"))
-        return true;
-    std::string password, error;
-    if (!RunPasswordCommand(dsn.PasswordCommand, password, error)) {
-        why = "its PasswordCommand= failed: " + error;
-        return false;
-    }
+// For a login the DSN holds no password for: the one the front end was given, else the one
+// the secret service keeps for this source and user.
+void AddPassword(COdbcDsn& dsn, const std::string& given) {
+    if (!dsn.Has("UID") || dsn.Has("PWD") || dsn.Has("Password"))
+        return;
+    std::string password = given;
+    if (password.empty() && !LookupListPassword(PasswordSource(dsn), dsn.Value("UID"), password))
+        return;
     dsn.Keys.emplace_back("PWD", std::move(password));
-    return true;
 }
 
 // Overwritten before it is freed, as it may hold the password.
@@ -75,7 +73,7 @@ struct CConnectionText {
 
 }  // namespace
 
-CListLoad LoadOdbcList(const std::string& dsnPath, bool namesOnly) {
+CListLoad LoadOdbcList(const std::string& dsnPath, const std::string& password, bool namesOnly) {
     std::string text;
     const FileReadError readError = ReadWholeFile(dsnPath, text, kMaxDsnBytes);
     if (readError != FileReadError::None)
@@ -88,8 +86,9 @@ CListLoad LoadOdbcList(const std::string& dsnPath, bool namesOnly) {
     if (!dsn.Query.empty() && !IsSingleSelect(dsn.Query, why))
         return CListLoad::Failure(ListReadError(dsnPath, why));
     ResolveDatabasePath(dsn, fs::path(dsnPath).parent_path().string());
-    if (!DatabaseFileExists(dsn, why) || !AddPassword(dsn, why))
+    if (!DatabaseFileExists(dsn, why))
         return CListLoad::Failure(ListReadError(dsnPath, why));
+    AddPassword(dsn, password);
     CConnectionText connection{{}, dsn};
     if (!BuildConnectionString(dsn, connection.Text, why))
         return CListLoad::Failure(ListReadError(dsnPath, why));

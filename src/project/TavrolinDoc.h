@@ -88,6 +88,8 @@ public:
     bool LoadFieldNames(const std::string& path, int type);
     // Why the last load of the list failed, naming it; "" after one that worked.
     const std::string& GetListError() const { return ListError; }
+    // The password of a database list's login, when its DSN holds none; kept in memory only.
+    void SetListPassword(const std::string& password) { ListPassword = password; }
     bool ReadRecord(int index, CRecordValues& record) override;
     int GetRecordCount() const override { return RecordCount; }
     bool HasList() const { return List != nullptr; }
@@ -158,6 +160,7 @@ private:
 
     std::unique_ptr<IListSource> List;
     std::string ListError;
+    std::string ListPassword;
     std::vector<std::string> FieldNameTable;  // FieldCount names
     int FieldCount = 0;
     int RecordCount = 0;

@@ -76,12 +76,11 @@ public:
         }
         return Server.Start(why) && Server.Execute(kSchema, why);
     }
-    // The password comes from a command, as it would from a password manager.
+    // A login without its password, which the front end gives.
     std::string ConnectionKeys() const override {
         return "Driver=" + std::string(kPostgresDriverName) +
                "\nServername=127.0.0.1\nPort=" + std::to_string(Server.Port()) +
-               "\nDatabase=postgres\nUID=" + CPostgresTestServer::kUser +
-               "\nPasswordCommand=printf '%s\\n' " + CPostgresTestServer::kPassword + "\n";
+               "\nDatabase=postgres\nUID=" + CPostgresTestServer::kUser + "\n";
     }
 
 private:
@@ -102,7 +101,14 @@ protected:
         if (!Database->Prepare(Dir, why))
             GTEST_SKIP() << why;
         Doc.SetPrompt(&Prompt);
+        Doc.SetListPassword(CPostgresTestServer::kPassword);
         Doc.ResetProject();
+    }
+
+    // tavrolin-cli with these arguments, given the password as a script would.
+    CCommandRun Cli(std::vector<std::string> args) {
+        args.insert(args.begin(), {TAVROLIN_CLI_PATH, "--settings", Dir.File("settings.ini")});
+        return RunCommand(args, {{"TAVROLIN_LIST_PASSWORD", CPostgresTestServer::kPassword}});
     }
 
     // A file DSN in Dir: the database's keys and then these.
@@ -202,15 +208,12 @@ TEST_P(OdbcListTest, NothingAQueryDoesStaysBehind) {
 TEST_P(OdbcListTest, TheCommandLineMakesAndListsAProjectAndSaysWhenTheSourceFails) {
     const std::string dsn = WriteDsn("Table=contacts\n");
     const std::string project = Dir.File("news.prj");
-    const std::string settings = Dir.File("settings.ini");
     const CCommandRun made =
-        RunCommand({TAVROLIN_CLI_PATH, "--settings", settings, "new", project, "--list", dsn,
-                    "--type", "odbc", "--email-field", "email"});
+        Cli({"new", project, "--list", dsn, "--type", "odbc", "--email-field", "email"});
     ASSERT_EQ(made.ExitCode, 0) << made.Output;
     EXPECT_EQ(made.Output, "3 records, 3 Selected\n");
 
-    const CCommandRun listed =
-        RunCommand({TAVROLIN_CLI_PATH, "--settings", settings, "list", project});
+    const CCommandRun listed = Cli({"list", project});
     ASSERT_EQ(listed.ExitCode, 0) << listed.Output;
     EXPECT_EQ(listed.Output,
               "id\tfirst\tlast\temail\tscore\tratio\tnote\n"
@@ -225,8 +228,7 @@ TEST_P(OdbcListTest, TheCommandLineMakesAndListsAProjectAndSaysWhenTheSourceFail
             << file;
 
     WriteDsn("Table=contacts_moved\n");
-    const CCommandRun failed =
-        RunCommand({TAVROLIN_CLI_PATH, "--settings", settings, "list", project});
+    const CCommandRun failed = Cli({"list", project});
     EXPECT_EQ(failed.ExitCode, 2);
     EXPECT_EQ(failed.Output.rfind(
                   "tavrolin-cli: The list " + dsn + " cannot be read: the query failed: ", 0),

@@ -18,12 +18,11 @@ TEST(OdbcDsnTest, TavrolinsOwnKeysAreTakenOutAndTheRestPassedOnInOrder) {
     ASSERT_TRUE(
         ParseOdbcDsn("; a comment\n[Other]\nUID=not this\n[odbc]\r\n"
                      "Driver = SQLite3\r\n# another\nDatabase=list.db\ntable= people \n"
-                     "PasswordCommand=pass show db\nUID=ann\n",
+                     "UID=ann\n",
                      dsn, error))
         << error;
     EXPECT_EQ(dsn.Keys, (Keys{{"Driver", "SQLite3"}, {"Database", "list.db"}, {"UID", "ann"}}));
     EXPECT_EQ(dsn.Table, "people");
-    EXPECT_EQ(dsn.PasswordCommand, "pass show db");
     EXPECT_EQ(dsn.Value("DRIVER"), "SQLite3");
 }
 
@@ -43,6 +42,15 @@ TEST(OdbcDsnTest, FilesThatNameNoListAreRefused) {
         EXPECT_FALSE(ParseOdbcDsn(c.Text, dsn, error)) << c.Text;
         EXPECT_NE(error.find(c.Error), std::string::npos) << error;
     }
+}
+
+TEST(OdbcDsnTest, ThePasswordIsKeptUnderTheSourceNameOrServerAndDatabase) {
+    COdbcDsn named, served;
+    named.Keys = {{"DSN", "crm"}, {"Servername", "ignored"}};
+    served.Keys = {
+        {"Driver", "PostgreSQL Unicode"}, {"SERVER", "db.example"}, {"Database", "contacts"}};
+    EXPECT_EQ(PasswordSource(named), "crm");
+    EXPECT_EQ(PasswordSource(served), "db.example/contacts");
 }
 
 TEST(OdbcDsnTest, ConnectionStringBracesWhatWouldEndAKey) {
