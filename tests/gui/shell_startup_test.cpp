@@ -1,3 +1,4 @@
+#include <QComboBox>
 #include <QLabel>
 #include <QMenu>
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include "platform/ProfileFile.h"
 #include "platform/UserPaths.h"
 #include "project/TavrolinDoc.h"
+#include "ui/MessageView.h"
 #include "ui/ProjectView.h"
 #include "ui/RecordListBox.h"
 
@@ -101,6 +103,28 @@ TEST_F(StartupTest, ALastProjectWhoseListWasMovedOpensEmptyAfterAMessageBox) {
     EXPECT_EQ(frame->windowTitle(), "Tavrolin - news.prj");
     EXPECT_EQ(frame->ProjectPane()->RecordList()->Count(), 0);
     EXPECT_EQ(frame->StatusPane(1)->text(), "0 Selected");
+}
+
+TEST_F(StartupTest, EveryFieldOfAWideListReachesThePanesAndTheFieldMenu) {
+    std::string names, values;
+    QStringList expected;
+    for (int k = 0; k < 30; ++k) {
+        names += (k ? "\t" : "") + std::string("Field") + std::to_string(k);
+        values += (k ? "\t" : "") + std::string("v") + std::to_string(k);
+        expected << QString("Field%1").arg(k);
+    }
+    const std::string project = WriteProject("wide", {}, 1);
+    Temp.Write("wide.list", names + "\n" + values + "\n");
+    WriteSettings({{"CurrentProjectFile", project}});
+
+    CMainFrame* frame = StartApp();
+
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(FieldMenuTexts(*frame), expected);
+    EXPECT_EQ(frame->MessagePane()->ToList()->count(), 30);
+    CRecordValues record;
+    ASSERT_TRUE(App->Document().ReadRecord(0, record));
+    EXPECT_EQ(record.Value(29), "v29");
 }
 
 TEST_F(StartupTest, ExitWritesSettingsAndRecentFiles) {
