@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 
 #include "project/TavrolinDoc.h"
@@ -191,13 +192,20 @@ void BM_ReadEveryOdbcRecord(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadEveryOdbcRecord)->Unit(benchmark::kMillisecond);
 
-// The console report, and then each load beside the tab load of the same run.
+// The console report, and then each load beside the tab load of the same run (the medians,
+// when the runs are repeated).
 class CRatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.iterations > 0)
-                Times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) {
+            const bool aggregate = run.run_type == Run::RT_Aggregate;
+            if (run.error_occurred || (aggregate && run.aggregate_name != "median") ||
+                (!aggregate && Medians.count(run.run_name.function_name)))
+                continue;
+            Times[run.run_name.function_name] = run.GetAdjustedRealTime();
+            if (aggregate)
+                Medians.insert(run.run_name.function_name);
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     void Finalize() override {
@@ -217,6 +225,7 @@ public:
 
 private:
     std::map<std::string, double> Times;
+    std::set<std::string> Medians;
 };
 
 }  // namespace
