@@ -33,9 +33,10 @@ constexpr int kExitRestartUnanswered = 7;
 
 const char kSendFooter[] =
     "Exit codes: 0 the end of the list was reached; 1 bad usage or another error; 2 the project "
-    "or its list cannot be opened; 3 the connection to the server failed (nothing was sent); 4 a delivery "
-    "failed (the run stopped at that record, which is sent again by the next run); 5 paused "
-    "with Ctrl-C; 6 the settings are incomplete (see tavrolin-cli config); 7 the last run did "
+    "or its list cannot be opened; 3 the connection to the server failed (nothing was sent); "
+    "4 a delivery failed (the run stopped at that record, which is sent again by the next "
+    "run); 5 paused with Ctrl-C; 6 the settings are incomplete (see tavrolin-cli config); 7 the "
+    "last run did "
     "not complete and there is no terminal to ask where to start: give --restart or --resume.\n"
     "The SMTP password, when a user is set, comes from the desktop's secret service, the "
     "password command (config --password-command), TAVROLIN_SMTP_PASSWORD, or is asked for "
