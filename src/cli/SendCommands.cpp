@@ -36,8 +36,8 @@ const char kSendFooter[] =
     "or its list cannot be opened; 3 the connection to the server failed (nothing was sent); "
     "4 a delivery failed (the run stopped at that record, which is sent again by the next "
     "run); 5 paused with Ctrl-C; 6 the settings are incomplete (see tavrolin-cli config); 7 the "
-    "last run did "
-    "not complete and there is no terminal to ask where to start: give --restart or --resume.\n"
+    "last run did not complete and there is no terminal to ask where to start: give --restart "
+    "or --resume.\n"
     "The SMTP password, when a user is set, comes from the desktop's secret service, the "
     "password command (config --password-command), TAVROLIN_SMTP_PASSWORD, or is asked for "
     "on the terminal.";
