@@ -15,7 +15,6 @@
 #include "project/UserInterface.h"
 
 class IListSource;
-struct CListLoad;
 
 // The project document: one mail-merge project at a time (project file, list, record flags,
 // message). The project file keys are MessageFile, DBFile (the list file), DBFileType (the
