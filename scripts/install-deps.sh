@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages Tavrolin needs.
 #   scripts/install-deps.sh           what building and running the programs needs
-#   scripts/install-deps.sh --tests   also what the tests need (GoogleTest, a local SMTP server)
+#   scripts/install-deps.sh --tests   also what the tests need (GoogleTest, a local SMTP server,
+#                                     SQLite and PostgreSQL with their ODBC drivers)
 #   scripts/install-deps.sh --bench   also what building the benchmarks needs
+#   scripts/install-deps.sh --demo    also the SQLite ODBC driver the demo's database list needs
 #   scripts/install-deps.sh --smtp-sink   Postfix's smtp-sink and smtp-source (the SMTP benchmark)
 #   scripts/install-deps.sh --package     also what building and checking the Debian packages needs
 #   scripts/install-deps.sh --artwork     what scripts/make-artwork.sh needs
@@ -15,19 +17,20 @@ packages=(
     qt6-base-dev libgl-dev fonts-dejavu-core
     qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
     libgmime-3.0-dev libsecret-1-dev libssl-dev
-    libcli11-dev
+    libcli11-dev libcsv-dev unixodbc-dev
 )
 for option in "$@"; do
     case "$option" in
         --tests) packages+=(libgtest-dev libgmock-dev openssl python3 python3-aiosmtpd dbus-daemon clang-tidy
-                            zsh fish) ;;
-        --bench) packages+=(libbenchmark-dev) ;;
+                            zsh fish libsqliteodbc sqlite3 odbc-postgresql postgresql) ;;
+        --bench) packages+=(libbenchmark-dev libsqliteodbc sqlite3) ;;
+        --demo) packages+=(libsqliteodbc) ;;
         --smtp-sink) packages+=(postfix python3) ;;
         --package) packages+=(dpkg-dev fakeroot file lintian desktop-file-utils appstream groff-base
                               man-db) ;;
         --artwork) packages+=(imagemagick qt6-svg-dev) ;;
         --x-session) packages+=(xvfb xauth openbox xdotool imagemagick) ;;
-        *) echo "usage: $0 [--tests] [--bench] [--smtp-sink] [--package] [--artwork] [--x-session]" >&2
+        *) echo "usage: $0 [--tests] [--bench] [--demo] [--smtp-sink] [--package] [--artwork] [--x-session]" >&2
            exit 2 ;;
     esac
 done

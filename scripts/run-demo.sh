@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds, and runs the main job on a copy of the demo project:
 # list the records, select by a query, then send every selected record's mail into an
-# outbox folder (no SMTP server needed).
+# outbox folder (no SMTP server needed). Then the same contacts from a spreadsheet's CSV
+# export and from a SQLite database through ODBC.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh --demo
 scripts/build.sh -DTAVROLIN_BUILD_TESTS=OFF -DTAVROLIN_BUILD_BENCH=OFF
 build_dir=${BUILD_DIR:-build}
 cli="$build_dir/src/cli/tavrolin-cli"
@@ -26,3 +27,5 @@ set -x
 "$cli" --settings "$run/settings.ini" send "$run/project/demo.prj" --restart --outbox "$run/outbox"
 "$cli" --settings "$run/settings.ini" list "$run/project/demo.prj"
 ls "$run/outbox"
+"$cli" --settings "$run/settings.ini" list "$run/project/demo-spreadsheet.prj"
+"$cli" --settings "$run/settings.ini" list "$run/project/demo-sqlite.prj"

@@ -469,6 +469,10 @@
         <translation>ODBC-Datenbank</translation>
     </message>
     <message>
+        <source>Spreadsheet CSV (comma or semicolon)</source>
+        <translation>Tabellen-CSV (Komma oder Semikolon)</translation>
+    </message>
+    <message>
         <source>Mailing list file</source>
         <translation>Datei der Adressliste</translation>
     </message>

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/CliSupport.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
@@ -30,13 +31,20 @@ std::string AbsolutePath(const std::string& path) {
     return ec ? path : absolute.lexically_normal().string();
 }
 
+void TakeListPassword(CTavrolinDoc& doc) {
+    if (const char* password = std::getenv("TAVROLIN_LIST_PASSWORD"))
+        doc.SetListPassword(password);
+}
+
 bool OpenCliProject(CTavrolinDoc& doc, CCliFrontEnd& frontEnd, const std::string& path) {
+    TakeListPassword(doc);
     doc.SetPrompt(&frontEnd);
     const std::string absolute = AbsolutePath(path);
     if (!doc.OpenProject(absolute))
         return false;
     doc.SetPathName(absolute);
-    return true;
+    // The document has told why; a command on an empty stand-in for the list would mislead.
+    return doc.GetListError().empty();
 }
 
 bool SaveCliStatus(CTavrolinDoc& doc) {

@@ -18,8 +18,10 @@ void PrintError(const std::string& text);
 // path made absolute against the current folder (empty stays empty).
 std::string AbsolutePath(const std::string& path);
 
+// Hands doc the password of a database list's login from TAVROLIN_LIST_PASSWORD, if set.
+void TakeListPassword(CTavrolinDoc& doc);
 // Wires doc to the terminal front end and opens the project at path (made absolute).
-// False when it cannot be opened; "Error loading project" has been printed then.
+// False when it cannot be opened, or its list cannot be read; the reason has been printed.
 bool OpenCliProject(CTavrolinDoc& doc, CCliFrontEnd& frontEnd, const std::string& path);
 // Writes doc's status file (selection and statuses), the one file a command other than new
 // changes: the project and message files stay as they are. False (with a message printed)

@@ -3,14 +3,15 @@
 
 #include <algorithm>
 
-#include "project/RecordStatus.h"
-
 WizardMove CCliWizard::RunMessagePage(std::string& messageFile) {
     messageFile = MessageFile;
     return WizardMove::Next;
 }
 
 WizardMove CCliWizard::RunListPage(std::string& listFile, int& listType) {
+    // Shown again, the list could not be read, which has been said; the answers stay the same.
+    if (ListPageShown++)
+        return WizardMove::Cancel;
     listFile = ListFile;
     listType = ListType;
     return WizardMove::Next;
@@ -18,12 +19,6 @@ WizardMove CCliWizard::RunListPage(std::string& listFile, int& listType) {
 
 WizardMove CCliWizard::RunEmailFieldPage(const std::vector<std::string>& fieldNames,
                                          int& fieldIndex, std::string& fieldName) {
-    // Fields of an ODBC source cannot be read, so its field is kept by name only.
-    if (ListType == ListTypeOdbc) {
-        fieldIndex = -1;
-        fieldName = EmailField;
-        return WizardMove::Next;
-    }
     auto found = std::find(fieldNames.begin(), fieldNames.end(), EmailField);
     if (found == fieldNames.end()) {
         std::string known;

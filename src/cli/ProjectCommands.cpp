@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -15,8 +16,9 @@
 #include "cli/CliSupport.h"
 #include "cli/CliWizard.h"
 #include "cli/JsonText.h"
+#include "platform/ReadOnlyFile.h"
 #include "platform/UserPaths.h"
-#include "project/ListFile.h"
+#include "project/ListSource.h"
 #include "project/ProjectPaths.h"
 #include "project/TavrolinDoc.h"
 
@@ -24,31 +26,55 @@ namespace {
 
 // ---- new ------------------------------------------------------------------------------
 
+// --type left out.
+constexpr int kTypeFromExtension = -100;
+
 struct CNewOptions {
     std::string Project;
     std::string List;
-    int Type = ListTypeTab;
+    int Type = kTypeFromExtension;
     std::string EmailField;
     std::string Message;
 };
 
+// The type --type gives, or the one a .csv list's name implies; ListTypeNone when neither.
+int ChosenListType(const CNewOptions& options) {
+    if (options.Type != kTypeFromExtension)
+        return options.Type;
+    std::string extension = std::filesystem::path(options.List).extension().string();
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension == ".csv" ? ListTypeCsv : ListTypeNone;
+}
+
 int RunNew(const CNewOptions& options) {
     const std::string project = AbsolutePath(options.Project);
+    const std::string list = AbsolutePath(options.List);
+    const int type = ChosenListType(options);
+    if (type == ListTypeNone) {
+        PrintError("--type is needed for " + list + ": tab, comma, csv or odbc");
+        return kExitError;
+    }
     std::error_code ec;
-    // A new project never replaces files that are there already.
+    // A new project never replaces files that are there already, and never its list.
     if (std::filesystem::exists(project, ec)) {
         PrintError(project + " exists already");
         return kExitError;
     }
     if (options.Message.empty()) {
-        const std::string message = DeriveSiblingPath(project, "txt");
+        const std::string message = DeriveMessagePath(project, list);
         if (std::filesystem::exists(message, ec)) {
             PrintError(message + " exists already; name it with --message to use it");
             return kExitError;
         }
+    } else if (IsSameFile(AbsolutePath(options.Message), list)) {
+        PrintError("the message file " + AbsolutePath(options.Message) +
+                   " is the list file; name another one with --message");
+        return kExitError;
     }
-    if (options.Type != ListTypeOdbc && !CListFile::Open(AbsolutePath(options.List))) {
-        PrintError("cannot read the list file " + AbsolutePath(options.List));
+    std::string why;
+    if (!CReadOnlyFile::Open(list, &why)) {
+        PrintError(ListReadError(list, why));
         return kExitError;
     }
     // Caught here, before anything is written: a folder cannot take the message.
@@ -60,11 +86,12 @@ int RunNew(const CNewOptions& options) {
     CCliFrontEnd frontEnd(SettingsFilePath());
     CCliWizard wizard;
     wizard.MessageFile = AbsolutePath(options.Message);
-    wizard.ListFile = AbsolutePath(options.List);
-    wizard.ListType = options.Type;
+    wizard.ListFile = list;
+    wizard.ListType = type;
     wizard.EmailField = options.EmailField;
 
     CTavrolinDoc doc;
+    TakeListPassword(doc);
     doc.SetPrompt(&frontEnd);
     doc.SetWizard(&wizard);
     if (!doc.NewProject()) {
@@ -83,11 +110,16 @@ void AddNewCommand(CLI::App& app, int& exitCode) {
     CLI::App* sub = app.add_subcommand("new", "Create a project; every record starts selected");
     sub->add_option("PROJECT", options->Project, "The project file to create (.prj)")->required();
     sub->add_option("--list", options->List, "The mailing list file")->required();
-    sub->add_option("--type", options->Type, "The list's type: tab, comma or odbc")
-        ->required()
-        ->type_name("tab|comma|odbc")
-        ->transform(
-            NamedValue({{"tab", ListTypeTab}, {"comma", ListTypeComma}, {"odbc", ListTypeOdbc}}));
+    sub->add_option("--type", options->Type,
+                    "The list's type: tab, comma, csv (a spreadsheet's CSV, comma, semicolon or "
+                    "tab) or odbc (an ODBC file DSN; a login's password comes from the DSN, "
+                    "TAVROLIN_LIST_PASSWORD or the secret service); may be left out for a .csv "
+                    "file")
+        ->type_name("tab|comma|csv|odbc")
+        ->transform(NamedValue({{"tab", ListTypeTab},
+                                {"comma", ListTypeComma},
+                                {"csv", ListTypeCsv},
+                                {"odbc", ListTypeOdbc}}));
     sub->add_option("--email-field", options->EmailField,
                     "The list field that holds the e-mail addresses")
         ->required();
@@ -125,12 +157,6 @@ std::string JsonArray(const std::vector<std::string>& texts) {
     return out + "]";
 }
 
-std::vector<std::string> RecordValues(const CRecordValues& record) {
-    return std::vector<std::string>(
-        record.Values.begin(),
-        record.Values.begin() + std::clamp(record.ValueCount, 0, kMaxFields));
-}
-
 int RunList(const std::string& path, bool json) {
     CCliFrontEnd frontEnd(SettingsFilePath());
     CTavrolinDoc doc;
@@ -156,7 +182,7 @@ int RunList(const std::string& path, bool json) {
         }
         const bool selected = doc.IsSelected(i) != 0;
         const int status = doc.GetRecordStatus(i);
-        const std::vector<std::string> values = RecordValues(record);
+        const std::vector<std::string>& values = record.Values;
         if (json) {
             out += std::string(i ? ", " : "") + "{\"index\": " + std::to_string(i) +
                    ", \"selected\": " + (selected ? "true" : "false") +

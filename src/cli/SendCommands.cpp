@@ -39,7 +39,8 @@ constexpr int kExitAlreadySent = 11;
 
 const char kSendFooter[] =
     "Exit codes: 0 the end of the list was reached; 1 bad usage or another error; 2 the project "
-    "cannot be opened; 3 the connection to the server failed (nothing was sent); 4 a delivery "
+    "or its list cannot be opened; 3 the connection to the server failed (nothing was sent); 4 a "
+    "delivery "
     "failed (the run stopped at that record, which is sent again by the next run); 5 paused "
     "with Ctrl-C; 6 the settings are incomplete (see tavrolin-cli config); 7 the last run did "
     "not complete and there is no terminal to ask where to start: give --restart or --resume; 8 "

@@ -14,7 +14,8 @@
 namespace {
 
 const char kFooter[] =
-    "Exit codes: 0 done, 1 bad usage or another error, 2 the project cannot be opened.\n"
+    "Exit codes: 0 done, 1 bad usage or another error, 2 the project or its list cannot be\n"
+    "opened.\n"
     "The send command documents its own codes (tavrolin-cli send --help).\n";
 
 int Run(int argc, char** argv) {

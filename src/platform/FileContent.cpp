@@ -63,3 +63,19 @@ FileReadError ReadWholeFile(const std::string& path, std::string& content, std::
         content.append(buffer, static_cast<std::size_t>(n));
     }
 }
+
+const char* FileReadErrorText(FileReadError error) {
+    switch (error) {
+        case FileReadError::None:
+            return "read";
+        case FileReadError::NotFound:
+            return "not found";
+        case FileReadError::NotRegularFile:
+            return "not a regular file";
+        case FileReadError::TooLarge:
+            return "too large";
+        case FileReadError::IoError:
+            break;
+    }
+    return "unreadable";
+}

@@ -24,3 +24,6 @@ FileReadError ReadWholeFile(const std::string& path, std::string& content,
 inline bool ReadFileContent(const std::string& path, std::string& content) {
     return ReadWholeFile(path, content) == FileReadError::None;
 }
+
+// "not found", "not a regular file", ... for messages.
+const char* FileReadErrorText(FileReadError error);

@@ -24,6 +24,19 @@ const SecretSchema* SmtpSchema() {
     return &schema;
 }
 
+const SecretSchema* ListSchema() {
+    static const SecretSchema schema = {
+        "org.tavrolin.List",
+        SECRET_SCHEMA_NONE,
+        {
+            {"source", SECRET_SCHEMA_ATTRIBUTE_STRING},
+            {"user", SECRET_SCHEMA_ATTRIBUTE_STRING},
+            {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
+        },
+    };
+    return &schema;
+}
+
 // One call to the bus daemon with a short timeout, so a bus without a secret service
 // answers quickly instead of after libsecret's long default wait.
 GVariant* AskBusDaemon(GDBusConnection* bus, const char* method, GVariant* parameters,
@@ -80,18 +93,31 @@ bool SecretServiceAvailable() {
     return available;
 }
 
-bool LookupSmtpPassword(const std::string& server, const std::string& user, std::string& password) {
+namespace {
+
+bool LookupPassword(const SecretSchema* schema, const char* place, const std::string& value,
+                    const std::string& user, std::string& password) {
     if (!SecretServiceAvailable())
         return false;
     GError* error = nullptr;
-    gchar* secret = secret_password_lookup_sync(SmtpSchema(), nullptr, &error, "server",
-                                                server.c_str(), "user", user.c_str(), nullptr);
+    gchar* secret = secret_password_lookup_sync(schema, nullptr, &error, place, value.c_str(),
+                                                "user", user.c_str(), nullptr);
     g_clear_error(&error);
     if (!secret)
         return false;
     password = secret;
     secret_password_free(secret);
     return true;
+}
+
+}  // namespace
+
+bool LookupSmtpPassword(const std::string& server, const std::string& user, std::string& password) {
+    return LookupPassword(SmtpSchema(), "server", server, user, password);
+}
+
+bool LookupListPassword(const std::string& source, const std::string& user, std::string& password) {
+    return LookupPassword(ListSchema(), "source", source, user, password);
 }
 
 bool StoreSmtpPassword(const std::string& server, const std::string& user,

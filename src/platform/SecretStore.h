@@ -11,6 +11,9 @@ bool LookupSmtpPassword(const std::string& server, const std::string& user, std:
 bool StoreSmtpPassword(const std::string& server, const std::string& user,
                        const std::string& password);
 bool ClearSmtpPassword(const std::string& server, const std::string& user);
+// The password of a database a list is read from, stored under the data source (its DSN
+// name, or server/database) and the user name.
+bool LookupListPassword(const std::string& source, const std::string& user, std::string& password);
 // Runs command through the shell and takes its first output line as the password.
 // False (with error set) when it fails or exits non-zero.
 bool RunPasswordCommand(const std::string& command, std::string& password, std::string& error);

@@ -1,11 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "project/ListFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -15,40 +10,19 @@ constexpr std::size_t kFirstChunk = 1024;
 constexpr std::size_t kLargestChunk = std::size_t{1} << 20;
 constexpr std::size_t kIndexBlock = std::size_t{1} << 20;
 
-// pread that retries when interrupted; -1 on error, 0 at the end of the file.
-ssize_t ReadAt(int fd, char* buffer, std::size_t size, std::int64_t offset) {
-    for (;;) {
-        const ssize_t n = pread(fd, buffer, size, static_cast<off_t>(offset));
-        if (n >= 0 || errno != EINTR)
-            return n;
-    }
-}
-
 }  // namespace
 
-std::unique_ptr<CListFile> CListFile::Open(const std::string& path) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+std::unique_ptr<CListFile> CListFile::Open(const std::string& path, std::string* why) {
+    std::unique_ptr<CReadOnlyFile> file = CReadOnlyFile::Open(path, why);
+    if (!file)
         return nullptr;
-    // A folder opens for reading but holds no lines; it is no list file.
-    struct stat info {};
-    if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-        close(fd);
-        return nullptr;
-    }
-    std::unique_ptr<CListFile> file(new CListFile(fd));
-    unsigned char start[3] = {};
-    if (ReadAt(fd, reinterpret_cast<char*>(start), sizeof start, 0) == 3 && start[0] == 0xEF &&
-        start[1] == 0xBB && start[2] == 0xBF)
-        file->FirstLine = 3;
-    return file;
+    return std::unique_ptr<CListFile>(new CListFile(std::move(file)));
 }
 
-CListFile::CListFile(int fd) : Fd(fd) {}
+CListFile::CListFile(std::unique_ptr<CReadOnlyFile> file)
+    : File(std::move(file)), FirstLine(File->ByteOrderMarkLength()) {}
 
-CListFile::~CListFile() {
-    close(Fd);
-}
+CListFile::~CListFile() = default;
 
 bool CListFile::ReadLineAt(std::int64_t offset, std::string& line, std::int64_t* next,
                            bool* lineFeed) const {
@@ -59,7 +33,7 @@ bool CListFile::ReadLineAt(std::int64_t offset, std::string& line, std::int64_t*
     std::int64_t position = offset;
     bool any = false;
     for (;;) {
-        const ssize_t n = ReadAt(Fd, chunk.data(), chunk.size(), position);
+        const std::int64_t n = File->ReadAt(position, chunk.data(), chunk.size());
         if (n <= 0)
             break;
         const char* data = chunk.data();
@@ -99,7 +73,7 @@ bool CListFile::IndexLines(std::int64_t offset, std::size_t maxLines,
     bool atLineStart = true;
     std::int64_t blockStart = offset;
     for (;;) {
-        const ssize_t n = ReadAt(Fd, block.data(), block.size(), blockStart);
+        const std::int64_t n = File->ReadAt(blockStart, block.data(), block.size());
         if (n <= 0)
             return false;
         const char* data = block.data();

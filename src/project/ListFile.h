@@ -7,14 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/ReadOnlyFile.h"
+
 // An open list file, read with the rules of a text-mode stream: a line ends with a line feed,
 // a carriage return just before it is not part of the line, and a Ctrl-Z ends the file.
 // Offsets are byte offsets into the file. Lines are read whole, whatever their length.
 // Nothing is cached between calls, so every read sees the file as it is on disk.
 class CListFile {
 public:
-    // The open file, or nullptr when path cannot be opened for reading.
-    static std::unique_ptr<CListFile> Open(const std::string& path);
+    // The open file, or nullptr when path is no regular file that can be read; why (when
+    // given) then says what is wrong.
+    static std::unique_ptr<CListFile> Open(const std::string& path, std::string* why = nullptr);
     ~CListFile();
     CListFile(const CListFile&) = delete;
     CListFile& operator=(const CListFile&) = delete;
@@ -34,8 +37,8 @@ public:
                     std::vector<std::int64_t>& offsets) const;
 
 private:
-    explicit CListFile(int fd);
+    explicit CListFile(std::unique_ptr<CReadOnlyFile> file);
 
-    int Fd;
+    std::unique_ptr<CReadOnlyFile> File;
     std::int64_t FirstLine = 0;
 };

@@ -6,7 +6,7 @@
 std::vector<std::string> SplitTabLine(std::string_view line) {
     std::vector<std::string> values;
     std::size_t start = 0;
-    while (values.size() < static_cast<std::size_t>(kMaxFields)) {
+    for (;;) {
         const std::size_t tab = line.find('\t', start);
         std::string_view piece = line.substr(
             start, tab == std::string_view::npos ? std::string_view::npos : tab - start);
@@ -28,8 +28,7 @@ std::vector<std::string> SplitCommaLine(std::string_view line, bool endedByLineF
     bool quoted = false;
     bool skipNext = false;
     auto store = [&] {
-        if (values.size() < static_cast<std::size_t>(kMaxFields))
-            values.push_back(current);
+        values.push_back(current);
         current.clear();
     };
     for (const char c : line) {
@@ -50,8 +49,6 @@ std::vector<std::string> SplitCommaLine(std::string_view line, bool endedByLineF
         } else {
             current += c;
         }
-        if (values.size() >= static_cast<std::size_t>(kMaxFields))
-            return values;
     }
     // The value in progress is stored when anything was appended since the last store. A
     // line feed counts as appended (and is dropped again) unless it was the skipped character.

@@ -8,7 +8,7 @@
 #include "project/RecordStatus.h"
 
 // The two ways a list line is cut into values. Both take the line without its line end and
-// keep at most kMaxFields values. endedByLineFeed tells whether a line feed ended the line;
+// keep every value. endedByLineFeed tells whether a line feed ended the line;
 // only the comma rule depends on it (the file's last line may lack one).
 
 // Tab-delimited: the stretches between tabs, each with one leading and one trailing double

@@ -101,10 +101,8 @@ bool CTavrolinDoc::WriteMessageFile() {
 std::string CTavrolinDoc::MessageFileProblem() const {
     if (MessageRead == FileReadError::None || MessageEdited)
         return "";
-    static const char* const kWhy[] = {"", "not found", "not a regular file", "too large",
-                                       "unreadable"};
     return "The message file " + ResolvePath(MessagePath) + " cannot be read (" +
-           kWhy[static_cast<int>(MessageRead)] + "); nothing was sent.";
+           FileReadErrorText(MessageRead) + "); nothing was sent.";
 }
 
 CMessageTemplate CTavrolinDoc::MessageTemplate() const {
@@ -124,7 +122,7 @@ CMessageTemplate CTavrolinDoc::MessageTemplate() const {
 }
 
 void CTavrolinDoc::InsertField(int fieldNumber) {
-    if (fieldNumber < 0 || fieldNumber >= kMaxFields)
+    if (fieldNumber < 0 || fieldNumber >= GetFieldCount())
         return;
     const std::string placeholder = "[[" + GetFieldName(fieldNumber) + "]]";
     const std::vector<IDocumentView*> views = AttachedViews;

@@ -42,3 +42,22 @@ std::string DeriveSiblingPath(const std::string& projectPath, const std::string&
         return projectPath.substr(0, projectPath.size() - 3) + extension;
     return projectPath + "." + extension;
 }
+
+bool IsSameFile(const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty())
+        return false;
+    std::error_code ec;
+    if (fs::equivalent(a, b, ec))
+        return true;
+    const fs::path left = fs::absolute(fs::path(a), ec).lexically_normal();
+    const fs::path right = fs::absolute(fs::path(b), ec).lexically_normal();
+    return left == right;
+}
+
+std::string DeriveMessagePath(const std::string& projectPath, const std::string& listPath) {
+    const std::string beside = DeriveSiblingPath(projectPath, "txt");
+    if (!IsSameFile(beside, listPath))
+        return beside;
+    const fs::path path(beside);
+    return (path.parent_path() / (path.stem().string() + "-message.txt")).string();
+}

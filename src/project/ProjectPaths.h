@@ -17,3 +17,11 @@ std::string MakeProjectRelative(const std::string& projectPath, const std::strin
 // projectPath with its extension letters replaced by extension ("news.prj" -> "news.prh").
 // A name without a three-letter extension gets ".extension" appended instead.
 std::string DeriveSiblingPath(const std::string& projectPath, const std::string& extension);
+
+// Whether a and b name the same file: the same file on disk, or the same normalised absolute
+// path for files not there yet.
+bool IsSameFile(const std::string& a, const std::string& b);
+
+// The message file of a project that names none: beside the project with ".txt" in place of
+// its extension, or "NAME-message.txt" where that would be the list file, which is only read.
+std::string DeriveMessagePath(const std::string& projectPath, const std::string& listPath);

@@ -14,7 +14,6 @@ enum RecordStatus : int {
 };
 
 inline constexpr int kMaxRecords = 32000;
-inline constexpr int kMaxFields = 25;
 inline constexpr std::size_t kStatusFileSize = 32000;
 inline constexpr std::uint8_t kSelectedBit = 0x80;
 inline constexpr std::uint8_t kStatusMask = 0x0F;
@@ -25,4 +24,5 @@ enum ListType : int {
     ListTypeTab = 0,
     ListTypeComma = 1,
     ListTypeOdbc = 2,
+    ListTypeCsv = 3,  // spreadsheet CSV (RFC 4180)
 };

@@ -6,7 +6,8 @@
 #include <string>
 
 #include "platform/ProfileFile.h"
-#include "project/ListFile.h"
+#include "project/CsvListSource.h"
+#include "project/ListSource.h"
 #include "project/ProjectPaths.h"
 
 namespace {
@@ -14,6 +15,7 @@ namespace {
 const char kSection[] = "Settings";
 const char kMessageSection[] = "Message";
 const char kErrorLoadingProject[] = "Error loading project";
+const char kDelimiterKey[] = "DBDelimiter";
 
 }  // namespace
 
@@ -67,8 +69,6 @@ void CTavrolinDoc::RefreshViews() {
 
 void CTavrolinDoc::ClearProject() {
     ClosePersistFile();
-    LineOffsets.clear();
-    LineOffsets.shrink_to_fit();
     Flags.clear();
     Flags.shrink_to_fit();
     MessageBody.clear();
@@ -87,13 +87,14 @@ void CTavrolinDoc::ResetProject() {
     FieldCount = 0;
     FieldNameTable.clear();
     List.reset();
+    ListError.clear();
     EmailField = -1;
     ListFileType = ListTypeNone;
+    ListDelimiter = 0;
     // The flag block doubles as the marker of whether the blocks exist: a reset without a
     // clear before it keeps what they hold.
     if (Flags.empty()) {
         Flags.assign(kStatusFileSize, 0);
-        LineOffsets.clear();
         MessageBody.clear();
     }
     RefreshViews();
@@ -115,6 +116,7 @@ bool CTavrolinDoc::OpenProject(const std::string& path) {
     MessagePath = messageFile;
     ListPath = project.GetString(kSection, "DBFile", "");
     ListFileType = project.GetInt(kSection, "DBFileType", 0);
+    ListDelimiter = CsvDelimiterFromName(project.GetString(kSection, kDelimiterKey, ""));
     EmailFieldName = project.GetString(kSection, "EmailFieldString", "");
     EmailField = project.GetInt(kSection, "EmailFieldIndex", 0);
 
@@ -131,8 +133,7 @@ bool CTavrolinDoc::OpenProject(const std::string& path) {
     // A missing message, status or list file leaves that part empty.
     ReadMessageFile();
     ReadStatusFile();
-    if (ListFileType == ListTypeTab || ListFileType == ListTypeComma)
-        LoadList(ResolvePath(ListPath), ListFileType);
+    LoadProjectList();
 
     RefreshViews();
     if (Window) {
@@ -150,6 +151,12 @@ bool CTavrolinDoc::SaveProject(const std::string& path) {
     const std::string oldMessageFile = MessagePath;
     const std::string oldDBFile = ListPath;
     const std::string oldHelperFile = StatusPath;
+    auto restore = [&] {
+        PathName = oldPathName;
+        MessagePath = oldMessageFile;
+        ListPath = oldDBFile;
+        StatusPath = oldHelperFile;
+    };
     auto rebase = [&](const std::string& value) {
         if (value.empty())
             return value;
@@ -161,13 +168,27 @@ bool CTavrolinDoc::SaveProject(const std::string& path) {
 
     StatusPath = MakeProjectRelative(path, DeriveSiblingPath(path, "prh"));
     if (MessagePath.size() < 3)
-        MessagePath = MakeProjectRelative(path, DeriveSiblingPath(path, "txt"));
+        MessagePath = MakeProjectRelative(path, DeriveMessagePath(path, ResolvePath(ListPath)));
+
+    // The list is only ever read: no file of the project may be written over it.
+    const std::string listFile = ResolvePath(ListPath);
+    for (const std::string& target : {path, ResolvePath(MessagePath), ResolvePath(StatusPath)}) {
+        if (IsSameFile(target, listFile)) {
+            restore();
+            ShowMessage("Unable to save the project: " + target +
+                        " is its list file, which Tavrolin only reads.");
+            return false;
+        }
+    }
 
     CProfileFile project(path);
     // A value the file cannot hold (a line break) fails the save instead of being dropped.
     bool keysTaken = project.SetString(kSection, "MessageFile", MessagePath);
     keysTaken &= project.SetString(kSection, "DBFile", ListPath);
     project.SetInt(kSection, "DBFileType", ListFileType);
+    // Kept so a reopened list is read as it was first read, whatever its header holds now.
+    if (ListFileType == ListTypeCsv)
+        keysTaken &= project.SetString(kSection, kDelimiterKey, CsvDelimiterName(ListDelimiter));
     keysTaken &= project.SetString(kSection, "EmailFieldString", EmailFieldName);
     project.SetInt(kSection, "EmailFieldIndex", EmailField);
     keysTaken &= project.SetString(kSection, "HelperFile", StatusPath);
@@ -186,10 +207,7 @@ bool CTavrolinDoc::SaveProject(const std::string& path) {
         std::string failed = !projectWritten   ? path
                              : !messageWritten ? ResolvePath(MessagePath)
                                                : ResolvePath(StatusPath);
-        PathName = oldPathName;
-        MessagePath = oldMessageFile;
-        ListPath = oldDBFile;
-        StatusPath = oldHelperFile;
+        restore();
         ShowMessage("Unable to save the project: " + failed + " cannot be written.");
         return false;
     }
@@ -227,8 +245,14 @@ bool CTavrolinDoc::NewProject() {
                 if (move == WizardMove::Next) {
                     ListPath = listFile;
                     ListFileType = listType;
-                    if (listType == ListTypeTab || listType == ListTypeComma)
-                        LoadFieldNames(ResolvePath(ListPath), listType);
+                    // A list chosen anew is read with its own delimiter.
+                    ListDelimiter = 0;
+                    // Its field names are what page 3 offers: a list that cannot be read is
+                    // said, and the page is shown again.
+                    if (!LoadFieldNames(ResolvePath(ListPath), listType)) {
+                        ShowMessage(ListError);
+                        continue;
+                    }
                 }
                 break;
             }
@@ -258,8 +282,7 @@ bool CTavrolinDoc::NewProject() {
         Window->SetCurrentDocument(this);
         Window->SetCurrentProjectFile("");
     }
-    if (ListFileType == ListTypeTab || ListFileType == ListTypeComma)
-        LoadList(ResolvePath(ListPath), ListFileType);
+    LoadProjectList();
     if (MessagePath.size() > 3)
         ReadMessageFile();
     SelectAll();

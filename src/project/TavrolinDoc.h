@@ -16,7 +16,7 @@
 #include "project/RecordValues.h"
 #include "project/UserInterface.h"
 
-class CListFile;
+class IListSource;
 
 // The project document: one mail-merge project at a time (project file, list, record flags,
 // message). The project file keys are MessageFile, DBFile (the list file), DBFileType (the
@@ -68,6 +68,10 @@ public:
     void SetListFile(const std::string& path) { ListPath = path; }
     int GetListType() const { return ListFileType; }
     void SetListType(int type) { ListFileType = type; }
+    // The delimiter of a spreadsheet CSV list (',', ';' or '\t'); 0 until it is found from
+    // the list's header or read from the project file.
+    char GetListDelimiter() const { return ListDelimiter; }
+    void SetListDelimiter(char delimiter) { ListDelimiter = delimiter; }
     const std::string& GetEmailFieldName() const { return EmailFieldName; }
     void SetEmailFieldName(const std::string& name) { EmailFieldName = name; }
     int GetEmailFieldIndex() const { return EmailField; }
@@ -82,9 +86,14 @@ public:
     int GetResumeIndex() const { return ResumeAt; }
     void SetResumeIndex(int index) { ResumeAt = index; }
 
-    // ---- Delimited list files (ListReader.cpp) -----------------------------------------
+    // ---- The list: files and data sources (ListReader.cpp) -----------------------------
+    // Both fail, changing nothing but GetListError(), when the list cannot be read.
     bool LoadList(const std::string& path, int type);
     bool LoadFieldNames(const std::string& path, int type);
+    // Why the last load of the list failed, naming it; "" after one that worked.
+    const std::string& GetListError() const { return ListError; }
+    // The password of a database list's login, when its DSN holds none; kept in memory only.
+    void SetListPassword(const std::string& password) { ListPassword = password; }
     bool ReadRecord(int index, CRecordValues& record) override;
     int GetRecordCount() const override { return RecordCount; }
     bool HasList() const { return List != nullptr; }
@@ -148,20 +157,26 @@ public:
 private:
     void ShowMessage(const std::string& text);
     void ClosePersistFile();
+    // Loads the list (names only when namesOnly); tells the notices a load brings.
+    bool LoadListFrom(const std::string& path, int type, bool namesOnly);
+    // Loads the project's own list, telling the user when it cannot be read.
+    void LoadProjectList();
 
     std::string MessagePath;
     std::string ListPath;
     int ListFileType = ListTypeNone;
+    char ListDelimiter = 0;
     std::string EmailFieldName;
     int EmailField = -1;
     std::string StatusPath;
     std::string AttachmentFolder;
     int ResumeAt = 0;
 
-    std::unique_ptr<CListFile> List;
+    std::unique_ptr<IListSource> List;
+    std::string ListError;
+    std::string ListPassword;
     std::vector<std::string> FieldNameTable;  // FieldCount names
     int FieldCount = 0;
-    std::vector<std::int64_t> LineOffsets;  // file offset of each record's line
     int RecordCount = 0;
     std::vector<std::uint8_t> Flags;  // kStatusFileSize bytes while a project is loaded
     long SelectedCount = 0;

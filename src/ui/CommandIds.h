@@ -30,7 +30,7 @@ enum CommandId : int {
     ID_APP_ABOUT = 57664,
     ID_INSERT_FIELD = 32781,
     ID_FIELD_FIRST = 103,
-    ID_FIELD_LAST = 127,
+    ID_FIELD_LAST = 1102,  // room for the first 1000 fields of a wide list
     ID_NEXT_PANE = 57680,
     ID_PREV_PANE = 57681,
     ID_HELP = 57669,

@@ -25,7 +25,7 @@ bool ListHoldsLatin1(CTavrolinDoc& doc) {
     for (int i = 0; i < doc.GetRecordCount(); ++i) {
         if (!doc.ReadRecord(i, record))
             continue;
-        for (int j = 0; j < record.ValueCount; ++j)
+        for (int j = 0; j < record.ValueCount(); ++j)
             if (!IsAscii(record.Value(j)))
                 return !IsValidUtf8(record.Value(j));
     }

@@ -148,7 +148,7 @@ void CMessageView::LoadMessage() {
     BodyEdit->setPlainText(TextForControl(Doc->GetBody()));
     BodyEdit->document()->setModified(false);
     ToCombo->clear();
-    for (int i = 0; i < std::min(Doc->GetFieldCount(), kMaxFields); ++i)
+    for (int i = 0; i < Doc->GetFieldCount(); ++i)
         ToCombo->addItem(DecodeText(Doc->GetFieldName(i)));
     const int email = Doc->GetEmailFieldIndex();
     ToCombo->setCurrentIndex(email >= 0 && email < ToCombo->count() ? email : -1);

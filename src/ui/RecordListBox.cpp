@@ -211,7 +211,7 @@ void CRecordListBox::DrawItem(QPainter& painter, int item, const QRect& rect) co
     int right = left + width;
     const int top = rect.top() + 1;
     const int bottom = itemBottom - 2;
-    for (int j = 0; j < record.ValueCount && left < rect.width(); ++j) {
+    for (int j = 0; j < record.ValueCount() && left < rect.width(); ++j) {
         if (right > 0) {
             // A value that does not fit ends in an ellipsis; its tooltip shows it whole.
             const QRect cell(left, top, std::max(0, right - left), bottom - top);
@@ -264,7 +264,7 @@ QString CRecordListBox::ToolTipAt(QPoint viewportPoint) const {
     const int column = ColumnAt(viewportPoint);
     if (column < 0)
         return RecordStatusText(record.Status);
-    if (column >= record.ValueCount)
+    if (column >= record.ValueCount())
         return {};
     const std::vector<std::string> names = Doc->FieldNames();
     const QString value = DecodeText(record.Value(column));

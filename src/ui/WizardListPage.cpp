@@ -28,6 +28,7 @@ CWizardListPage::CWizardListPage(QWidget* parent)
         {QT_TR_NOOP("Tab Delimitted Text"), kTabId, 51, 94},
         {QT_TR_NOOP("Comma Delimitted Text"), kCommaId, 64, 94},
         {QT_TR_NOOP("ODBC Compliant Database"), kOdbcId, 77, 115},
+        {QT_TR_NOOP("Spreadsheet CSV (comma or semicolon)"), kCsvId, 90, 146},
     };
     std::vector<QWidget*> order;
     int value = 0;
@@ -37,11 +38,12 @@ CWizardListPage::CWizardListPage(QWidget* parent)
         Type->addButton(button, value++);
         order.push_back(button);
     }
-    Place(Path, kPathId, 130, 94, 107, 13);
+    // Below the fourth type, still above the buttons' frame line.
+    Place(Path, kPathId, 130, 107, 107, 13);
     Path->setAccessibleName(tr("Mailing list file"));
     Path->setAccessibleDescription(tr("The file that holds the mailing list"));
     Browse->setAccessibleDescription(tr("Choose the mailing list file"));
-    Place(Browse, kBrowseId, 240, 93, 35, 14);
+    Place(Browse, kBrowseId, 240, 106, 35, 14);
     Browse->setAutoDefault(false);
     order.insert(order.end(), {Path, Browse});
     FinishLayout(order);

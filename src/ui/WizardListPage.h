@@ -19,13 +19,15 @@ public:
     static constexpr int kTabId = 1009;
     static constexpr int kCommaId = 1010;
     static constexpr int kOdbcId = 1021;
+    static constexpr int kCsvId = 1022;
 
     explicit CWizardListPage(QWidget* parent = nullptr);
 
     void ReadControls() override;
 
     QString m_strListFile;
-    int m_nListType = 0;  // 0 tab-delimited, 1 comma-delimited, 2 ODBC data source
+    // 0 tab-delimited, 1 comma-delimited, 2 ODBC data source, 3 spreadsheet CSV
+    int m_nListType = 0;
 
     QLineEdit* PathEdit() const { return Path; }
     QPushButton* BrowseButton() const { return Browse; }

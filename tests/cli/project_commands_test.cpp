@@ -137,12 +137,14 @@ TEST_F(ProjectCommandsTest, NewProjectVariants) {
     EXPECT_EQ("To: x\nFrom:  \nSubject: Kept subject\nAttachment: \nBody",
               CTempDir::Read(Dir.File("kept.txt")));
 
-    // An ODBC source is stored but has no records to read.
-    CCliResult odbc =
-        Cli({"new", "c.prj", "--list", "dsn", "--type", "odbc", "--email-field", "Email"});
-    EXPECT_EQ(0, odbc.ExitCode) << odbc.Err;
-    EXPECT_EQ(2, GetProfileInt(Dir.File("c.prj"), "Settings", "DBFileType", -5));
-    EXPECT_EQ("\n", Cli({"list", "c.prj"}).Out);
+    // A .csv list without --type is a spreadsheet's CSV, its delimiter found and kept.
+    Dir.Write("export.csv", "Name;Mail\r\n\"Lee; Ann\";ann@example.com\r\n");
+    CCliResult csv = Cli({"new", "c.prj", "--list", "export.csv", "--email-field", "Mail"});
+    EXPECT_EQ(0, csv.ExitCode) << csv.Err;
+    EXPECT_EQ(ListTypeCsv, GetProfileInt(Dir.File("c.prj"), "Settings", "DBFileType", -5));
+    EXPECT_EQ("semicolon", GetProfileString(Dir.File("c.prj"), "Settings", "DBDelimiter", ""));
+    EXPECT_EQ("Name\tMail\n0\tselected\tnone\tLee; Ann\tann@example.com\n",
+              Cli({"list", "c.prj"}).Out);
 }
 
 TEST_F(ProjectCommandsTest, NewProjectNeverReplacesFiles) {
@@ -161,6 +163,15 @@ TEST_F(ProjectCommandsTest, NewProjectNeverReplacesFiles) {
     EXPECT_EQ(1, overMessage.ExitCode);
     EXPECT_EQ("my message", CTempDir::Read(message));
     EXPECT_FALSE(fs::exists(Dir.File("other.prj")));
+
+    // list.prj would derive list.txt, its own list: the message takes another name.
+    CCliResult overList =
+        Cli({"new", "list.prj", "--list", "list.txt", "--type", "tab", "--email-field", "Email"});
+    EXPECT_EQ(0, overList.ExitCode) << overList.Err;
+    EXPECT_EQ(kList, CTempDir::Read(Dir.File("list.txt")));
+    EXPECT_EQ("list-message.txt",
+              GetProfileString(Dir.File("list.prj"), "Settings", "MessageFile", ""));
+    EXPECT_TRUE(fs::exists(Dir.File("list-message.txt")));
 }
 
 struct CSelectCase {
@@ -306,6 +317,26 @@ TEST_F(ProjectCommandsTest, ProjectThatCannotBeOpened) {
     EXPECT_EQ("", CTempDir::Read(Dir.File("empty.prj")));
 }
 
+TEST_F(ProjectCommandsTest, AListThatCannotBeReadIsNamedAndStopsEveryCommand) {
+    const std::string project = NewProject();
+    const std::string list = Dir.File("data/list.txt");
+    fs::rename(list, Dir.File("data/moved.txt"));
+    const std::string statusBefore = CTempDir::Read(Dir.File("proj/news.prh"));
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"list", project},
+          {"select", project, "--all"},
+          {"preview", project},
+          {"send", project, "--restart", "--outbox", Dir.File("outbox")}}) {
+        SCOPED_TRACE(command[0]);
+        CCliResult r = Cli(command);
+        EXPECT_EQ(2, r.ExitCode);
+        EXPECT_EQ("tavrolin-cli: The list " + list + " cannot be read: not found.\n", r.Err);
+        EXPECT_EQ("", r.Out);
+    }
+    EXPECT_EQ(statusBefore, CTempDir::Read(Dir.File("proj/news.prh")));
+    EXPECT_FALSE(fs::exists(Dir.File("outbox")));
+}
+
 TEST_F(ProjectCommandsTest, UsageErrorsAreOneLineAndChangeNothing) {
     const std::string project = WriteProject(std::string(1, static_cast<char>(kSelectedBit)));
     const std::string projectBefore = CTempDir::Read(project);
@@ -324,7 +355,10 @@ TEST_F(ProjectCommandsTest, UsageErrorsAreOneLineAndChangeNothing) {
         {"select", project, "--query", "City", "=", "a", "--and", "City", "=", "b", "--or", "City",
          "=", "c"},
         {"new", "n.prj", "--list", "list.txt", "--type", "tab", "--email-field", "Nope"},
-        {"new", "n.prj", "--list", "list.txt", "--type", "csv", "--email-field", "Email"},
+        {"new", "n.prj", "--list", "list.txt", "--type", "xls", "--email-field", "Email"},
+        {"new", "n.prj", "--list", "list.txt", "--email-field", "Email"},  // no type for .txt
+        {"new", "n.prj", "--list", "list.txt", "--type", "tab", "--email-field", "Email",
+         "--message", "./list.txt"},
         {"new", "n.prj", "--list", "missing.txt", "--type", "tab", "--email-field", "Email"},
         {"new", "n.prj", "--type", "tab", "--email-field", "Email"},
     };
@@ -358,7 +392,8 @@ TEST_F(ProjectCommandsTest, NewRefusesFoldersBeforeWritingAnything) {
         std::string Error;
     };
     const CCase cases[] = {
-        {{"--list", "folder"}, "tavrolin-cli: cannot read the list file " + Dir.File("folder")},
+        {{"--list", "folder"},
+         "tavrolin-cli: The list " + Dir.File("folder") + " cannot be read: not a regular file."},
         {{"--list", "list.txt", "--message", "folder"},
          "tavrolin-cli: the message file " + Dir.File("folder") + " is a folder"},
     };

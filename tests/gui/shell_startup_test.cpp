@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
+#include <filesystem>
 
 #include "ShellFixture.h"
 #include "app/MainFrame.h"
@@ -10,6 +12,7 @@
 #include "platform/UserPaths.h"
 #include "project/TavrolinDoc.h"
 #include "ui/CommandIds.h"
+#include "ui/MessageView.h"
 #include "ui/ProjectView.h"
 #include "ui/RecordListBox.h"
 
@@ -152,6 +155,47 @@ TEST_F(StartupTest, UnreadableLastProjectReportsAndFallsBackToTheWizard) {
 
     EXPECT_EQ(Services.MessageTexts(), QStringList({"Error loading project"}));
     EXPECT_EQ(Services.DialogsShown.size(), 1u);
+}
+
+TEST_F(StartupTest, ALastProjectWhoseListWasMovedOpensEmptyAfterAMessageBox) {
+    const std::string project = WriteProject("news", FourRecords(), 3);
+    const std::string list = Temp.File("news.list");
+    std::filesystem::rename(list, Temp.File("elsewhere.list"));
+    WriteSettings({{"CurrentProjectFile", project}});
+
+    CMainFrame* frame = StartApp();
+
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(
+        Services.MessageTexts(),
+        QStringList({QString::fromStdString("The list " + list + " cannot be read: not found.")}));
+    ASSERT_EQ(Services.Messages.size(), 1u);
+    EXPECT_EQ(Services.Messages[0].second, MessageStyle::OkExclamation);
+    EXPECT_EQ(frame->windowTitle(), "Tavrolin - news.prj");
+    EXPECT_EQ(frame->ProjectPane()->RecordList()->Count(), 0);
+    EXPECT_EQ(frame->StatusPane(1)->text(), "0 Selected");
+}
+
+TEST_F(StartupTest, EveryFieldOfAWideListReachesThePanesAndTheFieldMenu) {
+    std::string names, values;
+    QStringList expected;
+    for (int k = 0; k < 30; ++k) {
+        names += (k ? "\t" : "") + std::string("Field") + std::to_string(k);
+        values += (k ? "\t" : "") + std::string("v") + std::to_string(k);
+        expected << QString("Field%1").arg(k);
+    }
+    const std::string project = WriteProject("wide", {}, 1);
+    Temp.Write("wide.list", names + "\n" + values + "\n");
+    WriteSettings({{"CurrentProjectFile", project}});
+
+    CMainFrame* frame = StartApp();
+
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(FieldMenuTexts(*frame), expected);
+    EXPECT_EQ(frame->MessagePane()->ToList()->count(), 30);
+    CRecordValues record;
+    ASSERT_TRUE(App->Document().ReadRecord(0, record));
+    EXPECT_EQ(record.Value(29), "v29");
 }
 
 TEST_F(StartupTest, ExitWritesSettingsAndRecentFiles) {

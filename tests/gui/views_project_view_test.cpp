@@ -258,7 +258,7 @@ TEST_F(ProjectViewTest, HeadingStripFollowsEveryProjectChangeWithoutAResize) {
 }
 
 TEST_F(ProjectViewTest, ManyLongFieldsKeepReadableColumnsAndScrollSideways) {
-    ASSERT_TRUE(OpenProject(WideList(kMaxFields)));
+    ASSERT_TRUE(OpenProject(WideList(25)));
     Show(900, 200);
     const int width = View.ColumnWidth();
     EXPECT_GE(width, kRecordMinimumColumnWidth);
@@ -266,12 +266,12 @@ TEST_F(ProjectViewTest, ManyLongFieldsKeepReadableColumnsAndScrollSideways) {
     EXPECT_GE(width, QFontMetrics(AppFonts().LabelFont).horizontalAdvance("VeryLongFieldName25"));
     QScrollBar* sideways = List().horizontalScrollBar();
     EXPECT_EQ(sideways->maximum(),
-              kRecordFirstColumnLeft + kMaxFields * width - List().viewport()->width());
+              kRecordFirstColumnLeft + 25 * width - List().viewport()->width());
 
     // Scrolled to the end, the last heading stands over the last column of the rows.
     sideways->setValue(sideways->maximum());
-    const int lastLeft = kRecordFirstColumnLeft + (kMaxFields - 1) * width - sideways->value();
-    EXPECT_EQ(List().ColumnLeft(kMaxFields - 1), lastLeft);
+    const int lastLeft = kRecordFirstColumnLeft + (25 - 1) * width - sideways->value();
+    EXPECT_EQ(List().ColumnLeft(25 - 1), lastLeft);
     const QImage view = View.grab().toImage();
     EXPECT_TRUE(SameColour(view.pixel(lastLeft + 1 - 1, 7), kWhite)) << "heading's left edge";
     EXPECT_TRUE(AreaHasColour(view, QRect(lastLeft + 1, 1, 60, 13), kBlack));
@@ -290,7 +290,7 @@ TEST_F(ProjectViewTest, OnlyColumnsHeldAtTheirMinimumScrollSideways) {
     const Case cases[] = {
         {"3 short fields", ListOf(3), 300, false},
         {"3 short fields, narrow", ListOf(3), 200, true},
-        {"25 long fields", WideList(kMaxFields), 900, true},
+        {"25 long fields", WideList(25), 900, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.List);
@@ -302,7 +302,7 @@ TEST_F(ProjectViewTest, OnlyColumnsHeldAtTheirMinimumScrollSideways) {
 }
 
 TEST_F(ProjectViewTest, TooltipsShowWholeNamesAndValues) {
-    ASSERT_TRUE(OpenProject(WideList(kMaxFields), {StatusSent}));
+    ASSERT_TRUE(OpenProject(WideList(25), {StatusSent}));
     Show(900, 200);
     List().horizontalScrollBar()->setValue(3 * View.ColumnWidth());
     struct Case {

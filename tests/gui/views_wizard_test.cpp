@@ -217,6 +217,50 @@ TEST_F(WizardTest, ListPageBrowsesWithItsTitleAndKeepsTheType) {
     EXPECT_EQ(Wizard.ListPage().m_nListType, ListTypeComma);
 }
 
+TEST_F(WizardTest, SpreadsheetCsvIsTheFourthChoiceAndReadsItsOwnDelimiter) {
+    ListPath = QString::fromStdString(
+        Dir.Write("export.csv", "First;Last;Email\r\n\"Lee; Ann\";Ray;ann@example.com\r\n"));
+    Queue(Next());
+    Queue([this](QDialog& d) {
+        auto& page = As<CWizardListPage>(d);
+        QRadioButton* csv = page.TypeButton(ListTypeCsv);
+        EXPECT_EQ(csv->text(), "Spreadsheet CSV (comma or semicolon)");
+        EXPECT_GT(csv->y(), page.TypeButton(ListTypeOdbc)->geometry().bottom());
+        EXPECT_GT(page.PathEdit()->y(), csv->geometry().bottom());
+        csv->click();
+        page.PathEdit()->setText(ListPath);
+        return ClickAndResult(d, page.NextButton());
+    });
+    Queue([](QDialog& d) {
+        auto& page = As<CWizardEmailFieldPage>(d);
+        EXPECT_EQ(page.m_listFields->count(), 3);
+        page.m_listFields->setCurrentRow(2);
+        return ClickAndResult(d, page.NextButton());
+    });
+    Queue(Next());
+
+    ASSERT_TRUE(Doc.NewProject());
+    EXPECT_EQ(Doc.GetListType(), ListTypeCsv);
+    EXPECT_EQ(Doc.GetListDelimiter(), ';');
+    EXPECT_EQ(Doc.GetEmailAddress(0), "ann@example.com");
+    CRecordValues record;
+    ASSERT_TRUE(Doc.ReadRecord(0, record));
+    EXPECT_EQ(record.Value(0), "Lee; Ann");
+    EXPECT_TRUE(Services.Messages.empty());
+}
+
+TEST_F(WizardTest, AListThatCannotBeReadIsSaidAndItsPageShownAgain) {
+    Queue(Next());
+    Queue(ListNext(ListTypeOdbc));  // a tab list is no ODBC file DSN
+    Queue([](QDialog& d) { return ClickAndResult(d, As<CWizardListPage>(d).CancelButton()); });
+
+    EXPECT_FALSE(Doc.NewProject());
+    ASSERT_EQ(Prompt.Shown.size(), 1u);
+    EXPECT_NE(Prompt.Shown[0].first.find("people.txt cannot be read"), std::string::npos)
+        << Prompt.Shown[0].first;
+    EXPECT_EQ(Prompt.Shown[0].second, MessageStyle::OkExclamation);
+}
+
 TEST_F(WizardTest, FinishWithYesShowsHelpAfterTheProjectExists) {
     Queue(Next());
     Queue(ListNext());

@@ -41,16 +41,17 @@ const CMergeCase kMergeCases[] = {
 
 CRecordValues AnnLee() {
     CRecordValues record;
-    record.Values[0] = "Ann";
-    record.Values[1] = "Lee";
-    record.ValueCount = 2;
+    record.Values = {"Ann", "Lee"};
     return record;
 }
 
 TEST(ReplacePlaceholders, FollowsTheMergeTableByteForByte) {
     const std::array<std::string, 2> fields = {"First", "Last"};
     for (const CMergeCase& c : kMergeCases)
-        EXPECT_EQ(ReplacePlaceholders(c.Body, std::vector<std::string>(fields.begin(), fields.begin() + 2), AnnLee()), c.Merged)
+        EXPECT_EQ(
+            ReplacePlaceholders(
+                c.Body, std::vector<std::string>(fields.begin(), fields.begin() + 2), AnnLee()),
+            c.Merged)
             << "body: " << c.Body;
 }
 
@@ -59,25 +60,28 @@ TEST(ReplacePlaceholders, NamesAreMatchedExactlyWithWhatTheyHold) {
     const std::array<std::string, 4> fields = {"", "a]b", "Full Name", "Two\nLines"};
     CRecordValues record;
     record.Values = {"empty", "bracket", "blank", "lines"};
-    record.ValueCount = 4;
     EXPECT_EQ(
-        ReplacePlaceholders("[[]]|[[a]b]]|[[Full Name]]|[[Two\nLines]]", std::vector<std::string>(fields.begin(), fields.begin() + 4), record),
+        ReplacePlaceholders("[[]]|[[a]b]]|[[Full Name]]|[[Two\nLines]]",
+                            std::vector<std::string>(fields.begin(), fields.begin() + 4), record),
         "empty|bracket|blank|lines");
 }
 
 TEST(ReplacePlaceholders, OnlyTheFirstFieldCountNamesTakePart) {
     const std::array<std::string, 2> fields = {"First", "Last"};
-    EXPECT_EQ(ReplacePlaceholders("[[First]] [[Last]]", std::vector<std::string>(fields.begin(), fields.begin() + 1), AnnLee()),
-              "Ann [[Last]]");
+    EXPECT_EQ(
+        ReplacePlaceholders("[[First]] [[Last]]",
+                            std::vector<std::string>(fields.begin(), fields.begin() + 1), AnnLee()),
+        "Ann [[Last]]");
 }
 
 TEST(ReplacePlaceholders, ReplacedValuesAreNotMergedAgain) {
     const std::array<std::string, 2> fields = {"First", "Last"};
     CRecordValues record;
-    record.Values[0] = "[[Last]]";
-    record.Values[1] = "Lee";
-    record.ValueCount = 2;
-    EXPECT_EQ(ReplacePlaceholders("[[First]]", std::vector<std::string>(fields.begin(), fields.begin() + 2), record), "[[Last]]");
+    record.Values = {"[[Last]]", "Lee"};
+    EXPECT_EQ(
+        ReplacePlaceholders("[[First]]",
+                            std::vector<std::string>(fields.begin(), fields.begin() + 2), record),
+        "[[Last]]");
 }
 
 class MergeTextTest : public MergeFixture {

@@ -22,6 +22,7 @@ TEST(SecretStoreTest, NoSessionBusMeansNoSecretService) {
     EXPECT_FALSE(SecretServiceAvailable());
     std::string password = "untouched";
     EXPECT_FALSE(LookupSmtpPassword("mail.example.org", "ann", password));
+    EXPECT_FALSE(LookupListPassword("db.example/contacts", "ann", password));
     EXPECT_EQ(password, "untouched");
     EXPECT_FALSE(StoreSmtpPassword("mail.example.org", "ann", "pw"));
     EXPECT_FALSE(ClearSmtpPassword("mail.example.org", "ann"));

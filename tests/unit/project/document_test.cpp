@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <deque>
 #include <filesystem>
@@ -146,18 +147,91 @@ TEST_F(DocumentTest, ProjectFilesThatDoNotOpen) {
     }
 }
 
-TEST_F(DocumentTest, MissingPartsAndOtherListTypesOpenEmpty) {
+TEST_F(DocumentTest, MissingMessageAndStatusFilesOpenEmptyWithoutAWord) {
+    Dir.Write("contacts.txt", kList);
     Dir.Write("p.prj",
-              "[Settings]\nMessageFile=gone.txt\nDBFile=gone-list.txt\nDBFileType=2\n"
+              "[Settings]\nMessageFile=gone.txt\nDBFile=contacts.txt\nDBFileType=0\n"
               "HelperFile=gone.prh\n");
     ASSERT_TRUE(Doc.OpenProject(Dir.File("p.prj")));
-    EXPECT_EQ(Doc.GetListType(), 2);
     EXPECT_EQ(Doc.GetEmailFieldIndex(), 0);  // missing key reads as 0
     EXPECT_EQ(Doc.GetResumeIndex(), 0);
-    EXPECT_EQ(Doc.GetRecordCount(), 0);
+    EXPECT_EQ(Doc.GetRecordCount(), 2);
     EXPECT_EQ(Doc.GetBody(), "");
     EXPECT_EQ(Doc.GetSelectedCount(), 0);
     EXPECT_TRUE(Prompt.Shown.empty());
+    EXPECT_EQ(Doc.GetListError(), "");
+}
+
+TEST_F(DocumentTest, AListThatCannotBeReadIsSaidAndTheProjectOpensWithoutRecords) {
+    Dir.Write("plain.txt", kList);
+    std::filesystem::create_directory(Dir.Path() / "folder.txt");
+    const std::string fifo = Dir.File("pipe.csv");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        int Type;
+        std::string List;
+        std::string Reason;
+    } cases[] = {
+        {ListTypeTab, "moved.txt", "not found"},
+        {ListTypeComma, "folder.txt", "not a regular file"},
+        {ListTypeCsv, "pipe.csv", "not a regular file"},
+        {ListTypeCsv, "moved.csv", "not found"},
+        {ListTypeOdbc, "moved.dsn", "not found"},
+        {ListTypeOdbc, "plain.txt", "no [ODBC] section"},
+        {7, "plain.txt", "type (7)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.List + " as type " + std::to_string(c.Type));
+        CScriptedPrompt prompt;
+        Doc.SetPrompt(&prompt);
+        Dir.Write("p.prj", "[Settings]\nMessageFile=m.txt\nDBFile=" + c.List +
+                               "\nDBFileType=" + std::to_string(c.Type) + "\nHelperFile=p.prh\n");
+        ASSERT_TRUE(Doc.OpenProject(Dir.File("p.prj")));
+        EXPECT_EQ(Doc.GetRecordCount(), 0);
+        EXPECT_FALSE(Doc.HasList());
+        ASSERT_EQ(prompt.Shown.size(), 1u);
+        const std::string& said = prompt.Shown[0].first;
+        EXPECT_EQ(said, Doc.GetListError());
+        EXPECT_NE(said.find(Dir.File(c.List)), std::string::npos) << said;
+        EXPECT_NE(said.find(c.Reason), std::string::npos) << said;
+    }
+}
+
+TEST_F(DocumentTest, WizardShowsTheListPageAgainWhenItsListCannotBeRead) {
+    Wizard.ListFile = Dir.Write("not-a-dsn.txt", kList);
+    Wizard.ListType = ListTypeOdbc;
+    Wizard.Moves = {WizardMove::Next, WizardMove::Next, WizardMove::Cancel};
+    EXPECT_FALSE(Doc.NewProject());
+    EXPECT_EQ(Wizard.Pages, (std::vector<std::string>{"message", "list", "list"}));
+    ASSERT_EQ(Prompt.Shown.size(), 1u);
+    EXPECT_NE(Prompt.Shown[0].first.find("not-a-dsn.txt"), std::string::npos);
+}
+
+TEST_F(DocumentTest, NoProjectFileIsWrittenOverTheList) {
+    const std::string list = Dir.Write("contacts.txt", kList);
+    Wizard.ListFile = list;
+    ASSERT_TRUE(Doc.NewProject());
+    // contacts.prj would take contacts.txt for its new message.
+    ASSERT_TRUE(Doc.SaveProject(Dir.File("contacts.prj")));
+    EXPECT_EQ(Doc.GetMessageFile(), "contacts-message.txt");
+    EXPECT_EQ(CTempDir::Read(list), kList);
+
+    // A message, status or project file named like the list is refused, and nothing written.
+    const std::string before = CTempDir::Read(Dir.File("contacts.prj"));
+    Doc.SetMessageFile("contacts.txt");
+    EXPECT_FALSE(Doc.SaveProject(Dir.File("contacts.prj")));
+    Doc.SetMessageFile("m.txt");
+    EXPECT_FALSE(Doc.SaveProject(list));
+    const std::string statusLike = Dir.Write("news.prh", kList);
+    Doc.SetListFile(statusLike);
+    EXPECT_FALSE(Doc.SaveProject(Dir.File("news.prj")));
+    EXPECT_EQ(CTempDir::Read(list), kList);
+    EXPECT_EQ(CTempDir::Read(statusLike), kList);
+    EXPECT_FALSE(std::filesystem::exists(Dir.File("news.prj")));
+    EXPECT_EQ(CTempDir::Read(Dir.File("contacts.prj")), before);
+    EXPECT_FALSE(std::filesystem::exists(Dir.File("m.txt")));
+    ASSERT_FALSE(Prompt.Shown.empty());
+    EXPECT_NE(Prompt.Shown.back().first.find("is its list file"), std::string::npos);
 }
 
 TEST_F(DocumentTest, NegativeValuesReadBack) {

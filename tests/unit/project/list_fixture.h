@@ -31,7 +31,7 @@ protected:
     Strings Values(int index) {
         CRecordValues record;
         EXPECT_TRUE(Doc.ReadRecord(index, record)) << "record " << index;
-        return {record.Values.begin(), record.Values.begin() + record.ValueCount};
+        return record.Values;
     }
 
     std::vector<Strings> AllRecords() {

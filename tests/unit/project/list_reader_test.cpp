@@ -114,13 +114,17 @@ TEST_F(ListReaderTest, MoreThan32000RecordsKeepsTheFirstAndTellsOnce) {
     std::string content = "N\n";
     for (int i = 0; i <= kMaxRecords; ++i)
         content += std::to_string(i) + "\n";
-    ASSERT_TRUE(Load(content));
-    EXPECT_EQ(Doc.GetRecordCount(), kMaxRecords);
-    EXPECT_EQ(Values(kMaxRecords - 1), Strings{std::to_string(kMaxRecords - 1)});
-    ASSERT_EQ(Prompt.Shown.size(), 1u);
-    EXPECT_EQ(Prompt.Shown[0].first,
-              "The list has more than 32000 records; only the first 32000 are used.");
-    EXPECT_EQ(Prompt.Shown[0].second, MessageStyle::OkExclamation);
+    for (const int type : {ListTypeTab, ListTypeCsv}) {
+        SCOPED_TRACE(type);
+        Prompt.Shown.clear();
+        ASSERT_TRUE(Load(content, type));
+        EXPECT_EQ(Doc.GetRecordCount(), kMaxRecords);
+        EXPECT_EQ(Values(kMaxRecords - 1), Strings{std::to_string(kMaxRecords - 1)});
+        ASSERT_EQ(Prompt.Shown.size(), 1u);
+        EXPECT_EQ(Prompt.Shown[0].first,
+                  "The list has more than 32000 records; only the first 32000 are used.");
+        EXPECT_EQ(Prompt.Shown[0].second, MessageStyle::OkExclamation);
+    }
 }
 
 TEST_F(ListReaderTest, Exactly32000RecordsIsNotTold) {
@@ -151,36 +155,26 @@ TEST_F(ListReaderTest, RecordsCarryTheirFlagsAndMissingValuesAreEmpty) {
     ASSERT_TRUE(Doc.ReadRecord(0, record));
     EXPECT_TRUE(record.Selected);
     EXPECT_EQ(record.Status, StatusBadAddress);
-    EXPECT_EQ(record.ValueCount, 1);
+    EXPECT_EQ(record.ValueCount(), 1);
     EXPECT_EQ(record.Value(2), "");
     ASSERT_TRUE(Doc.ReadRecord(1, record));
     EXPECT_FALSE(record.Selected);
     EXPECT_EQ(record.Status, StatusNone);
     // More values than names are still read.
-    EXPECT_EQ(record.ValueCount, 4);
+    EXPECT_EQ(record.ValueCount(), 4);
     EXPECT_EQ(record.Value(3), "4");
 }
 
 TEST_F(ListReaderTest, ReadRecordFailsWithoutAListOrOutsideIt) {
     CRecordValues record;
-    record.Values[0] = "stale";
-    record.ValueCount = 1;
+    record.Values = {"stale"};
     EXPECT_FALSE(Doc.ReadRecord(0, record));
-    EXPECT_EQ(record.ValueCount, 0);
-    EXPECT_EQ(record.Values[0], "");
+    EXPECT_EQ(record.ValueCount(), 0);
 
     ASSERT_TRUE(Load("A\n1\n"));
     EXPECT_FALSE(Doc.ReadRecord(-1, record));
     EXPECT_FALSE(Doc.ReadRecord(1, record));
     EXPECT_TRUE(Doc.ReadRecord(0, record));
-}
-
-TEST_F(ListReaderTest, ATypeWithoutAReaderGivesNoValues) {
-    ASSERT_TRUE(Load("A,B\n1,2\n", ListTypeComma));
-    Doc.SetListType(ListTypeOdbc);
-    CRecordValues record;
-    EXPECT_TRUE(Doc.ReadRecord(0, record));
-    EXPECT_EQ(record.ValueCount, 0);
 }
 
 TEST_F(ListReaderTest, FailedLoadsChangeNothing) {
@@ -206,13 +200,20 @@ TEST_F(ListReaderTest, LoadFieldNamesReadsOnlyTheFirstLineAndClosesTheList) {
     EXPECT_FALSE(Doc.ReadRecord(0, record));
 }
 
-TEST_F(ListReaderTest, AFirstLineOfMoreThan25FieldsGives25Names) {
-    std::string names;
-    for (int k = 0; k < 30; ++k)
+TEST_F(ListReaderTest, WideListsKeepEveryFieldAndValue) {
+    std::string names, values;
+    for (int k = 0; k < 30; ++k) {
         names += "f" + std::to_string(k) + "\t";
-    ASSERT_TRUE(Load(names + "\n"));
-    EXPECT_EQ(Doc.GetFieldCount(), kMaxFields);
-    EXPECT_EQ(Doc.FieldNames().back(), "f24");
+        values += "v" + std::to_string(k) + "\t";
+    }
+    ASSERT_TRUE(Load(names + "\n" + values + "\n"));
+    // The tab after the last name gives a 31st, empty, name.
+    EXPECT_EQ(Doc.GetFieldCount(), 31);
+    EXPECT_EQ(Doc.GetFieldName(29), "f29");
+    CRecordValues record;
+    ASSERT_TRUE(Doc.ReadRecord(0, record));
+    EXPECT_EQ(record.ValueCount(), 31);
+    EXPECT_EQ(record.Value(29), "v29");
 }
 
 TEST(ListFileTest, IndexStopsAtTheLimitAndSaysWhetherMoreFollow) {

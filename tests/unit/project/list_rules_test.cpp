@@ -83,14 +83,13 @@ INSTANTIATE_TEST_SUITE_P(
                       RuleCase{"LoneCarriageReturnIsData", "a,\r", {"a", "\r"}}),
     [](const auto& testInfo) { return std::string(testInfo.param.Name); });
 
-TEST(ListRulesTest, OnlyTheFirst25ValuesAreKept) {
+TEST(ListRulesTest, EveryValueIsKept) {
     std::string tabs, commas;
     Strings expected;
     for (int k = 0; k < 30; ++k) {
         tabs += (k ? "\t" : "") + std::to_string(k);
         commas += (k ? "," : "") + std::to_string(k);
-        if (k < 25)
-            expected.push_back(std::to_string(k));
+        expected.push_back(std::to_string(k));
     }
     EXPECT_EQ(SplitTabLine(tabs), expected);
     EXPECT_EQ(SplitCommaLine(commas), expected);

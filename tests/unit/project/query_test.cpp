@@ -65,8 +65,7 @@ TEST(QueryMatchTest, SecondConditionIsTestedOnlyWhenItDecides) {
         {-2, true, true, false, {}},
     };
     CRecordValues record;
-    record.Values[0] = "x";
-    record.ValueCount = 1;
+    record.Values = {"x"};
     for (const JoinCase& c : cases) {
         std::vector<std::string> tested;
         const CQueryCondition first{0, 0, "first"}, second{0, 0, "second"};

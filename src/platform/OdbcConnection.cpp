@@ -1,0 +1,237 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/OdbcConnection.h"
+
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlucode.h>
+
+#include <algorithm>
+
+#include "platform/Utf16Text.h"
+
+static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "unixODBC's SQLWCHAR is 16 bits");
+
+namespace {
+
+constexpr std::size_t kChunkChars = 4096;
+
+SQLWCHAR* Wide(std::u16string& text) {
+    return reinterpret_cast<SQLWCHAR*>(text.data());
+}
+
+std::string Narrow(const SQLWCHAR* text, std::size_t length) {
+    return Utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(text), length));
+}
+
+// Every diagnostic record of handle as "message (SQLSTATE)", joined by "; ".
+std::string Diagnostics(SQLSMALLINT type, SQLHANDLE handle) {
+    std::string text;
+    for (SQLSMALLINT record = 1;; ++record) {
+        SQLWCHAR state[6] = {};
+        SQLINTEGER native = 0;
+        SQLWCHAR message[2048] = {};
+        SQLSMALLINT length = 0;
+        const SQLRETURN r = SQLGetDiagRecW(type, handle, record, state, &native, message,
+                                           static_cast<SQLSMALLINT>(std::size(message)), &length);
+        if (!SQL_SUCCEEDED(r))
+            break;
+        const std::size_t shown = std::min<std::size_t>(length, std::size(message) - 1);
+        if (!text.empty())
+            text += "; ";
+        text += Narrow(message, shown) + " (" + Narrow(state, 5) + ")";
+    }
+    return text.empty() ? "no diagnostic given" : text;
+}
+
+}  // namespace
+
+struct COdbcConnection::CHandles {
+    SQLHENV Env = SQL_NULL_HENV;
+    SQLHDBC Dbc = SQL_NULL_HDBC;
+    bool Connected = false;
+
+    ~CHandles() {
+        if (Connected) {
+            SQLEndTran(SQL_HANDLE_DBC, Dbc, SQL_ROLLBACK);
+            SQLDisconnect(Dbc);
+        }
+        if (Dbc != SQL_NULL_HDBC)
+            SQLFreeHandle(SQL_HANDLE_DBC, Dbc);
+        if (Env != SQL_NULL_HENV)
+            SQLFreeHandle(SQL_HANDLE_ENV, Env);
+    }
+};
+
+// A statement handle freed with its scope.
+class CStatement {
+public:
+    explicit CStatement(SQLHDBC dbc) {
+        if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &Handle)))
+            Handle = SQL_NULL_HSTMT;
+    }
+    ~CStatement() {
+        if (Handle != SQL_NULL_HSTMT)
+            SQLFreeHandle(SQL_HANDLE_STMT, Handle);
+    }
+    CStatement(const CStatement&) = delete;
+    CStatement& operator=(const CStatement&) = delete;
+    SQLHSTMT Get() const { return Handle; }
+
+private:
+    SQLHSTMT Handle = SQL_NULL_HSTMT;
+};
+
+COdbcConnection::COdbcConnection() : Handles(std::make_unique<CHandles>()) {}
+
+COdbcConnection::~COdbcConnection() = default;
+
+bool COdbcConnection::Connect(const std::string& connectionString) {
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &Handles->Env)) ||
+        !SQL_SUCCEEDED(SQLSetEnvAttr(Handles->Env, SQL_ATTR_ODBC_VERSION,
+                                     reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0)) ||
+        !SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, Handles->Env, &Handles->Dbc))) {
+        LastError = "the ODBC driver manager could not be set up";
+        return false;
+    }
+    // Asked for; drivers that cannot open read-only ignore it.
+    SQLSetConnectAttrW(Handles->Dbc, SQL_ATTR_ACCESS_MODE,
+                       reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
+    std::u16string wide = Utf8ToUtf16(connectionString);
+    const SQLRETURN r = SQLDriverConnectW(Handles->Dbc, nullptr, Wide(wide), SQL_NTS, nullptr, 0,
+                                          nullptr, SQL_DRIVER_NOPROMPT);
+    // The connection string may hold a password: it does not outlive the call.
+    std::fill(wide.begin(), wide.end(), u'\0');
+    if (!SQL_SUCCEEDED(r)) {
+        LastError = Diagnostics(SQL_HANDLE_DBC, Handles->Dbc);
+        return false;
+    }
+    Handles->Connected = true;
+    SQLSetConnectAttrW(Handles->Dbc, SQL_ATTR_AUTOCOMMIT,
+                       reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
+    return true;
+}
+
+bool COdbcConnection::QuoteIdentifier(const std::string& name, std::string& quoted) {
+    SQLWCHAR quote[8] = {};
+    SQLSMALLINT length = 0;
+    std::string mark = "\"";
+    if (SQL_SUCCEEDED(
+            SQLGetInfoW(Handles->Dbc, SQL_IDENTIFIER_QUOTE_CHAR, quote, sizeof quote, &length)))
+        mark = Narrow(quote, static_cast<std::size_t>(length) / sizeof(SQLWCHAR));
+    if (mark.empty() || mark == " ") {
+        const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+            return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                   c == '_';
+        });
+        if (!plain) {
+            LastError = "the data source cannot quote the table name \"" + name + "\"";
+            return false;
+        }
+        quoted = name;
+        return true;
+    }
+    quoted = mark;
+    for (std::size_t i = 0; i < name.size();) {
+        if (name.compare(i, mark.size(), mark) == 0) {
+            quoted += mark + mark;
+            i += mark.size();
+        } else {
+            quoted += name[i++];
+        }
+    }
+    quoted += mark;
+    return true;
+}
+
+bool COdbcConnection::Query(const std::string& sql, std::size_t maxRows, COdbcRows& rows) {
+    rows = {};
+    CStatement statement(Handles->Dbc);
+    const SQLHSTMT stmt = statement.Get();
+    if (stmt == SQL_NULL_HSTMT) {
+        LastError = Diagnostics(SQL_HANDLE_DBC, Handles->Dbc);
+        return false;
+    }
+    std::u16string wide = Utf8ToUtf16(sql);
+    if (!SQL_SUCCEEDED(SQLExecDirectW(stmt, Wide(wide), SQL_NTS))) {
+        LastError = Diagnostics(SQL_HANDLE_STMT, stmt);
+        return false;
+    }
+    SQLSMALLINT columns = 0;
+    if (!SQL_SUCCEEDED(SQLNumResultCols(stmt, &columns))) {
+        LastError = Diagnostics(SQL_HANDLE_STMT, stmt);
+        return false;
+    }
+    if (columns <= 0) {
+        LastError = "the statement gives no result";
+        return false;
+    }
+    for (SQLUSMALLINT c = 1; c <= static_cast<SQLUSMALLINT>(columns); ++c) {
+        std::u16string name(256, u'\0');
+        SQLSMALLINT length = 0, type = 0, digits = 0, nullable = 0;
+        SQLULEN size = 0;
+        for (;;) {
+            if (!SQL_SUCCEEDED(SQLDescribeColW(stmt, c, Wide(name),
+                                               static_cast<SQLSMALLINT>(name.size()), &length,
+                                               &type, &size, &digits, &nullable))) {
+                LastError = Diagnostics(SQL_HANDLE_STMT, stmt);
+                return false;
+            }
+            if (static_cast<std::size_t>(length) < name.size())
+                break;
+            name.resize(static_cast<std::size_t>(length) + 1);
+        }
+        rows.Columns.push_back(Narrow(reinterpret_cast<const SQLWCHAR*>(name.data()),
+                                      static_cast<std::size_t>(length)));
+    }
+
+    if (maxRows == 0)
+        return true;
+    std::vector<SQLWCHAR> chunk(kChunkChars);
+    for (;;) {
+        const SQLRETURN fetched = SQLFetch(stmt);
+        if (fetched == SQL_NO_DATA)
+            break;
+        if (!SQL_SUCCEEDED(fetched)) {
+            LastError = Diagnostics(SQL_HANDLE_STMT, stmt);
+            return false;
+        }
+        if (rows.Rows.size() >= maxRows) {
+            rows.MoreRows = true;
+            break;
+        }
+        std::vector<std::string> row;
+        row.reserve(rows.Columns.size());
+        for (SQLUSMALLINT c = 1; c <= static_cast<SQLUSMALLINT>(columns); ++c) {
+            std::u16string value;
+            // Long values come in pieces; each piece but the last fills the buffer less its
+            // terminating NUL.
+            for (;;) {
+                SQLLEN indicator = 0;
+                const SQLRETURN r =
+                    SQLGetData(stmt, c, SQL_C_WCHAR, chunk.data(),
+                               static_cast<SQLLEN>(chunk.size() * sizeof(SQLWCHAR)), &indicator);
+                if (r == SQL_NO_DATA || indicator == SQL_NULL_DATA)
+                    break;
+                if (!SQL_SUCCEEDED(r)) {
+                    LastError = Diagnostics(SQL_HANDLE_STMT, stmt);
+                    return false;
+                }
+                const bool cut =
+                    r == SQL_SUCCESS_WITH_INFO &&
+                    (indicator == SQL_NO_TOTAL ||
+                     static_cast<std::size_t>(indicator) / sizeof(SQLWCHAR) >= chunk.size());
+                const std::size_t chars =
+                    cut ? chunk.size() - 1
+                        : std::min(chunk.size() - 1,
+                                   static_cast<std::size_t>(std::max<SQLLEN>(indicator, 0)) /
+                                       sizeof(SQLWCHAR));
+                value.append(reinterpret_cast<const char16_t*>(chunk.data()), chars);
+                if (!cut)
+                    break;
+            }
+            row.push_back(Utf16ToUtf8(value));
+        }
+        rows.Rows.push_back(std::move(row));
+    }
+    return true;
+}

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+// What one query through ODBC gave: the result's column names and its rows, every value as
+// UTF-8 text (NULL as the empty text).
+struct COdbcRows {
+    std::vector<std::string> Columns;
+    std::vector<std::vector<std::string>> Rows;
+    bool MoreRows = false;  // the result had rows beyond the ones asked for
+};
+
+// One connection to an ODBC data source (unixODBC), for reading only: it is asked to be
+// read-only, and it runs in a transaction that is rolled back when the connection closes, so
+// nothing a query does stays behind. Failures say what failed with the driver's own
+// diagnostics.
+class COdbcConnection {
+public:
+    COdbcConnection();
+    ~COdbcConnection();
+    COdbcConnection(const COdbcConnection&) = delete;
+    COdbcConnection& operator=(const COdbcConnection&) = delete;
+
+    // Connects without any dialogue. False with Error() set.
+    bool Connect(const std::string& connectionString);
+    // name quoted as an identifier with the data source's quote character, inner quotes
+    // doubled. False (with Error() set) when the source quotes no identifiers and name is not
+    // a plain one.
+    bool QuoteIdentifier(const std::string& name, std::string& quoted);
+    // Runs sql and fetches at most maxRows rows (none: only the column names). False with
+    // Error() set.
+    bool Query(const std::string& sql, std::size_t maxRows, COdbcRows& rows);
+    const std::string& Error() const { return LastError; }
+
+private:
+    struct CHandles;
+    std::unique_ptr<CHandles> Handles;
+    std::string LastError;
+};

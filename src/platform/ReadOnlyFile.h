@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// A regular file open for reading only. Reads name their offset, so readers of one file
+// never move each other's position, and each read sees the file as it is on disk now.
+class CReadOnlyFile {
+public:
+    // The open file, or nullptr with why (when given) saying it for a person: "not found",
+    // "not a regular file", or the system's reason ("Permission denied").
+    static std::unique_ptr<CReadOnlyFile> Open(const std::string& path, std::string* why = nullptr);
+    ~CReadOnlyFile();
+    CReadOnlyFile(const CReadOnlyFile&) = delete;
+    CReadOnlyFile& operator=(const CReadOnlyFile&) = delete;
+
+    // Reads up to size bytes at offset: the number read, 0 at the end of the file, -1 on an
+    // error. Interrupted reads are retried.
+    std::int64_t ReadAt(std::int64_t offset, char* buffer, std::size_t size) const;
+    // Reads size bytes at offset into bytes, fewer where the file ends first. False on an error.
+    bool ReadRange(std::int64_t offset, std::size_t size, std::string& bytes) const;
+    // 3 when the file starts with a UTF-8 byte-order mark, else 0.
+    std::int64_t ByteOrderMarkLength() const;
+
+private:
+    explicit CReadOnlyFile(int fd) : Fd(fd) {}
+
+    int Fd;
+};

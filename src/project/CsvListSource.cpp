@@ -1,0 +1,168 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "project/CsvListSource.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "platform/ReadOnlyFile.h"
+#include "project/CsvDelimiter.h"
+#include "project/CsvRecord.h"
+#include "project/CsvRecordScanner.h"
+
+namespace {
+
+constexpr std::size_t kBlock = std::size_t{1} << 20;
+
+class CCsvListSource : public IListSource {
+public:
+    CCsvListSource(std::unique_ptr<CReadOnlyFile> file, char delimiter,
+                   std::vector<std::int64_t> starts, std::int64_t end)
+        : File(std::move(file)), Delimiter(delimiter), Starts(std::move(starts)), End(end) {}
+
+    int RecordCount() const override { return static_cast<int>(Starts.size()); }
+
+    std::vector<std::string> ReadValues(int index) const override {
+        const auto i = static_cast<std::size_t>(index);
+        const std::int64_t to = i + 1 < Starts.size() ? Starts[i + 1] : End;
+        std::string bytes;
+        if (!File->ReadRange(Starts[i], static_cast<std::size_t>(to - Starts[i]), bytes))
+            return {};
+        return ParseCsvRecord(bytes, Delimiter);
+    }
+
+private:
+    std::unique_ptr<CReadOnlyFile> File;
+    char Delimiter;
+    std::vector<std::int64_t> Starts;  // where each record begins
+    std::int64_t End;                  // where the last record's bytes end
+};
+
+char DetectDelimiter(const CReadOnlyFile& file, std::int64_t offset) {
+    CCsvDelimiterDetector detector;
+    std::string block;
+    while (file.ReadRange(offset, 64 * 1024, block) && !block.empty()) {
+        if (detector.Feed(block))
+            break;
+        offset += static_cast<std::int64_t>(block.size());
+    }
+    return detector.Delimiter();
+}
+
+// Where the records begin: the header's offset first, then at most records more.
+struct CCsvIndex {
+    std::vector<std::int64_t> Starts;
+    std::int64_t End = 0;       // the end of the last record's bytes
+    bool Truncated = false;     // a further record follows the last one taken
+    bool InsideQuotes = false;  // the file ends inside a quoted value
+    bool ReadFailed = false;
+};
+
+CCsvIndex IndexRecords(const CReadOnlyFile& file, std::int64_t offset, char delimiter,
+                       std::size_t records) {
+    CCsvIndex index;
+    CCsvRecordScanner scanner(delimiter);
+    std::string block(kBlock, '\0');
+    const std::size_t limit = records + 1;
+    if (records >= static_cast<std::size_t>(kMaxRecords))
+        index.Starts.reserve(limit);
+    for (;;) {
+        const std::int64_t n = file.ReadAt(offset, block.data(), block.size());
+        if (n < 0) {
+            index.ReadFailed = true;
+            return index;
+        }
+        if (n == 0)
+            break;
+        if (!scanner.Feed(block.data(), static_cast<std::size_t>(n), offset, index.Starts, limit)) {
+            index.Truncated = true;
+            index.End = scanner.LimitOffset();
+            return index;
+        }
+        offset += n;
+    }
+    index.End = offset;
+    index.InsideQuotes = scanner.InsideQuotes();
+    return index;
+}
+
+// The line, counted from 1, on which offset lies.
+long LineOf(const CReadOnlyFile& file, std::int64_t offset) {
+    long line = 1;
+    std::string block;
+    for (std::int64_t at = 0; at < offset; at += static_cast<std::int64_t>(block.size())) {
+        const auto size = static_cast<std::size_t>(std::min<std::int64_t>(kBlock, offset - at));
+        if (!file.ReadRange(at, size, block) || block.empty())
+            break;
+        line += static_cast<long>(std::count(block.begin(), block.end(), '\n'));
+    }
+    return line;
+}
+
+}  // namespace
+
+CListLoad LoadCsvList(const std::string& path, char delimiter, bool namesOnly) {
+    std::string why;
+    std::unique_ptr<CReadOnlyFile> file = CReadOnlyFile::Open(path, &why);
+    if (!file)
+        return CListLoad::Failure(ListReadError(path, why));
+    const std::int64_t first = file->ByteOrderMarkLength();
+    if (CsvDelimiterName(delimiter).empty())
+        delimiter = DetectDelimiter(*file, first);
+
+    CCsvIndex index = IndexRecords(*file, first, delimiter,
+                                   namesOnly ? 0 : static_cast<std::size_t>(kMaxRecords));
+    if (index.ReadFailed)
+        return CListLoad::Failure(ListReadError(path, "it could not be read to its end"));
+
+    CListLoad load;
+    load.Delimiter = delimiter;
+    // A file without any record gives no names and no records.
+    if (index.Starts.empty()) {
+        if (!namesOnly)
+            load.Source = std::make_unique<CCsvListSource>(std::move(file), delimiter,
+                                                           std::vector<std::int64_t>{}, index.End);
+        return load;
+    }
+    const std::int64_t headerEnd = index.Starts.size() > 1 ? index.Starts[1] : index.End;
+    std::string header;
+    if (!file->ReadRange(index.Starts[0], static_cast<std::size_t>(headerEnd - index.Starts[0]),
+                         header))
+        return CListLoad::Failure(ListReadError(path, "its first line could not be read"));
+    load.FieldNames = ParseCsvRecord(header, delimiter);
+    if (namesOnly)
+        return load;
+
+    load.Truncated = index.Truncated;
+    // Told, as a quote left open swallows every record after it into one value.
+    if (index.InsideQuotes)
+        load.Warning = "In the list " + path +
+                       " the quoted value that opens in the record on line " +
+                       std::to_string(LineOf(*file, index.Starts.back())) +
+                       " is never closed, so that record runs to the end of the file.";
+    index.Starts.erase(index.Starts.begin());
+    load.Source = std::make_unique<CCsvListSource>(std::move(file), delimiter,
+                                                   std::move(index.Starts), index.End);
+    return load;
+}
+
+std::string CsvDelimiterName(char delimiter) {
+    switch (delimiter) {
+        case ',':
+            return "comma";
+        case ';':
+            return "semicolon";
+        case '\t':
+            return "tab";
+        default:
+            return "";
+    }
+}
+
+char CsvDelimiterFromName(const std::string& name) {
+    for (const char delimiter : {',', ';', '\t'})
+        if (CsvDelimiterName(delimiter) == name)
+            return delimiter;
+    return 0;
+}

@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "project/DelimitedListSource.h"
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "project/ListFile.h"
+#include "project/ListRules.h"
+
+namespace {
+
+class CDelimitedListSource : public IListSource {
+public:
+    CDelimitedListSource(std::unique_ptr<CListFile> file, int type,
+                         std::vector<std::int64_t> offsets)
+        : File(std::move(file)), Type(type), LineOffsets(std::move(offsets)) {}
+
+    int RecordCount() const override { return static_cast<int>(LineOffsets.size()); }
+
+    std::vector<std::string> ReadValues(int index) const override {
+        std::string line;
+        bool lineFeed = true;
+        if (!File->ReadLineAt(LineOffsets[static_cast<std::size_t>(index)], line, nullptr,
+                              &lineFeed))
+            return {};
+        return SplitListLine(line, Type, lineFeed);
+    }
+
+private:
+    std::unique_ptr<CListFile> File;
+    int Type;
+    std::vector<std::int64_t> LineOffsets;  // where each record's line begins
+};
+
+}  // namespace
+
+CListLoad LoadDelimitedList(const std::string& path, int type, bool namesOnly) {
+    std::string why;
+    std::unique_ptr<CListFile> file = CListFile::Open(path, &why);
+    if (!file)
+        return CListLoad::Failure(ListReadError(path, why));
+
+    CListLoad load;
+    std::string line;
+    std::int64_t next = file->FirstLineOffset();
+    bool lineFeed = true;
+    // A file without lines gives no names and no records.
+    const bool hasNames = file->ReadLineAt(next, line, &next, &lineFeed);
+    if (hasNames)
+        load.FieldNames = SplitListLine(line, type, lineFeed);
+    if (namesOnly)
+        return load;
+
+    std::vector<std::int64_t> offsets;
+    if (hasNames) {
+        offsets.reserve(kMaxRecords);
+        load.Truncated = file->IndexLines(next, kMaxRecords, offsets);
+    }
+    load.Source = std::make_unique<CDelimitedListSource>(std::move(file), type, std::move(offsets));
+    return load;
+}

@@ -1,0 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <string>
+
+#include "project/ListSource.h"
+
+// Tab- and comma-delimited list files (ListTypeTab, ListTypeComma): the first line names the
+// fields, every further line is a record, read again by its offset whenever it is needed.
+CListLoad LoadDelimitedList(const std::string& path, int type, bool namesOnly);

@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "project/RecordStatus.h"
+
+// A loaded list, whatever holds it: it knows how many records there are and reads each one's
+// values on demand (a list file anew from disk, a database's rows from memory).
+class IListSource {
+public:
+    virtual ~IListSource() = default;
+    virtual int RecordCount() const = 0;
+    // The values of record index (0 <= index < RecordCount()). A record whose bytes are gone
+    // from a list file that shrank since loading reads as no values.
+    virtual std::vector<std::string> ReadValues(int index) const = 0;
+};
+
+// Which list to load.
+struct CListSpec {
+    std::string Path;  // the list file, or the ODBC file DSN
+    int Type = ListTypeNone;
+    char Delimiter = 0;    // spreadsheet CSV: ',', ';' or '\t'; 0 finds it from the header
+    std::string Password;  // ODBC: the login's password, when the DSN holds none
+};
+
+// What loading a list gave.
+struct CListLoad {
+    std::unique_ptr<IListSource> Source;  // none when only the names were asked for
+    std::vector<std::string> FieldNames;
+    char Delimiter = 0;      // spreadsheet CSV: the delimiter the list was read with
+    bool Truncated = false;  // there were more than kMaxRecords records; the rest are left out
+    std::string Warning;     // a doubt about the list worth telling, or empty
+    std::string Error;       // why the list cannot be read, naming it; empty when it was read
+
+    bool Ok() const { return Error.empty(); }
+    static CListLoad Failure(std::string error) {
+        CListLoad load;
+        load.Error = std::move(error);
+        return load;
+    }
+};
+
+// Loads the list spec names: only its field names when namesOnly, else also its records.
+CListLoad LoadListSource(const CListSpec& spec, bool namesOnly);
+
+// "The list file PATH cannot be read: reason." and the like, for every kind of list.
+std::string ListReadError(const std::string& path, const std::string& reason);

@@ -1,0 +1,117 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "project/OdbcDsnFile.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Trim(const std::string& text) {
+    const auto begin = text.find_first_not_of(" \t\r");
+    if (begin == std::string::npos)
+        return "";
+    return text.substr(begin, text.find_last_not_of(" \t\r") - begin + 1);
+}
+
+bool SameKey(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+}  // namespace
+
+std::string COdbcDsn::Value(const std::string& key) const {
+    for (const auto& [name, value] : Keys)
+        if (SameKey(name, key))
+            return value;
+    return "";
+}
+
+bool COdbcDsn::Has(const std::string& key) const {
+    return std::any_of(Keys.begin(), Keys.end(),
+                       [&](const auto& entry) { return SameKey(entry.first, key); });
+}
+
+bool ParseOdbcDsn(const std::string& text, COdbcDsn& dsn, std::string& error) {
+    dsn = {};
+    std::istringstream lines(text);
+    std::string line;
+    bool inOdbc = false, sawOdbc = false;
+    while (std::getline(lines, line)) {
+        line = Trim(line);
+        if (line.empty() || line[0] == ';' || line[0] == '#')
+            continue;
+        if (line.front() == '[') {
+            inOdbc = SameKey(line, "[ODBC]");
+            sawOdbc = sawOdbc || inOdbc;
+            continue;
+        }
+        const auto equals = line.find('=');
+        if (!inOdbc || equals == std::string::npos)
+            continue;
+        const std::string key = Trim(line.substr(0, equals));
+        const std::string value = Trim(line.substr(equals + 1));
+        if (SameKey(key, "Table"))
+            dsn.Table = value;
+        else if (SameKey(key, "Query"))
+            dsn.Query = value;
+        else if (!key.empty())
+            dsn.Keys.emplace_back(key, value);
+    }
+    if (!sawOdbc) {
+        error = "it is no ODBC file DSN, as it has no [ODBC] section";
+        return false;
+    }
+    if (dsn.Table.empty() == dsn.Query.empty()) {
+        error = dsn.Table.empty() ? "its [ODBC] section names no Table= and no Query="
+                                  : "its [ODBC] section names both a Table= and a Query=";
+        return false;
+    }
+    return true;
+}
+
+void ResolveDatabasePath(COdbcDsn& dsn, const std::string& folder) {
+    for (auto& [key, value] : dsn.Keys) {
+        if (!SameKey(key, "Database") || value.empty() || fs::path(value).is_absolute())
+            continue;
+        const fs::path beside = fs::path(folder) / value;
+        std::error_code ec;
+        if (value.find_first_of("/.") != std::string::npos || fs::exists(beside, ec))
+            value = beside.lexically_normal().string();
+    }
+}
+
+std::string PasswordSource(const COdbcDsn& dsn) {
+    if (dsn.Has("DSN"))
+        return dsn.Value("DSN");
+    std::string server = dsn.Value("Servername");
+    for (const char* key : {"Server", "Host"})
+        if (server.empty())
+            server = dsn.Value(key);
+    return server + "/" + dsn.Value("Database");
+}
+
+bool BuildConnectionString(const COdbcDsn& dsn, std::string& connection, std::string& error) {
+    connection.clear();
+    for (const auto& [key, value] : dsn.Keys) {
+        if (key.find_first_of(";{}") != std::string::npos) {
+            error = "the key \"" + key + "\" of its [ODBC] section cannot be passed on";
+            return false;
+        }
+        const bool braced = value.find_first_of(";{}") != std::string::npos || value != Trim(value);
+        if (braced && value.find('}') != std::string::npos) {
+            error = "the value of " + key + "= holds a '}' and cannot be passed on";
+            return false;
+        }
+        if (!connection.empty())
+            connection += ';';
+        connection += key + "=" + (braced ? "{" + value + "}" : value);
+    }
+    return true;
+}

@@ -1,0 +1,118 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "project/OdbcListSource.h"
+
+#include <filesystem>
+#include <utility>
+#include <vector>
+
+#include "platform/FileContent.h"
+#include "platform/OdbcConnection.h"
+#include "platform/SecretStore.h"
+#include "project/OdbcDsnFile.h"
+#include "project/OdbcSelectCheck.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A DSN file is a few lines; anything much larger is no DSN.
+constexpr std::size_t kMaxDsnBytes = 1024 * 1024;
+
+class COdbcListSource : public IListSource {
+public:
+    explicit COdbcListSource(std::vector<std::vector<std::string>> rows) : Rows(std::move(rows)) {}
+
+    int RecordCount() const override { return static_cast<int>(Rows.size()); }
+    std::vector<std::string> ReadValues(int index) const override {
+        return Rows[static_cast<std::size_t>(index)];
+    }
+
+private:
+    std::vector<std::vector<std::string>> Rows;
+};
+
+// The database file a DATABASE= path names must be there: drivers of file databases would
+// make an empty one instead.
+bool DatabaseFileExists(const COdbcDsn& dsn, std::string& why) {
+    const std::string database = dsn.Value("Database");
+    std::error_code ec;
+    if (!database.empty() && fs::path(database).is_absolute() && !fs::exists(database, ec)) {
+        why = "the database file " + database + " does not exist";
+        return false;
+    }
+    return true;
+}
+
+// For a login the DSN holds no password for: the one the front end was given, else the one
+// the secret service keeps for this source and user.
+void AddPassword(COdbcDsn& dsn, const std::string& given) {
+    if (!dsn.Has("UID") || dsn.Has("PWD") || dsn.Has("Password"))
+        return;
+    std::string password = given;
+    if (password.empty() && !LookupListPassword(PasswordSource(dsn), dsn.Value("UID"), password))
+        return;
+    dsn.Keys.emplace_back("PWD", std::move(password));
+}
+
+// Overwritten before it is freed, as it may hold the password.
+void Wipe(std::string& text) {
+    volatile char* bytes = text.data();
+    for (std::size_t i = 0; i < text.size(); ++i)
+        bytes[i] = 0;
+}
+
+// The connection string, wiped when it goes, with the DSN's own copies of the password.
+struct CConnectionText {
+    std::string Text;
+    COdbcDsn& Dsn;
+    ~CConnectionText() {
+        Wipe(Text);
+        for (auto& entry : Dsn.Keys)
+            Wipe(entry.second);
+    }
+};
+
+}  // namespace
+
+CListLoad LoadOdbcList(const std::string& dsnPath, const std::string& password, bool namesOnly) {
+    std::string text;
+    const FileReadError readError = ReadWholeFile(dsnPath, text, kMaxDsnBytes);
+    if (readError != FileReadError::None)
+        return CListLoad::Failure(ListReadError(dsnPath, FileReadErrorText(readError)));
+
+    COdbcDsn dsn;
+    std::string why;
+    if (!ParseOdbcDsn(text, dsn, why))
+        return CListLoad::Failure(ListReadError(dsnPath, why));
+    if (!dsn.Query.empty() && !IsSingleSelect(dsn.Query, why))
+        return CListLoad::Failure(ListReadError(dsnPath, why));
+    ResolveDatabasePath(dsn, fs::path(dsnPath).parent_path().string());
+    if (!DatabaseFileExists(dsn, why))
+        return CListLoad::Failure(ListReadError(dsnPath, why));
+    AddPassword(dsn, password);
+    CConnectionText connection{{}, dsn};
+    if (!BuildConnectionString(dsn, connection.Text, why))
+        return CListLoad::Failure(ListReadError(dsnPath, why));
+
+    COdbcConnection database;
+    if (!database.Connect(connection.Text))
+        return CListLoad::Failure(
+            ListReadError(dsnPath, "the connection failed: " + database.Error()));
+    std::string sql = dsn.Query;
+    if (sql.empty()) {
+        std::string table;
+        if (!database.QuoteIdentifier(dsn.Table, table))
+            return CListLoad::Failure(ListReadError(dsnPath, database.Error()));
+        sql = "SELECT * FROM " + table;
+    }
+    COdbcRows rows;
+    if (!database.Query(sql, namesOnly ? 0 : static_cast<std::size_t>(kMaxRecords), rows))
+        return CListLoad::Failure(ListReadError(dsnPath, "the query failed: " + database.Error()));
+
+    CListLoad load;
+    load.FieldNames = std::move(rows.Columns);
+    load.Truncated = rows.MoreRows;
+    if (!namesOnly)
+        load.Source = std::make_unique<COdbcListSource>(std::move(rows.Rows));
+    return load;
+}

@@ -1,0 +1,190 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "OdbcTestSources.h"
+
+#include <netinet/in.h>
+#include <pwd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "ChildProcess.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The first file called name in the folders where Debian puts ODBC drivers.
+std::string FindDriver(const std::string& name) {
+    std::error_code ec;
+    for (const fs::path root : {"/usr/lib", "/usr/local/lib"}) {
+        for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end;
+             it.increment(ec)) {
+            if (it.depth() > 2)
+                it.disable_recursion_pending();
+            if (it->path().filename() == name)
+                return it->path().string();
+        }
+    }
+    return "";
+}
+
+// The bin folder of the newest PostgreSQL server installed, or "".
+std::string PostgresBinDir() {
+    std::string best;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator("/usr/lib/postgresql", ec))
+        if (fs::exists(entry.path() / "bin" / "initdb") && entry.path().string() > best)
+            best = entry.path().string();
+    return best.empty() ? "" : best + "/bin";
+}
+
+int FreeLoopbackPort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
+
+void Append(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::app) << text;
+}
+
+}  // namespace
+
+CCommandRun RunCommand(const std::vector<std::string>& argv,
+                       const std::map<std::string, std::string>& environment) {
+    CTempDir capture;
+    CChildProcess process;
+    CCommandRun run;
+    if (!process.Start(argv, environment, capture.File("out"), capture.File("out"))) {
+        run.Output = "cannot start " + argv[0];
+        return run;
+    }
+    const auto end = process.Wait(std::chrono::seconds(120));
+    if (end)
+        run.ExitCode = end->ExitCode;
+    run.Output = CTempDir::Read(capture.File("out"));
+    return run;
+}
+
+void COdbcTestSetup::AddDataSource(const std::string& name, const std::string& keys) const {
+    Append(Folder + "/odbc.ini", "[" + name + "]\n" + keys + "\n");
+}
+
+const COdbcTestSetup& OdbcTestSetup() {
+    static const COdbcTestSetup setup = [] {
+        COdbcTestSetup s;
+        static CTempDir folder;
+        s.Folder = folder.Path().string();
+        s.SqliteDriver = FindDriver("libsqlite3odbc.so");
+        s.PostgresDriver = FindDriver("psqlodbcw.so");
+        std::string drivers;
+        if (!s.SqliteDriver.empty())
+            for (const char* name : {kSqliteDriverName, kDebianSqliteDriverName})
+                drivers += "[" + std::string(name) + "]\nDriver=" + s.SqliteDriver + "\n";
+        if (!s.PostgresDriver.empty())
+            drivers +=
+                "[" + std::string(kPostgresDriverName) + "]\nDriver=" + s.PostgresDriver + "\n";
+        folder.Write("odbcinst.ini", drivers);
+        folder.Write("odbc.ini", "");
+        // Read by unixODBC in this process and in the programs it starts.
+        setenv("ODBCSYSINI", s.Folder.c_str(), 1);
+        setenv("ODBCINI", (s.Folder + "/odbc.ini").c_str(), 1);
+        return s;
+    }();
+    return setup;
+}
+
+bool MakeSqliteDatabase(const std::string& path, const std::string& sql, std::string& why) {
+    if (!fs::exists("/usr/bin/sqlite3")) {
+        why = "the sqlite3 command is not installed";
+        return false;
+    }
+    const CCommandRun run = RunCommand({"/usr/bin/sqlite3", "-bail", path, sql});
+    why = run.Output;
+    return run.ExitCode == 0;
+}
+
+CPostgresTestServer::~CPostgresTestServer() {
+    if (Running)
+        RunCommand(
+            AsServerUser({BinDir + "/pg_ctl", "-D", Base + "/data", "stop", "-m", "immediate"}));
+    if (!Base.empty()) {
+        std::error_code ec;
+        fs::remove_all(Base, ec);
+    }
+}
+
+std::vector<std::string> CPostgresTestServer::AsServerUser(std::vector<std::string> argv) const {
+    if (::geteuid() != 0)
+        return argv;
+    argv.insert(argv.begin(), {"/usr/sbin/runuser", "-u", "nobody", "--"});
+    return argv;
+}
+
+bool CPostgresTestServer::Start(std::string& why) {
+    BinDir = PostgresBinDir();
+    if (BinDir.empty()) {
+        why = "no PostgreSQL server is installed";
+        return false;
+    }
+    std::string pattern = (fs::temp_directory_path() / "tavrolin-pg-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) {
+        why = "no temporary folder";
+        return false;
+    }
+    Base = pattern;
+    if (::geteuid() == 0) {
+        const passwd* nobody = ::getpwnam("nobody");
+        if (!nobody || ::chown(Base.c_str(), nobody->pw_uid, nobody->pw_gid) != 0) {
+            why = "the folder cannot be given to the user nobody";
+            return false;
+        }
+    }
+    const std::string passwordFile = Base + "/password";
+    std::ofstream(passwordFile) << kPassword << "\n";
+    if (::geteuid() == 0) {
+        const passwd* nobody = ::getpwnam("nobody");
+        if (::chown(passwordFile.c_str(), nobody->pw_uid, nobody->pw_gid) != 0) {
+            why = "the password file cannot be given to the user nobody";
+            return false;
+        }
+    }
+    const CCommandRun init = RunCommand(AsServerUser(
+        {BinDir + "/initdb", "-D", Base + "/data", "-U", kUser, "--pwfile=" + passwordFile, "-A",
+         "scram-sha-256", "-E", "UTF8", "--locale=C.UTF-8", "--no-sync"}));
+    if (init.ExitCode != 0) {
+        why = "initdb failed: " + init.Output;
+        return false;
+    }
+    // A port found free may be taken by the time the server binds it: a few tries.
+    for (int attempt = 0; attempt < 3 && !Running; ++attempt) {
+        ListenPort = FreeLoopbackPort();
+        const CCommandRun start = RunCommand(AsServerUser(
+            {BinDir + "/pg_ctl", "-D", Base + "/data", "-l", Base + "/server.log", "-w", "-o",
+             "-p " + std::to_string(ListenPort) + " -k " + Base +
+                 " -c listen_addresses=127.0.0.1 -c fsync=off",
+             "start"}));
+        Running = start.ExitCode == 0;
+        why = start.Output + CTempDir::Read(Base + "/server.log");
+    }
+    return Running;
+}
+
+bool CPostgresTestServer::Execute(const std::string& sql, std::string& why) const {
+    const CCommandRun run =
+        RunCommand({BinDir + "/psql", "-X", "-q", "-v", "ON_ERROR_STOP=1", "-h", "127.0.0.1", "-p",
+                    std::to_string(ListenPort), "-U", kUser, "-d", "postgres", "-c", sql},
+                   {{"PGPASSWORD", kPassword}});
+    why = run.Output;
+    return run.ExitCode == 0;
+}

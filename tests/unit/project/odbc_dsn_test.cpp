@@ -1,0 +1,119 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "project/OdbcDsnFile.h"
+#include "project/OdbcSelectCheck.h"
+#include "support/TestFrontEnd.h"
+
+namespace {
+
+using Keys = std::vector<std::pair<std::string, std::string>>;
+
+TEST(OdbcDsnTest, TavrolinsOwnKeysAreTakenOutAndTheRestPassedOnInOrder) {
+    COdbcDsn dsn;
+    std::string error;
+    ASSERT_TRUE(
+        ParseOdbcDsn("; a comment\n[Other]\nUID=not this\n[odbc]\r\n"
+                     "Driver = SQLite3\r\n# another\nDatabase=list.db\ntable= people \n"
+                     "UID=ann\n",
+                     dsn, error))
+        << error;
+    EXPECT_EQ(dsn.Keys, (Keys{{"Driver", "SQLite3"}, {"Database", "list.db"}, {"UID", "ann"}}));
+    EXPECT_EQ(dsn.Table, "people");
+    EXPECT_EQ(dsn.Value("DRIVER"), "SQLite3");
+}
+
+TEST(OdbcDsnTest, FilesThatNameNoListAreRefused) {
+    const struct {
+        const char* Text;
+        const char* Error;
+    } cases[] = {
+        {"Driver=x\nTable=t\n", "no [ODBC] section"},
+        {"[ODBC]\nDriver=x\n", "no Table= and no Query="},
+        {"[ODBC]\nTable=t\nQuery=SELECT 1\n", "both a Table= and a Query="},
+        {"[ODBC]\nTable=\n", "no Table= and no Query="},
+    };
+    for (const auto& c : cases) {
+        COdbcDsn dsn;
+        std::string error;
+        EXPECT_FALSE(ParseOdbcDsn(c.Text, dsn, error)) << c.Text;
+        EXPECT_NE(error.find(c.Error), std::string::npos) << error;
+    }
+}
+
+TEST(OdbcDsnTest, ThePasswordIsKeptUnderTheSourceNameOrServerAndDatabase) {
+    COdbcDsn named, served;
+    named.Keys = {{"DSN", "crm"}, {"Servername", "ignored"}};
+    served.Keys = {
+        {"Driver", "PostgreSQL Unicode"}, {"SERVER", "db.example"}, {"Database", "contacts"}};
+    EXPECT_EQ(PasswordSource(named), "crm");
+    EXPECT_EQ(PasswordSource(served), "db.example/contacts");
+}
+
+TEST(OdbcDsnTest, ConnectionStringBracesWhatWouldEndAKey) {
+    COdbcDsn dsn;
+    dsn.Keys = {{"DRIVER", "PostgreSQL Unicode"}, {"PWD", "a;b"}, {"UID", "x"}};
+    std::string connection, error;
+    ASSERT_TRUE(BuildConnectionString(dsn, connection, error));
+    EXPECT_EQ(connection, "DRIVER=PostgreSQL Unicode;PWD={a;b};UID=x");
+    dsn.Keys = {{"PWD", "a;}b"}};
+    EXPECT_FALSE(BuildConnectionString(dsn, connection, error));
+    EXPECT_NE(error.find("PWD="), std::string::npos);
+}
+
+TEST(OdbcDsnTest, RelativeDatabaseFilesAreTakenFromTheDsnsFolder) {
+    CTempDir dir;
+    dir.Write("plain", "");
+    const struct {
+        std::string Value;
+        std::string Resolved;
+    } cases[] = {
+        {"contacts.db", dir.File("contacts.db")},
+        {"sub/../lists/x.sqlite", dir.File("lists/x.sqlite")},
+        {"plain", dir.File("plain")},  // a file of that name lies beside the DSN
+        {"postgres", "postgres"},      // a server's database name
+        {"/srv/data/c.db", "/srv/data/c.db"},
+    };
+    for (const auto& c : cases) {
+        COdbcDsn dsn;
+        dsn.Keys = {{"DATABASE", c.Value}, {"Server", "db.example"}};
+        ResolveDatabasePath(dsn, dir.Path().string());
+        EXPECT_EQ(dsn.Value("Database"), c.Resolved) << c.Value;
+        EXPECT_EQ(dsn.Value("Server"), "db.example");
+    }
+}
+
+TEST(OdbcSelectCheckTest, OnlyOneSelectStatementIsTaken) {
+    const struct {
+        const char* Sql;
+        bool Taken;
+    } cases[] = {
+        {"SELECT * FROM t", true},
+        {"  select a, b from t ;  ", true},
+        {"(SELECT 1)", true},
+        {"-- the list\nSELECT 1", true},
+        {"WITH a AS (SELECT 1) SELECT * FROM a", true},
+        {"SELECT ';' FROM t", true},
+        {"SELECT \"a;b\", [c;d], `e;f` FROM t", true},
+        {"SELECT 'it''s; fine' FROM t", true},
+        {"SELECT 1; -- done", true},
+        {"SELECT 1 /* ; DROP */", true},
+        {"DELETE FROM t", false},
+        {"SELECTED FROM t", false},
+        {"SELECT 1; DROP TABLE t", false},
+        {"SELECT 1;;", false},
+        {"SELECT 1; 'x'", false},
+        {"-- SELECT\nDROP TABLE t", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        std::string why;
+        EXPECT_EQ(IsSingleSelect(c.Sql, why), c.Taken) << c.Sql << ": " << why;
+    }
+}
+
+}  // namespace
