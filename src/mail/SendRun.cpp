@@ -9,6 +9,7 @@
 #include "mail/SendPreflight.h"
 #include "mail/SendRunner.h"
 #include "mail/SendState.h"
+#include "message/MailDate.h"
 #include "platform/BlockingHook.h"
 #include "platform/SecretStore.h"
 #include "platform/UserPaths.h"
@@ -28,8 +29,6 @@ const char kRestartQuestion[] =
 namespace {
 
 using Clock = CSendRun::Clock;
-
-constexpr int kResumeIndexStride = 100;
 
 // Keeps SendInProgress set for exactly the length of one run, whichever way it
 // ends.
@@ -113,6 +112,8 @@ void CSendRun::TakeJob() {
     Sender = {Settings.RealName, Settings.ReturnAddress};
     Records = Context.Records ? Context.Records : &Doc;
     RecordCount = Records->GetRecordCount();
+    // Every mail of the run is dated in the zone of its start.
+    ReadLocalTimeZone();
 }
 
 std::string UnknownFieldsQuestion(const std::vector<std::string>& names) {
@@ -269,13 +270,13 @@ bool CSendRun::Wait(std::chrono::milliseconds duration) const {
 }
 
 // The document always holds the index of the first record whose fate is open. The project
-// file gets it as soon as it leaves 0 (so a killed run is known as unfinished) and then every
-// kResumeIndexStride records: rewriting the project file per record would cost more than
-// sending, and ResumePoint() finds the exact place anyway.
+// file gets it only when it leaves 0, so that a killed run is known as unfinished, and at the
+// end of the run: the statuses written through record every step, and a run that continues
+// finds its exact place from them (ResumePoint), while rewriting the project file costs more
+// than sending a mail.
 bool CSendRun::SetResumeIndex(int index) {
     Doc.SetResumeIndex(index);
-    if ((PersistedResumeIndex == 0 && index > 0) ||
-        index - PersistedResumeIndex >= kResumeIndexStride) {
+    if (PersistedResumeIndex == 0 && index > 0) {
         if (!Doc.PersistResumeIndex())
             return false;
         PersistedResumeIndex = index;

@@ -23,6 +23,13 @@ void RedrawProjectViews(const std::vector<IDocumentView*>& attached) {
             list->RedrawList();
 }
 
+// True when key is project and status joined by a line feed, without building that text.
+bool IsPersistKey(const std::string& key, const std::string& project, const std::string& status) {
+    return key.size() == project.size() + 1 + status.size() &&
+           key.compare(0, project.size(), project) == 0 && key[project.size()] == '\n' &&
+           key.compare(project.size() + 1, std::string::npos, status) == 0;
+}
+
 }  // namespace
 
 std::uint8_t CTavrolinDoc::GetRecordFlag(int index) const {
@@ -139,9 +146,10 @@ bool CTavrolinDoc::PersistRecordFlag(int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= Flags.size() ||
         static_cast<std::size_t>(index) >= kStatusFileSize)
         return false;
-    const std::string path = ResolvePath(StatusPath);
-    if (PersistFd < 0 || PersistPath != path) {
+    // Resolving the path costs more than the write, so it happens only when the file opens.
+    if (PersistFd < 0 || !IsPersistKey(PersistPath, PathName, StatusPath)) {
         ClosePersistFile();
+        const std::string path = ResolvePath(StatusPath);
         const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
         if (fd < 0)
             return WriteStatusFile();
@@ -152,7 +160,7 @@ bool CTavrolinDoc::PersistRecordFlag(int index) {
             return WriteStatusFile();
         }
         PersistFd = fd;
-        PersistPath = path;
+        PersistPath = PathName + '\n' + StatusPath;
     }
     const auto byte = static_cast<char>(Flags[static_cast<std::size_t>(index)]);
     ssize_t written = 0;

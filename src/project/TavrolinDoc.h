@@ -189,7 +189,8 @@ private:
     bool MessageEdited = false;                       // since then
 
     // The status file kept open while a send run writes its records through, so each
-    // record costs one write; closed whenever the file may be replaced.
+    // record costs one write; closed whenever the file may be replaced. PersistPath is the
+    // project path and the status file as written, joined by a line feed.
     int PersistFd = -1;
     std::string PersistPath;
 

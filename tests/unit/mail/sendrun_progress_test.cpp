@@ -24,24 +24,19 @@ TEST_F(SendRunTest, EachStatusReachesTheDiskBeforeTheNextMail) {
     EXPECT_EQ(LastIndexSentOnDisk(), 0);
 }
 
-TEST_F(SendRunTest, ResumeIndexOnDiskMarksTheRunUnfinishedAndNeverPassesAnOpenRecord) {
+// The project file is written when the resume index leaves 0 and when the run ends, never in
+// between: the statuses on disk say how far a killed run got.
+TEST_F(SendRunTest, ResumeIndexOnDiskMarksTheRunUnfinishedOnceAndIsWrittenAgainAtTheEnd) {
     std::vector<std::string> addresses;
     for (int i = 0; i < 250; ++i)
         addresses.push_back("user" + std::to_string(i) + "@example.com");
     OpenProject(addresses);
-    int highest = 0;
-    Script.DuringSend = [&](int call, const std::string&) {
-        const int onDisk = LastIndexSentOnDisk();
-        if (call == 0) {
-            EXPECT_EQ(onDisk, 0);
-        } else {
-            EXPECT_GE(onDisk, 1) << call;
-            EXPECT_LE(onDisk, call) << call;
-        }
-        highest = std::max(highest, onDisk);
-    };
+    std::vector<int> onDisk;
+    Script.DuringSend = [&](int, const std::string&) { onDisk.push_back(LastIndexSentOnDisk()); };
     ASSERT_EQ(Run(), SendEnding::Complete);
-    EXPECT_GE(highest, 200) << "kept reasonably current";
+    ASSERT_EQ(onDisk.size(), 250u);
+    EXPECT_EQ(onDisk[0], 0);
+    EXPECT_EQ(std::count(onDisk.begin() + 1, onDisk.end(), 1), 249);
     EXPECT_EQ(LastIndexSentOnDisk(), 0);
 }
 
