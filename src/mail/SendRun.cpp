@@ -11,6 +11,7 @@
 #include "mail/SendState.h"
 #include "message/MailDate.h"
 #include "platform/BlockingHook.h"
+#include "platform/ProfileFile.h"
 #include "platform/SecretStore.h"
 #include "platform/UserPaths.h"
 #include "project/Settings.h"
@@ -189,9 +190,12 @@ SendEnding CSendRun::Run() {
     // that cannot record its progress does not start.
     Doc.SetResumeIndex(start);
     PersistedResumeIndex = start;
-    bool recorded = Doc.PersistResumeIndex();
+    // What the files hold already is not written again.
+    bool recorded = Doc.GetPathName().empty() ||
+                    GetProfileInt(Doc.GetPathName(), "Settings", "LastIndexSent", -1) == start ||
+                    Doc.PersistResumeIndex();
     if (recorded && !Doc.GetPathName().empty() && !Doc.GetStatusFile().empty())
-        recorded = Doc.WriteStatusFile();
+        recorded = Doc.WriteStatusFileIfChanged();
     int stop = start;
     if (!recorded) {
         FailureResult = CResult::Failure(
@@ -210,18 +214,29 @@ SendEnding CSendRun::Run() {
     SendEnding ending = SendEnding::ConnectFailed;
     std::string password;
     if (ObtainPassword(Context, Settings, Prompt, password)) {
-        std::unique_ptr<IMailTransport> transport = Context.MakeTransport
-                                                        ? Context.MakeTransport(Settings, password)
-                                                        : MakeSmtpTransport(Settings, password);
-        std::fill(password.begin(), password.end(), '\0');
-        if (transport) {
-            const CResult connected = transport->Connect(Settings.SMTPServer);
-            if (connected.Ok())
-                ending = SendRecords(*transport, start, stop);
-            else
-                FailureResult = connected;
-            transport->Close();
+        std::vector<std::unique_ptr<IMailTransport>> transports;
+        std::vector<IMailTransport*> connected;
+        for (int i = 0; i < ConnectionCount(); ++i) {
+            std::unique_ptr<IMailTransport> transport =
+                Context.MakeTransport ? Context.MakeTransport(Settings, password)
+                                      : MakeSmtpTransport(Settings, password);
+            if (!transport)
+                break;
+            // A connection that fails leaves the run to the others.
+            const CResult result = transport->Connect(Settings.SMTPServer);
+            if (result.Ok())
+                connected.push_back(transport.get());
+            else if (connected.empty() && FailureResult.Ok())
+                FailureResult = result;
+            transports.push_back(std::move(transport));
         }
+        std::fill(password.begin(), password.end(), '\0');
+        if (!connected.empty()) {
+            FailureResult = {};
+            ending = SendRecords(connected, start, stop);
+        }
+        for (std::unique_ptr<IMailTransport>& transport : transports)
+            transport->Close();
     }
     if (ending == SendEnding::ConnectFailed)
         SetStatusText("");
@@ -263,6 +278,10 @@ int CSendRun::PaceForRateLimit() {
             return kCancelledError;
     }
     return 0;
+}
+
+int CSendRun::ConnectionCount() const {
+    return 1;
 }
 
 bool CSendRun::Wait(std::chrono::milliseconds duration) const {

@@ -63,6 +63,11 @@ bool IsFullyQualifiedDomain(const std::string& name) {
 std::string EncodeDataBlock(std::string_view text) {
     std::string out;
     out.reserve(text.size() + text.size() / 32 + 8);
+    AppendDataBlock(text, out);
+    return out;
+}
+
+void AppendDataBlock(std::string_view text, std::string& out) {
     bool lineStart = true;
     size_t i = 0;
     while (i < text.size()) {
@@ -84,6 +89,24 @@ std::string EncodeDataBlock(std::string_view text) {
     if (!lineStart)
         out += "\r\n";
     out += ".\r\n";
+}
+
+std::string EncodeChunk(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 32 + 2);
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t end = i;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n')
+            ++end;
+        out.append(text.data() + i, end - i);
+        if (end == text.size())
+            break;
+        out += "\r\n";
+        i = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+    }
+    if (out.size() < 2 || out.compare(out.size() - 2, 2, "\r\n") != 0)
+        out += "\r\n";
     return out;
 }
 
@@ -225,7 +248,9 @@ int CSmtpSession::ConnectSteps(const std::string& host) {
     Capabilities = {};
     FailureReply = {};
     RefusedRecipient = false;
-    TextAwaited = GroupUnread = false;
+    InFlight.clear();
+    Awaited.clear();
+    TransactionSent = false;
 
     CSocketConnection::ConnectFailure failure;
     int result = Connection->Connect(host, Options.Port, Options.ConnectTimeoutMs, failure);
@@ -387,47 +412,31 @@ int CSmtpSession::ResetTransaction() {
     return reply.Code == 421 ? Fail(421) : 0;
 }
 
-// The replies to MAIL, RCPT and DATA, in order; 0 when the server waits for the text. In lock
-// step each command goes out only after the one before it was accepted; when alreadySent,
-// the three went out as one group and all three replies are read.
-int CSmtpSession::ExchangeEnvelope(const CEnvelope& envelope, bool alreadySent) {
-    CSmtpReply mailReply, rcptReply, dataReply;
+// Lock step: MAIL, RCPT and DATA, each sent once the one before was accepted; 0 when the
+// server waits for the text.
+int CSmtpSession::ExchangeEnvelope(const CEnvelope& envelope) {
+    CSmtpReply reply;
     const struct {
         const std::string* Command;
-        CSmtpReply* Reply;
         int TimeoutMs;
         int ExpectedClass;
         const char* Awaited;
-    } steps[] = {{&envelope.Mail, &mailReply, Options.MailTimeoutMs, 2, "MAIL FROM"},
-                 {&envelope.Rcpt, &rcptReply, Options.RcptTimeoutMs, 2, "RCPT TO"},
-                 {nullptr, &dataReply, Options.DataInitiationTimeoutMs, 3, "DATA"}};
+    } steps[] = {{&envelope.Mail, Options.MailTimeoutMs, 2, "MAIL FROM"},
+                 {&envelope.Rcpt, Options.RcptTimeoutMs, 2, "RCPT TO"},
+                 {nullptr, Options.DataInitiationTimeoutMs, 3, "DATA"}};
     static const std::string kData = "DATA\r\n";
     for (const auto& step : steps) {
-        if (!alreadySent) {
-            if (int result = SendCommand(step.Command ? *step.Command : kData, step.TimeoutMs))
-                return result;
-        }
-        if (int result = ReadReply(*step.Reply, step.TimeoutMs, step.Awaited))
+        if (int result =
+                Exchange(step.Command ? *step.Command : kData, step.TimeoutMs, reply, step.Awaited))
             return result;
-        if (step.Reply->Code == 421)
-            return CheckReply(*step.Reply, 2);
-        if (!alreadySent && step.Reply->Code / 100 != step.ExpectedClass)
-            break;
+        if (int result = CheckReply(reply, step.ExpectedClass)) {
+            RefusedRecipient = step.Command == &envelope.Rcpt && reply.IsPermanentFailure();
+            if (!DeadError)
+                ResetTransaction();
+            return result;
+        }
     }
-    int result = CheckReply(mailReply, 2);
-    if (!result && (result = CheckReply(rcptReply, 2)))
-        RefusedRecipient = rcptReply.IsPermanentFailure();
-    if (!result && !(result = CheckReply(dataReply, 3)))
-        return 0;
-    if (dataReply.Code / 100 == 3) {
-        // The server took DATA although the envelope failed: end the empty message.
-        CSmtpReply ignored;
-        if (SendCommand(".\r\n", Options.DataBlockTimeoutMs) == 0)
-            ReadReply(ignored, Options.DataTerminationTimeoutMs, "the end of an empty message");
-    }
-    if (!DeadError)
-        ResetTransaction();
-    return result;
+    return 0;
 }
 
 // Such an address would end the command line early and smuggle in another command.
@@ -443,27 +452,19 @@ int CSmtpSession::CheckAddresses(const std::string& recipient, const std::string
 
 CResult CSmtpSession::SendMail(const std::string& recipient, const std::string& sender,
                                const std::string& text) {
-    // The server is inside a transaction of the group calls: no new envelope fits there.
-    if (TextAwaited || GroupUnread)
+    // Messages in flight hold the connection: no further one fits between them.
+    if (!InFlight.empty())
         return ResultOf(SocketError::InProgress);
-    const CMailItem item{recipient, sender, text};
-    CGroupReplies replies;
-    SendGroup(&item);
-    ReadGroupReplies(replies);
-    if (replies.Started.Failed())
-        return replies.Started;
-    SendGroup(nullptr);
-    ReadGroupReplies(replies);
-    return replies.Finished;
+    Submit(CMailItem{recipient, sender, text});
+    return SettleOldest().Result;
 }
 
 void CSmtpSession::Close() {
     // A QUIT now would be read as part of a message text, or would follow unread replies.
-    if (Connection->IsOpen() && !DeadError && (TextAwaited || GroupUnread))
+    if (Connection->IsOpen() && !DeadError && (!InFlight.empty() || !Awaited.empty()))
         Fail(SocketError::ConnectionAborted);
-    TextAwaited = GroupUnread = false;
-    AwaitedBlock.clear();
-    UnsentText.clear();
+    InFlight.clear();
+    Awaited.clear();
     if (Connection->IsOpen() && !DeadError) {
         CSmtpReply reply;
         Exchange("QUIT\r\n", Options.CommandTimeoutMs, reply, "QUIT");

@@ -123,6 +123,31 @@ bool CTavrolinDoc::WriteStatusFile() {
     return WriteFileAtomically(ResolvePath(StatusPath), content);
 }
 
+bool CTavrolinDoc::WriteStatusFileIfChanged() {
+    if (StatusPath.empty())
+        return false;
+    const std::string path = ResolvePath(StatusPath);
+    std::string content(kStatusFileSize, '\0');
+    std::copy_n(Flags.begin(), std::min(Flags.size(), kStatusFileSize), content.begin());
+    // The same bytes need only reach the disk, not a new file (two flushes and a rename).
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        std::string onDisk(kStatusFileSize + 1, '\0');
+        ssize_t got = 0;
+        do {
+            got = pread(fd, onDisk.data(), onDisk.size(), 0);
+        } while (got < 0 && errno == EINTR);
+        const bool same = got == static_cast<ssize_t>(kStatusFileSize) &&
+                          onDisk.compare(0, kStatusFileSize, content) == 0;
+        const bool synced = same && fdatasync(fd) == 0;
+        close(fd);
+        if (synced)
+            return true;
+    }
+    ClosePersistFile();
+    return WriteFileAtomically(path, content);
+}
+
 bool CTavrolinDoc::ReadStatusFile() {
     if (StatusPath.empty())
         return false;

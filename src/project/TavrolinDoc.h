@@ -113,6 +113,8 @@ public:
     void UpdateSelectedCount(long count);  // negative: recount
     long GetSelectedCount() const { return SelectedCount; }
     [[nodiscard]] bool WriteStatusFile();
+    // WriteStatusFile, but a file that already holds the flags is only flushed to the disk.
+    [[nodiscard]] bool WriteStatusFileIfChanged();
     bool ReadStatusFile();
     int GetRecordStatus(int index) const;
     // The whole flag byte of record index (0 outside the status block).
