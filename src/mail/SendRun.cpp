@@ -10,6 +10,7 @@
 #include "mail/SendRunner.h"
 #include "mail/SendState.h"
 #include "message/MailDate.h"
+#include "platform/AtomicFile.h"
 #include "platform/BlockingHook.h"
 #include "platform/ProfileFile.h"
 #include "platform/SecretStore.h"
@@ -190,10 +191,12 @@ SendEnding CSendRun::Run() {
     // that cannot record its progress does not start.
     Doc.SetResumeIndex(start);
     PersistedResumeIndex = start;
-    // What the files hold already is not written again.
-    bool recorded = Doc.GetPathName().empty() ||
-                    GetProfileInt(Doc.GetPathName(), "Settings", "LastIndexSent", -1) == start ||
-                    Doc.PersistResumeIndex();
+    // What the files hold already is not written again; the project file must still be one
+    // the run can rewrite when the index leaves its start.
+    const bool indexOnDisk =
+        GetProfileInt(Doc.GetPathName(), "Settings", "LastIndexSent", -1) == start &&
+        CanReplaceFile(Doc.GetPathName());
+    bool recorded = Doc.GetPathName().empty() || indexOnDisk || Doc.PersistResumeIndex();
     if (recorded && !Doc.GetPathName().empty() && !Doc.GetStatusFile().empty())
         recorded = Doc.WriteStatusFileIfChanged();
     int stop = start;
