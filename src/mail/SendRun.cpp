@@ -2,8 +2,11 @@
 #include "mail/SendRun.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "mail/MailTransport.h"
 #include "mail/SendPreflight.h"
@@ -148,7 +151,8 @@ SendEnding CSendRun::CheckBeforeConnecting(int start) {
         !(Context.ConfirmUnknownFields ? Context.ConfirmUnknownFields(report.UnknownFields)
                                        : ask(UnknownFieldsQuestion(report.UnknownFields))))
         return SendEnding::UnknownFields;
-    if (report.AlreadySent > 0 &&
+    // A run that continues sends none of them again.
+    if (report.AlreadySent > 0 && !PassOverSent &&
         !(Context.ConfirmSendAgain ? Context.ConfirmSendAgain(report.AlreadySent)
                                    : ask(SendAgainQuestion(report.AlreadySent))))
         return SendEnding::AlreadySent;
@@ -177,13 +181,25 @@ SendEnding CSendRun::Run() {
         Prompt->ShowMessage(kRestartQuestion, MessageStyle::YesNoQuestionDefaultNo) ==
             MessageAnswer::Yes)
         start = 0;
-    if (start > 0)
+    if (start > 0) {
         start = ResumePoint(start);
+        PassOverSent = true;
+    }
 
     if (const SendEnding checked = CheckBeforeConnecting(start); checked != SendEnding::Complete)
         return checked;
 
+    // A run that continues keeps what the unfinished one sent after the place it stopped:
+    // with several connections, or whole transactions streaming, later records may have been
+    // sent while an earlier one stayed open.
+    std::vector<std::pair<int, std::uint8_t>> keptSent;
+    if (PassOverSent)
+        for (int i = start; i < RecordCount; ++i)
+            if (Doc.IsSelected(i) && Doc.GetRecordStatus(i) == StatusSent)
+                keptSent.emplace_back(i, Doc.GetRecordFlag(i));
     Doc.ClearStatusFrom(start);
+    for (const auto& [index, flag] : keptSent)
+        Doc.SetRecordFlag(index, flag);
     if (Doc.GetSelectedCount() == 0)
         Doc.UpdateSelectedCount(-1);
     SelectedTotal = Doc.GetSelectedCount();

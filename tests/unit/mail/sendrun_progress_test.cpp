@@ -70,21 +70,25 @@ TEST_F(SendRunTest, RestartingAKilledRunSendsEverything) {
 }
 
 TEST_F(SendRunTest, StatusesClearedAtTheStartReachTheDiskBeforeTheFirstMail) {
-    OpenProject({"ann@example.com", "bob@example.org", "cy@example.net"}, 1);
-    // Record 1 was not reached by the last run; 2 holds a status from an older one.
+    OpenProject({"ann@example.com", "bob@example.org", "cy@example.net", "di@example.com"}, 1);
+    // The last run paused at record 1 after it had sent record 2 over another connection;
+    // record 3 was found bad.
     Doc.SetRecordStatus(0, StatusSent);
+    Doc.SetRecordStatus(1, StatusPaused);
     Doc.SetRecordStatus(2, StatusSent);
+    Doc.SetRecordStatus(3, StatusBadAddress);
     ASSERT_TRUE(Doc.WriteStatusFile());
     Prompt.Answers = {MessageAnswer::No};
     std::string flagsAtFirstMail;
     Script.DuringSend = [&](int call, const std::string&) {
         if (call == 0)
-            flagsAtFirstMail = StatusFileOnDisk().substr(0, 3);
+            flagsAtFirstMail = StatusFileOnDisk().substr(0, 4);
     };
     ASSERT_EQ(Run(), SendEnding::Complete);
     const char sel = static_cast<char>(kSelectedBit);
     const char sent = static_cast<char>(kSelectedBit | StatusSent);
-    EXPECT_EQ(flagsAtFirstMail, std::string({sent, sel, sel}));
+    EXPECT_EQ(flagsAtFirstMail, std::string({sent, sel, sent, sel}));
+    EXPECT_EQ(Recipients(), (std::vector<std::string>{"bob@example.org", "di@example.com"}));
 }
 
 TEST_F(SendRunTest, ResumeAfterAnInterruptedRunSendsOnlyWhatWasNotSent) {
