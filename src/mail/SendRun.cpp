@@ -113,6 +113,9 @@ void CSendRun::TakeJob() {
     Sender = {Settings.RealName, Settings.ReturnAddress};
     Records = Context.Records ? Context.Records : &Doc;
     RecordCount = Records->GetRecordCount();
+    ListPath = Doc.ListFilePath();
+    if (!ListPath.empty() && !IdentifyFile(ListPath, ListIdentity))
+        ListPath.clear();  // a list that cannot be looked at has been said already
 }
 
 std::string UnknownFieldsQuestion(const std::vector<std::string>& names) {
@@ -174,6 +177,15 @@ SendEnding CSendRun::Run() {
         Prompt->ShowMessage(kRestartQuestion, MessageStyle::YesNoQuestionDefaultNo) ==
             MessageAnswer::Yes)
         start = 0;
+    // The statuses say where to go on only for the list they were written for.
+    if (start > 0 && Doc.ListChangedSinceStatuses()) {
+        FailureResult = CResult::Failure(
+            ErrorKind::LocalFile, 0,
+            "The list file " + Doc.ListFilePath() +
+                " has changed since the last run, so the run cannot continue where that one "
+                "stopped: start again from the beginning, or select the records anew.");
+        return SendEnding::ListChanged;
+    }
     if (start > 0)
         start = ResumePoint(start);
 

@@ -26,6 +26,7 @@ enum class SendEnding {
     Paused,          // Pause took effect at a record, which is now StatusPaused
     DeliveryFailed,  // a record could not be sent; it keeps StatusNone and the run stopped there
     Locked,          // another run of the project holds its lock: nothing was done
+    ListChanged,     // the list file changed since the statuses (no resume) or during the run
     NotReady,        // the checks before connecting found problems: nothing was sent
     UnknownFields,   // the message names fields the list lacks, and that was not confirmed
     AlreadySent,     // selected records were sent already, and sending again was not confirmed

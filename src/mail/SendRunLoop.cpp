@@ -81,6 +81,8 @@ SendEnding CSendRun::SendRecords(IMailTransport& transport, int start, int& stop
         if (!pending && !commit) {
             if (candidate.What == Kind::End)
                 return CompleteAt(candidate.Index, stop);
+            if (candidate.What == Kind::ListChanged)
+                return ListChangedAt(candidate.Index, stop);
             if (PauseRequested)
                 return PauseAt(candidate.Index, stop);
             if (!SetResumeIndex(candidate.Index))
