@@ -2,6 +2,7 @@
 #include "mail/SendRun.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <thread>
 
@@ -192,6 +193,19 @@ SendEnding CSendRun::Run() {
     if (const SendEnding checked = CheckBeforeConnecting(start); checked != SendEnding::Complete)
         return checked;
 
+    // A log that cannot be opened is found before anything changes.
+    if (Settings.Log) {
+        LogPath = Context.LogPath.empty() ? SendLogPath() : Context.LogPath;
+        if (!Log.Open(LogPath)) {
+            FailureResult = CResult::Failure(
+                ErrorKind::LocalFile, errno,
+                "The send log " + LogPath +
+                    " cannot be written; nothing was sent. Turn logging off in the settings, or "
+                    "make its folder writable.");
+            return SendEnding::NotRecorded;
+        }
+    }
+
     Doc.ClearStatusFrom(start);
     if (Doc.GetSelectedCount() == 0)
         Doc.UpdateSelectedCount(-1);
@@ -212,10 +226,8 @@ SendEnding CSendRun::Run() {
         SetStatusText("");
         return SendEnding::NotRecorded;
     }
-    if (Settings.Log) {
-        LogPath = Context.LogPath.empty() ? SendLogPath() : Context.LogPath;
-        LogLost = !Log.Open(LogPath) || !Log.WriteStart(Now());
-    }
+    if (Settings.Log)
+        LogLost = !Log.WriteStart(Now());
 
     SetStatusText("Connecting...");
     SendEnding ending = SendEnding::ConnectFailed;
@@ -239,6 +251,13 @@ SendEnding CSendRun::Run() {
 
     if (Log.IsOpen() && !Log.WriteComplete(Now()))
         LogLost = true;
+    if (!Doc.SyncStatusFile() && ending != SendEnding::NotRecorded) {
+        FailureResult = CResult::Failure(ErrorKind::LocalFile, 0,
+                                         "The statuses of the run could not be written to the "
+                                         "disk: " +
+                                             Doc.ResolvePath(Doc.GetStatusFile()) + ".");
+        ending = SendEnding::NotRecorded;
+    }
     // A resume index past the end (the list became shorter) starts the next run
     // afresh.
     Doc.SetResumeIndex(stop >= RecordCount ? 0 : stop);

@@ -68,7 +68,15 @@ void CSendRun::Announce(CRecordPlan& plan) {
 
 bool CSendRun::SetStatus(int index, int status) {
     Doc.SetRecordStatus(index, status);
-    return Doc.PersistRecordFlag(index);
+    if (!Doc.PersistRecordFlag(index))
+        return false;
+    // On the disk at least once a second, so a power cut loses at most that much of the
+    // record of what was sent.
+    const auto now = Clock::now();
+    if (now - LastStatusSync < std::chrono::seconds(1))
+        return true;
+    LastStatusSync = now;
+    return Doc.SyncStatusFile();
 }
 
 bool CSendRun::MarkBadAddress(int index) {

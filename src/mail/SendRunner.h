@@ -104,5 +104,6 @@ private:
     bool HasSent = false;
     Clock::time_point LastSendStart;
     int PersistedResumeIndex = 0;
+    Clock::time_point LastStatusSync = Clock::now();
     CResult FailureResult;
 };

@@ -198,6 +198,16 @@ bool CTavrolinDoc::PersistRecordFlag(int index) {
     return true;
 }
 
+bool CTavrolinDoc::SyncStatusFile() {
+    if (PersistFd < 0)
+        return true;
+    int result = 0;
+    do {
+        result = fdatasync(PersistFd);
+    } while (result != 0 && errno == EINTR);
+    return result == 0;
+}
+
 void CTavrolinDoc::ClosePersistFile() {
     if (PersistFd >= 0)
         close(PersistFd);

@@ -62,6 +62,9 @@ public:
     // run, so a crash does not lose the run's progress. No-ops (true) without a project path.
     [[nodiscard]] bool PersistRecordFlag(int index);
     [[nodiscard]] bool PersistResumeIndex();
+    // Makes the status bytes written through so far reach the disk (fdatasync). True when
+    // there is nothing to sync.
+    [[nodiscard]] bool SyncStatusFile();
 
     const std::string& GetMessageFile() const { return MessagePath; }
     void SetMessageFile(const std::string& path) { MessagePath = path; }
