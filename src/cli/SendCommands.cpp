@@ -213,6 +213,7 @@ int RunSend(const CSendOptions& options) {
     context.Settings = &frontEnd.Settings();
     context.Prompt = &frontEnd;
     context.AskPassword = AskPassword;
+    context.Notice = [](const std::string& notice) { PrintError(notice); };
     context.ConfirmUnknownFields = [&options](const std::vector<std::string>& names) {
         if (options.AllowUnknownFields)
             return true;
@@ -259,6 +260,11 @@ int RunSend(const CSendOptions& options) {
 
     if (failure.Failed() && !failure.Describe().empty())
         PrintError(failure.Describe());
+    if (!failure.RefusedCertificate.empty())
+        PrintError(
+            "to trust this certificate for the server: tavrolin-cli config "
+            "--trust-certificate " +
+            failure.RefusedCertificate);
 
     const int code = ExitCodeFor(ending);
     // The run wrote its statuses and resume index as it went; a run that did not start has

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/Result.h"
 
@@ -47,6 +48,9 @@ public:
     virtual bool HasPendingText() const = 0;
     // Ends the session politely when it still can, then closes it.
     virtual void Close() = 0;
+    // What Connect found worth saying that did not stop it (mail going unencrypted, a
+    // certificate taken unverified); each is handed out once.
+    virtual std::vector<std::string> TakeNotices() { return {}; }
 };
 
 // A channel that takes each message whole (a folder, a test's script): Deliver runs when the

@@ -239,6 +239,14 @@ SendEnding CSendRun::Run() {
         std::fill(password.begin(), password.end(), '\0');
         if (transport) {
             const CResult connected = transport->Connect(Settings.SMTPServer);
+            for (const std::string& notice : transport->TakeNotices()) {
+                if (Log.IsOpen() && !Log.WriteNotice(notice))
+                    LogLost = true;
+                if (Context.Notice)
+                    Context.Notice(notice);
+                else
+                    SetStatusText(notice);
+            }
             if (connected.Ok())
                 ending = SendRecords(*transport, start, stop);
             else

@@ -73,6 +73,9 @@ struct CSendRunContext {
     // the default answer).
     std::function<bool(const std::vector<std::string>& names)> ConfirmUnknownFields;
     std::function<bool(long alreadySent)> ConfirmSendAgain;
+    // Told, once each, what the connection found worth saying without stopping (mail going
+    // unencrypted, a certificate taken unverified). Empty: the pane shows it.
+    std::function<void(const std::string& notice)> Notice;
     // Told each time the pane shows "Sending n of total".
     std::function<void(long done, long total)> Progress;
 };
