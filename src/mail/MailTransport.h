@@ -35,6 +35,8 @@ public:
     virtual CResult Connect(const std::string& host) = 0;
     // True after Connect when the peer takes 8-bit bodies (8BITMIME).
     virtual bool Supports8BitMime() const = 0;
+    // After Connect: the largest message the peer takes (SIZE), 0 for no stated limit.
+    virtual unsigned long long MaxMessageSize() const { return 0; }
     // After Connect: 1 lock step, 2 the next envelope may go with the pending text.
     virtual int PipelineDepth() const { return 1; }
     // Writes one group: the pending text (if any), then next's envelope (when next is given).

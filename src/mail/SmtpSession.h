@@ -49,6 +49,7 @@ public:
 
     CResult Connect(const std::string& host) override;
     bool Supports8BitMime() const override { return Capabilities.EightBitMime; }
+    unsigned long long MaxMessageSize() const override { return Capabilities.MaxSize; }
     // 2 when the server offers PIPELINING.
     int PipelineDepth() const override { return Ready && Capabilities.Pipelining ? 2 : 1; }
     void SendGroup(const CMailItem* next) override;
