@@ -82,6 +82,7 @@ CMessageTemplate CTavrolinDoc::MessageTemplate() const {
     message.Body = MessageBody;
     message.Attachment = MessageAttachment;
     message.ProjectPath = PathName;
+    message.Options = MessageOpts;
     return message;
 }
 

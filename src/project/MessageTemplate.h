@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "project/MessageOptions.h"
+
 // The message as a send run takes it when it starts: the same for every record, merged with
 // each record's values.
 struct CMessageTemplate {
@@ -12,6 +14,7 @@ struct CMessageTemplate {
     std::string Body;
     std::string Attachment;   // the attachment list text, ";"-separated, may hold placeholders
     std::string ProjectPath;  // relative attachment paths are taken against its folder
+    CMessageOptions Options;
 };
 
 // Who the mail is from.

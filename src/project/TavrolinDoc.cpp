@@ -69,6 +69,7 @@ void CTavrolinDoc::ClearProject() {
     MessageTo.clear();
     MessageSubject.clear();
     MessageAttachment.clear();
+    MessageOpts = {};
     SelectedCount = 0;
 }
 
@@ -116,6 +117,7 @@ bool CTavrolinDoc::OpenProject(const std::string& path) {
     }
     StatusPath = helperFile;
     ResumeAt = project.GetInt(kSection, "LastIndexSent", 0);
+    MessageOpts = ReadMessageOptions(project);
 
     // A missing message, status or list file leaves that part empty.
     ReadMessageFile();
@@ -159,6 +161,7 @@ bool CTavrolinDoc::SaveProject(const std::string& path) {
     project.SetInt(kSection, "EmailFieldIndex", EmailField);
     keysTaken &= project.SetString(kSection, "HelperFile", StatusPath);
     project.SetInt(kSection, "LastIndexSent", ResumeAt);
+    keysTaken &= WriteMessageOptions(project, MessageOpts);
     const bool projectWritten = keysTaken && project.Save();
 
     StoreMessageViews();

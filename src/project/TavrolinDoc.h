@@ -125,6 +125,9 @@ public:
     void SetAttachment(const std::string& attachment) { MessageAttachment = attachment; }
     const std::string& GetBody() const { return MessageBody; }
     void SetBody(const std::string& body) { MessageBody = body; }
+    // Section "Message" of the project file (MessageOptions.h).
+    const CMessageOptions& GetMessageOptions() const { return MessageOpts; }
+    void SetMessageOptions(const CMessageOptions& options) { MessageOpts = options; }
     // The message as it stands now, with the fields it may name.
     CMessageTemplate MessageTemplate() const;
     // Hands "[[name]]" of field fieldNumber to every message view.
@@ -154,6 +157,7 @@ private:
     std::string MessageSubject;
     std::string MessageAttachment;
     std::string MessageBody;
+    CMessageOptions MessageOpts;
 
     // The status file kept open while a send run writes its records through, so each
     // record costs one write; closed whenever the file may be replaced.
