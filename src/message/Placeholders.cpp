@@ -1,22 +1,8 @@
 #include "message/Placeholders.h"
 
 #include <cstring>
-#include <string_view>
 
 namespace {
-
-// Position of the "]]" that closes the placeholder opened at start, or npos when a "[" comes
-// first or the text ends.
-std::size_t FindPlaceholderEnd(std::string_view text, std::size_t start) {
-    const std::size_t n = text.size();
-    for (std::size_t k = start + 2; k < n; ++k) {
-        if (text[k] == '[')
-            return std::string::npos;
-        if (text[k] == ']' && k + 1 < n && text[k + 1] == ']')
-            return k;
-    }
-    return std::string::npos;
-}
 
 int FindField(std::string_view name, const std::vector<std::string>& fieldNames) {
     for (std::size_t j = 0; j < fieldNames.size(); ++j)
@@ -25,10 +11,9 @@ int FindField(std::string_view name, const std::vector<std::string>& fieldNames)
     return -1;
 }
 
-}  // namespace
-
-std::string ReplacePlaceholders(const std::string& text, const std::vector<std::string>& fieldNames,
-                                const CRecordValues& record) {
+template <class AppendValue>
+std::string Replace(const std::string& text, const std::vector<std::string>& fieldNames,
+                    const CRecordValues& record, AppendValue appendValue) {
     const std::string_view body(text);
     std::string result;
     // Room for the values, which are usually longer than their placeholders.
@@ -47,12 +32,11 @@ std::string ReplacePlaceholders(const std::string& text, const std::vector<std::
             continue;
         }
         if (p + 1 < n && body[p + 1] == '[') {
-            const std::size_t end = FindPlaceholderEnd(body, p);
+            const std::size_t end = PlaceholderEnd(body, p);
             if (end != std::string::npos) {
-                const int column =
-                    FindField(body.substr(p + 2, end - (p + 2)), fieldNames);
+                const int column = FindField(body.substr(p + 2, end - (p + 2)), fieldNames);
                 if (column >= 0) {
-                    result += record.Value(column);
+                    appendValue(record.Value(column), result);
                     p = end + 2;
                     continue;
                 }
@@ -63,4 +47,30 @@ std::string ReplacePlaceholders(const std::string& text, const std::vector<std::
         ++p;
     }
     return result;
+}
+
+}  // namespace
+
+std::size_t PlaceholderEnd(std::string_view text, std::size_t start) {
+    const std::size_t n = text.size();
+    for (std::size_t k = start + 2; k < n; ++k) {
+        if (text[k] == '[')
+            return std::string::npos;
+        if (text[k] == ']' && k + 1 < n && text[k + 1] == ']')
+            return k;
+    }
+    return std::string::npos;
+}
+
+std::string ReplacePlaceholders(const std::string& text, const std::vector<std::string>& fieldNames,
+                                const CRecordValues& record) {
+    return Replace(text, fieldNames, record,
+                   [](const std::string& value, std::string& out) { out += value; });
+}
+
+std::string ReplacePlaceholders(const std::string& text, const std::vector<std::string>& fieldNames,
+                                const CRecordValues& record, ValueWriter writeValue) {
+    return Replace(
+        text, fieldNames, record,
+        [writeValue](const std::string& value, std::string& out) { writeValue(value, out); });
 }

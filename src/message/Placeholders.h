@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "project/RecordValues.h"
@@ -10,3 +12,13 @@
 // placeholder is kept exactly as it stands.
 std::string ReplacePlaceholders(const std::string& text, const std::vector<std::string>& fieldNames,
                                 const CRecordValues& record);
+
+// Appends value to out as the target text needs it (escaped for HTML, for a header, ...).
+using ValueWriter = void (*)(std::string_view value, std::string& out);
+// ReplacePlaceholders with every value written by writeValue; the text around stays as it is.
+std::string ReplacePlaceholders(const std::string& text, const std::vector<std::string>& fieldNames,
+                                const CRecordValues& record, ValueWriter writeValue);
+
+// Where the placeholder opened by the "[[" at start ends: the position of its "]]", or npos
+// when a "[" comes first or the text ends.
+std::size_t PlaceholderEnd(std::string_view text, std::size_t start);
