@@ -9,7 +9,7 @@ set -euo pipefail
 packages=(
     build-essential cmake pkg-config
     qt6-base-dev libgl-dev fonts-dejavu-core
-    libgmime-3.0-dev libsecret-1-dev libssl-dev
+    libgmime-3.0-dev libcmark-dev libxml2-dev libsecret-1-dev libssl-dev
     libcli11-dev
 )
 for option in "$@"; do

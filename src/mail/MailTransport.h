@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/Result.h"
 
@@ -10,6 +11,8 @@ struct CMailItem {
     std::string Recipient;
     std::string Sender;
     std::string Text;
+    // Further recipients of the same text (Cc, Bcc), after Recipient in the envelope.
+    std::vector<std::string> CopyRecipients;
 };
 
 // What the replies to one group said. Finished: the message whose text the group carried.

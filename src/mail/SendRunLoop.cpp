@@ -101,7 +101,8 @@ SendEnding CSendRun::SendRecords(IMailTransport& transport, int start, int& stop
                 return NotRecordedAt(started->Index, stop);
             LastSendStart = Monotonic();
             HasSent = true;
-            const CMailItem item{started->Address, Settings.ReturnAddress, started->Text};
+            const CMailItem item{started->Address, Settings.ReturnAddress, started->Text,
+                                 started->CopyRecipients};
             transport.SendGroup(&item);
             started->Text.clear();
             if (overlap)

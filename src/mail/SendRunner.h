@@ -6,6 +6,7 @@
 #include <chrono>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "mail/SendLog.h"
 #include "mail/SendRun.h"
@@ -37,6 +38,7 @@ private:
         long Progress = 0;  // its place among the selected records of this run
         std::string Address;
         std::string Text;
+        std::vector<std::string> CopyRecipients;  // Cc and Bcc
         std::string ComposeError;
         bool Announced = false;
     };

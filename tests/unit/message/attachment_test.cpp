@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "MergeFixture.h"
-#include "ParsedMail.h"
+#include "support/ParsedMail.h"
 #include "message/AttachmentList.h"
 #include "message/MimeTypes.h"
 #include "message/Trailer.h"

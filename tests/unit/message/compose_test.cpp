@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "MergeFixture.h"
-#include "ParsedMail.h"
+#include "support/ParsedMail.h"
 #include "message/Trailer.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ParsedMail.h"
+#include "support/ParsedMail.h"
 #include "message/OutgoingMessage.h"
 
 namespace {
