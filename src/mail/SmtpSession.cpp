@@ -9,9 +9,9 @@
 #include <cctype>
 #include <utility>
 
-#include "project/AddressCheck.h"
 #include "platform/Socket.h"
 #include "platform/SocketErrors.h"
+#include "project/AddressCheck.h"
 
 namespace {
 
@@ -89,8 +89,8 @@ std::string MailFromCommand(const std::string& sender, bool eightBit) {
     return "MAIL FROM:<" + sender + ">" + (eightBit ? " BODY=8BITMIME" : "") + "\r\n";
 }
 
-std::string EnvelopeGroup(const std::string& recipient, const std::string& sender, bool eightBit) {
-    return MailFromCommand(sender, eightBit) + "RCPT TO:<" + recipient + ">\r\nDATA\r\n";
+std::string RcptCommand(const std::string& recipient) {
+    return "RCPT TO:<" + recipient + ">\r\n";
 }
 
 std::string LocalHeloName(const std::string& addressLiteral) {
@@ -227,7 +227,7 @@ int CSmtpSession::ConnectSteps(const std::string& host) {
         result = Connection->StartTls(host, Options.ExtraCaFile, Options.CommandTimeoutMs);
         if (result) {
             Explain("The secure connection to " + host +
-                        " could not be made: " + Connection->TlsFailureDetail());
+                    " could not be made: " + Connection->TlsFailureDetail());
             return Fail(result);
         }
     }
@@ -294,14 +294,14 @@ int CSmtpSession::UpgradeToTls() {
     // Anything after the 220 came before the handshake and was not protected by it.
     if (Reader.BufferedBytes() != 0) {
         Explain("The SMTP server " + Host +
-                    " sent data before the secure connection was made; the connection was "
-                    "closed.");
+                " sent data before the secure connection was made; the connection was "
+                "closed.");
         return Fail(SocketError::ProtocolError);
     }
     int result = Connection->StartTls(Host, Options.ExtraCaFile, Options.CommandTimeoutMs);
     if (result) {
         Explain("The secure connection to " + Host +
-                    " could not be made: " + Connection->TlsFailureDetail());
+                " could not be made: " + Connection->TlsFailureDetail());
         return Fail(result);
     }
     // Nothing learnt before the handshake counts after it.
@@ -363,35 +363,53 @@ int CSmtpSession::ResetTransaction() {
     return reply.Code == 421 ? Fail(421) : 0;
 }
 
-// The replies to MAIL, RCPT and DATA, in order; 0 when the server waits for the text. In lock
-// step each command goes out only after the one before it was accepted; when alreadySent,
-// the three went out as one group and all three replies are read.
+// The replies to MAIL, each RCPT and DATA, in order; 0 when the server waits for the text. In
+// lock step each command goes out only after the one before it was accepted; when
+// alreadySent, MAIL and the RCPTs went out as one group (with DATA when there is one
+// recipient) and every reply is read.
 int CSmtpSession::ExchangeEnvelope(const CEnvelope& envelope, bool alreadySent) {
-    CSmtpReply mailReply, rcptReply, dataReply;
-    const struct {
+    struct CStep {
         const std::string* Command;
-        CSmtpReply* Reply;
         int TimeoutMs;
         int ExpectedClass;
-    } steps[] = {{&envelope.Mail, &mailReply, Options.MailTimeoutMs, 2},
-                 {&envelope.Rcpt, &rcptReply, Options.RcptTimeoutMs, 2},
-                 {nullptr, &dataReply, Options.DataInitiationTimeoutMs, 3}};
+        bool Sent;
+        CSmtpReply Reply;
+    };
     static const std::string kData = "DATA\r\n";
-    for (const auto& step : steps) {
-        if (!alreadySent) {
-            if (int result = SendCommand(step.Command ? *step.Command : kData, step.TimeoutMs))
+    std::vector<CStep> steps;
+    steps.push_back({&envelope.Mail, Options.MailTimeoutMs, 2, alreadySent, {}});
+    for (const std::string& rcpt : envelope.Rcpts)
+        steps.push_back({&rcpt, Options.RcptTimeoutMs, 2, alreadySent, {}});
+    steps.push_back(
+        {&kData, Options.DataInitiationTimeoutMs, 3, alreadySent && envelope.DataInGroup, {}});
+    bool refused = false;
+    for (CStep& step : steps) {
+        if (!step.Sent) {
+            // A refusal ends the envelope: what was not sent yet never is.
+            if (refused)
+                break;
+            if (int result = SendCommand(*step.Command, step.TimeoutMs))
                 return result;
         }
-        if (int result = ReadReply(*step.Reply, step.TimeoutMs))
+        if (int result = ReadReply(step.Reply, step.TimeoutMs))
             return result;
-        if (step.Reply->Code == 421)
-            return CheckReply(*step.Reply, 2);
-        if (!alreadySent && step.Reply->Code / 100 != step.ExpectedClass)
-            break;
+        if (step.Reply.Code == 421)
+            return CheckReply(step.Reply, 2);
+        refused = refused || step.Reply.Code / 100 != step.ExpectedClass;
     }
-    int result = CheckReply(mailReply, 2);
-    if (!result && (result = CheckReply(rcptReply, 2)))
-        RefusedRecipient = rcptReply.IsPermanentFailure();
+    // The first refusal decides; in lock step nothing after it was sent.
+    int result = CheckReply(steps.front().Reply, 2);
+    for (std::size_t i = 1; !result && i + 1 < steps.size(); ++i) {
+        if (!(result = CheckReply(steps[i].Reply, 2)))
+            continue;
+        if (i == 1)
+            RefusedRecipient = steps[i].Reply.IsPermanentFailure();
+        else
+            // A copy the server will not take: nobody gets the mail, and the run says why.
+            Explain("The SMTP server refused the copy recipient " + envelope.Recipients[i - 1] +
+                    ":");
+    }
+    const CSmtpReply& dataReply = steps.back().Reply;
     if (!result && !(result = CheckReply(dataReply, 3)))
         return 0;
     if (dataReply.Code / 100 == 3) {
@@ -406,13 +424,16 @@ int CSmtpSession::ExchangeEnvelope(const CEnvelope& envelope, bool alreadySent) 
 }
 
 // Such an address would end the command line early and smuggle in another command.
-int CSmtpSession::CheckAddresses(const std::string& recipient, const std::string& sender) {
-    if (HoldsLineBreakOrNul(recipient)) {
+int CSmtpSession::CheckAddresses(const CMailItem& item) {
+    if (HoldsLineBreakOrNul(item.Recipient)) {
         RefusedRecipient = true;
         return SocketError::UnsafeAddress;
     }
-    if (HoldsLineBreakOrNul(sender))
+    if (HoldsLineBreakOrNul(item.Sender))
         return SocketError::UnsafeAddress;
+    for (const std::string& copy : item.CopyRecipients)
+        if (HoldsLineBreakOrNul(copy))
+            return SocketError::UnsafeAddress;
     return 0;
 }
 

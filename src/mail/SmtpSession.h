@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "mail/MailTransport.h"
 #include "mail/SmtpReply.h"
@@ -32,9 +33,9 @@ struct CSmtpOptions {
 };
 
 // The SMTP client of a send run: one connection, greeted once, any number of messages, each
-// with exactly one recipient. It shows nothing: every failure comes back as a result whose
-// number is a socket-layer number (platform/SocketErrors.h) or the code of the server's
-// refusing reply, with a sentence and the server's reply text.
+// with its recipient and any copy recipients (Cc, Bcc) in one envelope. It shows nothing: every
+// failure comes back as a result whose number is a socket-layer number (platform/SocketErrors.h) or
+// the code of the server's refusing reply, with a sentence and the server's reply text.
 class CSmtpSession : public IMailTransport {
 public:
     explicit CSmtpSession(CSmtpOptions options);
@@ -62,7 +63,12 @@ public:
 
 private:
     struct CEnvelope {
-        std::string Mail, Rcpt;
+        std::string Mail;
+        std::vector<std::string> Rcpts;       // one RCPT TO line per recipient, To first
+        std::vector<std::string> Recipients;  // their addresses
+        // Pipelined: DATA went with the group. Not with copy recipients: had one been
+        // refused, the text would reach the others empty.
+        bool DataInGroup = false;
     };
 
     int Fail(int error);
@@ -75,7 +81,7 @@ private:
     int UpgradeToTls();
     int Authenticate();
     int ExchangeEnvelope(const CEnvelope& envelope, bool alreadySent);
-    int CheckAddresses(const std::string& recipient, const std::string& sender);
+    int CheckAddresses(const CMailItem& item);
     int ResetTransaction();
     // Keeps the sentence that explains the failure being returned.
     void Explain(const std::string& text) { FailureSentence = text; }
@@ -112,8 +118,8 @@ private:
 // CR LF), a period doubled at the start of a line, a CR LF added when the text does not end
 // with one, then the end mark ".\r\n".
 std::string EncodeDataBlock(std::string_view text);
-// The envelope as one group: MAIL FROM (with BODY=8BITMIME when asked), RCPT TO, DATA.
-std::string EnvelopeGroup(const std::string& recipient, const std::string& sender, bool eightBit);
+// The RCPT TO command line for one address.
+std::string RcptCommand(const std::string& recipient);
 // The MAIL FROM command line alone.
 std::string MailFromCommand(const std::string& sender, bool eightBit);
 // The name for EHLO: the local host's fully qualified name, else the address literal given.
