@@ -7,8 +7,8 @@
 #include "mail/MailTransport.h"
 #include "mail/SendRunner.h"
 #include "mail/SendState.h"
+#include "mail/SmtpPassword.h"
 #include "platform/BlockingHook.h"
-#include "platform/SecretStore.h"
 #include "platform/UserPaths.h"
 #include "project/Settings.h"
 #include "project/TavrolinDoc.h"
@@ -53,33 +53,6 @@ bool WaitThroughBlockingHook(std::chrono::milliseconds duration) {
         std::this_thread::sleep_for(
             std::min<Clock::duration>(deadline - now, std::chrono::milliseconds(20)));
     }
-}
-
-// The password for an SMTP login, or false when there is none to be had (the
-// run does not connect). The password is never shown or logged.
-bool ObtainPassword(const CSendRunContext& context, const CSettings& settings, IUserPrompt* prompt,
-                    std::string& password) {
-    password.clear();
-    if (settings.SMTPUser.empty())
-        return true;
-    const bool found =
-        context.LookupPassword
-            ? context.LookupPassword(settings.SMTPServer, settings.SMTPUser, password)
-            : SecretServiceAvailable() &&
-                  LookupSmtpPassword(settings.SMTPServer, settings.SMTPUser, password);
-    if (found)
-        return true;
-    if (!settings.SMTPPasswordCommand.empty()) {
-        std::string error;
-        if (RunPasswordCommand(settings.SMTPPasswordCommand, password, error))
-            return true;
-        password.clear();
-        if (prompt)
-            prompt->ShowMessage("The SMTP password command failed: " + error,
-                                MessageStyle::OkExclamation);
-        return false;
-    }
-    return context.AskPassword && context.AskPassword(settings, password);
 }
 
 }  // namespace

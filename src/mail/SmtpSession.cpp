@@ -9,6 +9,7 @@
 #include <cctype>
 #include <utility>
 
+#include "mail/SaslResponses.h"
 #include "platform/Socket.h"
 #include "platform/SocketErrors.h"
 #include "project/AddressCheck.h"
@@ -25,6 +26,31 @@ std::string Base64(std::string_view bytes) {
                                  static_cast<int>(bytes.size()));
     encoded.resize(static_cast<size_t>(length));
     return encoded;
+}
+
+std::string Base64Decode(const std::string& text) {
+    std::string decoded(3 * (text.size() / 4) + 3, '\0');
+    const int length = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(decoded.data()),
+                                       reinterpret_cast<const unsigned char*>(text.data()),
+                                       static_cast<int>(text.size()));
+    if (length < 0)
+        return {};
+    decoded.resize(static_cast<size_t>(length));
+    // EVP_DecodeBlock counts the padding as zero bytes.
+    for (size_t pad = text.size(); pad > 0 && text[pad - 1] == '=' && !decoded.empty(); --pad)
+        decoded.pop_back();
+    return decoded;
+}
+
+// A server's text for a sentence: printable ASCII on one line, at most 200 characters.
+std::string PrintableText(const std::string& text) {
+    std::string shown;
+    for (char c : text) {
+        if (shown.size() >= 200)
+            break;
+        shown += (c >= ' ' && c <= '~') ? c : ' ';
+    }
+    return shown;
 }
 
 // Wipes a copy of the password (or of its encoding) before the memory is given back.
@@ -316,20 +342,55 @@ int CSmtpSession::UpgradeToTls() {
     return 0;
 }
 
+std::string CSmtpSession::ChooseLoginMechanism() const {
+    if (Options.Auth.empty() || Options.Auth == "auto") {
+        if (Capabilities.OffersAuth("PLAIN"))
+            return "PLAIN";
+        return Capabilities.OffersAuth("LOGIN") ? "LOGIN" : "";
+    }
+    std::string named = Options.Auth;
+    for (char& c : named)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return Capabilities.OffersAuth(named) ? named : "";
+}
+
+// One AUTH exchange with an initial response; the command, which holds the secret, is wiped.
+int CSmtpSession::ExchangeSecret(const std::string& mechanism, std::string response,
+                                 CSmtpReply& reply) {
+    std::string command = "AUTH " + mechanism + " " + Base64(response) + "\r\n";
+    Wipe(response);
+    const int result = Exchange(command, Options.CommandTimeoutMs, reply);
+    Wipe(command);
+    return result;
+}
+
+// A refused OAuth token comes back as a 334 with the reason in base64 JSON; the client ends the
+// exchange, and the server's final reply says it failed.
+int CSmtpSession::EndRefusedOAuth(const std::string& mechanism, CSmtpReply& reply) {
+    std::string detail;
+    if (!reply.Lines.empty())
+        detail = PrintableText(Base64Decode(reply.Lines.front()));
+    const std::string answer =
+        mechanism == "OAUTHBEARER" ? Base64(kOAuthBearerAbort) + "\r\n" : std::string("\r\n");
+    if (int result = Exchange(answer, Options.CommandTimeoutMs, reply))
+        return result;
+    Explain("The SMTP server refused the access token" +
+            (detail.empty() ? std::string(":") : " (" + detail + "):"));
+    return 0;
+}
+
 int CSmtpSession::Authenticate() {
     if (!Connection->IsTls() && !Connection->PeerIsLoopback()) {
         Explain(kNoSecureLogin);
         return SocketError::InsecureLogin;
     }
+    const std::string mechanism = ChooseLoginMechanism();
     CSmtpReply reply;
     int result = 0;
-    if (Capabilities.OffersAuth("PLAIN")) {
-        std::string credentials = std::string(1, '\0') + Options.User + '\0' + Options.Password;
-        std::string command = "AUTH PLAIN " + Base64(credentials) + "\r\n";
-        result = Exchange(command, Options.CommandTimeoutMs, reply);
-        Wipe(command);
-        Wipe(credentials);
-    } else if (Capabilities.OffersAuth("LOGIN")) {
+    if (mechanism == "PLAIN") {
+        result = ExchangeSecret(
+            mechanism, std::string(1, '\0') + Options.User + '\0' + Options.Password, reply);
+    } else if (mechanism == "LOGIN") {
         result = Exchange("AUTH LOGIN\r\n", Options.CommandTimeoutMs, reply);
         if (!result && reply.Code == 334)
             result = Exchange(Base64(Options.User) + "\r\n", Options.CommandTimeoutMs, reply);
@@ -338,16 +399,29 @@ int CSmtpSession::Authenticate() {
             result = Exchange(command, Options.CommandTimeoutMs, reply);
             Wipe(command);
         }
-    } else {
+    } else if (mechanism == "XOAUTH2" || mechanism == "OAUTHBEARER") {
+        result = ExchangeSecret(
+            mechanism,
+            mechanism == "XOAUTH2"
+                ? XOAuth2Response(Options.User, Options.Password)
+                : OAuthBearerResponse(Options.User, Host, Options.Port, Options.Password),
+            reply);
+        if (!result && reply.Code == 334)
+            result = EndRefusedOAuth(mechanism, reply);
+    } else if (Options.Auth.empty() || Options.Auth == "auto") {
         Explain(
             "The SMTP server offers no login method that Tavrolin supports (PLAIN or "
             "LOGIN).");
+        return SocketError::LoginNotSupported;
+    } else {
+        Explain("The SMTP server does not offer the login method " + Options.Auth + " (SMTPAuth).");
         return SocketError::LoginNotSupported;
     }
     if (result)
         return result;
     if (reply.Code != 235) {
-        Explain("The SMTP server refused the login:");
+        if (FailureSentence.empty())
+            Explain("The SMTP server refused the login:");
         FailureReply = reply;
         return reply.Code == 421 ? Fail(421) : reply.Code;
     }

@@ -18,7 +18,10 @@ struct CSmtpOptions {
     // when the server offers it; "none": never TLS.
     std::string Security = "auto";
     std::string User;      // empty: no AUTH
-    std::string Password;  // never logged, shown or written anywhere
+    std::string Password;  // or the OAuth access token; never logged, shown or written anywhere
+    // auto: PLAIN, else LOGIN, as the server offers; plain, login, xoauth2, oauthbearer: that
+    // mechanism, which the server must offer.
+    std::string Auth = "auto";
     // A PEM file of further CA certificates trusted beside the system's store (a private CA,
     // or a test's throw-away one). Empty: the system's store only.
     std::string ExtraCaFile;
@@ -80,6 +83,9 @@ private:
     int Greet();
     int UpgradeToTls();
     int Authenticate();
+    std::string ChooseLoginMechanism() const;
+    int ExchangeSecret(const std::string& mechanism, std::string response, CSmtpReply& reply);
+    int EndRefusedOAuth(const std::string& mechanism, CSmtpReply& reply);
     int ExchangeEnvelope(const CEnvelope& envelope, bool alreadySent);
     int CheckAddresses(const CMailItem& item);
     int ResetTransaction();

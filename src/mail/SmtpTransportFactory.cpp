@@ -8,6 +8,7 @@ std::unique_ptr<IMailTransport> MakeSmtpTransport(const CSettings& settings,
     options.Port = settings.SMTPPort;
     options.Security = settings.SMTPSecurity;
     options.User = settings.SMTPUser;
+    options.Auth = settings.SMTPAuth;
     options.Password = password;
     return std::make_unique<CSmtpSession>(std::move(options));
 }

@@ -17,7 +17,16 @@ struct CSettings {
     std::string SMTPUser;
     std::string SMTPPasswordCommand;
     int RateLimit = 0;  // messages per minute, 0 = no limit
+    // The login mechanism: auto (PLAIN, else LOGIN), plain, login, or the OAuth 2 ones
+    // xoauth2 and oauthbearer, whose access token the password command prints each time.
+    std::string SMTPAuth = "auto";
 };
+
+// The login mechanisms SMTPAuth may name.
+inline constexpr const char* kSmtpAuthMechanisms[] = {"auto", "plain", "login", "xoauth2",
+                                                       "oauthbearer"};
+// True for xoauth2 and oauthbearer: the secret is a short-lived access token, never stored.
+bool IsOAuthMechanism(const std::string& mechanism);
 
 // Reads every key of section "Settings"; missing keys give the defaults above.
 void LoadSettings(const std::string& settingsFile, CSettings& settings);
