@@ -11,11 +11,15 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/CliFrontEnd.h"
 #include "cli/CliSupport.h"
+#include "cli/SendSummary.h"
 #include "cli/SendTerminal.h"
+#include "cli/TestSendCommand.h"
 #include "mail/OutboxTransport.h"
+#include "mail/SendReport.h"
 #include "mail/SendRun.h"
 #include "mail/SendState.h"
 #include "message/Compose.h"
@@ -32,7 +36,9 @@ constexpr int kExitSettingsIncomplete = 6;
 constexpr int kExitRestartUnanswered = 7;
 
 const char kSendFooter[] =
-    "Exit codes: 0 the end of the list was reached; 1 bad usage or another error; 2 the project "
+    "Exit codes: 0 the end of the list (or the --limit) was reached; 1 bad usage or another "
+    "error, or the message holds placeholders that name no field (see "
+    "--allow-unknown-fields); 2 the project "
     "cannot be opened; 3 the connection to the server failed (nothing was sent); 4 a delivery "
     "failed (the run stopped at that record, which is sent again by the next run); 5 paused "
     "with Ctrl-C; 6 the settings are incomplete (see tavrolin-cli config); 7 the last run did "
@@ -106,6 +112,10 @@ struct CSendOptions {
     bool Restart = false;
     bool Resume = false;
     std::string Outbox;
+    std::string DryRun;  // the folder a dry run writes its .eml files into
+    long Limit = 0;
+    bool AllowUnknownFields = false;
+    CTestSendOptions Test;
 };
 
 int ExitCodeFor(SendEnding ending) {
@@ -119,6 +129,9 @@ int ExitCodeFor(SendEnding ending) {
         case SendEnding::Paused:
         case SendEnding::NotRecorded:
             return kExitPaused;
+        case SendEnding::LimitReached:
+            return kExitOk;
+        case SendEnding::NotConfirmed:
         case SendEnding::NoProject:
         case SendEnding::Busy:
             break;
@@ -145,9 +158,15 @@ int RunSend(const CSendOptions& options) {
     CTavrolinDoc doc;
     if (!OpenCliProject(doc, frontEnd, options.Project))
         return kExitProjectNotOpened;
+    if (options.Test.Given)
+        return RunTestSend(doc, frontEnd, options.Test, AskPassword);
 
+    // A dry run writes files only: nothing of the project reaches the disk, and no log.
+    const bool dryRun = !options.DryRun.empty();
+    doc.SetReadOnly(dryRun);
+    const bool serverNeeded = options.Outbox.empty() && !dryRun;
     // No Configure dialog here: the settings are made with the config command.
-    if (SendSettingsIncomplete(frontEnd.Settings())) {
+    if (serverNeeded && SendSettingsIncomplete(frontEnd.Settings())) {
         PrintError(kSettingsIncompleteMessage);
         return kExitSettingsIncomplete;
     }
@@ -174,24 +193,32 @@ int RunSend(const CSendOptions& options) {
     CProgressBar bar;
     frontEnd.SetEchoStatus(!terminal);
 
+    CSettings runSettings = frontEnd.Settings();
+    if (dryRun)
+        runSettings.Log = 0;
+    CSendReport report;
     CSendRunContext context;
     context.Document = &doc;
     context.Status = &frontEnd;
-    context.Settings = &frontEnd.Settings();
+    context.Settings = &runSettings;
     context.Prompt = &frontEnd;
     context.AskPassword = AskPassword;
+    context.ServerNeeded = serverNeeded;
+    context.Limit = options.Limit;
+    context.Report = &report;
+    context.ConfirmUnknownPlaceholders = [&options](const std::vector<std::string>& names) {
+        return ConfirmUnknownFields(names, options.AllowUnknownFields);
+    };
     if (terminal)
         context.Progress = [&bar](long done, long total) { bar.Show(done, total); };
-    if (!options.Outbox.empty()) {
-        const std::string folder = AbsolutePath(options.Outbox);
+    if (!options.Outbox.empty() || dryRun) {
+        const std::string folder = AbsolutePath(dryRun ? options.DryRun : options.Outbox);
         context.MakeTransport = [folder, &doc](const CSettings&, const std::string&) {
             return std::make_unique<COutboxTransport>(folder,
                                                       [&doc] { return doc.GetResumeIndex(); });
         };
         // Files need no login.
-        context.LookupPassword = [](const std::string&, const std::string&, std::string&) {
-            return true;
-        };
+        runSettings.SMTPUser.clear();
     }
 
     CurrentDocument = &doc;
@@ -202,18 +229,17 @@ int RunSend(const CSendOptions& options) {
         ending = OnSend(context, &failure);
     }
     CurrentDocument = nullptr;
-    if (terminal) {
+    if (terminal)
         bar.Finish();
-        if (!frontEnd.LastStatus().empty())
-            std::cout << frontEnd.LastStatus() << std::endl;
-    }
 
     if (failure.Failed() && !failure.Describe().empty())
         PrintError(failure.Describe());
 
     const int code = ExitCodeFor(ending);
-    if (!SaveCliProject(doc) && code == kExitOk)
+    if (!dryRun && !SaveCliProject(doc) && code == kExitOk)
         return kExitError;
+    if (ending != SendEnding::NotConfirmed)
+        PrintSendSummary(report, options.Project, dryRun);
     return code;
 }
 
@@ -229,9 +255,24 @@ void AddSendCommand(CLI::App& app, int& exitCode) {
         sub->add_flag("--resume", options->Resume,
                       "When the last run did not complete, continue where it stopped");
     restart->excludes(resume);
-    sub->add_option("--outbox", options->Outbox,
-                    "Write one .eml file per message into this folder instead of using the "
-                    "SMTP server");
+    CLI::Option* outbox = sub->add_option(
+        "--outbox", options->Outbox,
+        "Write one .eml file per message into this folder instead of using the SMTP server "
+        "(a real run: the records are marked sent)");
+    CLI::Option* dryRun = sub->add_option(
+        "--dry-run", options->DryRun,
+        "Write the run's .eml files into this folder and change nothing: no status, resume "
+        "index or log; no server settings needed");
+    dryRun->excludes(outbox);
+    sub->add_option("--limit", options->Limit,
+                    "Send at most N mails from where the run starts; the next run continues "
+                    "after them")
+        ->check(CLI::PositiveNumber)
+        ->type_name("N");
+    sub->add_flag("--allow-unknown-fields", options->AllowUnknownFields,
+                  "Send even when the message holds placeholders that name no field (they go "
+                  "out as typed)");
+    AddTestSendOptions(*sub, options->Test, {dryRun, outbox});
     sub->footer(kSendFooter);
     sub->callback([options, &exitCode] { exitCode = RunSend(*options); });
 }

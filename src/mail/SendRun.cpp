@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "mail/MailTransport.h"
+#include "mail/SendReport.h"
 #include "mail/SendRunner.h"
 #include "mail/SendState.h"
 #include "mail/SmtpPassword.h"
@@ -88,12 +89,15 @@ void CSendRun::TakeJob() {
 
 SendEnding CSendRun::Run() {
     const CSettings none;
-    if (SendSettingsIncomplete(Context.Settings ? *Context.Settings : none)) {
+    if (Context.ServerNeeded &&
+        SendSettingsIncomplete(Context.Settings ? *Context.Settings : none)) {
         ShowMessage(kSettingsIncompleteMessage);
         if (Context.Configure)
             Context.Configure();
     }
     TakeJob();
+    if (!ConfirmPlaceholders())
+        return SendEnding::NotConfirmed;
 
     int start = std::max(0, Doc.GetResumeIndex());
     if (start > 0 && Prompt &&
@@ -106,6 +110,9 @@ SendEnding CSendRun::Run() {
     if (Doc.GetSelectedCount() == 0)
         Doc.UpdateSelectedCount(-1);
     SelectedTotal = Doc.GetSelectedCount();
+    // A run that continues counts on from the records before it.
+    ProgressCounter = CountSelected(Doc, 0, start);
+    RunStart = RunStop = start;
     // The cleared statuses and the start index go to disk before anything is sent; a run
     // that cannot record its progress does not start.
     Doc.SetResumeIndex(start);
@@ -146,6 +153,7 @@ SendEnding CSendRun::Run() {
     }
     if (ending == SendEnding::ConnectFailed)
         SetStatusText("");
+    RunStop = stop;
 
     if (Log.IsOpen() && !Log.WriteComplete(Now()))
         LogLost = true;
@@ -221,9 +229,14 @@ SendEnding OnSend(const CSendRunContext& context, CResult* failure) {
     PauseRequested = false;
     CRunningScope running;
     CSendRun run(context, *doc, status, prompt);
+    const auto began = CSendRun::Clock::now();
     const SendEnding ending = run.Run();
     if (failure)
         *failure = run.Failure();
+    if (context.Report)
+        *context.Report = MakeSendReport(
+            *doc, ending, run.StartIndex(), run.StopIndex(),
+            std::chrono::duration_cast<std::chrono::milliseconds>(CSendRun::Clock::now() - began));
     return ending;
 }
 

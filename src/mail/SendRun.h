@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Result.h"
 
@@ -13,6 +14,7 @@ class IMailTransport;
 class IRecordSource;
 class IStatusText;
 class IUserPrompt;
+struct CSendReport;
 struct CSettings;
 
 // How a send run ended.
@@ -25,6 +27,10 @@ enum class SendEnding {
     DeliveryFailed,  // a record could not be sent; it keeps StatusNone and the run stopped there
     NotRecorded,     // a status or the resume index could not be written: the run
                      // stopped at once, as a pause would, and the record is sent again next time
+    NotConfirmed,    // the message names fields the list lacks and sending it was not
+                     // confirmed: nothing was done
+    LimitReached,    // the run sent its limit of mails and stopped at the next record to
+                     // send, where the next run continues
 };
 
 // Error number of a record whose mail could not be made (an attachment file is missing):
@@ -63,6 +69,18 @@ struct CSendRunContext {
     std::function<bool(const CSettings& settings, std::string& password)> AskPassword;
     // Told each time the pane shows "Sending n of total".
     std::function<void(long done, long total)> Progress;
+
+    // The channel needs no SMTP settings (an outbox folder, a dry run): no settings message.
+    bool ServerNeeded = true;
+    // At most this many mails go out (0: no limit); the run then stops at the next record
+    // it would send, and the next run starts there.
+    long Limit = 0;
+    // Asked before anything is done when the message holds placeholders that name no field
+    // (they would go out as typed); false ends the run as NotConfirmed. Empty: the prompt's
+    // Yes/No question kUnknownPlaceholdersQuestion.
+    std::function<bool(const std::vector<std::string>& names)> ConfirmUnknownPlaceholders;
+    // Filled when the run ends (SendReport.h).
+    CSendReport* Report = nullptr;
 };
 
 // The Send command: walks the list from the resume index, composes and sends every selected
@@ -80,6 +98,8 @@ void OnPause();
 
 extern const char kSettingsIncompleteMessage[];
 extern const char kRestartQuestion[];
+// "The message holds placeholders that name no field of the list: [[A]], [[B]]. ..."
+std::string UnknownPlaceholdersQuestion(const std::vector<std::string>& names);
 // True when the return address or the SMTP server has fewer than 5 characters.
 bool SendSettingsIncomplete(const CSettings& settings);
 

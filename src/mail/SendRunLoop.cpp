@@ -62,7 +62,7 @@ SendEnding CSendRun::SendRecords(IMailTransport& transport, int start, int& stop
         }
         CRecordPlan& candidate = ahead.back();
         // Only a record the run has decided to send gets its envelope out.
-        bool commit = candidate.What == Kind::Send && !PauseRequested;
+        bool commit = candidate.What == Kind::Send && !PauseRequested && !LimitReached();
         if (commit) {
             const int pace = PaceForRateLimit();
             if (pace == -1) {
@@ -80,6 +80,8 @@ SendEnding CSendRun::SendRecords(IMailTransport& transport, int start, int& stop
         if (!pending && !commit) {
             if (candidate.What == Kind::End)
                 return CompleteAt(candidate.Index, stop);
+            if (LimitReached())
+                return LimitAt(candidate.Index, stop);
             if (PauseRequested)
                 return PauseAt(candidate.Index, stop);
             if (!SetResumeIndex(candidate.Index))
@@ -101,6 +103,7 @@ SendEnding CSendRun::SendRecords(IMailTransport& transport, int start, int& stop
                 return NotRecordedAt(started->Index, stop);
             LastSendStart = Monotonic();
             HasSent = true;
+            ++Committed;
             const CMailItem item{started->Address, Settings.ReturnAddress, started->Text,
                                  started->CopyRecipients};
             transport.SendGroup(&item);

@@ -28,6 +28,9 @@ public:
 
     SendEnding Run();
     const CResult& Failure() const { return FailureResult; }
+    // Where the run began and where it stopped (valid once Run has returned).
+    int StartIndex() const { return RunStart; }
+    int StopIndex() const { return RunStop; }
 
 private:
     // What the next selected record from some index on comes to, before anything is sent.
@@ -73,6 +76,10 @@ private:
     SendEnding PauseAt(int index, int& stop);
     SendEnding CompleteAt(int index, int& stop);
     SendEnding NotRecordedAt(int index, int& stop);
+    // SendRunChecks.cpp
+    bool ConfirmPlaceholders();
+    bool LimitReached() const { return Context.Limit > 0 && Committed >= Context.Limit; }
+    SendEnding LimitAt(int index, int& stop);
 
     SendEnding SendRecords(IMailTransport& transport, int start, int& stop);
 
@@ -96,4 +103,7 @@ private:
     Clock::time_point LastSendStart;
     int PersistedResumeIndex = 0;
     CResult FailureResult;
+    long Committed = 0;  // mails whose envelope went out
+    int RunStart = 0;
+    int RunStop = 0;
 };

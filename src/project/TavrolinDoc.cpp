@@ -135,6 +135,7 @@ bool CTavrolinDoc::OpenProject(const std::string& path) {
 }
 
 bool CTavrolinDoc::SaveProject(const std::string& path) {
+    if (ReadOnly) return false;
     // Paths kept relative to the old project folder are re-based on the new one; a save
     // that fails puts them back.
     const std::string oldPathName = PathName;
@@ -258,6 +259,6 @@ bool CTavrolinDoc::BeforeCloseFrame() {
 }
 
 bool CTavrolinDoc::PersistResumeIndex() {
-    if (PathName.empty()) return true;
+    if (PathName.empty() || ReadOnly) return true;
     return WriteProfileString(PathName, kSection, "LastIndexSent", std::to_string(ResumeAt));
 }

@@ -59,6 +59,10 @@ public:
     // run, so a crash does not lose the run's progress. No-ops (true) without a project path.
     [[nodiscard]] bool PersistRecordFlag(int index);
     [[nodiscard]] bool PersistResumeIndex();
+    // A read-only document (a dry run's) changes in memory only: the status and resume-index
+    // writes succeed without writing, and SaveProject fails.
+    void SetReadOnly(bool readOnly) { ReadOnly = readOnly; }
+    bool IsReadOnly() const { return ReadOnly; }
 
     const std::string& GetMessageFile() const { return MessagePath; }
     void SetMessageFile(const std::string& path) { MessagePath = path; }
@@ -170,4 +174,5 @@ private:
     std::vector<IDocumentView*> AttachedViews;
     std::string PathName;
     bool Modified = false;
+    bool ReadOnly = false;
 };
