@@ -23,6 +23,7 @@
 #include "mail/SendRun.h"
 #include "mail/SendState.h"
 #include "message/Compose.h"
+#include "message/PlaceholderScan.h"
 #include "platform/UserPaths.h"
 #include "project/TavrolinDoc.h"
 
@@ -91,6 +92,11 @@ int RunPreview(const CPreviewOptions& options) {
     }
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
+    // The mail stays exact on stdout; what would go out as typed is said beside it.
+    if (const std::vector<std::string> unknown = UnknownPlaceholders(doc.MessageTemplate());
+        !unknown.empty())
+        PrintError("placeholders that name no field of the list go out as typed: " +
+                   PlaceholderList(unknown));
     return kExitOk;
 }
 
