@@ -9,3 +9,5 @@ class App;
 void AddProjectCommands(CLI::App& app, int& exitCode);
 // "config".
 void AddConfigCommand(CLI::App& app, int& exitCode);
+// "message".
+void AddMessageCommand(CLI::App& app, int& exitCode);

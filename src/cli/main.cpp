@@ -36,6 +36,7 @@ int Run(int argc, char** argv) {
     int exitCode = kExitOk;
     AddProjectCommands(app, exitCode);
     AddConfigCommand(app, exitCode);
+    AddMessageCommand(app, exitCode);
     AddSendCommands(app, exitCode);
 
     try {

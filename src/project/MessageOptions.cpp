@@ -109,6 +109,42 @@ std::string HeaderLineText(const CHeaderLine& header) {
     return header.Name + ": " + header.Value;
 }
 
+std::vector<CHeaderLine> ListUnsubscribeHeaders(const std::string& targets) {
+    std::string value;
+    bool https = false;
+    std::size_t start = 0;
+    while (start <= targets.size()) {
+        std::size_t end = targets.find(',', start);
+        if (end == std::string::npos)
+            end = targets.size();
+        std::string target = Trim(std::string_view(targets).substr(start, end - start));
+        start = end + 1;
+        if (target.empty())
+            continue;
+        if (target.front() != '<')
+            target = "<" + target + ">";
+        https = https || Lower(target).starts_with("<https:");
+        value += (value.empty() ? "" : ", ") + target;
+    }
+    if (value.empty())
+        return {};
+    std::vector<CHeaderLine> headers = {{kListUnsubscribeHeader, value}};
+    if (https)
+        headers.push_back({kListUnsubscribePostHeader, kOneClickUnsubscribeValue});
+    return headers;
+}
+
+void ReplaceListUnsubscribe(std::vector<CHeaderLine>& headers,
+                            const std::vector<CHeaderLine>& replacement) {
+    const std::string plain = Lower(kListUnsubscribeHeader);
+    const std::string post = Lower(kListUnsubscribePostHeader);
+    std::erase_if(headers, [&](const CHeaderLine& header) {
+        const std::string name = Lower(header.Name);
+        return name == plain || name == post;
+    });
+    headers.insert(headers.end(), replacement.begin(), replacement.end());
+}
+
 CMessageOptions ReadMessageOptions(const CProfileFile& project) {
     CMessageOptions options;
     if (!project.HasSection(kSection))

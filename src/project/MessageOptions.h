@@ -55,6 +55,14 @@ std::string HeaderNameProblem(const std::string& name);
 bool ParseHeaderLine(const std::string& text, CHeaderLine& header, std::string& problem);
 std::string HeaderLineText(const CHeaderLine& header);
 
+// The List-Unsubscribe line for targets ("https://…, mailto:…", each put in angle brackets
+// unless it is), and the one-click List-Unsubscribe-Post line when one target is https (RFC
+// 8058 asks for both). Empty for empty targets.
+std::vector<CHeaderLine> ListUnsubscribeHeaders(const std::string& targets);
+// headers without the List-Unsubscribe lines, with replacement added at the end.
+void ReplaceListUnsubscribe(std::vector<CHeaderLine>& headers,
+                            const std::vector<CHeaderLine>& replacement);
+
 // Section "Message": Cc, Bcc, ReplyTo, SubjectPlaceholders (0/1), Format, Header1..HeaderN
 // ("Name: value"), Trailer (0/1). Missing keys keep the defaults; unusable header lines and
 // unknown formats are passed over.
