@@ -50,7 +50,7 @@ TEST_F(MenuTest, MenuBarHasTheItemsInOrderWithShortcuts) {
         "&File: &New\tCtrl+N|&Open...\tCtrl+O|&Save\tCtrl+S|Save &As...|-|Configure...|-|"
         "Recent File|-|E&xit",
         "&Edit: &Undo\tCtrl+Z|-|Cu&t\tCtrl+X|&Copy\tCtrl+C|&Paste\tCtrl+V",
-        "Message: Send|Pause|-|Attach...",
+        "Message: Send|Pause|-|Attach...|-|Preview|Send Test...|Message Options...",
         "List: Select All|UnSelect All|Select on Query...|-|Clear Status",
         "&View: &Toolbar|&Status Bar",
         "&Help: Contents|-|&About Tavrolin...",
