@@ -33,7 +33,8 @@ struct CMergedBody {
 // are replaced before the Markdown is rendered; in HTML the values are escaped.
 CMergedBody MergeBody(const CMessageTemplate& message, const CRecordValues& record) {
     const CMessageOptions& options = message.Options;
-    const std::string& trailer = options.Trailer ? MailTrailer() : std::string();
+    static const std::string kNoTrailer;
+    const std::string& trailer = options.Trailer ? MailTrailer() : kNoTrailer;
     CMergedBody body;
     switch (options.Format) {
         case BodyFormat::Text:
@@ -85,9 +86,12 @@ COutgoingMessage MergeRecord(const CMessageTemplate& message, const CRecordValue
     mail.Subject =
         messageOptions.SubjectPlaceholders ? mergeHeader(message.Subject) : message.Subject;
     // Address values go in as they are: one that is no address fails the address test.
-    mail.Cc = ParseAddressList(merge(messageOptions.Cc));
-    mail.Bcc = ParseAddressList(merge(messageOptions.Bcc));
-    mail.ReplyTo = ParseAddressList(merge(messageOptions.ReplyTo));
+    auto mergeList = [&](const std::string& list) {
+        return list.empty() ? std::vector<CMailbox>() : ParseAddressList(merge(list));
+    };
+    mail.Cc = mergeList(messageOptions.Cc);
+    mail.Bcc = mergeList(messageOptions.Bcc);
+    mail.ReplyTo = mergeList(messageOptions.ReplyTo);
     for (const CHeaderLine& header : messageOptions.Headers)
         mail.Headers.push_back({header.Name, mergeHeader(header.Value)});
 

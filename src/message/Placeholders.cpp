@@ -4,7 +4,19 @@
 
 namespace {
 
-int FindField(std::string_view name, const std::vector<std::string>& fieldNames) {
+// Inlined into the merge's loop, which runs over every byte of every mail.
+std::size_t FindPlaceholderEnd(std::string_view text, std::size_t start) {
+    const std::size_t n = text.size();
+    for (std::size_t k = start + 2; k < n; ++k) {
+        if (text[k] == '[')
+            return std::string::npos;
+        if (text[k] == ']' && k + 1 < n && text[k + 1] == ']')
+            return k;
+    }
+    return std::string::npos;
+}
+
+inline int FindField(std::string_view name, const std::vector<std::string>& fieldNames) {
     for (std::size_t j = 0; j < fieldNames.size(); ++j)
         if (fieldNames[j] == name)
             return static_cast<int>(j);
@@ -32,7 +44,7 @@ std::string Replace(const std::string& text, const std::vector<std::string>& fie
             continue;
         }
         if (p + 1 < n && body[p + 1] == '[') {
-            const std::size_t end = PlaceholderEnd(body, p);
+            const std::size_t end = FindPlaceholderEnd(body, p);
             if (end != std::string::npos) {
                 const int column = FindField(body.substr(p + 2, end - (p + 2)), fieldNames);
                 if (column >= 0) {
@@ -52,14 +64,7 @@ std::string Replace(const std::string& text, const std::vector<std::string>& fie
 }  // namespace
 
 std::size_t PlaceholderEnd(std::string_view text, std::size_t start) {
-    const std::size_t n = text.size();
-    for (std::size_t k = start + 2; k < n; ++k) {
-        if (text[k] == '[')
-            return std::string::npos;
-        if (text[k] == ']' && k + 1 < n && text[k + 1] == ']')
-            return k;
-    }
-    return std::string::npos;
+    return FindPlaceholderEnd(text, start);
 }
 
 std::string ReplacePlaceholders(const std::string& text, const std::vector<std::string>& fieldNames,
