@@ -46,7 +46,8 @@ const char kSendFooter[] =
     "not complete and there is no terminal to ask where to start: give --restart or --resume.\n"
     "The SMTP password, when a user is set, comes from the desktop's secret service, the "
     "password command (config --password-command), TAVROLIN_SMTP_PASSWORD, or is asked for "
-    "on the terminal.";
+    "on the terminal. With config --auth xoauth2 or oauthbearer the password command prints a "
+    "current access token instead, which is never stored.";
 
 const char kPasswordVariable[] = "TAVROLIN_SMTP_PASSWORD";
 
@@ -261,24 +262,29 @@ void AddSendCommand(CLI::App& app, int& exitCode) {
         sub->add_flag("--resume", options->Resume,
                       "When the last run did not complete, continue where it stopped");
     restart->excludes(resume);
-    CLI::Option* outbox = sub->add_option(
-        "--outbox", options->Outbox,
-        "Write one .eml file per message into this folder instead of using the SMTP server "
-        "(a real run: the records are marked sent)");
-    CLI::Option* dryRun = sub->add_option(
-        "--dry-run", options->DryRun,
-        "Write the run's .eml files into this folder and change nothing: no status, resume "
-        "index or log; no server settings needed");
+    CLI::Option* outbox =
+        sub->add_option(
+               "--outbox", options->Outbox,
+               "Write one .eml file per message into this folder instead of using the SMTP server "
+               "(a real run: the records are marked sent)")
+            ->type_name("DIR");
+    CLI::Option* dryRun =
+        sub->add_option(
+               "--dry-run", options->DryRun,
+               "Write the run's .eml files into this folder and change nothing: no status, resume "
+               "index or log; no server settings needed")
+            ->type_name("DIR");
     dryRun->excludes(outbox);
-    sub->add_option("--limit", options->Limit,
-                    "Send at most N mails from where the run starts; the next run continues "
-                    "after them")
-        ->check(CLI::PositiveNumber)
-        ->type_name("N");
+    CLI::Option* limit =
+        sub->add_option("--limit", options->Limit,
+                        "Send at most N mails from where the run starts; the next run continues "
+                        "after them")
+            ->check(CLI::PositiveNumber)
+            ->type_name("N");
     sub->add_flag("--allow-unknown-fields", options->AllowUnknownFields,
                   "Send even when the message holds placeholders that name no field (they go "
                   "out as typed)");
-    AddTestSendOptions(*sub, options->Test, {dryRun, outbox});
+    AddTestSendOptions(*sub, options->Test, {dryRun, outbox, limit});
     sub->footer(kSendFooter);
     sub->callback([options, &exitCode] { exitCode = RunSend(*options); });
 }
