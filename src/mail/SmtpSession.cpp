@@ -10,9 +10,9 @@
 #include <utility>
 
 #include "mail/SaslResponses.h"
+#include "project/AddressCheck.h"
 #include "platform/Socket.h"
 #include "platform/SocketErrors.h"
-#include "project/AddressCheck.h"
 
 namespace {
 
@@ -253,7 +253,7 @@ int CSmtpSession::ConnectSteps(const std::string& host) {
         result = Connection->StartTls(host, Options.ExtraCaFile, Options.CommandTimeoutMs);
         if (result) {
             Explain("The secure connection to " + host +
-                    " could not be made: " + Connection->TlsFailureDetail());
+                        " could not be made: " + Connection->TlsFailureDetail());
             return Fail(result);
         }
     }
@@ -320,14 +320,14 @@ int CSmtpSession::UpgradeToTls() {
     // Anything after the 220 came before the handshake and was not protected by it.
     if (Reader.BufferedBytes() != 0) {
         Explain("The SMTP server " + Host +
-                " sent data before the secure connection was made; the connection was "
-                "closed.");
+                    " sent data before the secure connection was made; the connection was "
+                    "closed.");
         return Fail(SocketError::ProtocolError);
     }
     int result = Connection->StartTls(Host, Options.ExtraCaFile, Options.CommandTimeoutMs);
     if (result) {
         Explain("The secure connection to " + Host +
-                " could not be made: " + Connection->TlsFailureDetail());
+                    " could not be made: " + Connection->TlsFailureDetail());
         return Fail(result);
     }
     // Nothing learnt before the handshake counts after it.
