@@ -146,6 +146,15 @@ int ExitCodeFor(SendEnding ending) {
     return kExitError;
 }
 
+// A test mail's exit code, as a run's would be for the same failure.
+int ExitCodeFor(const CResult& testMail) {
+    if (testMail.Ok())
+        return kExitOk;
+    if (testMail.Kind == ErrorKind::Network || testMail.Kind == ErrorKind::Tls)
+        return kExitConnectFailed;
+    return testMail.Kind == ErrorKind::Refused ? kExitDeliveryFailed : kExitError;
+}
+
 bool AskPassword(const CSettings& settings, std::string& password) {
     if (const char* given = std::getenv(kPasswordVariable); given && *given) {
         password = given;
@@ -166,7 +175,7 @@ int RunSend(const CSendOptions& options) {
     if (!OpenCliProject(doc, frontEnd, options.Project))
         return kExitProjectNotOpened;
     if (options.Test.Given)
-        return RunTestSend(doc, frontEnd, options.Test, AskPassword);
+        return ExitCodeFor(RunTestSend(doc, frontEnd, options.Test, AskPassword));
 
     // A dry run writes files only: nothing of the project reaches the disk, and no log.
     const bool dryRun = !options.DryRun.empty();

@@ -14,10 +14,6 @@
 
 namespace {
 
-// Exit codes as the send run has them.
-constexpr int kExitConnectFailed = 3;
-constexpr int kExitDeliveryFailed = 4;
-
 int FirstSelected(const CTavrolinDoc& doc) {
     for (int i = 0; i < doc.GetRecordCount(); ++i)
         if (doc.IsSelected(i))
@@ -46,8 +42,8 @@ void AddTestSendOptions(CLI::App& send, CTestSendOptions& options,
     send.parse_complete_callback([&options, test] { options.Given = test->count() > 0; });
 }
 
-int RunTestSend(CTavrolinDoc& doc, CCliFrontEnd& frontEnd, const CTestSendOptions& options,
-                const std::function<bool(const CSettings&, std::string&)>& askPassword) {
+CResult RunTestSend(CTavrolinDoc& doc, CCliFrontEnd& frontEnd, const CTestSendOptions& options,
+                    const std::function<bool(const CSettings&, std::string&)>& askPassword) {
     CSendRunContext context;
     context.Document = &doc;
     context.Status = &frontEnd;
@@ -60,12 +56,9 @@ int RunTestSend(CTavrolinDoc& doc, CCliFrontEnd& frontEnd, const CTestSendOption
         CPauseOnInterrupt pauseOnInterrupt;
         result = SendTestMail(context, record, options.Address);
     }
-    if (result.Failed()) {
+    if (result.Failed())
         PrintError(result.Describe());
-        if (result.Kind == ErrorKind::Network || result.Kind == ErrorKind::Tls)
-            return kExitConnectFailed;
-        return result.Kind == ErrorKind::Refused ? kExitDeliveryFailed : kExitError;
-    }
-    std::cout << frontEnd.LastStatus() << " (record " << record << ")" << std::endl;
-    return kExitOk;
+    else
+        std::cout << frontEnd.LastStatus() << " (record " << record << ")" << std::endl;
+    return result;
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Result.h"
+
 namespace CLI {
 class App;
 class Option;
@@ -24,6 +26,6 @@ struct CTestSendOptions {
 void AddTestSendOptions(CLI::App& send, CTestSendOptions& options,
                         const std::vector<CLI::Option*>& others);
 
-// Sends the test mail and says where it went. Returns the exit code.
-int RunTestSend(CTavrolinDoc& doc, CCliFrontEnd& frontEnd, const CTestSendOptions& options,
-                const std::function<bool(const CSettings&, std::string&)>& askPassword);
+// Sends the test mail and says where it went, or why it did not go.
+CResult RunTestSend(CTavrolinDoc& doc, CCliFrontEnd& frontEnd, const CTestSendOptions& options,
+                    const std::function<bool(const CSettings&, std::string&)>& askPassword);

@@ -53,7 +53,7 @@ CResult Deliver(IMailTransport& transport, const CMailItem& item) {
 
 CResult SendTestMail(const CSendRunContext& context, int record, const std::string& address) {
     if (SendInProgress)
-        return Refusal(ErrorKind::LocalFile, "A send run is in progress.");
+        return Refusal(ErrorKind::Cancelled, "A send run is in progress.");
     CTavrolinDoc* doc = context.Document ? context.Document : CurrentDocument;
     if (!doc)
         return Refusal(ErrorKind::Compose, "No project is open.");
