@@ -3,12 +3,13 @@
 #include <glib.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "FakeSmtpServer.h"
-#include "SendRunFixture.h"
 #include "SmtpTestSupport.h"
 #include "mail/SaslResponses.h"
+#include "mail/SendRun.h"
 #include "mail/SmtpPassword.h"
 #include "platform/SocketErrors.h"
 #include "project/Settings.h"
