@@ -322,6 +322,7 @@ void CMainFrame::RegisterCommands() {
     AddCommand(ID_VIEW_STATUS_BAR, [this] { statusBar()->setVisible(statusBar()->isHidden()); });
     AddCommand(ID_NEXT_PANE, [this] { SwitchPane(); });
     AddCommand(ID_PREV_PANE, [this] { SwitchPane(); });
+    RegisterMessageMenu();
 }
 
 void CMainFrame::ExecuteCommand(int id) {
@@ -453,28 +454,16 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
 // ---- Frame commands ------------------------------------------------------------------------
 
 void CMainFrame::OnSend() {
-    CSendRunContext context;
-    context.Document = CurrentDocument;
-    context.Status = this;
-    context.Settings = &Config;
-    context.Configure = [this] { OnConfigure(); };
-    context.Prompt = &GuiPrompt;
-    context.LookupPassword = [this](const std::string& server, const std::string& user,
-                                    std::string& password) {
-        if (!SmtpSessionPassword.empty()) {
-            password = SmtpSessionPassword;
-            return true;
-        }
-        return LookupSmtpPassword(server, user, password);
-    };
-    context.AskPassword = [this](const CSettings& settings, std::string& password) {
-        return AskSmtpPassword(settings, password);
-    };
+    CSendRunContext context = SendContext();
     // A Send during a run returns at once; a hook of its own would remove the run's hook
     // on the way out and leave the window dead until the run ends.
     std::optional<CGuiBlockingHook> hook;
     if (!SendInProgress)
         hook.emplace(this);
+    // Said where the person looks during a run, without stopping it.
+    context.Notice = [this](const std::string& notice) {
+        Pane0->setText(QString::fromUtf8(notice.c_str()));
+    };
     CResult failure;
     const SendEnding ending = ::OnSend(context, &failure);
     // The run leaves its last progress text in the pane; a pause is said as such.
@@ -483,6 +472,18 @@ void CMainFrame::OnSend() {
     // The run ends with the reason it stopped short, the server's own words included.
     if (ending != SendEnding::Paused && failure.Failed() && !failure.Describe().empty())
         GuiPrompt.ShowMessage(failure.Describe(), MessageStyle::OkExclamation);
+    // A certificate that could not be verified may be trusted by its fingerprint, as mail
+    // programs offer; the next run then takes it.
+    if (!failure.RefusedCertificate.empty() &&
+        Gui().MessageBox(this,
+                         tr("Trust the certificate of %1 with the SHA-256 fingerprint\n%2\nfor "
+                            "this server from now on?")
+                             .arg(QString::fromStdString(Config.SMTPServer),
+                                  QString::fromStdString(failure.RefusedCertificate)),
+                         MessageStyle::YesNoQuestionDefaultNo) == MessageAnswer::Yes) {
+        Config.SMTPTrustedCertificate = failure.RefusedCertificate;
+        SaveSettings();
+    }
     RefreshCommandStates();
 }
 

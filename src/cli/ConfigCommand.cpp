@@ -23,8 +23,11 @@ struct CConfigOptions {
     std::string Security;
     std::string User;
     std::string PasswordCommand;
+    std::string TrustCertificate;
+    std::string CaFile;
     int RateLimit = 0;
     int Log = 0;
+    std::string Auth;
 };
 
 // The settings file is line-based: a line break would end the value early.
@@ -43,7 +46,10 @@ void PrintSettings(const CSettings& s) {
               << "SMTPSecurity=" << s.SMTPSecurity << "\n"
               << "SMTPUser=" << s.SMTPUser << "\n"
               << "SMTPPasswordCommand=" << s.SMTPPasswordCommand << "\n"
-              << "RateLimit=" << s.RateLimit << std::endl;
+              << "RateLimit=" << s.RateLimit << "\n"
+              << "SMTPTrustedCertificate=" << s.SMTPTrustedCertificate << "\n"
+              << "SMTPCAFile=" << s.SMTPCAFile << "\n"
+              << "SMTPAuth=" << s.SMTPAuth << std::endl;
 }
 
 }  // namespace
@@ -68,6 +74,12 @@ void AddConfigCommand(CLI::App& app, int& exitCode) {
          "The SMTP user name (empty: no login)"},
         {"--password-command", &CConfigOptions::PasswordCommand, &CSettings::SMTPPasswordCommand,
          "A command whose first output line is the SMTP password"},
+        {"--trust-certificate", &CConfigOptions::TrustCertificate,
+         &CSettings::SMTPTrustedCertificate,
+         "Trust the server certificate with this SHA-256 fingerprint although it cannot be "
+         "verified (empty: none)"},
+        {"--ca-file", &CConfigOptions::CaFile, &CSettings::SMTPCAFile,
+         "A PEM file of CA certificates trusted beside the system's (empty: none)"},
     };
     auto given = std::make_shared<std::vector<std::pair<const CText*, CLI::Option*>>>();
     for (const CText& text : kTexts)
@@ -81,6 +93,11 @@ void AddConfigCommand(CLI::App& app, int& exitCode) {
     CLI::Option* rateLimit =
         sub->add_option("--rate-limit", options->RateLimit, "Messages per minute, 0 for no limit")
             ->check(CLI::Range(0, 1000000));
+    CLI::Option* auth =
+        sub->add_option("--auth", options->Auth,
+                        "The login method: auto (PLAIN or LOGIN), plain, login, or OAuth 2 with "
+                        "xoauth2 or oauthbearer (the password command prints the access token)")
+            ->check(CLI::IsMember({"auto", "plain", "login", "xoauth2", "oauthbearer"}));
     CLI::Option* log = sub->add_option("--log", options->Log, "Write the send log: on or off")
                            ->type_name("on|off")
                            ->transform(NamedValue({{"on", 1}, {"off", 0}}));
@@ -113,6 +130,8 @@ void AddConfigCommand(CLI::App& app, int& exitCode) {
             settings.RateLimit = options->RateLimit;
         if (log->count())
             settings.Log = options->Log;
+        if (auth->count())
+            settings.SMTPAuth = options->Auth;
         if (!EnsureParentDirectory(path) || !SaveSettings(path, settings)) {
             PrintError("cannot write the settings file " + path);
             exitCode = kExitError;

@@ -3,6 +3,7 @@
 
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "platform/Result.h"
 
@@ -11,6 +12,8 @@ struct CMailItem {
     std::string Recipient;
     std::string Sender;
     std::string Text;
+    // Further recipients of the same text (Cc, Bcc), after Recipient in the envelope.
+    std::vector<std::string> CopyRecipients;
     int Record = -1;  // the list record it is for (names an outbox file); -1: none
 };
 
@@ -35,6 +38,8 @@ public:
     virtual CResult Connect(const std::string& host) = 0;
     // True after Connect when the peer takes 8-bit bodies (8BITMIME).
     virtual bool Supports8BitMime() const = 0;
+    // After Connect: the largest message the peer takes (SIZE), 0 for no stated limit.
+    virtual unsigned long long MaxMessageSize() const { return 0; }
     // After Connect: how many messages may be unsettled at once.
     virtual int PipelineDepth() const { return 1; }
     // Hands over the next message; what the protocol lets go now is written. Its failures
@@ -52,6 +57,9 @@ public:
     // Ends the session politely when it still can, then closes it. A message whose text the
     // server still waits for is dropped with the connection, never finished.
     virtual void Close() = 0;
+    // What Connect found worth saying that did not stop it (mail going unencrypted, a
+    // certificate taken unverified); each is handed out once.
+    virtual std::vector<std::string> TakeNotices() { return {}; }
 };
 
 // A channel that takes each message whole (a folder, a test's script): Deliver runs when the

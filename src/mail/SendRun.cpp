@@ -2,6 +2,7 @@
 #include "mail/SendRun.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <thread>
@@ -10,13 +11,14 @@
 
 #include "mail/MailTransport.h"
 #include "mail/SendPreflight.h"
+#include "mail/SendReport.h"
 #include "mail/SendRunner.h"
 #include "mail/SendState.h"
+#include "mail/SmtpPassword.h"
 #include "message/MailDate.h"
 #include "platform/AtomicFile.h"
 #include "platform/BlockingHook.h"
 #include "platform/ProfileFile.h"
-#include "platform/SecretStore.h"
 #include "platform/UserPaths.h"
 #include "project/Settings.h"
 #include "project/TavrolinDoc.h"
@@ -61,33 +63,6 @@ bool WaitThroughBlockingHook(std::chrono::milliseconds duration) {
     }
 }
 
-// The password for an SMTP login, or false when there is none to be had (the
-// run does not connect). The password is never shown or logged.
-bool ObtainPassword(const CSendRunContext& context, const CSettings& settings, IUserPrompt* prompt,
-                    std::string& password) {
-    password.clear();
-    if (settings.SMTPUser.empty())
-        return true;
-    const bool found =
-        context.LookupPassword
-            ? context.LookupPassword(settings.SMTPServer, settings.SMTPUser, password)
-            : SecretServiceAvailable() &&
-                  LookupSmtpPassword(settings.SMTPServer, settings.SMTPUser, password);
-    if (found)
-        return true;
-    if (!settings.SMTPPasswordCommand.empty()) {
-        std::string error;
-        if (RunPasswordCommand(settings.SMTPPasswordCommand, password, error))
-            return true;
-        password.clear();
-        if (prompt)
-            prompt->ShowMessage("The SMTP password command failed: " + error,
-                                MessageStyle::OkExclamation);
-        return false;
-    }
-    return context.AskPassword && context.AskPassword(settings, password);
-}
-
 }  // namespace
 
 // Where a run that continues from start really begins. Every run resets the statuses from
@@ -117,16 +92,11 @@ void CSendRun::TakeJob() {
     Sender = {Settings.RealName, Settings.ReturnAddress};
     Records = Context.Records ? Context.Records : &Doc;
     RecordCount = Records->GetRecordCount();
+    ListPath = Doc.ListFilePath();
+    if (!ListPath.empty() && !IdentifyFile(ListPath, ListIdentity))
+        ListPath.clear();  // a list that cannot be looked at has been said already
     // Every mail of the run is dated in the zone of its start.
     ReadLocalTimeZone();
-}
-
-std::string UnknownFieldsQuestion(const std::vector<std::string>& names) {
-    std::string list;
-    for (const std::string& name : names)
-        list += (list.empty() ? "" : ", ") + ("[[" + name + "]]");
-    return "The message names fields that the list does not have: " + list +
-           ". They would go out as typed. Send anyway?";
 }
 
 std::string SendAgainQuestion(long alreadySent) {
@@ -144,13 +114,9 @@ SendEnding CSendRun::CheckBeforeConnecting(int start) {
     }
     LargestAttachments = report.LargestAttachments;
     auto ask = [this](const std::string& question) {
-        return Prompt &&
-               Prompt->ShowMessage(question, MessageStyle::YesNoQuestion) == MessageAnswer::Yes;
+        return Prompt && Prompt->ShowMessage(question, MessageStyle::YesNoQuestionDefaultNo) ==
+                             MessageAnswer::Yes;
     };
-    if (!report.UnknownFields.empty() &&
-        !(Context.ConfirmUnknownFields ? Context.ConfirmUnknownFields(report.UnknownFields)
-                                       : ask(UnknownFieldsQuestion(report.UnknownFields))))
-        return SendEnding::UnknownFields;
     // A run that continues sends none of them again.
     if (report.AlreadySent > 0 && !PassOverSent &&
         !(Context.ConfirmSendAgain ? Context.ConfirmSendAgain(report.AlreadySent)
@@ -169,18 +135,30 @@ SendEnding CSendRun::Run() {
         }
     }
     const CSettings none;
-    if (SendSettingsIncomplete(Context.Settings ? *Context.Settings : none)) {
+    if (Context.ServerNeeded &&
+        SendSettingsIncomplete(Context.Settings ? *Context.Settings : none)) {
         ShowMessage(kSettingsIncompleteMessage);
         if (Context.Configure)
             Context.Configure();
     }
     TakeJob();
+    if (!ConfirmPlaceholders())
+        return SendEnding::NotConfirmed;
 
     int start = std::max(0, Doc.GetResumeIndex());
     if (start > 0 && Prompt &&
         Prompt->ShowMessage(kRestartQuestion, MessageStyle::YesNoQuestionDefaultNo) ==
             MessageAnswer::Yes)
         start = 0;
+    // The statuses say where to go on only for the list they were written for.
+    if (start > 0 && Doc.ListChangedSinceStatuses()) {
+        FailureResult = CResult::Failure(
+            ErrorKind::LocalFile, 0,
+            "The list file " + Doc.ListFilePath() +
+                " has changed since the last run, so the run cannot continue where that one "
+                "stopped: start again from the beginning, or select the records anew.");
+        return SendEnding::ListChanged;
+    }
     if (start > 0) {
         start = ResumePoint(start);
         PassOverSent = true;
@@ -188,6 +166,19 @@ SendEnding CSendRun::Run() {
 
     if (const SendEnding checked = CheckBeforeConnecting(start); checked != SendEnding::Complete)
         return checked;
+
+    // A log that cannot be opened is found before anything changes.
+    if (Settings.Log) {
+        LogPath = Context.LogPath.empty() ? SendLogPath() : Context.LogPath;
+        if (!Log.Open(LogPath)) {
+            FailureResult = CResult::Failure(
+                ErrorKind::LocalFile, errno,
+                "The send log " + LogPath +
+                    " cannot be written; nothing was sent. Turn logging off in the settings, or "
+                    "make its folder writable.");
+            return SendEnding::NotRecorded;
+        }
+    }
 
     // A run that continues keeps what the unfinished one sent after the place it stopped:
     // with several connections, or whole transactions streaming, later records may have been
@@ -203,6 +194,9 @@ SendEnding CSendRun::Run() {
     if (Doc.GetSelectedCount() == 0)
         Doc.UpdateSelectedCount(-1);
     SelectedTotal = Doc.GetSelectedCount();
+    // A run that continues counts on from the records before it.
+    ProgressCounter = CountSelected(Doc, 0, start);
+    RunStart = RunStop = start;
     // The cleared statuses and the start index go to disk before anything is sent; a run
     // that cannot record its progress does not start.
     Doc.SetResumeIndex(start);
@@ -224,10 +218,8 @@ SendEnding CSendRun::Run() {
         SetStatusText("");
         return SendEnding::NotRecorded;
     }
-    if (Settings.Log) {
-        LogPath = Context.LogPath.empty() ? SendLogPath() : Context.LogPath;
-        LogLost = !Log.Open(LogPath) || !Log.WriteStart(Now());
-    }
+    if (Settings.Log)
+        LogLost = !Log.WriteStart(Now());
 
     SetStatusText("Connecting...");
     SendEnding ending = SendEnding::ConnectFailed;
@@ -243,6 +235,17 @@ SendEnding CSendRun::Run() {
                 break;
             // A connection that fails leaves the run to the others.
             const CResult result = transport->Connect(Settings.SMTPServer);
+            // The connections go to one server: what the first says holds for all.
+            for (const std::string& notice : transport->TakeNotices()) {
+                if (!transports.empty())
+                    continue;
+                if (Log.IsOpen() && !Log.WriteNotice(notice))
+                    LogLost = true;
+                if (Context.Notice)
+                    Context.Notice(notice);
+                else
+                    SetStatusText(notice);
+            }
             if (result.Ok())
                 connected.push_back(transport.get());
             else if (connected.empty() && FailureResult.Ok())
@@ -259,9 +262,17 @@ SendEnding CSendRun::Run() {
     }
     if (ending == SendEnding::ConnectFailed)
         SetStatusText("");
+    RunStop = stop;
 
     if (Log.IsOpen() && !Log.WriteComplete(Now()))
         LogLost = true;
+    if (!Doc.SyncStatusFile() && ending != SendEnding::NotRecorded) {
+        FailureResult = CResult::Failure(ErrorKind::LocalFile, 0,
+                                         "The statuses of the run could not be written to the "
+                                         "disk: " +
+                                             Doc.ResolvePath(Doc.GetStatusFile()) + ".");
+        ending = SendEnding::NotRecorded;
+    }
     // A resume index past the end (the list became shorter) starts the next run
     // afresh.
     Doc.SetResumeIndex(stop >= RecordCount ? 0 : stop);
@@ -338,9 +349,14 @@ SendEnding OnSend(const CSendRunContext& context, CResult* failure) {
     PauseRequested = false;
     CRunningScope running;
     CSendRun run(context, *doc, status, prompt);
+    const auto began = CSendRun::Clock::now();
     const SendEnding ending = run.Run();
     if (failure)
         *failure = run.Failure();
+    if (context.Report)
+        *context.Report = MakeSendReport(
+            *doc, ending, run.StartIndex(), run.StopIndex(),
+            std::chrono::duration_cast<std::chrono::milliseconds>(CSendRun::Clock::now() - began));
     return ending;
 }
 

@@ -16,7 +16,9 @@
 // Plans records until Ahead ends with one to hand out (or the end of the list); bad addresses
 // are settled on the way. False when a status could not be written (its index in unrecorded).
 bool CSendRun::PlanCandidate(int& unrecorded) {
-    while (Ahead.empty() || Ahead.back().What != CRecordPlan::Kind::End) {
+    // The end of the list and a list that changed end the planning.
+    while (Ahead.empty() || (Ahead.back().What != CRecordPlan::Kind::End &&
+                             Ahead.back().What != CRecordPlan::Kind::ListChanged)) {
         if (!Ahead.empty() && Ahead.back().What != CRecordPlan::Kind::BadAddress)
             return true;
         CRecordPlan plan = Plan(Unplanned, Allow8Bit);
@@ -71,6 +73,14 @@ bool CSendRun::HandOut(CLane& lane, int& unrecorded) {
             Stopping = CStopping{CStopping::Why::ComposeFailed, candidate, {}};
             return true;
         }
+        if (candidate.What == CRecordPlan::Kind::ListChanged) {
+            Stopping = CStopping{CStopping::Why::ListChanged, candidate, {}};
+            return true;
+        }
+        if (LimitReached()) {
+            Stopping = CStopping{CStopping::Why::Limit, {}, {}};
+            return true;
+        }
         if (PauseRequested) {
             Stopping = CStopping{CStopping::Why::Pause, {}, {}};
             return true;
@@ -93,8 +103,9 @@ bool CSendRun::HandOut(CLane& lane, int& unrecorded) {
         }
         LastSendStart = Monotonic();
         HasSent = true;
-        lane.Transport->Submit(
-            CMailItem{candidate.Address, Settings.ReturnAddress, candidate.Text, candidate.Index});
+        ++Committed;
+        lane.Transport->Submit(CMailItem{candidate.Address, Settings.ReturnAddress, candidate.Text,
+                                         candidate.CopyRecipients, candidate.Index});
         lane.InFlight.push_back(std::move(candidate));
         Ahead.pop_front();
         // Composed while the write travels; in lock step nothing travels meanwhile.
@@ -155,6 +166,10 @@ SendEnding CSendRun::Finish(int& stop) {
             return PauseAt(first, stop);
         case CStopping::Why::ComposeFailed:
             return ComposeFailedAt(Stopping->Plan, stop);
+        case CStopping::Why::ListChanged:
+            return ListChangedAt(first, stop);
+        case CStopping::Why::Limit:
+            return LimitAt(first, stop);
         case CStopping::Why::Failure:
             break;
     }
@@ -170,10 +185,27 @@ SendEnding CSendRun::SendRecords(const std::vector<IMailTransport*>& transports,
     SetStatusText("Starting Send");
     Lanes.clear();
     Allow8Bit = true;
+    unsigned long long limit = 0;
     for (IMailTransport* transport : transports) {
         Lanes.push_back({transport, {}});
         // A record's text may go over any of them.
         Allow8Bit = Allow8Bit && transport->Supports8BitMime();
+        if (const unsigned long long size = transport->MaxMessageSize();
+            size > 0 && (limit == 0 || size < limit))
+            limit = size;
+    }
+    // Attachments go out in base64, a third larger; a run whose largest mail the server would
+    // refuse is stopped before its first one.
+    const unsigned long long largest =
+        LargestAttachments / 3 * 4 + LargestAttachments % 3 + Message.Body.size() + 4096;
+    if (limit > 0 && LargestAttachments > 0 && largest > limit) {
+        stop = start;
+        FailureResult = CResult::Failure(
+            ErrorKind::Compose, 0,
+            "The largest mail of this run (about " + std::to_string(largest / 1024) +
+                " KB with its attachments) is larger than the server takes (" +
+                std::to_string(limit / 1024) + " KB); nothing was sent.");
+        return SendEnding::NotReady;
     }
     Ahead.clear();
     Unplanned = start;

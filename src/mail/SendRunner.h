@@ -16,6 +16,7 @@
 #include "mail/SendLog.h"
 #include "mail/SendRun.h"
 #include "message/Compose.h"
+#include "platform/FileStamp.h"
 #include "platform/RunLock.h"
 #include "project/MessageTemplate.h"
 #include "project/Settings.h"
@@ -32,16 +33,21 @@ public:
 
     SendEnding Run();
     const CResult& Failure() const { return FailureResult; }
+    // Where the run began and where it stopped (valid once Run has returned).
+    int StartIndex() const { return RunStart; }
+    int StopIndex() const { return RunStop; }
 
 private:
     // What the next selected record from some index on comes to, before anything is sent.
     struct CRecordPlan {
-        enum class Kind { End, BadAddress, Send, ComposeFailed };
+        // ListChanged: the list file changed under the run; nothing more is read from it.
+        enum class Kind { End, BadAddress, Send, ComposeFailed, ListChanged };
         Kind What = Kind::End;
         int Index = 0;      // End: the first index not processed
         long Progress = 0;  // its place among the selected records of this run
         std::string Address;
         std::string Text;
+        std::vector<std::string> CopyRecipients;  // Cc and Bcc
         std::string ComposeError;
         bool Announced = false;
     };
@@ -79,6 +85,11 @@ private:
     SendEnding PauseAt(int index, int& stop);
     SendEnding CompleteAt(int index, int& stop);
     SendEnding NotRecordedAt(int index, int& stop);
+    SendEnding ListChangedAt(int index, int& stop);
+    // SendRunChecks.cpp
+    bool ConfirmPlaceholders();
+    bool LimitReached() const { return Context.Limit > 0 && Committed >= Context.Limit; }
+    SendEnding LimitAt(int index, int& stop);
 
     // The send loop (SendRunLoop.cpp).
     // One connection of the run and the records handed to it, oldest first.
@@ -88,7 +99,7 @@ private:
     };
     // Why nothing more is handed out; the run ends once every connection has settled.
     struct CStopping {
-        enum class Why { Pause, ComposeFailed, Failure };
+        enum class Why { Pause, ComposeFailed, ListChanged, Limit, Failure };
         Why Reason = Why::Pause;
         CRecordPlan Plan;  // ComposeFailed, Failure: the record concerned
         CResult Result;    // Failure
@@ -111,6 +122,8 @@ private:
     CMessageTemplate Message;
     CSender Sender;
     IRecordSource* Records = nullptr;
+    std::string ListPath;  // the list file, watched while the run reads it ("" for a data source)
+    CFileIdentity ListIdentity;
 
     int RecordCount = 0;
     long SelectedTotal = 0;
@@ -123,9 +136,13 @@ private:
     bool HasSent = false;
     Clock::time_point LastSendStart;
     int PersistedResumeIndex = 0;
+    Clock::time_point LastStatusSync = Clock::now();
     // A run that continues an unfinished one passes over the records that one sent.
     bool PassOverSent = false;
     CResult FailureResult;
+    long Committed = 0;  // mails whose envelope went out
+    int RunStart = 0;
+    int RunStop = 0;
 
     std::vector<CLane> Lanes;
     std::deque<CRecordPlan> Ahead;  // planned and not handed out, in list order; no bad addresses

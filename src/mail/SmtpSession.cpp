@@ -11,6 +11,7 @@
 #include <chrono>
 #include <utility>
 
+#include "mail/SaslResponses.h"
 #include "platform/Socket.h"
 #include "platform/SocketErrors.h"
 #include "project/AddressCheck.h"
@@ -27,6 +28,31 @@ std::string Base64(std::string_view bytes) {
                                  static_cast<int>(bytes.size()));
     encoded.resize(static_cast<size_t>(length));
     return encoded;
+}
+
+std::string Base64Decode(const std::string& text) {
+    std::string decoded(3 * (text.size() / 4) + 3, '\0');
+    const int length = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(decoded.data()),
+                                       reinterpret_cast<const unsigned char*>(text.data()),
+                                       static_cast<int>(text.size()));
+    if (length < 0)
+        return {};
+    decoded.resize(static_cast<size_t>(length));
+    // EVP_DecodeBlock counts the padding as zero bytes.
+    for (size_t pad = text.size(); pad > 0 && text[pad - 1] == '=' && !decoded.empty(); --pad)
+        decoded.pop_back();
+    return decoded;
+}
+
+// A server's text for a sentence: printable ASCII on one line, at most 200 characters.
+std::string PrintableText(const std::string& text) {
+    std::string shown;
+    for (char c : text) {
+        if (shown.size() >= 200)
+            break;
+        shown += (c >= ' ' && c <= '~') ? c : ' ';
+    }
+    return shown;
 }
 
 // Wipes a copy of the password (or of its encoding) before the memory is given back.
@@ -114,8 +140,8 @@ std::string MailFromCommand(const std::string& sender, bool eightBit) {
     return "MAIL FROM:<" + sender + ">" + (eightBit ? " BODY=8BITMIME" : "") + "\r\n";
 }
 
-std::string EnvelopeGroup(const std::string& recipient, const std::string& sender, bool eightBit) {
-    return MailFromCommand(sender, eightBit) + "RCPT TO:<" + recipient + ">\r\nDATA\r\n";
+std::string RcptCommand(const std::string& recipient) {
+    return "RCPT TO:<" + recipient + ">\r\n";
 }
 
 std::string LocalHeloName(const std::string& addressLiteral) {
@@ -162,6 +188,8 @@ CResult CSmtpSession::ResultOf(int code) const {
         sentence = kind == ErrorKind::Refused ? "The SMTP server refused:" : SocketErrorText(code);
     CResult result = CResult::Failure(kind, code, std::move(sentence), std::move(reply));
     result.RecipientRefused = RefusedRecipient;
+    if (code == SocketError::CertificateRejected)
+        result.RefusedCertificate = RefusedCertificate;
     return result;
 }
 
@@ -243,6 +271,8 @@ CResult CSmtpSession::Connect(const std::string& host) {
 int CSmtpSession::ConnectSteps(const std::string& host) {
     Close();
     FailureSentence.clear();
+    Notices.clear();
+    RefusedCertificate.clear();
     Host = host;
     DeadError = 0;
     Capabilities = {};
@@ -271,12 +301,8 @@ int CSmtpSession::ConnectSteps(const std::string& host) {
     HeloName = LocalHeloName(Connection->LocalAddressLiteral());
 
     if (Options.Security == "tls") {
-        result = Connection->StartTls(host, Options.ExtraCaFile, Options.CommandTimeoutMs);
-        if (result) {
-            Explain("The secure connection to " + host +
-                    " could not be made: " + Connection->TlsFailureDetail());
-            return Fail(result);
-        }
+        if ((result = SecureConnection()))
+            return result;
     }
 
     CSmtpReply greeting;
@@ -298,9 +324,39 @@ int CSmtpSession::ConnectSteps(const std::string& host) {
             return SocketError::TlsNotOffered;
         }
     }
+    if (!Connection->IsTls() && Options.Security == "auto")
+        Notices.push_back("The SMTP server " + host +
+                          " offers no encryption: the mail goes unencrypted.");
     if (!Options.User.empty() && (result = Authenticate()))
         return result;
     Ready = true;
+    return 0;
+}
+
+// TLS over the connection, judged by the security mode: verified, or with a login or a mode
+// that asks for TLS, refused; without a login under "auto", taken unverified and said once.
+int CSmtpSession::SecureConnection() {
+    CTlsPolicy policy;
+    policy.ExtraCaFile = Options.ExtraCaFile;
+    policy.TrustedFingerprint = Options.TrustedFingerprint;
+    const bool opportunistic = Options.Security == "auto" && Options.User.empty();
+    policy.Mode = opportunistic ? CTlsPolicy::Verify::Opportunistic : CTlsPolicy::Verify::Required;
+    if (int result = Connection->StartTls(Host, policy, Options.CommandTimeoutMs)) {
+        RefusedCertificate = Connection->PeerFingerprint();
+        Explain("The secure connection to " + Host +
+                " could not be made: " + Connection->TlsFailureDetail() +
+                (RefusedCertificate.empty()
+                     ? std::string()
+                     : ". The server's certificate has the SHA-256 fingerprint " +
+                           RefusedCertificate + "."));
+        return Fail(result);
+    }
+    if (!Connection->PeerVerified())
+        Notices.push_back("The certificate of " + Host + " could not be verified (" +
+                          Connection->TlsFailureDetail() +
+                          "); the mail goes encrypted all the same, as no password is sent. "
+                          "SHA-256 fingerprint: " +
+                          Connection->PeerFingerprint() + ".");
     return 0;
 }
 
@@ -346,12 +402,9 @@ int CSmtpSession::UpgradeToTls() {
                 "closed.");
         return Fail(SocketError::ProtocolError);
     }
-    int result = Connection->StartTls(Host, Options.ExtraCaFile, Options.CommandTimeoutMs);
-    if (result) {
-        Explain("The secure connection to " + Host +
-                " could not be made: " + Connection->TlsFailureDetail());
-        return Fail(result);
-    }
+    int result = SecureConnection();
+    if (result)
+        return result;
     // Nothing learnt before the handshake counts after it.
     Capabilities = {};
     if ((result = Exchange("EHLO " + HeloName + "\r\n", Options.CommandTimeoutMs, reply, "EHLO")))
@@ -364,20 +417,55 @@ int CSmtpSession::UpgradeToTls() {
     return 0;
 }
 
+std::string CSmtpSession::ChooseLoginMechanism() const {
+    if (Options.Auth.empty() || Options.Auth == "auto") {
+        if (Capabilities.OffersAuth("PLAIN"))
+            return "PLAIN";
+        return Capabilities.OffersAuth("LOGIN") ? "LOGIN" : "";
+    }
+    std::string named = Options.Auth;
+    for (char& c : named)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return Capabilities.OffersAuth(named) ? named : "";
+}
+
+// One AUTH exchange with an initial response; the command, which holds the secret, is wiped.
+int CSmtpSession::ExchangeSecret(const std::string& mechanism, std::string response,
+                                 CSmtpReply& reply) {
+    std::string command = "AUTH " + mechanism + " " + Base64(response) + "\r\n";
+    Wipe(response);
+    const int result = Exchange(command, Options.CommandTimeoutMs, reply, "the login");
+    Wipe(command);
+    return result;
+}
+
+// A refused OAuth token comes back as a 334 with the reason in base64 JSON; the client ends the
+// exchange, and the server's final reply says it failed.
+int CSmtpSession::EndRefusedOAuth(const std::string& mechanism, CSmtpReply& reply) {
+    std::string detail;
+    if (!reply.Lines.empty())
+        detail = PrintableText(Base64Decode(reply.Lines.front()));
+    const std::string answer =
+        mechanism == "OAUTHBEARER" ? Base64(kOAuthBearerAbort) + "\r\n" : std::string("\r\n");
+    if (int result = Exchange(answer, Options.CommandTimeoutMs, reply, "the login"))
+        return result;
+    Explain("The SMTP server refused the access token" +
+            (detail.empty() ? std::string(":") : " (" + detail + "):"));
+    return 0;
+}
+
 int CSmtpSession::Authenticate() {
     if (!Connection->IsTls() && !Connection->PeerIsLoopback()) {
         Explain(kNoSecureLogin);
         return SocketError::InsecureLogin;
     }
+    const std::string mechanism = ChooseLoginMechanism();
     CSmtpReply reply;
     int result = 0;
-    if (Capabilities.OffersAuth("PLAIN")) {
-        std::string credentials = std::string(1, '\0') + Options.User + '\0' + Options.Password;
-        std::string command = "AUTH PLAIN " + Base64(credentials) + "\r\n";
-        result = Exchange(command, Options.CommandTimeoutMs, reply, "the login");
-        Wipe(command);
-        Wipe(credentials);
-    } else if (Capabilities.OffersAuth("LOGIN")) {
+    if (mechanism == "PLAIN") {
+        result = ExchangeSecret(
+            mechanism, std::string(1, '\0') + Options.User + '\0' + Options.Password, reply);
+    } else if (mechanism == "LOGIN") {
         result = Exchange("AUTH LOGIN\r\n", Options.CommandTimeoutMs, reply, "the login");
         if (!result && reply.Code == 334)
             result = Exchange(Base64(Options.User) + "\r\n", Options.CommandTimeoutMs, reply,
@@ -387,16 +475,29 @@ int CSmtpSession::Authenticate() {
             result = Exchange(command, Options.CommandTimeoutMs, reply, "the login");
             Wipe(command);
         }
-    } else {
+    } else if (mechanism == "XOAUTH2" || mechanism == "OAUTHBEARER") {
+        result = ExchangeSecret(
+            mechanism,
+            mechanism == "XOAUTH2"
+                ? XOAuth2Response(Options.User, Options.Password)
+                : OAuthBearerResponse(Options.User, Host, Options.Port, Options.Password),
+            reply);
+        if (!result && reply.Code == 334)
+            result = EndRefusedOAuth(mechanism, reply);
+    } else if (Options.Auth.empty() || Options.Auth == "auto") {
         Explain(
             "The SMTP server offers no login method that Tavrolin supports (PLAIN or "
             "LOGIN).");
+        return SocketError::LoginNotSupported;
+    } else {
+        Explain("The SMTP server does not offer the login method " + Options.Auth + " (SMTPAuth).");
         return SocketError::LoginNotSupported;
     }
     if (result)
         return result;
     if (reply.Code != 235) {
-        Explain("The SMTP server refused the login:");
+        if (FailureSentence.empty())
+            Explain("The SMTP server refused the login:");
         FailureReply = reply;
         return reply.Code == 421 ? Fail(421) : reply.Code;
     }
@@ -412,41 +513,82 @@ int CSmtpSession::ResetTransaction() {
     return reply.Code == 421 ? Fail(421) : 0;
 }
 
-// Lock step: MAIL, RCPT and DATA, each sent once the one before was accepted; 0 when the
-// server waits for the text.
-int CSmtpSession::ExchangeEnvelope(const CEnvelope& envelope) {
-    CSmtpReply reply;
-    const struct {
+// The replies to MAIL, each RCPT and DATA, in order; 0 when the server waits for the text. In
+// lock step each command goes out only after the one before it was accepted; when
+// alreadySent, MAIL and the RCPTs went out as one group (with DATA when there is one
+// recipient) and every reply is read.
+int CSmtpSession::ExchangeEnvelope(const CEnvelope& envelope, bool alreadySent) {
+    struct CStep {
         const std::string* Command;
         int TimeoutMs;
         int ExpectedClass;
+        bool Sent;
         const char* Awaited;
-    } steps[] = {{&envelope.Mail, Options.MailTimeoutMs, 2, "MAIL FROM"},
-                 {&envelope.Rcpt, Options.RcptTimeoutMs, 2, "RCPT TO"},
-                 {nullptr, Options.DataInitiationTimeoutMs, 3, "DATA"}};
+        CSmtpReply Reply;
+    };
     static const std::string kData = "DATA\r\n";
-    for (const auto& step : steps) {
-        if (int result =
-                Exchange(step.Command ? *step.Command : kData, step.TimeoutMs, reply, step.Awaited))
-            return result;
-        if (int result = CheckReply(reply, step.ExpectedClass)) {
-            RefusedRecipient = step.Command == &envelope.Rcpt && reply.IsPermanentFailure();
-            if (!DeadError)
-                ResetTransaction();
-            return result;
+    std::vector<CStep> steps;
+    steps.push_back({&envelope.Mail, Options.MailTimeoutMs, 2, alreadySent, "MAIL FROM", {}});
+    for (const std::string& rcpt : envelope.Rcpts)
+        steps.push_back({&rcpt, Options.RcptTimeoutMs, 2, alreadySent, "RCPT TO", {}});
+    steps.push_back({&kData,
+                     Options.DataInitiationTimeoutMs,
+                     3,
+                     alreadySent && envelope.DataInGroup,
+                     "DATA",
+                     {}});
+    bool refused = false;
+    for (CStep& step : steps) {
+        if (!step.Sent) {
+            // A refusal ends the envelope: what was not sent yet never is.
+            if (refused)
+                break;
+            if (int result = SendCommand(*step.Command, step.TimeoutMs))
+                return result;
         }
+        if (int result = ReadReply(step.Reply, step.TimeoutMs, step.Awaited))
+            return result;
+        if (step.Reply.Code == 421)
+            return CheckReply(step.Reply, 2);
+        refused = refused || step.Reply.Code / 100 != step.ExpectedClass;
     }
-    return 0;
+    // The first refusal decides; in lock step nothing after it was sent.
+    int result = CheckReply(steps.front().Reply, 2);
+    for (std::size_t i = 1; !result && i + 1 < steps.size(); ++i) {
+        if (!(result = CheckReply(steps[i].Reply, 2)))
+            continue;
+        if (i == 1)
+            RefusedRecipient = steps[i].Reply.IsPermanentFailure();
+        else
+            // A copy the server will not take: nobody gets the mail, and the run says why.
+            Explain("The SMTP server refused the copy recipient " + envelope.Recipients[i - 1] +
+                    ":");
+    }
+    const CSmtpReply& dataReply = steps.back().Reply;
+    if (!result && !(result = CheckReply(dataReply, 3)))
+        return 0;
+    if (dataReply.Code / 100 == 3) {
+        // The server took DATA although the envelope failed: end the empty message.
+        CSmtpReply ignored;
+        if (SendCommand(".\r\n", Options.DataBlockTimeoutMs) == 0)
+            ReadReply(ignored, Options.DataTerminationTimeoutMs, "the end of an empty message");
+    }
+    if (!DeadError)
+        ResetTransaction();
+    return result;
 }
 
 // Such an address would end the command line early and smuggle in another command.
-int CSmtpSession::CheckAddresses(const std::string& recipient, const std::string& sender) {
-    if (HoldsLineBreakOrNul(recipient)) {
+int CSmtpSession::CheckAddresses(const CMailItem& item) {
+    if (HoldsLineBreakOrNul(item.Recipient)) {
         RefusedRecipient = true;
         return SocketError::UnsafeAddress;
     }
-    if (HoldsLineBreakOrNul(sender))
+    if (HoldsLineBreakOrNul(item.Sender))
         return SocketError::UnsafeAddress;
+    for (const std::string& copy : item.CopyRecipients)
+        if (HoldsLineBreakOrNul(copy))
+            return SocketError::UnsafeAddress;
     return 0;
 }
 

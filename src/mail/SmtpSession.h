@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "mail/MailTransport.h"
 #include "mail/SmtpReply.h"
@@ -20,10 +21,16 @@ struct CSmtpOptions {
     // when the server offers it; "none": never TLS.
     std::string Security = "auto";
     std::string User;      // empty: no AUTH
-    std::string Password;  // never logged, shown or written anywhere
+    std::string Password;  // or the OAuth access token; never logged, shown or written anywhere
+    // auto: PLAIN, else LOGIN, as the server offers; plain, login, xoauth2, oauthbearer: that
+    // mechanism, which the server must offer.
+    std::string Auth = "auto";
     // A PEM file of further CA certificates trusted beside the system's store (a private CA,
     // or a test's throw-away one). Empty: the system's store only.
     std::string ExtraCaFile;
+    // The SHA-256 fingerprint of a certificate the user trusts for this server, also when it
+    // cannot be verified (a self-signed one). Empty: none.
+    std::string TrustedFingerprint;
     int ConnectTimeoutMs = 60 * 1000;
     int GreetingTimeoutMs = 5 * 60 * 1000;
     int CommandTimeoutMs = 5 * 60 * 1000;  // EHLO, STARTTLS and the TLS handshake, AUTH, RSET, QUIT
@@ -38,10 +45,10 @@ struct CSmtpOptions {
 };
 
 // The SMTP client of a send run: one connection, greeted once, any number of messages, each
-// with exactly one recipient. It shows nothing: every failure comes back as a result whose
-// number is a socket-layer number (platform/SocketErrors.h) or the code of the server's
-// refusing reply, with a sentence and the server's reply text. Every reply is matched to the
-// command it answers, in the order the commands went out.
+// with its recipient and any copy recipients (Cc, Bcc) in one envelope. It shows nothing: every
+// failure comes back as a result whose number is a socket-layer number (platform/SocketErrors.h) or
+// the code of the server's refusing reply, with a sentence and the server's reply text. Every
+// reply is matched to the command it answers, in the order the commands went out.
 class CSmtpSession : public IMailTransport {
 public:
     explicit CSmtpSession(CSmtpOptions options);
@@ -51,6 +58,7 @@ public:
 
     CResult Connect(const std::string& host) override;
     bool Supports8BitMime() const override { return Capabilities.EightBitMime; }
+    unsigned long long MaxMessageSize() const override { return Capabilities.MaxSize; }
     // 1 lock step; 2 with PIPELINING; Options.ChunkingWindow with PIPELINING and CHUNKING.
     int PipelineDepth() const override;
     void Submit(const CMailItem& item) override;
@@ -68,12 +76,19 @@ public:
     // True after Connect when messages go as BDAT chunks (PIPELINING and CHUNKING offered).
     bool UsesChunking() const { return Ready && Capabilities.Pipelining && Capabilities.Chunking; }
 
+    std::vector<std::string> TakeNotices() override { return std::move(Notices); }
+
     // The last reply that made a call fail, for messages and tests.
     const CSmtpReply& LastFailureReply() const { return FailureReply; }
 
 private:
     struct CEnvelope {
-        std::string Mail, Rcpt;
+        std::string Mail;
+        std::vector<std::string> Rcpts;       // one RCPT TO line per recipient, To first
+        std::vector<std::string> Recipients;  // their addresses
+        // Pipelined: DATA went with the group. Not with copy recipients: had one been
+        // refused, the text would reach the others empty.
+        bool DataInGroup = false;
     };
     // What a reply answers.
     enum class Answer { Reset, Mail, Rcpt, Data, Text };
@@ -81,17 +96,21 @@ private:
     struct CInFlight {
         std::uint64_t Serial = 0;
         CEnvelope Envelope;
-        std::string Block;         // what goes after its 354, until it is written
+        // What goes once its envelope is answered: after the 354, or as its BDAT chunk
+        // (with copy recipients, only when every recipient was taken).
+        std::string Block;
         bool TextWritten = false;  // the text (or the BDAT chunk) went out, whole or in part
-        bool TextAwaited = false;  // its 354 came: the text may go
-        bool Chunked = false;      // it went as one BDAT transaction
-        CSmtpReply Mail, Rcpt, Data;
+        bool TextAwaited = false;  // the text may go: its 354 came, or its recipients were taken
+        bool Chunked = false;      // it goes as one BDAT transaction
+        CSmtpReply Mail, Data;
+        std::vector<CSmtpReply> Rcpts;  // one per recipient, To first
         bool Settled = false;
         CMailOutcome Outcome;
     };
     struct CAwaited {
         Answer What;
         std::uint64_t Serial;
+        std::size_t Recipient = 0;  // Rcpt: which one
     };
 
     int Fail(int error);
@@ -102,11 +121,15 @@ private:
                  std::string_view awaited);
     int CheckReply(const CSmtpReply& reply, int expectedClass);
     int ConnectSteps(const std::string& host);
+    int SecureConnection();
     int Greet();
     int UpgradeToTls();
     int Authenticate();
-    int ExchangeEnvelope(const CEnvelope& envelope);
-    int CheckAddresses(const std::string& recipient, const std::string& sender);
+    std::string ChooseLoginMechanism() const;
+    int ExchangeSecret(const std::string& mechanism, std::string response, CSmtpReply& reply);
+    int EndRefusedOAuth(const std::string& mechanism, CSmtpReply& reply);
+    int ExchangeEnvelope(const CEnvelope& envelope, bool alreadySent);
+    int CheckAddresses(const CMailItem& item);
     int ResetTransaction();
     // Keeps the sentence that explains the failure being returned.
     void Explain(const std::string& text) { FailureSentence = text; }
@@ -114,11 +137,18 @@ private:
 
     // The pipeline (SmtpSessionPipeline.cpp).
     CInFlight* Find(std::uint64_t serial);
-    void Settle(CInFlight& mail, int code, const CSmtpReply* reply, bool refusedRecipient = false);
+    void Settle(CInFlight& mail, int code, const CSmtpReply* reply, bool refusedRecipient = false,
+                const std::string& sentence = {});
+    void SettleRefusedEnvelope(CInFlight& mail, const CSmtpReply& failing, bool refusedRecipient);
     void WriteGroup(const std::string& group, int timeoutMs);
     bool ReadAwaited();
     void ApplyReply(const CAwaited& awaited, const CSmtpReply& reply);
     void EnvelopeAnswered(CInFlight& mail);
+    // Which reply of the envelope refused it (null: none), and whether that makes the record
+    // a bad address.
+    const CSmtpReply* EnvelopeRefusal(CInFlight& mail, bool& refusedRecipient);
+    void RecipientsAnswered(CInFlight& mail);
+    void WriteHeldText(CInFlight& mail);
     void TransactionAnswered(CInFlight& mail, const CSmtpReply& reply);
     void TextAnswered(CInFlight& mail, const CSmtpReply& reply);
     void SettleInLockStep(CInFlight& mail);
@@ -137,6 +167,8 @@ private:
     bool RefusedRecipient = false;
     CSmtpReply FailureReply;
     std::string FailureSentence;
+    std::vector<std::string> Notices;  // said once after Connect: unverified TLS, no TLS
+    std::string RefusedCertificate;
 
     std::deque<CInFlight> InFlight;  // oldest first
     std::deque<CAwaited> Awaited;    // replies due, in the order their commands went out
@@ -153,8 +185,8 @@ void AppendDataBlock(std::string_view text, std::string& out);
 // The text as one BDAT chunk: every line end CR LF, a CR LF added when the text does not end
 // with one; no dot-stuffing and no end mark.
 std::string EncodeChunk(std::string_view text);
-// The envelope as one group: MAIL FROM (with BODY=8BITMIME when asked), RCPT TO, DATA.
-std::string EnvelopeGroup(const std::string& recipient, const std::string& sender, bool eightBit);
+// The RCPT TO command line for one address.
+std::string RcptCommand(const std::string& recipient);
 // The MAIL FROM command line alone.
 std::string MailFromCommand(const std::string& sender, bool eightBit);
 // The name for EHLO: the local host's fully qualified name, else the address literal given.

@@ -54,8 +54,8 @@ CSmtpSession::CInFlight* CSmtpSession::Find(std::uint64_t serial) {
     return offset < InFlight.size() ? &InFlight[offset] : nullptr;
 }
 
-void CSmtpSession::Settle(CInFlight& mail, int code, const CSmtpReply* reply,
-                          bool refusedRecipient) {
+void CSmtpSession::Settle(CInFlight& mail, int code, const CSmtpReply* reply, bool refusedRecipient,
+                          const std::string& sentence) {
     mail.Settled = true;
     mail.Block.clear();
     if (code == 0) {
@@ -64,7 +64,7 @@ void CSmtpSession::Settle(CInFlight& mail, int code, const CSmtpReply* reply,
     }
     if (reply) {
         FailureReply = *reply;
-        FailureSentence.clear();
+        FailureSentence = sentence;
     }
     CResult result = ResultOf(code);
     result.ServerReply = reply ? reply->Text() : std::string();
@@ -100,19 +100,38 @@ void CSmtpSession::Submit(const CMailItem& item) {
         return;
     }
     // An unusable address gets no envelope; what is in flight goes on.
-    if (int unsafe = CheckAddresses(item.Recipient, item.Sender)) {
+    if (int unsafe = CheckAddresses(item)) {
         Settle(mail, unsafe, nullptr, RefusedRecipient);
         return;
     }
     const bool eightBit = Capabilities.EightBitMime && HoldsEightBitBytes(item.Text);
-    mail.Envelope = {MailFromCommand(item.Sender, eightBit),
-                     "RCPT TO:<" + item.Recipient + ">\r\n"};
+    mail.Envelope.Mail = MailFromCommand(item.Sender, eightBit);
+    mail.Envelope.Recipients.push_back(item.Recipient);
+    mail.Envelope.Recipients.insert(mail.Envelope.Recipients.end(), item.CopyRecipients.begin(),
+                                    item.CopyRecipients.end());
+    for (const std::string& recipient : mail.Envelope.Recipients)
+        mail.Envelope.Rcpts.push_back(RcptCommand(recipient));
+    mail.Rcpts.resize(mail.Envelope.Rcpts.size());
+    // Had a copy recipient been refused, the text would reach the others all the same: with
+    // copies the text waits for every recipient's reply.
+    mail.Envelope.DataInGroup = item.CopyRecipients.empty();
     if (!Capabilities.Pipelining) {
         mail.Block = EncodeDataBlock(item.Text);
         return;
     }
 
     if (UsesChunking()) {
+        // A chunk held back for its recipients' replies goes before anything of this one.
+        for (CInFlight& held : InFlight) {
+            if (&held == &mail || !held.Chunked || held.TextWritten)
+                continue;
+            while (!held.Settled && !held.TextAwaited && !Awaited.empty() && ReadAwaited()) {
+            }
+            if (!held.Settled && held.TextAwaited)
+                WriteHeldText(held);
+        }
+        if (mail.Settled)
+            return;
         const std::string chunk = EncodeChunk(item.Text);
         std::string group;
         // A refused transaction can never leave its recipients to the next one.
@@ -120,19 +139,27 @@ void CSmtpSession::Submit(const CMailItem& item) {
             group = "RSET\r\n";
             Awaited.push_back({Answer::Reset, mail.Serial});
         }
-        group += mail.Envelope.Mail + mail.Envelope.Rcpt + "BDAT " + std::to_string(chunk.size()) +
-                 " LAST\r\n";
-        group += chunk;
+        group += mail.Envelope.Mail;
         Awaited.push_back({Answer::Mail, mail.Serial});
-        Awaited.push_back({Answer::Rcpt, mail.Serial});
-        Awaited.push_back({Answer::Text, mail.Serial});
+        for (std::size_t i = 0; i < mail.Envelope.Rcpts.size(); ++i) {
+            group += mail.Envelope.Rcpts[i];
+            Awaited.push_back({Answer::Rcpt, mail.Serial, i});
+        }
+        std::string bdat = "BDAT " + std::to_string(chunk.size()) + " LAST\r\n";
+        bdat += chunk;
+        if (mail.Envelope.DataInGroup) {
+            group += bdat;
+            Awaited.push_back({Answer::Text, mail.Serial});
+        } else {
+            mail.Block = std::move(bdat);
+        }
         mail.Chunked = true;
         TransactionSent = true;
         // Cut off half-way, the stream would leave every earlier transaction's fate unknown.
         CUncancellableScope whole;
         WriteGroup(group, Options.DataBlockTimeoutMs);
         // A chunk ends its write: only a write that finished can have delivered it.
-        mail.TextWritten = !mail.Settled;
+        mail.TextWritten = mail.Envelope.DataInGroup && !mail.Settled;
         return;
     }
 
@@ -152,17 +179,29 @@ void CSmtpSession::Submit(const CMailItem& item) {
         Awaited.push_back({Answer::Text, leading->Serial});
     }
     group += mail.Envelope.Mail;
-    group += mail.Envelope.Rcpt;
-    group += "DATA\r\n";
     Awaited.push_back({Answer::Mail, mail.Serial});
-    Awaited.push_back({Answer::Rcpt, mail.Serial});
-    Awaited.push_back({Answer::Data, mail.Serial});
+    for (std::size_t i = 0; i < mail.Envelope.Rcpts.size(); ++i) {
+        group += mail.Envelope.Rcpts[i];
+        Awaited.push_back({Answer::Rcpt, mail.Serial, i});
+    }
+    if (mail.Envelope.DataInGroup) {
+        group += "DATA\r\n";
+        Awaited.push_back({Answer::Data, mail.Serial});
+    }
     WriteGroup(group, leading ? Options.DataBlockTimeoutMs : Options.MailTimeoutMs);
     // Encoded while the group travels.
     if (!mail.Settled) {
         mail.Block.reserve(item.Text.size() + item.Text.size() / 32 + kEnvelopeRoom);
         AppendDataBlock(item.Text, mail.Block);
     }
+}
+
+void CSmtpSession::WriteHeldText(CInFlight& mail) {
+    Awaited.push_back({Answer::Text, mail.Serial});
+    const std::string block = std::exchange(mail.Block, {});
+    CUncancellableScope whole;
+    WriteGroup(block, Options.DataBlockTimeoutMs);
+    mail.TextWritten = !mail.Settled;
 }
 
 // Reads the next reply due; false when the connection failed and every message was settled.
@@ -228,7 +267,10 @@ bool CSmtpSession::ReadAwaited() {
             mail->Mail = reply;
             break;
         case Answer::Rcpt:
-            mail->Rcpt = reply;
+            if (awaited.Recipient < mail->Rcpts.size())
+                mail->Rcpts[awaited.Recipient] = reply;
+            if (awaited.Recipient + 1 == mail->Rcpts.size() && !mail->Envelope.DataInGroup)
+                RecipientsAnswered(*mail);
             break;
         case Answer::Data:
             mail->Data = reply;
@@ -244,19 +286,33 @@ bool CSmtpSession::ReadAwaited() {
     return !DeadError;
 }
 
-// MAIL, RCPT and DATA of a pipelined envelope are answered: the text may go, or the message
-// is settled and the transaction cleared.
+const CSmtpReply* CSmtpSession::EnvelopeRefusal(CInFlight& mail, bool& refusedRecipient) {
+    refusedRecipient = false;
+    FailureSentence.clear();
+    if (!IsPositive(mail.Mail, 2))
+        return &mail.Mail;
+    for (std::size_t i = 0; i < mail.Rcpts.size(); ++i) {
+        if (IsPositive(mail.Rcpts[i], 2))
+            continue;
+        if (i == 0)
+            refusedRecipient = mail.Rcpts[i].IsPermanentFailure();
+        return &mail.Rcpts[i];
+    }
+    return nullptr;
+}
+
+// MAIL, each RCPT and DATA of a pipelined envelope are answered: the text may go, or the
+// message is settled and the transaction cleared.
 void CSmtpSession::EnvelopeAnswered(CInFlight& mail) {
-    if (IsPositive(mail.Mail, 2) && IsPositive(mail.Rcpt, 2) && IsPositive(mail.Data, 3)) {
+    bool refusedRecipient = false;
+    const CSmtpReply* failing = EnvelopeRefusal(mail, refusedRecipient);
+    if (!failing && IsPositive(mail.Data, 3)) {
         mail.TextAwaited = true;
         return;
     }
-    const CSmtpReply* failing = &mail.Data;
-    if (!IsPositive(mail.Mail, 2))
-        failing = &mail.Mail;
-    else if (!IsPositive(mail.Rcpt, 2))
-        failing = &mail.Rcpt;
-    Settle(mail, failing->Code, failing, failing == &mail.Rcpt && mail.Rcpt.IsPermanentFailure());
+    if (!failing)
+        failing = &mail.Data;
+    SettleRefusedEnvelope(mail, *failing, refusedRecipient);
     // Nothing else is due now: the pending text was answered before this envelope.
     if (!Awaited.empty())
         return;
@@ -268,6 +324,36 @@ void CSmtpSession::EnvelopeAnswered(CInFlight& mail) {
     }
     if (!DeadError)
         ResetTransaction();
+}
+
+// The last RCPT of an envelope with copy recipients is answered: only when every recipient
+// was taken may its DATA or its chunk go.
+void CSmtpSession::RecipientsAnswered(CInFlight& mail) {
+    bool refusedRecipient = false;
+    if (const CSmtpReply* failing = EnvelopeRefusal(mail, refusedRecipient)) {
+        SettleRefusedEnvelope(mail, *failing, refusedRecipient);
+        // The next transaction's RSET clears a refused chunked one.
+        if (!mail.Chunked && Awaited.empty() && !DeadError)
+            ResetTransaction();
+        return;
+    }
+    if (mail.Chunked) {
+        mail.TextAwaited = true;
+        return;
+    }
+    Awaited.push_back({Answer::Data, mail.Serial});
+    WriteGroup("DATA\r\n", Options.DataInitiationTimeoutMs);
+}
+
+void CSmtpSession::SettleRefusedEnvelope(CInFlight& mail, const CSmtpReply& failing,
+                                         bool refusedRecipient) {
+    std::string sentence;
+    for (std::size_t i = 1; i < mail.Rcpts.size(); ++i)
+        if (&failing == &mail.Rcpts[i])
+            // A copy the server will not take: nobody gets the mail, and the run says why.
+            sentence =
+                "The SMTP server refused the copy recipient " + mail.Envelope.Recipients[i] + ":";
+    Settle(mail, failing.Code, &failing, refusedRecipient, sentence);
 }
 
 void CSmtpSession::TextAnswered(CInFlight& mail, const CSmtpReply& reply) {
@@ -285,10 +371,9 @@ void CSmtpSession::TextAnswered(CInFlight& mail, const CSmtpReply& reply) {
 }
 
 void CSmtpSession::TransactionAnswered(CInFlight& mail, const CSmtpReply& reply) {
-    if (!IsPositive(mail.Mail, 2))
-        Settle(mail, mail.Mail.Code, &mail.Mail);
-    else if (!IsPositive(mail.Rcpt, 2))
-        Settle(mail, mail.Rcpt.Code, &mail.Rcpt, mail.Rcpt.IsPermanentFailure());
+    bool refusedRecipient = false;
+    if (const CSmtpReply* failing = EnvelopeRefusal(mail, refusedRecipient))
+        SettleRefusedEnvelope(mail, *failing, refusedRecipient);
     else if (!IsPositive(reply, 2))
         Settle(mail, reply.Code, &reply);
     else
@@ -299,7 +384,7 @@ void CSmtpSession::SettleInLockStep(CInFlight& mail) {
     FailureReply = {};
     FailureSentence.clear();
     RefusedRecipient = false;
-    int result = ExchangeEnvelope(mail.Envelope);
+    int result = ExchangeEnvelope(mail.Envelope, false);
     if (!result)
         result = SendCommand(mail.Block, Options.DataBlockTimeoutMs);
     bool textWent = false;
@@ -328,6 +413,8 @@ CMailOutcome CSmtpSession::SettleOldest() {
             ReadAwaited();
         } else if (!Capabilities.Pipelining) {
             SettleInLockStep(oldest);
+        } else if (oldest.Chunked && oldest.TextAwaited && !oldest.TextWritten) {
+            WriteHeldText(oldest);
         } else if (oldest.TextAwaited && !oldest.TextWritten) {
             // Nothing follows it: its text goes alone.
             Awaited.push_back({Answer::Text, oldest.Serial});

@@ -2,6 +2,7 @@
 #include "project/TavrolinDoc.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -79,6 +80,10 @@ void CTavrolinDoc::ClearProject() {
     MessageRead = FileReadError::None;
     MessageEdited = false;
     AttachmentFolder.clear();
+    ListStamp = {};
+    ListChanged = false;
+    StatusFileShort = false;
+    MessageOpts = {};
     SelectedCount = 0;
 }
 
@@ -130,10 +135,20 @@ bool CTavrolinDoc::OpenProject(const std::string& path) {
     ResumeAt = project.GetInt(kSection, "LastIndexSent", 0);
     AttachmentFolder = project.GetString(kMessageSection, "AttachmentFolder", "");
 
+    ListStamp = {};
+    if (const std::string hash = project.GetString("List", "Sha256", ""); !hash.empty()) {
+        ListStamp.Sha256 = hash;
+        ListStamp.Size = std::strtoull(project.GetString("List", "Size", "0").c_str(), nullptr, 10);
+        ListStamp.ModifiedNs =
+            std::strtoll(project.GetString("List", "Modified", "0").c_str(), nullptr, 10);
+    }
+    MessageOpts = ReadMessageOptions(project);
+
     // A missing message, status or list file leaves that part empty.
     ReadMessageFile();
     ReadStatusFile();
     LoadProjectList();
+    SayWhatNoLongerFits();
 
     RefreshViews();
     if (Window) {
@@ -144,7 +159,30 @@ bool CTavrolinDoc::OpenProject(const std::string& path) {
     return true;
 }
 
+// The statuses and selection are kept per record by place: said when they may no longer
+// belong to the records, or are gone.
+void CTavrolinDoc::SayWhatNoLongerFits() {
+    const bool statusesWritten = !ListStamp.Empty() || ResumeAt > 0;
+    if (StatusFileShort && statusesWritten)
+        ShowMessage("The status file " + ResolvePath(StatusPath) +
+                    " is missing or cut short: the selection and the statuses of the records "
+                    "it lacks are lost.");
+    const std::string list = ListFilePath();
+    CFileStamp now;
+    if (ListStamp.Empty() || list.empty() || !StampFile(list, now))
+        return;
+    ListChanged = now.Sha256 != ListStamp.Sha256;
+    if (ListChanged)
+        ShowMessage("The list file " + list +
+                    " has changed since the statuses were recorded: records may have moved, so "
+                    "the selection and the statuses may not belong to them any more. Select the "
+                    "records anew or clear the statuses; a run cannot continue where the last "
+                    "one stopped.");
+}
+
 bool CTavrolinDoc::SaveProject(const std::string& path) {
+    if (ReadOnly)
+        return false;
     // Paths kept relative to the old project folder are re-based on the new one; a save
     // that fails puts them back.
     const std::string oldPathName = PathName;
@@ -195,6 +233,7 @@ bool CTavrolinDoc::SaveProject(const std::string& path) {
     project.SetInt(kSection, "LastIndexSent", ResumeAt);
     if (!AttachmentFolder.empty())
         keysTaken &= project.SetString(kMessageSection, "AttachmentFolder", AttachmentFolder);
+    keysTaken &= WriteMessageOptions(project, MessageOpts);
     const bool projectWritten = keysTaken && project.Save();
 
     StoreMessageViews();
@@ -299,7 +338,7 @@ bool CTavrolinDoc::BeforeCloseFrame() {
 }
 
 bool CTavrolinDoc::PersistResumeIndex() {
-    if (PathName.empty())
+    if (PathName.empty() || ReadOnly)
         return true;
     return WriteProfileString(PathName, kSection, "LastIndexSent", std::to_string(ResumeAt));
 }

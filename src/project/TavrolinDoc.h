@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/FileContent.h"
+#include "platform/FileStamp.h"
 #include "project/DocumentViews.h"
 #include "project/MainWindow.h"
 #include "project/MessageTemplate.h"
@@ -61,6 +62,13 @@ public:
     // run, so a crash does not lose the run's progress. No-ops (true) without a project path.
     [[nodiscard]] bool PersistRecordFlag(int index);
     [[nodiscard]] bool PersistResumeIndex();
+    // Makes the status bytes written through so far reach the disk (fdatasync). True when
+    // there is nothing to sync.
+    [[nodiscard]] bool SyncStatusFile();
+    // A read-only document (a dry run's) changes in memory only: the status and resume-index
+    // writes succeed without writing, and SaveProject fails.
+    void SetReadOnly(bool readOnly) { ReadOnly = readOnly; }
+    bool IsReadOnly() const { return ReadOnly; }
 
     const std::string& GetMessageFile() const { return MessagePath; }
     void SetMessageFile(const std::string& path) { MessagePath = path; }
@@ -112,9 +120,15 @@ public:
     void ClearStatusFrom(int first);
     void UpdateSelectedCount(long count);  // negative: recount
     long GetSelectedCount() const { return SelectedCount; }
+    // Also records in the project file which list the statuses belong to.
     [[nodiscard]] bool WriteStatusFile();
     // WriteStatusFile, but a file that already holds the flags is only flushed to the disk.
     [[nodiscard]] bool WriteStatusFileIfChanged();
+    // True when the list file differs from the one the statuses were written for (section
+    // List of the project file), until the records are selected anew or the statuses cleared.
+    bool ListChangedSinceStatuses() const { return ListChanged; }
+    // The list file's path when the list is a file (not a data source), else "".
+    std::string ListFilePath() const;
     bool ReadStatusFile();
     int GetRecordStatus(int index) const;
     // The whole flag byte of record index (0 outside the status block).
@@ -151,6 +165,9 @@ public:
     // Why the message file could not be read when the project was opened, while the message
     // has not been typed or saved since; "" when the message stands. A run does not send then.
     std::string MessageFileProblem() const;
+    // Section "Message" of the project file (MessageOptions.h).
+    const CMessageOptions& GetMessageOptions() const { return MessageOpts; }
+    void SetMessageOptions(const CMessageOptions& options) { MessageOpts = options; }
     // The message as it stands now, with the fields it may name.
     CMessageTemplate MessageTemplate() const;
     // Hands "[[name]]" of field fieldNumber to every message view.
@@ -158,7 +175,10 @@ public:
 
 private:
     void ShowMessage(const std::string& text);
+    void SayWhatNoLongerFits();
     void ClosePersistFile();
+    // Section List of the project file: the list the statuses on disk belong to.
+    [[nodiscard]] bool RecordListStamp();
     // Loads the list (names only when namesOnly); tells the notices a load brings.
     bool LoadListFrom(const std::string& path, int type, bool namesOnly);
     // Loads the project's own list, telling the user when it cannot be read.
@@ -173,6 +193,9 @@ private:
     std::string StatusPath;
     std::string AttachmentFolder;
     int ResumeAt = 0;
+    CFileStamp ListStamp;  // the list the statuses belong to, as the project file recorded it
+    bool ListChanged = false;
+    bool StatusFileShort = false;  // missing or shorter than a whole status file when read
 
     std::unique_ptr<IListSource> List;
     std::string ListError;
@@ -189,6 +212,7 @@ private:
     std::string MessageBody;
     FileReadError MessageRead = FileReadError::None;  // of the last ReadMessageFile
     bool MessageEdited = false;                       // since then
+    CMessageOptions MessageOpts;
 
     // The status file kept open while a send run writes its records through, so each
     // record costs one write; closed whenever the file may be replaced. PersistPath is the
@@ -202,4 +226,5 @@ private:
     std::vector<IDocumentView*> AttachedViews;
     std::string PathName;
     bool Modified = false;
+    bool ReadOnly = false;
 };

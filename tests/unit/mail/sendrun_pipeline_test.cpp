@@ -22,12 +22,12 @@ class SendRunPipelineTest : public SendRunTest {
 protected:
     std::unique_ptr<CFakeSmtpServer> Server;
 
-    void StartServer(bool pipelining, bool chunking = false) {
+    void StartServer(bool pipelining, const std::string& extra = "") {
         CFakeSmtpServer::Config config;
         config.Extensions = pipelining ? std::vector<std::string>{"PIPELINING", "8BITMIME"}
                                        : std::vector<std::string>{"8BITMIME"};
-        if (chunking)
-            config.Extensions.push_back("CHUNKING");
+        if (!extra.empty())
+            config.Extensions.push_back(extra);
         Server = std::make_unique<CFakeSmtpServer>(config);
         Window.Config.SMTPServer = "127.0.0.1";
         Context.MakeTransport = [this](const CSettings&, const std::string&) {
@@ -247,6 +247,29 @@ TEST_F(SendRunPipelineTest, MissingAttachmentSendsNoEnvelopeForItsRecord) {
     EXPECT_EQ(Server->Commands().back(), "QUIT");
 }
 
+// A server's SIZE is known once connected: a run whose attachments it would refuse sends none.
+TEST_F(SendRunPipelineTest, MailLargerThanTheServersSizeSendsNothing) {
+    for (const auto& [size, refused] :
+         std::vector<std::pair<std::string, bool>>{{"SIZE 10000", true}, {"SIZE 1000000", false}}) {
+        SCOPED_TRACE(size);
+        StartServer(true, size);
+        OpenProject(kFour);
+        Dir.Write("big.bin", std::string(20000, 'x'));
+        Doc.SetAttachment(Dir.File("big.bin"));
+        const SendEnding ending = RunToEnd();
+        if (refused) {
+            EXPECT_EQ(ending, SendEnding::NotReady);
+            EXPECT_EQ(Server->CountOf("MAIL"), 0);
+            EXPECT_NE(Failure.Sentence.find("larger than the server takes (9 KB)"),
+                      std::string::npos)
+                << Failure.Sentence;
+        } else {
+            EXPECT_EQ(ending, SendEnding::Complete) << Failure.Describe();
+            EXPECT_EQ(Server->Messages().size(), 4u);
+        }
+    }
+}
+
 // Paced runs keep the lock-step dialogue: one envelope per read.
 TEST_F(SendRunPipelineTest, RateLimitedRunSendsEachMessageOnItsOwn) {
     StartServer(true);
@@ -262,7 +285,7 @@ TEST_F(SendRunPipelineTest, RateLimitedRunSendsEachMessageOnItsOwn) {
 // still settled by their own replies, so each status is exact, the resume index stops at the
 // refused record, and the run that continues sends only that one.
 TEST_F(SendRunPipelineTest, ChunkedRunSettlesTheMailsInFlightBehindARefusal) {
-    StartServer(true, true);
+    StartServer(true, "CHUNKING");
     Server->On("BDAT", 2, "554 5.7.1 Rejected\r\n");
     OpenProject(kFour);
     ASSERT_EQ(RunToEnd(), SendEnding::DeliveryFailed);
@@ -275,7 +298,7 @@ TEST_F(SendRunPipelineTest, ChunkedRunSettlesTheMailsInFlightBehindARefusal) {
     EXPECT_NE(Log().find("r1@example.com\tIndex=1\tStatus=554\n"), std::string::npos);
     EXPECT_NE(Log().find("r3@example.com\tIndex=3\tStatus=0\n"), std::string::npos);
 
-    StartServer(true, true);
+    StartServer(true, "CHUNKING");
     Prompt.Answers = {MessageAnswer::No};
     ASSERT_EQ(RunToEnd(), SendEnding::Complete);
     EXPECT_EQ(Server->Messages().size(), 1u);
@@ -287,7 +310,7 @@ TEST_F(SendRunPipelineTest, ChunkedRunSettlesTheMailsInFlightBehindARefusal) {
 // Pause while whole transactions stream: the ones that went are all settled by their
 // replies; the first record not handed over is the paused one.
 TEST_F(SendRunPipelineTest, PauseDuringAChunkedRunSettlesEveryTransactionThatWent) {
-    StartServer(true, true);
+    StartServer(true, "CHUNKING");
     Server->On("BDAT", 1, "", FakeAction::DelayedReply);
     std::vector<std::string> addresses;
     for (int i = 0; i < 40; ++i)

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "ParsedMail.h"
 #include "message/OutgoingMessage.h"
+#include "support/ParsedMail.h"
 
 namespace {
 
