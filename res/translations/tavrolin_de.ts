@@ -155,6 +155,14 @@
         <translation>Höchstens so viele Mails pro Minute; keine für unbegrenzt</translation>
     </message>
     <message>
+        <source>Connections:</source>
+        <translation>Verbindungen:</translation>
+    </message>
+    <message>
+        <source>How many connections a send run opens to the server at once</source>
+        <translation>Wie viele Verbindungen ein Versandlauf gleichzeitig zum Server öffnet</translation>
+    </message>
+    <message>
         <source>No secret service is running: the password is kept until the program ends.</source>
         <translation>Kein Schlüsseldienst läuft: Das Passwort wird bis zum Programmende aufbewahrt.</translation>
     </message>

@@ -26,6 +26,7 @@ struct CConfigOptions {
     std::string TrustCertificate;
     std::string CaFile;
     int RateLimit = 0;
+    int Connections = 1;
     int Log = 0;
     std::string Auth;
 };
@@ -49,7 +50,8 @@ void PrintSettings(const CSettings& s) {
               << "RateLimit=" << s.RateLimit << "\n"
               << "SMTPTrustedCertificate=" << s.SMTPTrustedCertificate << "\n"
               << "SMTPCAFile=" << s.SMTPCAFile << "\n"
-              << "SMTPAuth=" << s.SMTPAuth << std::endl;
+              << "SMTPAuth=" << s.SMTPAuth << "\n"
+              << "SMTPConnections=" << s.SMTPConnections << std::endl;
 }
 
 }  // namespace
@@ -93,6 +95,10 @@ void AddConfigCommand(CLI::App& app, int& exitCode) {
     CLI::Option* rateLimit =
         sub->add_option("--rate-limit", options->RateLimit, "Messages per minute, 0 for no limit")
             ->check(CLI::Range(0, 1000000));
+    CLI::Option* connections =
+        sub->add_option("--connections", options->Connections,
+                        "How many connections a send run opens to the server at once")
+            ->check(CLI::Range(1, kMaxSmtpConnections));
     CLI::Option* auth =
         sub->add_option("--auth", options->Auth,
                         "The login method: auto (PLAIN or LOGIN), plain, login, or OAuth 2 with "
@@ -128,6 +134,8 @@ void AddConfigCommand(CLI::App& app, int& exitCode) {
             settings.SMTPSecurity = options->Security;
         if (rateLimit->count())
             settings.RateLimit = options->RateLimit;
+        if (connections->count())
+            settings.SMTPConnections = options->Connections;
         if (log->count())
             settings.Log = options->Log;
         if (auth->count())

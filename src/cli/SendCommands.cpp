@@ -271,6 +271,8 @@ int RunSend(const CSendOptions& options) {
             return std::make_unique<COutboxTransport>(folder,
                                                       [&doc] { return doc.GetResumeIndex(); });
         };
+        // One folder, numbered in order.
+        context.Connections = 1;
         // Files need no login.
         runSettings.SMTPUser.clear();
     }

@@ -311,7 +311,8 @@ int CSendRun::PaceForRateLimit() {
 }
 
 int CSendRun::ConnectionCount() const {
-    return 1;
+    const int wanted = Context.Connections > 0 ? Context.Connections : Settings.SMTPConnections;
+    return std::clamp(wanted, 1, kMaxSmtpConnections);
 }
 
 bool CSendRun::Wait(std::chrono::milliseconds duration) const {

@@ -60,6 +60,8 @@ struct CSendRunContext {
     IStatusText* Status = nullptr;       // pane 1; null: the document's main window, if any
     IUserPrompt* Prompt = nullptr;       // questions and messages; null: the document's
     MailTransportFactory MakeTransport;  // empty: an SMTP session built from the settings
+    // How many channels the run opens with MakeTransport; 0: the settings' SMTPConnections.
+    int Connections = 0;
     std::string LogPath;                 // empty: SendLogPath()
     std::function<std::time_t()> Clock;  // log times; empty: the system clock
     // Rate-limit pacing: a monotonic clock and a wait that returns false when it was

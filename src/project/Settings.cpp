@@ -70,6 +70,9 @@ void LoadSettings(const std::string& settingsFile, CSettings& settings) {
     settings.SMTPCAFile = profile.GetString(kSettingsSection, "SMTPCAFile", defaults.SMTPCAFile);
     settings.SMTPAuth =
         KnownAuth(profile.GetString(kSettingsSection, "SMTPAuth", defaults.SMTPAuth));
+    settings.SMTPConnections =
+        std::clamp(profile.GetInt(kSettingsSection, "SMTPConnections", defaults.SMTPConnections), 1,
+                   kMaxSmtpConnections);
 }
 
 bool SaveSettings(const std::string& settingsFile, const CSettings& settings) {
@@ -93,6 +96,7 @@ bool SaveSettings(const std::string& settingsFile, const CSettings& settings) {
     setString("SMTPTrustedCertificate", settings.SMTPTrustedCertificate);
     setString("SMTPCAFile", settings.SMTPCAFile);
     setString("SMTPAuth", settings.SMTPAuth);
+    profile.SetInt(kSettingsSection, "SMTPConnections", settings.SMTPConnections);
     if (!EnsureParentDirectory(settingsFile))
         return false;
     return profile.Save() && allStored;

@@ -25,7 +25,12 @@ struct CSettings {
     // The login mechanism: auto (PLAIN, else LOGIN), plain, login, or the OAuth 2 ones
     // xoauth2 and oauthbearer, whose access token the password command prints each time.
     std::string SMTPAuth = "auto";
+    // How many connections a send run opens to the server, each pipelined (1 to
+    // kMaxSmtpConnections).
+    int SMTPConnections = 1;
 };
+
+inline constexpr int kMaxSmtpConnections = 16;
 
 // The login mechanisms SMTPAuth may name.
 inline constexpr const char* kSmtpAuthMechanisms[] = {"auto", "plain", "login", "xoauth2",

@@ -24,7 +24,7 @@ const struct {
     {"auto", QT_TRANSLATE_NOOP("CConfigureDlg", "auto")},
 };
 constexpr int kDialogWidth = 213;
-constexpr int kDialogHeight = 276;
+constexpr int kDialogHeight = 294;
 
 }  // namespace
 
@@ -70,7 +70,7 @@ void CConfigureDlg::BuildControls() {
     // Group boxes first, so the controls inside them are drawn over them.
     place(new QGroupBox(tr("Network"), this), 0, 4, 3, 159, 78);
     place(new QGroupBox(tr("Message"), this), 0, 3, 86, 160, 43);
-    place(new QGroupBox(tr("Mail Server"), this), 0, 3, 134, 206, 136);
+    place(new QGroupBox(tr("Mail Server"), this), 0, 3, 134, 206, 154);
 
     auto* ok = new QPushButton(tr("&OK"), this);
     ok->setDefault(true);
@@ -129,11 +129,17 @@ void CConfigureDlg::BuildControls() {
     RateLimitSpin->setSuffix(tr(" per minute"));
     place(RateLimitSpin, IdRateLimit, 88, 252, 80, 13);
     names(rate, RateLimitSpin, tr("At most this many mails a minute; none for no limit"));
+    QLabel* connections = label(tr("Connections:"), 9, 272, 68);
+    ConnectionsSpin = new QSpinBox(this);
+    ConnectionsSpin->setRange(1, kMaxSmtpConnections);
+    place(ConnectionsSpin, IdConnections, 88, 270, 40, 13);
+    names(connections, ConnectionsSpin,
+          tr("How many connections a send run opens to the server at once"));
 
     // The fields top to bottom, then the buttons of the right-hand column.
     SetTabOrder({RealNameEdit, ReturnAddressEdit, ServerEdit, LoggingCheck, PortSpin, SecurityCombo,
-                 UserEdit, PasswordEdit, RememberCheck, PasswordCommandEdit, RateLimitSpin, ok,
-                 cancel});
+                 UserEdit, PasswordEdit, RememberCheck, PasswordCommandEdit, RateLimitSpin,
+                 ConnectionsSpin, ok, cancel});
     RealNameEdit->setFocus();
     FitDialogToControls(this, QSize(du.X(kDialogWidth), du.Y(kDialogHeight)));
 }
@@ -150,6 +156,7 @@ void CConfigureDlg::LoadControls(const CSettings& settings) {
     UserEdit->setText(QString::fromStdString(settings.SMTPUser));
     PasswordCommandEdit->setText(QString::fromStdString(settings.SMTPPasswordCommand));
     RateLimitSpin->setValue(settings.RateLimit);
+    ConnectionsSpin->setValue(settings.SMTPConnections);
 }
 
 void CConfigureDlg::SetSecretServiceAvailable(bool available) {
@@ -175,6 +182,7 @@ void CConfigureDlg::Apply(CSettings& settings) {
     settings.SMTPUser = UserEdit->text().toStdString();
     settings.SMTPPasswordCommand = PasswordCommandEdit->text().toStdString();
     settings.RateLimit = RateLimitSpin->value();
+    settings.SMTPConnections = ConnectionsSpin->value();
 }
 
 std::string CConfigureDlg::Password() const {

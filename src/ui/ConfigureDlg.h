@@ -29,6 +29,7 @@ public:
         IdRememberPassword = 1044,
         IdPasswordCommand = 1045,
         IdRateLimit = 1046,
+        IdConnections = 1047,
         IdHelp = 57669,
     };
 
@@ -62,4 +63,5 @@ private:
     QCheckBox* RememberCheck = nullptr;
     QLineEdit* PasswordCommandEdit = nullptr;
     QSpinBox* RateLimitSpin = nullptr;
+    QSpinBox* ConnectionsSpin = nullptr;
 };

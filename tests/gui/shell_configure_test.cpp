@@ -36,6 +36,7 @@ CScriptedGuiServices::DialogScript FillConfigure(int button) {
         Type(dialog, CConfigureDlg::IdUser, "ada");
         Type(dialog, CConfigureDlg::IdPassword, "s3cret-pw");
         FindControlAs<QSpinBox>(&dialog, CConfigureDlg::IdRateLimit)->setValue(30);
+        FindControlAs<QSpinBox>(&dialog, CConfigureDlg::IdConnections)->setValue(4);
         return ClickAndResult(dialog, FindControlAs<QPushButton>(&dialog, button));
     };
 }
@@ -65,6 +66,7 @@ TEST_F(ConfigureTest, OkTakesEveryValueAndTheFileGetsThemAtClose) {
     EXPECT_EQ(s.SMTPSecurity, "starttls");
     EXPECT_EQ(s.SMTPUser, "ada");
     EXPECT_EQ(s.RateLimit, 30);
+    EXPECT_EQ(s.SMTPConnections, 4);
     EXPECT_EQ(Frame->SessionPassword(), "s3cret-pw") << "not remembered: kept for the session";
     const std::string file = SettingsFilePath();
     EXPECT_EQ(GetProfileString(file, "Settings", "RealName", ""), "Old Name");

@@ -64,7 +64,7 @@ TEST(KeyboardTest, DialogsOpenOnTheirFirstFieldAndTabAsLaidOut) {
     const Case cases[] = {
         {"Configure",
          [] { return std::make_unique<CConfigureDlg>(CSettings()); },
-         {1000, 1001, 1002, 1003, 1040, 1041, 1042, 1043, 1044, 1045, 1046, 1, 2}},
+         {1000, 1001, 1002, 1003, 1040, 1041, 1042, 1043, 1044, 1045, 1046, 1047, 1, 2}},
         {"List Query",
          [] {
              return std::make_unique<CListQueryDlg>(std::vector<std::string>{"A", "B"});

@@ -24,6 +24,7 @@ CSettings FilledSettings() {
     s.SMTPPasswordCommand = "pass show mail/ann";
     s.RateLimit = 30;
     s.SMTPAuth = "xoauth2";
+    s.SMTPConnections = 4;
     return s;
 }
 
@@ -40,6 +41,7 @@ void ExpectSameSettings(const CSettings& a, const CSettings& b) {
     EXPECT_EQ(a.SMTPPasswordCommand, b.SMTPPasswordCommand);
     EXPECT_EQ(a.RateLimit, b.RateLimit);
     EXPECT_EQ(a.SMTPAuth, b.SMTPAuth);
+    EXPECT_EQ(a.SMTPConnections, b.SMTPConnections);
 }
 
 TEST(SettingsTest, RoundTripKeepsEveryValue) {
@@ -66,11 +68,11 @@ TEST(SettingsTest, KeysWrittenInOrderEvenWhenEmpty) {
     CTempDir dir;
     const std::string path = dir.File("tavrolin.ini");
     ASSERT_TRUE(SaveSettings(path, CSettings{}));
-    EXPECT_EQ(
-        CTempDir::Read(path),
-        "[Settings]\nRealName=\nReturnAddress=\nSMTPServer=\nLog=0\nCurrentProjectIdx=-1\n"
-        "CurrentProjectFile=\nSMTPPort=25\nSMTPSecurity=auto\nSMTPUser=\n"
-        "SMTPPasswordCommand=\nRateLimit=0\nSMTPTrustedCertificate=\nSMTPCAFile=\nSMTPAuth=auto\n");
+    EXPECT_EQ(CTempDir::Read(path),
+              "[Settings]\nRealName=\nReturnAddress=\nSMTPServer=\nLog=0\nCurrentProjectIdx=-1\n"
+              "CurrentProjectFile=\nSMTPPort=25\nSMTPSecurity=auto\nSMTPUser=\n"
+              "SMTPPasswordCommand=\nRateLimit=0\nSMTPTrustedCertificate=\nSMTPCAFile=\nSMTPAuth="
+              "auto\nSMTPConnections=1\n");
 }
 
 TEST(SettingsTest, FileWithoutCurrentProjectIdxGetsMinusOneOnSave) {
@@ -122,6 +124,21 @@ TEST(SettingsTest, AuthValueReadsAsKnownMechanismOrAuto) {
         CSettings settings;
         LoadSettings(path, settings);
         EXPECT_EQ(settings.SMTPAuth, expected) << "stored " << stored;
+    }
+}
+
+TEST(SettingsTest, ConnectionsReadWithinOneToTheMost) {
+    const std::pair<const char*, int> cases[] = {
+        {"4", 4}, {"0", 1}, {"-3", 1}, {"16", kMaxSmtpConnections}, {"500", kMaxSmtpConnections},
+        {"", 1},
+    };
+    CTempDir dir;
+    for (const auto& [stored, expected] : cases) {
+        const std::string path =
+            dir.Write("tavrolin.ini", std::string("[Settings]\nSMTPConnections=") + stored + "\n");
+        CSettings settings;
+        LoadSettings(path, settings);
+        EXPECT_EQ(settings.SMTPConnections, expected) << "stored " << stored;
     }
 }
 
