@@ -136,12 +136,16 @@ bool CSendRun::SettleOne(CLane& lane, int& unrecorded) {
         }
         return true;
     }
-    // The connection ended without taking the mail: another one sends it.
+    // The server ended the session (421) or the connection broke, and the mail was not
+    // taken: another session sends it. A refusal of the mail itself stops the run, as it
+    // would over one connection.
+    const bool sessionLost = !lane.Transport->Usable() && !outcome.TextMayHaveGone &&
+                             (result.Number == 421 || result.Kind == ErrorKind::Network ||
+                              result.Kind == ErrorKind::Tls);
     const bool otherLane = std::any_of(Lanes.begin(), Lanes.end(), [&](const CLane& other) {
         return &other != &lane && other.Transport->Usable();
     });
-    if (!lane.Transport->Usable() && !outcome.TextMayHaveGone &&
-        result.Kind != ErrorKind::Cancelled && !PauseRequested && !Stopping && otherLane) {
+    if (sessionLost && !PauseRequested && !Stopping && otherLane) {
         const auto at = std::lower_bound(
             Ahead.begin(), Ahead.end(), plan.Index,
             [](const CRecordPlan& ahead, int index) { return ahead.Index < index; });
