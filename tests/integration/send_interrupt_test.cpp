@@ -4,6 +4,8 @@
 
 #include <signal.h>
 
+#include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -185,6 +187,93 @@ TEST_F(SendInterruptTest, ListThatChangesAfterOrDuringARunIsNotSentByPlace) {
         EXPECT_NE(status, StatusBadAddress);
     for (const std::string& recipient : RecipientsFrom(sent))
         EXPECT_NE(recipient, "x@example.com");
+}
+
+}  // namespace
+
+namespace {
+
+// Over several connections: what the server took, the statuses on disk say, whichever way the
+// run ends; the run that continues sends the rest.
+class SendInterruptConnectionsTest : public SendInterruptTest {
+protected:
+    static constexpr int kCount = 16;
+    std::vector<CSendProject::CRecord> Records;
+
+    void SetUp() override {
+        SendInterruptTest::SetUp();
+        for (int i = 0; i < kCount; ++i)
+            Records.push_back({"N" + std::to_string(i), "r" + std::to_string(i) + "@example.com"});
+        Project.Settings["SMTPConnections"] = "4";
+        Project.Write(Records, "Hi", "Hi [[First]]");
+    }
+    std::map<std::string, int> TimesReceived() const {
+        std::map<std::string, int> times;
+        for (const std::string& recipient : RecipientsFrom(0))
+            ++times[recipient];
+        return times;
+    }
+};
+
+TEST_F(SendInterruptConnectionsTest, CtrlCStopsEverySessionWithNothingLostOrSentTwice) {
+    CChildProcess process;
+    ASSERT_TRUE(Project.Start(process, {"send", Project.ProjectPath}));
+    ASSERT_TRUE(WaitUntil([&] { return Server.ReceivedCount() >= 2; }, seconds(30)));
+    process.Signal(SIGINT);
+    const auto run = Project.Finish(process, seconds(30));
+    ASSERT_EQ(run.ExitCode, 5) << run.Err;
+
+    const std::map<std::string, int> first = TimesReceived();
+    const std::vector<int> statuses = Project.Statuses(kCount);
+    int firstOpen = kCount;
+    for (int i = 0; i < kCount; ++i) {
+        const int times = first.count(Records[i].Email) ? first.at(Records[i].Email) : 0;
+        EXPECT_LE(times, 1) << i;
+        EXPECT_EQ(statuses[i] == StatusSent, times == 1) << i;
+        if (times == 0)
+            firstOpen = std::min(firstOpen, i);
+    }
+    ASSERT_LT(firstOpen, kCount);
+    EXPECT_EQ(statuses[firstOpen], StatusPaused);
+    EXPECT_EQ(Project.LastIndexSent(), firstOpen);
+
+    const auto resumed = Project.Run({"send", Project.ProjectPath, "--resume"});
+    ASSERT_EQ(resumed.ExitCode, 0) << resumed.Err;
+    for (const auto& [recipient, times] : TimesReceived())
+        EXPECT_EQ(times, 1) << recipient;
+    EXPECT_EQ(TimesReceived().size(), static_cast<std::size_t>(kCount));
+    EXPECT_EQ(Project.Statuses(kCount), std::vector<int>(kCount, StatusSent));
+}
+
+// Killed: every status on disk is true, and at most the mail in flight on each connection
+// goes out twice when the run is continued.
+TEST_F(SendInterruptConnectionsTest, KilledRunResumesWithAtMostOneMailTwicePerConnection) {
+    CChildProcess process;
+    ASSERT_TRUE(Project.Start(process, {"send", Project.ProjectPath}));
+    ASSERT_TRUE(WaitUntil([&] { return Server.ReceivedCount() >= 3; }, seconds(30)));
+    process.Signal(SIGKILL);
+    ASSERT_EQ(Project.Finish(process, seconds(10)).Signal, SIGKILL);
+
+    const std::map<std::string, int> first = TimesReceived();
+    const std::vector<int> statuses = Project.Statuses(kCount);
+    ASSERT_GE(Project.LastIndexSent(), 1);
+    for (int i = 0; i < kCount; ++i) {
+        if (statuses[i] == StatusSent) {
+            EXPECT_TRUE(first.count(Records[i].Email)) << i;
+        }
+    }
+
+    const auto resumed = Project.Run({"send", Project.ProjectPath, "--resume"});
+    ASSERT_EQ(resumed.ExitCode, 0) << resumed.Err;
+    EXPECT_EQ(Project.Statuses(kCount), std::vector<int>(kCount, StatusSent));
+    const std::map<std::string, int> all = TimesReceived();
+    EXPECT_EQ(all.size(), static_cast<std::size_t>(kCount));
+    int twice = 0;
+    for (const auto& [recipient, times] : all) {
+        EXPECT_LE(times, 2) << recipient;
+        twice += times - 1;
+    }
+    EXPECT_LE(twice, 4);
 }
 
 }  // namespace
