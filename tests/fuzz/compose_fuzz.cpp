@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Composing a mail from values of any bytes: a value with a line end or NUL is refused, and
+// any other gives a mail whose every line ends in CR LF and whose header holds exactly the
+// fields the composer writes, each once, so no value can start a header line of its own.
+// The input is a flag byte (8-bit allowed, plain recipient), then the recipient, sender name,
+// return address, subject, message id and body, cut by 0x1F.
+#include <map>
+
+#include "FuzzSupport.h"
+#include "message/OutgoingMessage.h"
+#include "project/AddressCheck.h"
+
+namespace {
+
+// True when every CR is followed by LF and every LF follows a CR.
+bool OnlyCrLfLineEnds(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))
+            return false;
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
+            return false;
+    }
+    return true;
+}
+
+// How often each field name starts a line of header (header ends with its last CR LF).
+std::map<std::string, int> FieldNames(std::string_view header) {
+    std::map<std::string, int> names;
+    while (!header.empty()) {
+        const std::size_t end = header.find("\r\n");
+        FUZZ_CHECK(end != std::string_view::npos);
+        const std::string_view line = header.substr(0, end);
+        FUZZ_CHECK(!line.empty());
+        // A folded line goes on the field before it.
+        if (line.front() != ' ' && line.front() != '\t') {
+            const std::size_t colon = line.find(':');
+            FUZZ_CHECK(colon != std::string_view::npos && colon > 0);
+            ++names[std::string(line.substr(0, colon))];
+        }
+        header.remove_prefix(end + 2);
+    }
+    return names;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::vector<std::string> parts = SplitFuzzInput(data, size, 7);
+    const unsigned char flags = parts[0].empty() ? 0 : static_cast<unsigned char>(parts[0][0]);
+    COutgoingMessage message;
+    message.Allow8Bit = (flags & 1) != 0;
+    message.To = (flags & 2) != 0 ? std::string("someone@example.org") : parts[1];
+    message.RealName = parts[2];
+    message.ReturnAddress = parts[3];
+    message.Subject = parts[4];
+    message.MessageId = parts[5];
+    message.Body = parts[6];
+    message.Date = 1700000000;
+
+    std::string mail;
+    const ComposeError result = BuildOutgoingMessage(message, mail);
+    const bool unsafe = HoldsLineBreakOrNul(message.To) || HoldsLineBreakOrNul(message.RealName) ||
+                        HoldsLineBreakOrNul(message.ReturnAddress) ||
+                        HoldsLineBreakOrNul(message.Subject) ||
+                        HoldsLineBreakOrNul(message.MessageId);
+    FUZZ_CHECK(result == (unsafe ? ComposeError::UnsafeHeaderValue : ComposeError::None));
+    if (unsafe) {
+        FUZZ_CHECK(mail.empty());
+        return 0;
+    }
+
+    FUZZ_CHECK(OnlyCrLfLineEnds(mail));
+    const std::size_t blank = mail.find("\r\n\r\n");
+    FUZZ_CHECK(blank != std::string::npos);
+    const std::map<std::string, int> expected = {
+        {"To", 1},           {"From", 1},
+        {"Subject", 1},      {"Date", 1},
+        {"Message-ID", 1},   {"MIME-Version", 1},
+        {"Content-Type", 1}, {"Content-Transfer-Encoding", 1},
+    };
+    FUZZ_CHECK(FieldNames(std::string_view(mail).substr(0, blank + 2)) == expected);
+    return 0;
+}
