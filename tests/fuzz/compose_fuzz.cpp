@@ -70,14 +70,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     FUZZ_CHECK(OnlyCrLfLineEnds(mail));
-    const std::size_t blank = mail.find("\r\n\r\n");
-    FUZZ_CHECK(blank != std::string::npos);
+    // The last line stays unended for the end-of-data line; without a body the header runs
+    // to the end.
+    const std::string sent = mail.ends_with("\r\n") ? mail : mail + "\r\n";
+    const std::size_t blank = sent.find("\r\n\r\n");
+    const std::string_view header =
+        std::string_view(sent).substr(0, blank == std::string::npos ? sent.size() : blank + 2);
     const std::map<std::string, int> expected = {
         {"To", 1},           {"From", 1},
         {"Subject", 1},      {"Date", 1},
         {"Message-ID", 1},   {"MIME-Version", 1},
         {"Content-Type", 1}, {"Content-Transfer-Encoding", 1},
     };
-    FUZZ_CHECK(FieldNames(std::string_view(mail).substr(0, blank + 2)) == expected);
+    FUZZ_CHECK(FieldNames(header) == expected);
     return 0;
 }
