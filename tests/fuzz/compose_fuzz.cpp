@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Composing a mail from values of any bytes: a value with a line end or NUL is refused, and
 // any other gives a mail whose every line ends in CR LF and whose header holds exactly the
-// fields the composer writes, each once, so no value can start a header line of its own.
+// fields the composer writes, each once, so no value can start a header line of its own. With
+// sendable addresses every header line fits the 998 bytes a mail line may have, and an ASCII
+// recipient stands in the To field exactly as the envelope carries it (GMime writes a
+// non-ASCII domain as its IDNA form).
 // The input is a flag byte (8-bit allowed, plain recipient), then the recipient, sender name,
 // return address, subject, message id and body, cut by 0x1F.
+#include <algorithm>
 #include <map>
 
 #include "FuzzSupport.h"
@@ -40,6 +44,31 @@ std::map<std::string, int> FieldNames(std::string_view header) {
         header.remove_prefix(end + 2);
     }
     return names;
+}
+
+// The lines of header, each without its CR LF.
+std::vector<std::string_view> HeaderLines(std::string_view header) {
+    std::vector<std::string_view> lines;
+    for (std::size_t end; (end = header.find("\r\n")) != std::string_view::npos;) {
+        lines.push_back(header.substr(0, end));
+        header.remove_prefix(end + 2);
+    }
+    FUZZ_CHECK(header.empty());
+    return lines;
+}
+
+// The To field's value, unfolded, without the blanks that lead it.
+std::string ToValue(const std::vector<std::string_view>& lines) {
+    FUZZ_CHECK(!lines.empty() && lines[0].starts_with("To:"));
+    std::string value(lines[0].substr(3));
+    for (std::size_t i = 1; i < lines.size() && (lines[i][0] == ' ' || lines[i][0] == '\t'); ++i)
+        value += lines[i];
+    return value.substr(std::min(value.find_first_not_of(" \t"), value.size()));
+}
+
+bool IsAscii(const std::string& text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 }  // namespace
@@ -83,5 +112,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         {"Content-Type", 1}, {"Content-Transfer-Encoding", 1},
     };
     FUZZ_CHECK(FieldNames(header) == expected);
+
+    if (!IsSendableAddress(message.To))
+        return 0;
+    const std::vector<std::string_view> lines = HeaderLines(header);
+    if (IsSendableAddress(message.ReturnAddress) && message.MessageId.size() < 200)
+        for (const std::string_view line : lines)
+            FUZZ_CHECK(line.size() <= 998);
+    if (IsAscii(message.To)) {
+        const std::string to = ToValue(lines);
+        FUZZ_CHECK(to == message.To || to == "<" + message.To + ">");
+    }
     return 0;
 }
