@@ -84,6 +84,8 @@ complete -c $c -n '__tavrolin_cli_command_is config' -l port -x -a '25 465 587' 
 complete -c $c -n '__tavrolin_cli_command_is config' -l security -x -a 'none starttls tls auto' -d 'TLS use'
 complete -c $c -n '__tavrolin_cli_command_is config' -l user -x -a '(__fish_complete_users)' -d 'The SMTP user name'
 complete -c $c -n '__tavrolin_cli_command_is config' -l password-command -x -a '(__fish_complete_command)' -d 'Prints the password'
+complete -c $c -n '__tavrolin_cli_command_is config' -l trust-certificate -x -d 'SHA-256 fingerprint to trust'
+complete -c $c -n '__tavrolin_cli_command_is config' -l ca-file -r -F -d 'PEM file of CA certificates'
 complete -c $c -n '__tavrolin_cli_command_is config' -l rate-limit -x -d 'Messages per minute, 0 for no limit'
 complete -c $c -n '__tavrolin_cli_command_is config' -l log -x -a 'on off' -d 'Write the send log'
 

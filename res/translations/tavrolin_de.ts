@@ -268,6 +268,14 @@
 <context>
     <name>CMainFrame</name>
     <message>
+        <source>Trust the certificate of %1 with the SHA-256 fingerprint
+%2
+for this server from now on?</source>
+        <translation>Dem Zertifikat von %1 mit dem SHA-256-Fingerabdruck
+%2
+für diesen Server künftig vertrauen?</translation>
+    </message>
+    <message>
         <source>Recent File</source>
         <translation>Zuletzt geöffnete Datei</translation>
     </message>

@@ -475,6 +475,10 @@ void CMainFrame::OnSend() {
     std::optional<CGuiBlockingHook> hook;
     if (!SendInProgress)
         hook.emplace(this);
+    // Said where the person looks during a run, without stopping it.
+    context.Notice = [this](const std::string& notice) {
+        Pane0->setText(QString::fromUtf8(notice.c_str()));
+    };
     CResult failure;
     const SendEnding ending = ::OnSend(context, &failure);
     // The run leaves its last progress text in the pane; a pause is said as such.
@@ -483,6 +487,18 @@ void CMainFrame::OnSend() {
     // The run ends with the reason it stopped short, the server's own words included.
     if (ending != SendEnding::Paused && failure.Failed() && !failure.Describe().empty())
         GuiPrompt.ShowMessage(failure.Describe(), MessageStyle::OkExclamation);
+    // A certificate that could not be verified may be trusted by its fingerprint, as mail
+    // programs offer; the next run then takes it.
+    if (!failure.RefusedCertificate.empty() &&
+        Gui().MessageBox(this,
+                         tr("Trust the certificate of %1 with the SHA-256 fingerprint\n%2\nfor "
+                            "this server from now on?")
+                             .arg(QString::fromStdString(Config.SMTPServer),
+                                  QString::fromStdString(failure.RefusedCertificate)),
+                         MessageStyle::YesNoQuestionDefaultNo) == MessageAnswer::Yes) {
+        Config.SMTPTrustedCertificate = failure.RefusedCertificate;
+        SaveSettings();
+    }
     RefreshCommandStates();
 }
 

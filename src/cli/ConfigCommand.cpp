@@ -23,6 +23,8 @@ struct CConfigOptions {
     std::string Security;
     std::string User;
     std::string PasswordCommand;
+    std::string TrustCertificate;
+    std::string CaFile;
     int RateLimit = 0;
     int Log = 0;
 };
@@ -43,7 +45,9 @@ void PrintSettings(const CSettings& s) {
               << "SMTPSecurity=" << s.SMTPSecurity << "\n"
               << "SMTPUser=" << s.SMTPUser << "\n"
               << "SMTPPasswordCommand=" << s.SMTPPasswordCommand << "\n"
-              << "RateLimit=" << s.RateLimit << std::endl;
+              << "RateLimit=" << s.RateLimit << "\n"
+              << "SMTPTrustedCertificate=" << s.SMTPTrustedCertificate << "\n"
+              << "SMTPCAFile=" << s.SMTPCAFile << std::endl;
 }
 
 }  // namespace
@@ -68,6 +72,12 @@ void AddConfigCommand(CLI::App& app, int& exitCode) {
          "The SMTP user name (empty: no login)"},
         {"--password-command", &CConfigOptions::PasswordCommand, &CSettings::SMTPPasswordCommand,
          "A command whose first output line is the SMTP password"},
+        {"--trust-certificate", &CConfigOptions::TrustCertificate,
+         &CSettings::SMTPTrustedCertificate,
+         "Trust the server certificate with this SHA-256 fingerprint although it cannot be "
+         "verified (empty: none)"},
+        {"--ca-file", &CConfigOptions::CaFile, &CSettings::SMTPCAFile,
+         "A PEM file of CA certificates trusted beside the system's (empty: none)"},
     };
     auto given = std::make_shared<std::vector<std::pair<const CText*, CLI::Option*>>>();
     for (const CText& text : kTexts)

@@ -36,6 +36,7 @@ constexpr int kExitLocked = 8;
 constexpr int kExitNotRecorded = 9;
 constexpr int kExitNotReady = 10;
 constexpr int kExitAlreadySent = 11;
+constexpr int kExitListChanged = 12;
 
 const char kSendFooter[] =
     "Exit codes: 0 the end of the list was reached; 1 bad usage or another error; 2 the project "
@@ -48,7 +49,9 @@ const char kSendFooter[] =
     "be written (a read-only folder, a full disk): it stopped at once, or did not start; 10 the "
     "checks before connecting found problems (attachments, values that cannot go into a mail, "
     "the message file, or fields the list lacks without --allow-unknown-fields): nothing was "
-    "sent; 11 selected records were sent already and --again was not given: nothing was sent.\n"
+    "sent; 11 selected records were sent already and --again was not given: nothing was sent; "
+    "12 the list file changed since the last run (give --restart, or select anew) or during the "
+    "run (it stopped there).\n"
     "The SMTP password, when a user is set, comes from the desktop's secret service, the "
     "password command (config --password-command), TAVROLIN_SMTP_PASSWORD, or is asked for "
     "on the terminal.";
@@ -141,6 +144,8 @@ int ExitCodeFor(SendEnding ending) {
             return kExitNotReady;
         case SendEnding::AlreadySent:
             return kExitAlreadySent;
+        case SendEnding::ListChanged:
+            return kExitListChanged;
         case SendEnding::NoProject:
         case SendEnding::Busy:
             break;
@@ -208,6 +213,7 @@ int RunSend(const CSendOptions& options) {
     context.Settings = &frontEnd.Settings();
     context.Prompt = &frontEnd;
     context.AskPassword = AskPassword;
+    context.Notice = [](const std::string& notice) { PrintError(notice); };
     context.ConfirmUnknownFields = [&options](const std::vector<std::string>& names) {
         if (options.AllowUnknownFields)
             return true;
@@ -254,6 +260,11 @@ int RunSend(const CSendOptions& options) {
 
     if (failure.Failed() && !failure.Describe().empty())
         PrintError(failure.Describe());
+    if (!failure.RefusedCertificate.empty())
+        PrintError(
+            "to trust this certificate for the server: tavrolin-cli config "
+            "--trust-certificate " +
+            failure.RefusedCertificate);
 
     const int code = ExitCodeFor(ending);
     // The run wrote its statuses and resume index as it went; a run that did not start has

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/Result.h"
 
@@ -34,6 +35,8 @@ public:
     virtual CResult Connect(const std::string& host) = 0;
     // True after Connect when the peer takes 8-bit bodies (8BITMIME).
     virtual bool Supports8BitMime() const = 0;
+    // After Connect: the largest message the peer takes (SIZE), 0 for no stated limit.
+    virtual unsigned long long MaxMessageSize() const { return 0; }
     // After Connect: 1 lock step, 2 the next envelope may go with the pending text.
     virtual int PipelineDepth() const { return 1; }
     // Writes one group: the pending text (if any), then next's envelope (when next is given).
@@ -47,6 +50,9 @@ public:
     virtual bool HasPendingText() const = 0;
     // Ends the session politely when it still can, then closes it.
     virtual void Close() = 0;
+    // What Connect found worth saying that did not stop it (mail going unencrypted, a
+    // certificate taken unverified); each is handed out once.
+    virtual std::vector<std::string> TakeNotices() { return {}; }
 };
 
 // A channel that takes each message whole (a folder, a test's script): Deliver runs when the

@@ -33,6 +33,10 @@ bool CSendLog::WriteAttempt(const std::string& address, int index, int status) {
                  "\tStatus=" + std::to_string(status) + "\n");
 }
 
+bool CSendLog::WriteNotice(const std::string& text) {
+    return Write("Notice: " + text + "\n");
+}
+
 bool CSendLog::WriteComplete(std::time_t now) {
     if (!File)
         return false;

@@ -8,6 +8,7 @@
 // The send log: every run with logging on appends a block of
 //   "\n" + 51 hyphens + "\n"
 //   "Start Send at <ctime text>\n"        (ctime's own line feed gives an empty line)
+//   "Notice: <text>\n"                     what the connection said (mail unencrypted, ...)
 //   "<address>\tIndex=<i>\tStatus=<n>\n"   one per delivery attempt
 //   "Send Complete at <ctime text>\n\n"
 // Lines end in a bare LF (no CR LF translation on Linux). Each line is flushed as it is
@@ -25,6 +26,8 @@ public:
     // Each write is false when the line did not reach the file.
     [[nodiscard]] bool WriteStart(std::time_t now);
     [[nodiscard]] bool WriteAttempt(const std::string& address, int index, int status);
+    // "Notice: <text>", for what the connection found worth saying.
+    [[nodiscard]] bool WriteNotice(const std::string& text);
     // Writes the closing line and closes the file.
     [[nodiscard]] bool WriteComplete(std::time_t now);
 

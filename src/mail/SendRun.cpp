@@ -2,6 +2,7 @@
 #include "mail/SendRun.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <thread>
 
@@ -113,6 +114,9 @@ void CSendRun::TakeJob() {
     Sender = {Settings.RealName, Settings.ReturnAddress};
     Records = Context.Records ? Context.Records : &Doc;
     RecordCount = Records->GetRecordCount();
+    ListPath = Doc.ListFilePath();
+    if (!ListPath.empty() && !IdentifyFile(ListPath, ListIdentity))
+        ListPath.clear();  // a list that cannot be looked at has been said already
 }
 
 std::string UnknownFieldsQuestion(const std::vector<std::string>& names) {
@@ -174,11 +178,33 @@ SendEnding CSendRun::Run() {
         Prompt->ShowMessage(kRestartQuestion, MessageStyle::YesNoQuestionDefaultNo) ==
             MessageAnswer::Yes)
         start = 0;
+    // The statuses say where to go on only for the list they were written for.
+    if (start > 0 && Doc.ListChangedSinceStatuses()) {
+        FailureResult = CResult::Failure(
+            ErrorKind::LocalFile, 0,
+            "The list file " + Doc.ListFilePath() +
+                " has changed since the last run, so the run cannot continue where that one "
+                "stopped: start again from the beginning, or select the records anew.");
+        return SendEnding::ListChanged;
+    }
     if (start > 0)
         start = ResumePoint(start);
 
     if (const SendEnding checked = CheckBeforeConnecting(start); checked != SendEnding::Complete)
         return checked;
+
+    // A log that cannot be opened is found before anything changes.
+    if (Settings.Log) {
+        LogPath = Context.LogPath.empty() ? SendLogPath() : Context.LogPath;
+        if (!Log.Open(LogPath)) {
+            FailureResult = CResult::Failure(
+                ErrorKind::LocalFile, errno,
+                "The send log " + LogPath +
+                    " cannot be written; nothing was sent. Turn logging off in the settings, or "
+                    "make its folder writable.");
+            return SendEnding::NotRecorded;
+        }
+    }
 
     Doc.ClearStatusFrom(start);
     if (Doc.GetSelectedCount() == 0)
@@ -200,10 +226,8 @@ SendEnding CSendRun::Run() {
         SetStatusText("");
         return SendEnding::NotRecorded;
     }
-    if (Settings.Log) {
-        LogPath = Context.LogPath.empty() ? SendLogPath() : Context.LogPath;
-        LogLost = !Log.Open(LogPath) || !Log.WriteStart(Now());
-    }
+    if (Settings.Log)
+        LogLost = !Log.WriteStart(Now());
 
     SetStatusText("Connecting...");
     SendEnding ending = SendEnding::ConnectFailed;
@@ -215,6 +239,14 @@ SendEnding CSendRun::Run() {
         std::fill(password.begin(), password.end(), '\0');
         if (transport) {
             const CResult connected = transport->Connect(Settings.SMTPServer);
+            for (const std::string& notice : transport->TakeNotices()) {
+                if (Log.IsOpen() && !Log.WriteNotice(notice))
+                    LogLost = true;
+                if (Context.Notice)
+                    Context.Notice(notice);
+                else
+                    SetStatusText(notice);
+            }
             if (connected.Ok())
                 ending = SendRecords(*transport, start, stop);
             else
@@ -227,6 +259,13 @@ SendEnding CSendRun::Run() {
 
     if (Log.IsOpen() && !Log.WriteComplete(Now()))
         LogLost = true;
+    if (!Doc.SyncStatusFile() && ending != SendEnding::NotRecorded) {
+        FailureResult = CResult::Failure(ErrorKind::LocalFile, 0,
+                                         "The statuses of the run could not be written to the "
+                                         "disk: " +
+                                             Doc.ResolvePath(Doc.GetStatusFile()) + ".");
+        ending = SendEnding::NotRecorded;
+    }
     // A resume index past the end (the list became shorter) starts the next run
     // afresh.
     Doc.SetResumeIndex(stop >= RecordCount ? 0 : stop);

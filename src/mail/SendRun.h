@@ -26,6 +26,7 @@ enum class SendEnding {
     Paused,          // Pause took effect at a record, which is now StatusPaused
     DeliveryFailed,  // a record could not be sent; it keeps StatusNone and the run stopped there
     Locked,          // another run of the project holds its lock: nothing was done
+    ListChanged,     // the list file changed since the statuses (no resume) or during the run
     NotReady,        // the checks before connecting found problems: nothing was sent
     UnknownFields,   // the message names fields the list lacks, and that was not confirmed
     AlreadySent,     // selected records were sent already, and sending again was not confirmed
@@ -72,6 +73,9 @@ struct CSendRunContext {
     // the default answer).
     std::function<bool(const std::vector<std::string>& names)> ConfirmUnknownFields;
     std::function<bool(long alreadySent)> ConfirmSendAgain;
+    // Told, once each, what the connection found worth saying without stopping (mail going
+    // unencrypted, a certificate taken unverified). Empty: the pane shows it.
+    std::function<void(const std::string& notice)> Notice;
     // Told each time the pane shows "Sending n of total".
     std::function<void(long done, long total)> Progress;
 };

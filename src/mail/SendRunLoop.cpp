@@ -16,6 +16,20 @@ SendEnding CSendRun::SendRecords(IMailTransport& transport, int start, int& stop
     using Kind = CRecordPlan::Kind;
     SetStatusText("Starting Send");
     const bool allow8Bit = transport.Supports8BitMime();
+    // Attachments go out in base64, a third larger; a run whose largest mail the server would
+    // refuse is stopped before its first one.
+    const unsigned long long limit = transport.MaxMessageSize();
+    const unsigned long long largest =
+        LargestAttachments / 3 * 4 + LargestAttachments % 3 + Message.Body.size() + 4096;
+    if (limit > 0 && LargestAttachments > 0 && largest > limit) {
+        stop = start;
+        FailureResult = CResult::Failure(
+            ErrorKind::Compose, 0,
+            "The largest mail of this run (about " + std::to_string(largest / 1024) +
+                " KB with its attachments) is larger than the server takes (" +
+                std::to_string(limit / 1024) + " KB); nothing was sent.");
+        return SendEnding::NotReady;
+    }
     // Paced messages gain nothing from overlapping.
     const bool overlap = transport.PipelineDepth() > 1 && Settings.RateLimit <= 0;
 
@@ -81,6 +95,8 @@ SendEnding CSendRun::SendRecords(IMailTransport& transport, int start, int& stop
         if (!pending && !commit) {
             if (candidate.What == Kind::End)
                 return CompleteAt(candidate.Index, stop);
+            if (candidate.What == Kind::ListChanged)
+                return ListChangedAt(candidate.Index, stop);
             if (PauseRequested)
                 return PauseAt(candidate.Index, stop);
             if (!SetResumeIndex(candidate.Index))

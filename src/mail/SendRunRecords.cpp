@@ -16,6 +16,12 @@ CSendRun::CRecordPlan CSendRun::Plan(int from, bool allow8Bit) {
     plan.Index = i;
     if (i >= RecordCount)
         return plan;
+    // Offsets taken when the list was loaded point at other records once the file changed.
+    CFileIdentity now;
+    if (!ListPath.empty() && (!IdentifyFile(ListPath, now) || !(now == ListIdentity))) {
+        plan.What = CRecordPlan::Kind::ListChanged;
+        return plan;
+    }
     plan.Progress = ++ProgressCounter;
 
     // The one read of this record serves the address, the body and every attachment path.
@@ -49,7 +55,8 @@ CSendRun::CRecordPlan CSendRun::Plan(int from, bool allow8Bit) {
 }
 
 void CSendRun::Announce(CRecordPlan& plan) {
-    if (plan.Announced || plan.What == CRecordPlan::Kind::End)
+    if (plan.Announced || plan.What == CRecordPlan::Kind::End ||
+        plan.What == CRecordPlan::Kind::ListChanged)
         return;
     plan.Announced = true;
     char text[256];
@@ -61,7 +68,15 @@ void CSendRun::Announce(CRecordPlan& plan) {
 
 bool CSendRun::SetStatus(int index, int status) {
     Doc.SetRecordStatus(index, status);
-    return Doc.PersistRecordFlag(index);
+    if (!Doc.PersistRecordFlag(index))
+        return false;
+    // On the disk at least once a second, so a power cut loses at most that much of the
+    // record of what was sent.
+    const auto now = Clock::now();
+    if (now - LastStatusSync < std::chrono::seconds(1))
+        return true;
+    LastStatusSync = now;
+    return Doc.SyncStatusFile();
 }
 
 bool CSendRun::MarkBadAddress(int index) {
@@ -139,4 +154,14 @@ SendEnding CSendRun::NotRecordedAt(int index, int& stop) {
     SetStatusText("Sending " + std::to_string(index + 1) + " of " + std::to_string(RecordCount) +
                   " - not recorded");
     return SendEnding::NotRecorded;
+}
+
+SendEnding CSendRun::ListChangedAt(int index, int& stop) {
+    stop = index;
+    FailureResult = CResult::Failure(
+        ErrorKind::LocalFile, 0,
+        "The list file " + ListPath + " changed during the run: it stopped before record " +
+            std::to_string(index + 1) +
+            ". Its records may have moved; select them anew, or start again from the beginning.");
+    return SendEnding::ListChanged;
 }

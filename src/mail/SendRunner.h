@@ -12,6 +12,7 @@
 #include "mail/SendLog.h"
 #include "mail/SendRun.h"
 #include "message/Compose.h"
+#include "platform/FileStamp.h"
 #include "platform/RunLock.h"
 #include "project/MessageTemplate.h"
 #include "project/Settings.h"
@@ -34,7 +35,8 @@ public:
 private:
     // What the next selected record from some index on comes to, before anything is sent.
     struct CRecordPlan {
-        enum class Kind { End, BadAddress, Send, ComposeFailed };
+        // ListChanged: the list file changed under the run; nothing more is read from it.
+        enum class Kind { End, BadAddress, Send, ComposeFailed, ListChanged };
         Kind What = Kind::End;
         int Index = 0;      // End: the first index not processed
         long Progress = 0;  // its place among the selected records of this run
@@ -75,6 +77,7 @@ private:
     SendEnding PauseAt(int index, int& stop);
     SendEnding CompleteAt(int index, int& stop);
     SendEnding NotRecordedAt(int index, int& stop);
+    SendEnding ListChangedAt(int index, int& stop);
 
     SendEnding SendRecords(IMailTransport& transport, int start, int& stop);
 
@@ -87,6 +90,8 @@ private:
     CMessageTemplate Message;
     CSender Sender;
     IRecordSource* Records = nullptr;
+    std::string ListPath;  // the list file, watched while the run reads it ("" for a data source)
+    CFileIdentity ListIdentity;
 
     int RecordCount = 0;
     long SelectedTotal = 0;
@@ -99,5 +104,6 @@ private:
     bool HasSent = false;
     Clock::time_point LastSendStart;
     int PersistedResumeIndex = 0;
+    Clock::time_point LastStatusSync = Clock::now();
     CResult FailureResult;
 };

@@ -139,6 +139,8 @@ CResult CSmtpSession::ResultOf(int code) const {
         sentence = kind == ErrorKind::Refused ? "The SMTP server refused:" : SocketErrorText(code);
     CResult result = CResult::Failure(kind, code, std::move(sentence), std::move(reply));
     result.RecipientRefused = RefusedRecipient;
+    if (code == SocketError::CertificateRejected)
+        result.RefusedCertificate = RefusedCertificate;
     return result;
 }
 
@@ -220,6 +222,8 @@ CResult CSmtpSession::Connect(const std::string& host) {
 int CSmtpSession::ConnectSteps(const std::string& host) {
     Close();
     FailureSentence.clear();
+    Notices.clear();
+    RefusedCertificate.clear();
     Host = host;
     DeadError = 0;
     Capabilities = {};
@@ -246,12 +250,8 @@ int CSmtpSession::ConnectSteps(const std::string& host) {
     HeloName = LocalHeloName(Connection->LocalAddressLiteral());
 
     if (Options.Security == "tls") {
-        result = Connection->StartTls(host, Options.ExtraCaFile, Options.CommandTimeoutMs);
-        if (result) {
-            Explain("The secure connection to " + host +
-                    " could not be made: " + Connection->TlsFailureDetail());
-            return Fail(result);
-        }
+        if ((result = SecureConnection()))
+            return result;
     }
 
     CSmtpReply greeting;
@@ -273,9 +273,39 @@ int CSmtpSession::ConnectSteps(const std::string& host) {
             return SocketError::TlsNotOffered;
         }
     }
+    if (!Connection->IsTls() && Options.Security == "auto")
+        Notices.push_back("The SMTP server " + host +
+                          " offers no encryption: the mail goes unencrypted.");
     if (!Options.User.empty() && (result = Authenticate()))
         return result;
     Ready = true;
+    return 0;
+}
+
+// TLS over the connection, judged by the security mode: verified, or with a login or a mode
+// that asks for TLS, refused; without a login under "auto", taken unverified and said once.
+int CSmtpSession::SecureConnection() {
+    CTlsPolicy policy;
+    policy.ExtraCaFile = Options.ExtraCaFile;
+    policy.TrustedFingerprint = Options.TrustedFingerprint;
+    const bool opportunistic = Options.Security == "auto" && Options.User.empty();
+    policy.Mode = opportunistic ? CTlsPolicy::Verify::Opportunistic : CTlsPolicy::Verify::Required;
+    if (int result = Connection->StartTls(Host, policy, Options.CommandTimeoutMs)) {
+        RefusedCertificate = Connection->PeerFingerprint();
+        Explain("The secure connection to " + Host +
+                " could not be made: " + Connection->TlsFailureDetail() +
+                (RefusedCertificate.empty()
+                     ? std::string()
+                     : ". The server's certificate has the SHA-256 fingerprint " +
+                           RefusedCertificate + "."));
+        return Fail(result);
+    }
+    if (!Connection->PeerVerified())
+        Notices.push_back("The certificate of " + Host + " could not be verified (" +
+                          Connection->TlsFailureDetail() +
+                          "); the mail goes encrypted all the same, as no password is sent. "
+                          "SHA-256 fingerprint: " +
+                          Connection->PeerFingerprint() + ".");
     return 0;
 }
 
@@ -321,12 +351,9 @@ int CSmtpSession::UpgradeToTls() {
                 "closed.");
         return Fail(SocketError::ProtocolError);
     }
-    int result = Connection->StartTls(Host, Options.ExtraCaFile, Options.CommandTimeoutMs);
-    if (result) {
-        Explain("The secure connection to " + Host +
-                " could not be made: " + Connection->TlsFailureDetail());
-        return Fail(result);
-    }
+    int result = SecureConnection();
+    if (result)
+        return result;
     // Nothing learnt before the handshake counts after it.
     Capabilities = {};
     if ((result = Exchange("EHLO " + HeloName + "\r\n", Options.CommandTimeoutMs, reply, "EHLO")))

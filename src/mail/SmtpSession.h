@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "mail/MailTransport.h"
 #include "mail/SmtpReply.h"
@@ -22,6 +23,9 @@ struct CSmtpOptions {
     // A PEM file of further CA certificates trusted beside the system's store (a private CA,
     // or a test's throw-away one). Empty: the system's store only.
     std::string ExtraCaFile;
+    // The SHA-256 fingerprint of a certificate the user trusts for this server, also when it
+    // cannot be verified (a self-signed one). Empty: none.
+    std::string TrustedFingerprint;
     int ConnectTimeoutMs = 60 * 1000;
     int GreetingTimeoutMs = 5 * 60 * 1000;
     int CommandTimeoutMs = 5 * 60 * 1000;  // EHLO, STARTTLS and the TLS handshake, AUTH, RSET, QUIT
@@ -45,6 +49,7 @@ public:
 
     CResult Connect(const std::string& host) override;
     bool Supports8BitMime() const override { return Capabilities.EightBitMime; }
+    unsigned long long MaxMessageSize() const override { return Capabilities.MaxSize; }
     // 2 when the server offers PIPELINING.
     int PipelineDepth() const override { return Ready && Capabilities.Pipelining ? 2 : 1; }
     void SendGroup(const CMailItem* next) override;
@@ -57,6 +62,8 @@ public:
     // One whole message: its envelope, then its text.
     CResult SendMail(const std::string& recipient, const std::string& sender,
                      const std::string& text);
+
+    std::vector<std::string> TakeNotices() override { return std::move(Notices); }
 
     // The last reply that made a call fail, for messages and tests.
     const CSmtpReply& LastFailureReply() const { return FailureReply; }
@@ -74,6 +81,7 @@ private:
                  std::string_view awaited);
     int CheckReply(const CSmtpReply& reply, int expectedClass);
     int ConnectSteps(const std::string& host);
+    int SecureConnection();
     int Greet();
     int UpgradeToTls();
     int Authenticate();
@@ -95,6 +103,8 @@ private:
     bool RefusedRecipient = false;
     CSmtpReply FailureReply;
     std::string FailureSentence;
+    std::vector<std::string> Notices;  // said once after Connect: unverified TLS, no TLS
+    std::string RefusedCertificate;
 
     // The text the server waits for after its 354, and what the group written last carried.
     bool TextAwaited = false;

@@ -10,5 +10,7 @@ std::unique_ptr<IMailTransport> MakeSmtpTransport(const CSettings& settings,
     options.Security = settings.SMTPSecurity;
     options.User = settings.SMTPUser;
     options.Password = password;
+    options.TrustedFingerprint = settings.SMTPTrustedCertificate;
+    options.ExtraCaFile = settings.SMTPCAFile;
     return std::make_unique<CSmtpSession>(std::move(options));
 }

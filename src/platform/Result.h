@@ -27,6 +27,9 @@ struct CResult {
     std::string ServerReply;
     // The server refused the recipient for good: the record is a bad address, the run goes on.
     bool RecipientRefused = false;
+    // A TLS certificate that was refused: its SHA-256 fingerprint, so the person can choose to
+    // trust it.
+    std::string RefusedCertificate;
 
     bool Ok() const { return Kind == ErrorKind::None; }
     bool Failed() const { return Kind != ErrorKind::None; }

@@ -12,10 +12,13 @@
 #include <unistd.h>
 
 #include <openssl/err.h>
+#include <openssl/evp.h>
 #include <openssl/ssl.h>
+#include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -93,7 +96,8 @@ int CSocketConnection::WaitReady(short events, long long deadlineMs, std::string
         const bool drain = incoming && incoming->size() < kMaxDrained;
         long long left = deadlineMs - NowMs();
         pollfd entry{Fd, static_cast<short>(events | (drain ? POLLIN : 0)), 0};
-        int ready = ::poll(&entry, 1, static_cast<int>(std::clamp(left, 0LL, static_cast<long long>(kSliceMs))));
+        int ready = ::poll(
+            &entry, 1, static_cast<int>(std::clamp(left, 0LL, static_cast<long long>(kSliceMs))));
         if (ready > 0 && drain && !(entry.revents & (events | POLLERR | POLLHUP))) {
             if (int result = DrainInto(*incoming))
                 return result;
@@ -191,9 +195,44 @@ int CSocketConnection::TlsErrorResult(int sslResult, long long deadlineMs, bool&
     }
 }
 
-int CSocketConnection::StartTls(const std::string& host, const std::string& extraCaFile,
-                                int timeoutMs) {
+namespace {
+
+std::string CertificateFingerprint(SSL* tls) {
+    X509* peer = SSL_get1_peer_certificate(tls);
+    if (!peer)
+        return "";
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    std::string text;
+    if (X509_digest(peer, EVP_sha256(), digest, &length) == 1) {
+        static const char kHex[] = "0123456789ABCDEF";
+        for (unsigned int i = 0; i < length; ++i) {
+            if (i)
+                text += ':';
+            text += kHex[digest[i] >> 4];
+            text += kHex[digest[i] & 15];
+        }
+    }
+    X509_free(peer);
+    return text;
+}
+
+// Hex digits only, upper case: "ab:cd" and "ABCD" name the same fingerprint.
+std::string PlainHex(const std::string& fingerprint) {
+    std::string hex;
+    for (char c : fingerprint)
+        if (std::isxdigit(static_cast<unsigned char>(c)))
+            hex += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return hex;
+}
+
+}  // namespace
+
+int CSocketConnection::StartTls(const std::string& host, const CTlsPolicy& policy, int timeoutMs) {
+    const std::string& extraCaFile = policy.ExtraCaFile;
     TlsDetail.clear();
+    Fingerprint.clear();
+    Verified = false;
     if (Fd < 0)
         return SocketError::NotConnected;
     if (Tls)
@@ -205,7 +244,9 @@ int CSocketConnection::StartTls(const std::string& host, const std::string& extr
     if (!TlsContext)
         return SocketError::TlsFailed;
     SSL_CTX_set_min_proto_version(TlsContext, TLS1_2_VERSION);
-    SSL_CTX_set_verify(TlsContext, SSL_VERIFY_PEER, nullptr);
+    // The chain and name are checked after the handshake (SSL_get_verify_result), so that a
+    // certificate can still be judged by its fingerprint or taken opportunistically.
+    SSL_CTX_set_verify(TlsContext, SSL_VERIFY_NONE, nullptr);
     SSL_CTX_set_default_verify_paths(TlsContext);
     if (!extraCaFile.empty() &&
         SSL_CTX_load_verify_locations(TlsContext, extraCaFile.c_str(), nullptr) != 1) {
@@ -234,8 +275,23 @@ int CSocketConnection::StartTls(const std::string& host, const std::string& extr
         ERR_clear_error();
         errno = 0;
         int r = SSL_connect(Tls);
-        if (r == 1)
-            return 0;
+        if (r == 1) {
+            Fingerprint = CertificateFingerprint(Tls);
+            const long verify = SSL_get_verify_result(Tls);
+            Verified = verify == X509_V_OK && !Fingerprint.empty();
+            if (!Verified && !policy.TrustedFingerprint.empty() &&
+                PlainHex(policy.TrustedFingerprint) == PlainHex(Fingerprint))
+                Verified = true;
+            if (Verified)
+                return 0;
+            TlsDetail = Fingerprint.empty() ? std::string("the server sent no certificate")
+                                            : X509_verify_cert_error_string(verify);
+            if (policy.Mode == CTlsPolicy::Verify::Opportunistic)
+                return 0;
+            SSL_free(Tls);
+            Tls = nullptr;
+            return SocketError::CertificateRejected;
+        }
         bool retry = false;
         int result = TlsErrorResult(r, deadline, retry);
         if (retry)

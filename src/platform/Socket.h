@@ -5,6 +5,19 @@
 #include <string_view>
 
 typedef struct ssl_st SSL;
+
+// How the peer of a TLS connection is judged.
+struct CTlsPolicy {
+    // Required: the chain must lead to a trusted CA and the certificate must name the host,
+    // unless its fingerprint is TrustedFingerprint. Opportunistic: encrypt whatever the
+    // certificate says (as mail servers do among themselves), noting that it was not verified.
+    enum class Verify { Required, Opportunistic };
+    Verify Mode = Verify::Required;
+    // A PEM file of further CA certificates trusted beside the system's store; "" for none.
+    std::string ExtraCaFile;
+    // SHA-256 of one certificate the user trusts ("AB:CD:..." or plain hex, any case); "".
+    std::string TrustedFingerprint;
+};
 typedef struct ssl_ctx_st SSL_CTX;
 
 // One TCP connection, optionally under TLS, used in blocking style: every call waits in short
@@ -27,7 +40,7 @@ public:
     // TLS 1.2 or later over the open connection, for implicit TLS and for STARTTLS alike. The
     // peer's chain must lead to the system's trust store (or to extraCaFile when one is
     // named) and its certificate must name host.
-    int StartTls(const std::string& host, const std::string& extraCaFile, int timeoutMs);
+    int StartTls(const std::string& host, const CTlsPolicy& policy, int timeoutMs);
     // Sends all of data; timeoutMs bounds each wait for the peer to take more. While the peer
     // is not taking more, whatever it sends meanwhile is appended to *incoming (when given, up
     // to kMaxDrained bytes), so a peer that answers while it reads is never stalled on a full
@@ -44,8 +57,12 @@ public:
     bool PeerIsLoopback() const;
     // The local end as an address literal for EHLO: "[192.0.2.1]" or "[IPv6:2001:db8::1]".
     std::string LocalAddressLiteral() const;
-    // Why the last StartTls failed, in words (certificate problem, handshake alert).
+    // Why the last StartTls failed, or why the certificate it took was not verified, in words.
     const std::string& TlsFailureDetail() const { return TlsDetail; }
+    // After StartTls: the SHA-256 fingerprint of the peer's certificate ("AB:CD:..."), also of
+    // one that was refused; and whether it was verified (or trusted by its fingerprint).
+    const std::string& PeerFingerprint() const { return Fingerprint; }
+    bool PeerVerified() const { return Verified; }
 
 private:
     int WaitReady(short events, long long deadlineMs, std::string* incoming = nullptr);
@@ -57,4 +74,6 @@ private:
     SSL_CTX* TlsContext = nullptr;
     SSL* Tls = nullptr;
     std::string TlsDetail;
+    std::string Fingerprint;
+    bool Verified = false;
 };

@@ -63,7 +63,7 @@ void CTavrolinDoc::SelectOnQuery(int firstField, int firstOperator, const std::s
                                  const std::string& secondOperand) {
     if (firstField < 0 || firstOperator < 0)
         return;
-    UnselectAll();
+    UnselectAll();  // the records are selected anew
     if (secondField < 0 || secondOperator < 0)
         conjunction = QueryOnlyFirst;
 

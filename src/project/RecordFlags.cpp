@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/AtomicFile.h"
+#include "platform/ProfileFile.h"
 #include "project/TavrolinDoc.h"
 
 namespace {
@@ -67,8 +68,9 @@ void CTavrolinDoc::ToggleSelected(int index) {
 }
 
 void CTavrolinDoc::SelectAll() {
-    const auto count = std::min<std::size_t>(static_cast<std::size_t>(std::max(RecordCount, 0)),
-                                             Flags.size());
+    ListChanged = false;
+    const auto count =
+        std::min<std::size_t>(static_cast<std::size_t>(std::max(RecordCount, 0)), Flags.size());
     for (std::size_t i = 0; i < count; ++i)
         Flags[i] |= kSelectedBit;
     RedrawProjectViews(AttachedViews);
@@ -76,8 +78,9 @@ void CTavrolinDoc::SelectAll() {
 }
 
 void CTavrolinDoc::UnselectAll() {
-    const auto count = std::min<std::size_t>(static_cast<std::size_t>(std::max(RecordCount, 0)),
-                                             Flags.size());
+    ListChanged = false;
+    const auto count =
+        std::min<std::size_t>(static_cast<std::size_t>(std::max(RecordCount, 0)), Flags.size());
     for (std::size_t i = 0; i < count; ++i)
         Flags[i] = static_cast<std::uint8_t>(Flags[i] & ~kSelectedBit);
     RedrawProjectViews(AttachedViews);
@@ -85,8 +88,10 @@ void CTavrolinDoc::UnselectAll() {
 }
 
 void CTavrolinDoc::ClearStatusFrom(int first) {
-    const auto count = std::min<std::size_t>(static_cast<std::size_t>(std::max(RecordCount, 0)),
-                                             Flags.size());
+    if (first <= 0)
+        ListChanged = false;
+    const auto count =
+        std::min<std::size_t>(static_cast<std::size_t>(std::max(RecordCount, 0)), Flags.size());
     for (auto i = static_cast<std::size_t>(std::max(first, 0)); i < count; ++i)
         Flags[i] = static_cast<std::uint8_t>(Flags[i] & ~kStatusMask);
     RedrawProjectViews(AttachedViews);
@@ -111,20 +116,47 @@ bool CTavrolinDoc::WriteStatusFile() {
     if (StatusPath.empty())
         return false;
     std::string content(kStatusFileSize, '\0');
-    std::copy_n(Flags.begin(), std::min(Flags.size(), kStatusFileSize),
-                content.begin());
-    return WriteFileAtomically(ResolvePath(StatusPath), content);
+    std::copy_n(Flags.begin(), std::min(Flags.size(), kStatusFileSize), content.begin());
+    if (!WriteFileAtomically(ResolvePath(StatusPath), content))
+        return false;
+    StatusFileShort = false;
+    // The project records which list these statuses belong to, unless they are known not to
+    // belong to the list as it is now.
+    const std::string list = ListFilePath();
+    if (ListChanged || list.empty() || PathName.empty())
+        return true;
+    CFileStamp stamp;
+    if (!StampFile(list, stamp))
+        return true;  // a list that cannot be read has been said already
+    if (stamp == ListStamp)
+        return true;
+    CProfileFile project(PathName);
+    project.SetString("List", "Size", std::to_string(stamp.Size));
+    project.SetString("List", "Modified", std::to_string(stamp.ModifiedNs));
+    project.SetString("List", "Sha256", stamp.Sha256);
+    if (!project.Save())
+        return false;
+    ListStamp = stamp;
+    return true;
+}
+
+std::string CTavrolinDoc::ListFilePath() const {
+    if (ListFileType != ListTypeTab && ListFileType != ListTypeComma && ListFileType != ListTypeCsv)
+        return "";
+    return ListPath.empty() ? "" : ResolvePath(ListPath);
 }
 
 bool CTavrolinDoc::ReadStatusFile() {
     if (StatusPath.empty())
         return false;
+    StatusFileShort = true;
     std::ifstream in(ResolvePath(StatusPath), std::ios::binary);
     if (!in)
         return false;
     std::vector<char> bytes(kStatusFileSize);
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     const auto got = static_cast<std::size_t>(in.gcount());
+    StatusFileShort = got < kStatusFileSize;
     if (Flags.size() < kStatusFileSize)
         Flags.resize(kStatusFileSize, 0);
     std::copy_n(bytes.begin(), got, Flags.begin());
@@ -164,6 +196,16 @@ bool CTavrolinDoc::PersistRecordFlag(int index) {
         return false;
     }
     return true;
+}
+
+bool CTavrolinDoc::SyncStatusFile() {
+    if (PersistFd < 0)
+        return true;
+    int result = 0;
+    do {
+        result = fdatasync(PersistFd);
+    } while (result != 0 && errno == EINTR);
+    return result == 0;
 }
 
 void CTavrolinDoc::ClosePersistFile() {

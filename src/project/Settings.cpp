@@ -50,6 +50,9 @@ void LoadSettings(const std::string& settingsFile, CSettings& settings) {
     settings.SMTPPasswordCommand =
         profile.GetString(kSettingsSection, "SMTPPasswordCommand", defaults.SMTPPasswordCommand);
     settings.RateLimit = profile.GetInt(kSettingsSection, "RateLimit", defaults.RateLimit);
+    settings.SMTPTrustedCertificate = profile.GetString(kSettingsSection, "SMTPTrustedCertificate",
+                                                        defaults.SMTPTrustedCertificate);
+    settings.SMTPCAFile = profile.GetString(kSettingsSection, "SMTPCAFile", defaults.SMTPCAFile);
 }
 
 bool SaveSettings(const std::string& settingsFile, const CSettings& settings) {
@@ -70,6 +73,8 @@ bool SaveSettings(const std::string& settingsFile, const CSettings& settings) {
     setString("SMTPUser", settings.SMTPUser);
     setString("SMTPPasswordCommand", settings.SMTPPasswordCommand);
     profile.SetInt(kSettingsSection, "RateLimit", settings.RateLimit);
+    setString("SMTPTrustedCertificate", settings.SMTPTrustedCertificate);
+    setString("SMTPCAFile", settings.SMTPCAFile);
     if (!EnsureParentDirectory(settingsFile))
         return false;
     return profile.Save() && allStored;

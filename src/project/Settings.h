@@ -18,6 +18,10 @@ struct CSettings {
     std::string SMTPUser;
     std::string SMTPPasswordCommand;
     int RateLimit = 0;  // messages per minute, 0 = no limit
+    // The SHA-256 fingerprint of a server certificate trusted although it cannot be verified.
+    std::string SMTPTrustedCertificate;
+    // A PEM file of CA certificates trusted beside the system's store (a private CA).
+    std::string SMTPCAFile;
 };
 
 // Reads every key of section "Settings"; missing keys give the defaults above.

@@ -2,6 +2,7 @@
 #include "project/TavrolinDoc.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -79,6 +80,9 @@ void CTavrolinDoc::ClearProject() {
     MessageRead = FileReadError::None;
     MessageEdited = false;
     AttachmentFolder.clear();
+    ListStamp = {};
+    ListChanged = false;
+    StatusFileShort = false;
     SelectedCount = 0;
 }
 
@@ -130,10 +134,19 @@ bool CTavrolinDoc::OpenProject(const std::string& path) {
     ResumeAt = project.GetInt(kSection, "LastIndexSent", 0);
     AttachmentFolder = project.GetString(kMessageSection, "AttachmentFolder", "");
 
+    ListStamp = {};
+    if (const std::string hash = project.GetString("List", "Sha256", ""); !hash.empty()) {
+        ListStamp.Sha256 = hash;
+        ListStamp.Size = std::strtoull(project.GetString("List", "Size", "0").c_str(), nullptr, 10);
+        ListStamp.ModifiedNs =
+            std::strtoll(project.GetString("List", "Modified", "0").c_str(), nullptr, 10);
+    }
+
     // A missing message, status or list file leaves that part empty.
     ReadMessageFile();
     ReadStatusFile();
     LoadProjectList();
+    SayWhatNoLongerFits();
 
     RefreshViews();
     if (Window) {
@@ -142,6 +155,27 @@ bool CTavrolinDoc::OpenProject(const std::string& path) {
     }
     UpdateSelectedCount(-1);
     return true;
+}
+
+// The statuses and selection are kept per record by place: said when they may no longer
+// belong to the records, or are gone.
+void CTavrolinDoc::SayWhatNoLongerFits() {
+    const bool statusesWritten = !ListStamp.Empty() || ResumeAt > 0;
+    if (StatusFileShort && statusesWritten)
+        ShowMessage("The status file " + ResolvePath(StatusPath) +
+                    " is missing or cut short: the selection and the statuses of the records "
+                    "it lacks are lost.");
+    const std::string list = ListFilePath();
+    CFileStamp now;
+    if (ListStamp.Empty() || list.empty() || !StampFile(list, now))
+        return;
+    ListChanged = now.Sha256 != ListStamp.Sha256;
+    if (ListChanged)
+        ShowMessage("The list file " + list +
+                    " has changed since the statuses were recorded: records may have moved, so "
+                    "the selection and the statuses may not belong to them any more. Select the "
+                    "records anew or clear the statuses; a run cannot continue where the last "
+                    "one stopped.");
 }
 
 bool CTavrolinDoc::SaveProject(const std::string& path) {

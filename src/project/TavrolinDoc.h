@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/FileContent.h"
+#include "platform/FileStamp.h"
 #include "project/DocumentViews.h"
 #include "project/MainWindow.h"
 #include "project/MessageTemplate.h"
@@ -61,6 +62,9 @@ public:
     // run, so a crash does not lose the run's progress. No-ops (true) without a project path.
     [[nodiscard]] bool PersistRecordFlag(int index);
     [[nodiscard]] bool PersistResumeIndex();
+    // Makes the status bytes written through so far reach the disk (fdatasync). True when
+    // there is nothing to sync.
+    [[nodiscard]] bool SyncStatusFile();
 
     const std::string& GetMessageFile() const { return MessagePath; }
     void SetMessageFile(const std::string& path) { MessagePath = path; }
@@ -112,7 +116,13 @@ public:
     void ClearStatusFrom(int first);
     void UpdateSelectedCount(long count);  // negative: recount
     long GetSelectedCount() const { return SelectedCount; }
+    // Also records in the project file which list the statuses belong to.
     [[nodiscard]] bool WriteStatusFile();
+    // True when the list file differs from the one the statuses were written for (section
+    // List of the project file), until the records are selected anew or the statuses cleared.
+    bool ListChangedSinceStatuses() const { return ListChanged; }
+    // The list file's path when the list is a file (not a data source), else "".
+    std::string ListFilePath() const;
     bool ReadStatusFile();
     int GetRecordStatus(int index) const;
     // The whole flag byte of record index (0 outside the status block).
@@ -156,6 +166,7 @@ public:
 
 private:
     void ShowMessage(const std::string& text);
+    void SayWhatNoLongerFits();
     void ClosePersistFile();
     // Loads the list (names only when namesOnly); tells the notices a load brings.
     bool LoadListFrom(const std::string& path, int type, bool namesOnly);
@@ -171,6 +182,9 @@ private:
     std::string StatusPath;
     std::string AttachmentFolder;
     int ResumeAt = 0;
+    CFileStamp ListStamp;  // the list the statuses belong to, as the project file recorded it
+    bool ListChanged = false;
+    bool StatusFileShort = false;  // missing or shorter than a whole status file when read
 
     std::unique_ptr<IListSource> List;
     std::string ListError;

@@ -244,7 +244,27 @@ TEST_F(ProjectCommandsTest, CommandsNeverWriteTheMessageOrTheListFile) {
         }
         EXPECT_EQ(CTempDir::Read(Dir.File("notes.txt")), notes);
         EXPECT_EQ(CTempDir::Read(Dir.File("list.txt")), kList);
-        EXPECT_EQ(CTempDir::Read(project), projectFile);
+        // Its keys as they were; only the stamp of the list the statuses belong to is added.
+        EXPECT_EQ(CTempDir::Read(project).rfind(projectFile + "\n[List]\n", 0), 0u)
+            << CTempDir::Read(project);
+    }
+}
+
+// A project whose statuses were written once does not pass off a lost status file as
+// "nothing selected".
+TEST_F(ProjectCommandsTest, StatusFileMissingOrCutShortIsSaid) {
+    for (const std::string& damage : {std::string("deleted"), std::string("cut short")}) {
+        SCOPED_TRACE(damage);
+        fs::remove_all(Dir.Path() / "proj");
+        const std::string project = NewProject();  // new writes the statuses and the list stamp
+        const std::string status = Dir.File("proj/news.prh");
+        if (damage == "deleted")
+            fs::remove(status);
+        else
+            fs::resize_file(status, 2);
+        const CCliResult r = Cli({"list", project});
+        EXPECT_EQ(0, r.ExitCode) << r.Err;
+        EXPECT_NE(r.Err.find("is missing or cut short"), std::string::npos) << r.Err;
     }
 }
 

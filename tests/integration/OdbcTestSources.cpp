@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "OdbcTestSources.h"
 
+#include <dlfcn.h>
 #include <netinet/in.h>
 #include <pwd.h>
 #include <sys/socket.h>
@@ -88,13 +89,20 @@ const COdbcTestSetup& OdbcTestSetup() {
         s.SqliteDriver = FindDriver("libsqlite3odbc.so");
         s.PostgresDriver = FindDriver("psqlodbcw.so");
         std::string drivers;
+        // DontDLClose keeps a driver loaded after its last connection, so what it keeps until
+        // the process ends is still named when the leak checker of the sanitizer run looks.
         if (!s.SqliteDriver.empty())
             for (const char* name : {kSqliteDriverName, kDebianSqliteDriverName})
-                drivers += "[" + std::string(name) + "]\nDriver=" + s.SqliteDriver + "\n";
+                drivers +=
+                    "[" + std::string(name) + "]\nDriver=" + s.SqliteDriver + "\nDontDLClose=1\n";
         if (!s.PostgresDriver.empty())
-            drivers +=
-                "[" + std::string(kPostgresDriverName) + "]\nDriver=" + s.PostgresDriver + "\n";
+            drivers += "[" + std::string(kPostgresDriverName) + "]\nDriver=" + s.PostgresDriver +
+                       "\nDontDLClose=1\n";
         folder.Write("odbcinst.ini", drivers);
+        // Kept mapped after the driver manager lets them go, for the same reason.
+        for (const std::string* driver : {&s.SqliteDriver, &s.PostgresDriver})
+            if (!driver->empty())
+                ::dlopen(driver->c_str(), RTLD_NOW | RTLD_NODELETE);
         folder.Write("odbc.ini", "");
         // Read by unixODBC in this process and in the programs it starts.
         setenv("ODBCSYSINI", s.Folder.c_str(), 1);

@@ -129,3 +129,53 @@ TEST_F(SendInterruptTest, SecondRunOfTheSameProjectIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string ListOf(const std::vector<CSendProject::CRecord>& records) {
+    std::string list = "First\tEmail\n";
+    for (const auto& r : records)
+        list += r.First + "\t" + r.Email + "\n";
+    return list;
+}
+
+// Statuses are kept by place: a list whose records moved after a run is said, cannot be
+// resumed, and a list that is rewritten under a run stops it instead of mailing whoever now
+// stands at each place.
+TEST_F(SendInterruptTest, ListThatChangesAfterOrDuringARunIsNotSentByPlace) {
+    // A run stopped by Ctrl-C after the first mails.
+    CChildProcess process;
+    ASSERT_TRUE(Project.Start(process, {"send", Project.ProjectPath}));
+    ASSERT_TRUE(WaitUntil([&] { return Server.ReceivedCount() >= 2; }, seconds(30)));
+    process.Signal(SIGINT);
+    ASSERT_EQ(Project.Finish(process, seconds(30)).ExitCode, 5);
+    const std::size_t sent = Server.ReceivedCount();
+
+    // Two new records inserted at the top: the statuses no longer fit.
+    std::vector<CSendProject::CRecord> moved = {{"N", "new@example.com"},
+                                                {"M", "more@example.com"}};
+    moved.insert(moved.end(), kSix.begin(), kSix.end());
+    Project.Dir.Write("list.txt", ListOf(moved));
+    const auto listed = Project.Run({"list", Project.ProjectPath});
+    EXPECT_NE(listed.Err.find("has changed since the statuses were recorded"), std::string::npos)
+        << listed.Err;
+    const auto resumed = Project.Run({"send", Project.ProjectPath, "--resume"});
+    EXPECT_EQ(resumed.ExitCode, 12) << resumed.Err;
+    EXPECT_EQ(Server.ReceivedCount(), sent);
+
+    // Selected anew, a run starts; rewritten while it runs, it stops.
+    ASSERT_EQ(Project.Run({"select", Project.ProjectPath, "--all"}).ExitCode, 0);
+    ASSERT_EQ(Project.Run({"select", Project.ProjectPath, "--clear-status"}).ExitCode, 0);
+    ASSERT_TRUE(Project.Start(process, {"send", Project.ProjectPath, "--restart"}));
+    ASSERT_TRUE(WaitUntil([&] { return Server.ReceivedCount() >= sent + 1; }, seconds(30)));
+    Project.Dir.Write("list.txt", ListOf({{"X", "x@example.com"}, {"Y", "not an address"}}));
+    const auto stopped = Project.Finish(process, seconds(30));
+    EXPECT_EQ(stopped.ExitCode, 12) << stopped.Err;
+    EXPECT_NE(stopped.Err.find("changed during the run"), std::string::npos) << stopped.Err;
+    for (int status : Project.Statuses(8))
+        EXPECT_NE(status, StatusBadAddress);
+    for (const std::string& recipient : RecipientsFrom(sent))
+        EXPECT_NE(recipient, "x@example.com");
+}
+
+}  // namespace

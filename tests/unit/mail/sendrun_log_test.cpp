@@ -4,6 +4,7 @@
 #include <string>
 
 #include "SendRunFixture.h"
+#include "project/RecordStatus.h"
 
 namespace {
 
@@ -34,13 +35,18 @@ TEST_F(SendRunTest, LogOffWritesNothing) {
     EXPECT_FALSE(std::filesystem::exists(LogPath));
 }
 
-TEST_F(SendRunTest, LogThatCannotBeOpenedDoesNotStopTheRun) {
+// With logging on, a log that cannot be written keeps the run from starting: it would send
+// without the record the person asked for.
+TEST_F(SendRunTest, LogThatCannotBeOpenedKeepsTheRunFromStarting) {
     Dir.Write("blocker", "a file where the log's folder should be");
     Context.LogPath = Dir.File("blocker/tavrolin.log");
     OpenProject({"ann@example.com"});
-    EXPECT_EQ(Run(), SendEnding::Complete);
-    EXPECT_EQ(Script.Calls.size(), 1u);
-    EXPECT_TRUE(Prompt.Shown.empty());
+    Doc.SetRecordStatus(0, StatusSent);
+    EXPECT_EQ(Run(), SendEnding::NotRecorded);
+    EXPECT_EQ(Script.Transports, 0);
+    EXPECT_NE(Failure.Sentence.find("blocker/tavrolin.log cannot be written"), std::string::npos)
+        << Failure.Sentence;
+    EXPECT_EQ(Doc.GetRecordStatus(0), StatusSent);  // nothing changed
 }
 
 TEST(CtimeTextTest, IsTheCLibrarysTwentyFourCharactersAndLineFeed) {

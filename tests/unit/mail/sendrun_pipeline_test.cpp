@@ -22,10 +22,12 @@ class SendRunPipelineTest : public SendRunTest {
 protected:
     std::unique_ptr<CFakeSmtpServer> Server;
 
-    void StartServer(bool pipelining) {
+    void StartServer(bool pipelining, const std::string& extra = "") {
         CFakeSmtpServer::Config config;
         config.Extensions = pipelining ? std::vector<std::string>{"PIPELINING", "8BITMIME"}
                                        : std::vector<std::string>{"8BITMIME"};
+        if (!extra.empty())
+            config.Extensions.push_back(extra);
         Server = std::make_unique<CFakeSmtpServer>(config);
         Window.Config.SMTPServer = "127.0.0.1";
         Context.MakeTransport = [this](const CSettings&, const std::string&) {
@@ -243,6 +245,29 @@ TEST_F(SendRunPipelineTest, MissingAttachmentSendsNoEnvelopeForItsRecord) {
     EXPECT_EQ(Server->CountOf("MAIL"), 1);
     EXPECT_EQ(Server->Messages().size(), 1u);
     EXPECT_EQ(Server->Commands().back(), "QUIT");
+}
+
+// A server's SIZE is known once connected: a run whose attachments it would refuse sends none.
+TEST_F(SendRunPipelineTest, MailLargerThanTheServersSizeSendsNothing) {
+    for (const auto& [size, refused] :
+         std::vector<std::pair<std::string, bool>>{{"SIZE 10000", true}, {"SIZE 1000000", false}}) {
+        SCOPED_TRACE(size);
+        StartServer(true, size);
+        OpenProject(kFour);
+        Dir.Write("big.bin", std::string(20000, 'x'));
+        Doc.SetAttachment(Dir.File("big.bin"));
+        const SendEnding ending = RunToEnd();
+        if (refused) {
+            EXPECT_EQ(ending, SendEnding::NotReady);
+            EXPECT_EQ(Server->CountOf("MAIL"), 0);
+            EXPECT_NE(Failure.Sentence.find("larger than the server takes (9 KB)"),
+                      std::string::npos)
+                << Failure.Sentence;
+        } else {
+            EXPECT_EQ(ending, SendEnding::Complete) << Failure.Describe();
+            EXPECT_EQ(Server->Messages().size(), 4u);
+        }
+    }
 }
 
 // Paced runs keep the lock-step dialogue: one envelope per read.

@@ -105,12 +105,72 @@ TEST_F(SmtpTlsTest, CertificateForAnotherHostIsRefused) {
     }
 }
 
-TEST_F(SmtpTlsTest, CertificateFromAnUnknownCaIsRefused) {
-    CFakeSmtpServer server(ServerConfig());
-    CSmtpOptions options = Options(server.Port(), "auto");
-    options.ExtraCaFile.clear();
-    CSmtpSession session(options);
-    EXPECT_EQ(ConnectAndShow(session, "127.0.0.1", Prompt), SocketError::CertificateRejected);
+// A certificate that cannot be verified (here: from a CA nobody trusts, like a relay's
+// self-signed one): without a login "auto" still encrypts and says so; with a login, or where
+// TLS is asked for, it is refused, naming its fingerprint, until that fingerprint is trusted.
+TEST_F(SmtpTlsTest, UnverifiedCertificateIsTakenOnlyWhereNoSecretIsSent) {
+    std::string fingerprint;
+    const struct {
+        const char* Name;
+        const char* Security;
+        bool Login;
+        bool Trusted;
+        bool Connects;
+    } cases[] = {
+        {"auto_refuses_with_a_login", "auto", true, false, false},
+        {"starttls_refuses", "starttls", false, false, false},
+        {"auto_without_login_encrypts", "auto", false, false, true},
+        {"trusted_fingerprint", "starttls", true, true, true},
+    };
+    const CFakeSmtpServer::Config config = ServerConfig();  // one certificate for every case
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        CFakeSmtpServer server(config);
+        CSmtpOptions options = Options(server.Port(), c.Security);
+        options.ExtraCaFile.clear();
+        if (c.Login) {
+            options.User = "joe";
+            options.Password = "s3cret";
+        }
+        if (c.Trusted)
+            options.TrustedFingerprint = fingerprint;
+        CSmtpSession session(options);
+        const CResult connected = session.Connect("127.0.0.1");
+        const std::vector<std::string> notices = session.TakeNotices();
+        if (!c.Connects) {
+            EXPECT_EQ(connected.Number, SocketError::CertificateRejected);
+            EXPECT_EQ(connected.RefusedCertificate.size(), 95u) << connected.RefusedCertificate;
+            EXPECT_NE(connected.Sentence.find(connected.RefusedCertificate), std::string::npos);
+            fingerprint = connected.RefusedCertificate;
+            EXPECT_EQ(server.CountOf("AUTH"), 0);
+        } else {
+            ASSERT_TRUE(connected.Ok()) << connected.Describe();
+            EXPECT_TRUE(server.TlsEstablished());
+            EXPECT_EQ(notices.size(), c.Trusted ? 0u : 1u);
+            if (!c.Trusted) {
+                ASSERT_FALSE(notices.empty());
+                EXPECT_NE(notices[0].find("could not be verified"), std::string::npos);
+                EXPECT_NE(notices[0].find(fingerprint), std::string::npos) << notices[0];
+            }
+            EXPECT_EQ(session.SendMail("x@y.example", "me@home.example", kText).Number, 0);
+        }
+        session.Close();
+        server.WaitForEnd();
+    }
+}
+
+// Where no encryption is offered, "auto" goes on in the clear and says so once.
+TEST_F(SmtpTlsTest, AutoWithoutStartTlsSaysTheMailGoesUnencrypted) {
+    CFakeSmtpServer::Config config = ServerConfig();
+    config.Extensions = {"PIPELINING"};
+    CFakeSmtpServer server(config);
+    CSmtpSession session(Options(server.Port(), "auto"));
+    ASSERT_EQ(session.Connect("127.0.0.1").Number, 0);
+    const std::vector<std::string> notices = session.TakeNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find("the mail goes unencrypted"), std::string::npos);
+    EXPECT_TRUE(session.TakeNotices().empty());
+    session.Close();
 }
 
 TEST_F(SmtpTlsTest, AutoUsesStartTlsOnlyWhenOffered) {

@@ -67,7 +67,7 @@ TEST(SettingsTest, KeysWrittenInOrderEvenWhenEmpty) {
     EXPECT_EQ(CTempDir::Read(path),
               "[Settings]\nRealName=\nReturnAddress=\nSMTPServer=\nLog=0\nCurrentProjectIdx=-1\n"
               "CurrentProjectFile=\nSMTPPort=25\nSMTPSecurity=auto\nSMTPUser=\n"
-              "SMTPPasswordCommand=\nRateLimit=0\n");
+              "SMTPPasswordCommand=\nRateLimit=0\nSMTPTrustedCertificate=\nSMTPCAFile=\n");
 }
 
 TEST(SettingsTest, FileWithoutCurrentProjectIdxGetsMinusOneOnSave) {

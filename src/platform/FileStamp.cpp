@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/FileStamp.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <openssl/evp.h>
+
+#include <cerrno>
+#include <memory>
+
+namespace {
+
+std::int64_t Nanoseconds(const struct timespec& t) {
+    return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+}  // namespace
+
+bool StampFile(const std::string& path, CFileStamp& stamp) {
+    stamp = {};
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    struct stat info {};
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> hash(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && hash &&
+              EVP_DigestInit_ex(hash.get(), EVP_sha256(), nullptr) == 1;
+    char buffer[65536];
+    while (ok) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0)
+            break;
+        if (n < 0) {
+            ok = errno == EINTR;
+            continue;
+        }
+        ok = EVP_DigestUpdate(hash.get(), buffer, static_cast<std::size_t>(n)) == 1;
+    }
+    ::close(fd);
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (!ok || EVP_DigestFinal_ex(hash.get(), digest, &length) != 1)
+        return false;
+    static const char kHex[] = "0123456789abcdef";
+    for (unsigned int i = 0; i < length; ++i) {
+        stamp.Sha256 += kHex[digest[i] >> 4];
+        stamp.Sha256 += kHex[digest[i] & 15];
+    }
+    stamp.Size = static_cast<std::uint64_t>(info.st_size);
+    stamp.ModifiedNs = Nanoseconds(info.st_mtim);
+    return true;
+}
+
+bool IdentifyFile(const std::string& path, CFileIdentity& identity) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return false;
+    identity = {static_cast<std::uint64_t>(info.st_size), Nanoseconds(info.st_mtim),
+                static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+    return true;
+}
