@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Composition of one record's mail (merge, MIME build) from a 5000-record list: the work the
-// send run does per record besides talking to the server.
+// send run does per record besides talking to the server. Plain text and Markdown bodies.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -22,7 +22,9 @@ std::string WriteList(int records) {
 }
 
 // About 2 KB of body with three placeholders per line; umlauts in every line unless ascii.
-void RunCompose(benchmark::State& state, bool allow8Bit, bool ascii) {
+// Markdown: the same lines as a list under a heading, with emphasis, rendered to HTML.
+void RunCompose(benchmark::State& state, bool allow8Bit, bool ascii,
+                BodyFormat format = BodyFormat::Text) {
     const CSender sender{"Mail Desk", "desk@example.org"};
     CTavrolinDoc doc;
     doc.SetListType(ListTypeTab);
@@ -30,13 +32,23 @@ void RunCompose(benchmark::State& state, bool allow8Bit, bool ascii) {
     doc.SetListType(ListTypeTab);
     doc.SetEmailFieldIndex(2);
     doc.SetSubject("News for you");
-    std::string body;
+    std::string body = format == BodyFormat::Markdown ? "# News for [[First]]\r\n\r\n" : "";
     const std::string greeting = ascii ? "Regards"
                                        : "Gr\xc3\xbc\xc3\x9f"
                                          "e";
+    const std::string item = format == BodyFormat::Markdown ? "- " : "";
     while (body.size() < 2000)
-        body += "Dear [[First]] [[Last]], your customer number is [[Id]]. " + greeting + "\r\n";
+        body += item + "Dear **[[First]] [[Last]]**, your customer number is *[[Id]]*. " +
+                greeting + "\r\n";
+    if (format == BodyFormat::Text) {
+        body.clear();
+        while (body.size() < 2000)
+            body += "Dear [[First]] [[Last]], your customer number is [[Id]]. " + greeting + "\r\n";
+    }
     doc.SetBody(body);
+    CMessageOptions messageOptions;
+    messageOptions.Format = format;
+    doc.SetMessageOptions(messageOptions);
 
     CComposeOptions options;
     options.Allow8Bit = allow8Bit;
@@ -64,6 +76,13 @@ void BM_ComposeAsciiMessage(benchmark::State& state) {
     RunCompose(state, false, true);
 }
 BENCHMARK(BM_ComposeAsciiMessage);
+
+// A Markdown body: merged with escaped values, rendered by cmark, sent as
+// multipart/alternative with the Markdown text as its plain part.
+void BM_ComposeMarkdownMessage(benchmark::State& state) {
+    RunCompose(state, state.range(0) != 0, false, BodyFormat::Markdown);
+}
+BENCHMARK(BM_ComposeMarkdownMessage)->Arg(0)->Arg(1)->ArgName("allow8bit");
 
 }  // namespace
 

@@ -26,7 +26,7 @@ end
 # True while the command's project file is still to be given.
 function __tavrolin_cli_wants_project
     set -l command (__tavrolin_cli_command); or return 1
-    contains -- $command new list select preview send; or return 1
+    contains -- $command new list select message preview send; or return 1
     for word in (commandline -opc)
         string match -q -- '*.prj' $word; and return 1
     end
@@ -53,6 +53,7 @@ complete -c $c -n 'not __tavrolin_cli_command' -a new -d 'Create a project'
 complete -c $c -n 'not __tavrolin_cli_command' -a list -d 'Print the fields and records'
 complete -c $c -n 'not __tavrolin_cli_command' -a select -d 'Change the selection'
 complete -c $c -n 'not __tavrolin_cli_command' -a config -d 'Change or print the settings'
+complete -c $c -n 'not __tavrolin_cli_command' -a message -d 'Change or print the message options'
 complete -c $c -n 'not __tavrolin_cli_command' -a preview -d 'Print one record\'s mail'
 complete -c $c -n 'not __tavrolin_cli_command' -a send -d 'Send the selected records their mail'
 
@@ -86,6 +87,17 @@ complete -c $c -n '__tavrolin_cli_command_is config' -l user -x -a '(__fish_comp
 complete -c $c -n '__tavrolin_cli_command_is config' -l password-command -x -a '(__fish_complete_command)' -d 'Prints the password'
 complete -c $c -n '__tavrolin_cli_command_is config' -l trust-certificate -x -d 'SHA-256 fingerprint to trust'
 complete -c $c -n '__tavrolin_cli_command_is config' -l ca-file -r -F -d 'PEM file of CA certificates'
+complete -c $c -n '__tavrolin_cli_command_is config' -l auth -x -a 'auto plain login xoauth2 oauthbearer' -d 'The login method'
+
+# message
+complete -c $c -n '__tavrolin_cli_command_is message' -l cc -x -d 'Cc addresses'
+complete -c $c -n '__tavrolin_cli_command_is message' -l bcc -x -d 'Bcc addresses'
+complete -c $c -n '__tavrolin_cli_command_is message' -l reply-to -x -d 'Reply-To addresses'
+complete -c $c -n '__tavrolin_cli_command_is message' -l subject-placeholders -x -a 'on off' -d 'Replace placeholders in the subject'
+complete -c $c -n '__tavrolin_cli_command_is message' -l format -x -a 'text markdown html' -d 'The body\'s format'
+complete -c $c -n '__tavrolin_cli_command_is message' -l header -x -d 'A header line "Name: value"'
+complete -c $c -n '__tavrolin_cli_command_is message' -l list-unsubscribe -x -d 'Unsubscribe targets'
+complete -c $c -n '__tavrolin_cli_command_is message' -l trailer -x -a 'on off' -d 'End every mail with the trailer'
 complete -c $c -n '__tavrolin_cli_command_is config' -l rate-limit -x -d 'Messages per minute, 0 for no limit'
 complete -c $c -n '__tavrolin_cli_command_is config' -l log -x -a 'on off' -d 'Write the send log'
 
@@ -98,3 +110,7 @@ complete -c $c -n '__tavrolin_cli_command_is send' -l resume -d 'Continue where 
 complete -c $c -n '__tavrolin_cli_command_is send' -l again -d 'Send also to records sent already'
 complete -c $c -n '__tavrolin_cli_command_is send' -l allow-unknown-fields -d 'Send although fields are unknown'
 complete -c $c -n '__tavrolin_cli_command_is send' -l outbox -x -a '(__fish_complete_directories)' -d 'Write .eml files here'
+complete -c $c -n '__tavrolin_cli_command_is send' -l dry-run -x -a '(__fish_complete_directories)' -d 'Write the .eml files, change nothing'
+complete -c $c -n '__tavrolin_cli_command_is send' -l limit -x -d 'Send at most N mails'
+complete -c $c -n '__tavrolin_cli_command_is send' -l test -x -d 'Send one record\'s mail to this address'
+complete -c $c -n '__tavrolin_cli_command_is send' -l record -x -d 'With --test: the record'

@@ -582,6 +582,30 @@ für diesen Server künftig vertrauen?</translation>
 <context>
     <name>Command</name>
     <message>
+        <source>Cc, Bcc, Reply-To, body format, header lines and trailer</source>
+        <translation>Cc, Bcc, Antwort an, Format des Textes, Kopfzeilen und Nachsatz</translation>
+    </message>
+    <message>
+        <source>Message &amp;Options...</source>
+        <translation>Nachrichten&amp;optionen...</translation>
+    </message>
+    <message>
+        <source>Pre&amp;view</source>
+        <translation>&amp;Vorschau</translation>
+    </message>
+    <message>
+        <source>Send &amp;Test...</source>
+        <translation>&amp;Testmail senden...</translation>
+    </message>
+    <message>
+        <source>Send one record's mail to an address of yours</source>
+        <translation>Die Mail eines Datensatzes an eine eigene Adresse senden</translation>
+    </message>
+    <message>
+        <source>Show the merged mail of a record</source>
+        <translation>Die zusammengeführte Mail eines Datensatzes zeigen</translation>
+    </message>
+    <message>
         <source>&amp;New	Ctrl+N</source>
         <translation>&amp;Neu	Strg+N</translation>
     </message>
@@ -987,6 +1011,203 @@ Wählen Sie Ja, um am Anfang zu beginnen, oder Nein, um fortzusetzen.</translati
     <message>
         <source>Unknown status</source>
         <translation>Unbekannter Status</translation>
+    </message>
+</context>
+<context>
+    <name>CMessageOptionsDlg</name>
+    <message>
+        <source>&quot;%1&quot; is not an e-mail address.</source>
+        <translation>„%1“ ist keine E-Mail-Adresse.</translation>
+    </message>
+    <message>
+        <source>&amp;Bcc:</source>
+        <translation>&amp;Bcc:</translation>
+    </message>
+    <message>
+        <source>&amp;Cc:</source>
+        <translation>&amp;Cc:</translation>
+    </message>
+    <message>
+        <source>&amp;Header lines:</source>
+        <translation>&amp;Kopfzeilen:</translation>
+    </message>
+    <message>
+        <source>&amp;Reply-To:</source>
+        <translation>&amp;Antwort an:</translation>
+    </message>
+    <message>
+        <source>Add a header line by name</source>
+        <translation>Eine Kopfzeile nach Namen hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add a header line...</source>
+        <translation>Kopfzeile hinzufügen...</translation>
+    </message>
+    <message>
+        <source>Bcc addresses, never shown in the mail</source>
+        <translation>Bcc-Adressen, in der Mail nie zu sehen</translation>
+    </message>
+    <message>
+        <source>Body &amp;format:</source>
+        <translation>&amp;Format des Textes:</translation>
+    </message>
+    <message>
+        <source>Body format</source>
+        <translation>Format des Textes</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Cc addresses</source>
+        <translation>Cc-Adressen</translation>
+    </message>
+    <message>
+        <source>End every mail with the &amp;trailer</source>
+        <translation>Jede Mail mit dem &amp;Nachsatz beenden</translation>
+    </message>
+    <message>
+        <source>HTML</source>
+        <translation>HTML</translation>
+    </message>
+    <message>
+        <source>Header lines, one &quot;Name: value&quot; per line</source>
+        <translation>Kopfzeilen, eine „Name: Wert“ je Zeile</translation>
+    </message>
+    <message>
+        <source>Markdown</source>
+        <translation>Markdown</translation>
+    </message>
+    <message>
+        <source>Message Options</source>
+        <translation>Nachrichtenoptionen</translation>
+    </message>
+    <message>
+        <source>Name: value (one per line; placeholders allowed)</source>
+        <translation>Name: Wert (eine je Zeile; Platzhalter erlaubt)</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Plain text</source>
+        <translation>Reiner Text</translation>
+    </message>
+    <message>
+        <source>Replace placeholders in the &amp;subject</source>
+        <translation>Platzhalter im &amp;Betreff ersetzen</translation>
+    </message>
+    <message>
+        <source>Reply-To addresses</source>
+        <translation>Antwortadressen</translation>
+    </message>
+    <message>
+        <source>name@example.com, [[Field]]</source>
+        <translation>name@example.com, [[Feld]]</translation>
+    </message>
+</context>
+<context>
+    <name>CPreviewWnd</name>
+    <message>
+        <source>&amp;Next</source>
+        <translation>&amp;Nächster</translation>
+    </message>
+    <message>
+        <source>&amp;Previous</source>
+        <translation>&amp;Vorheriger</translation>
+    </message>
+    <message>
+        <source>(envelope only)</source>
+        <translation>(nur im Umschlag)</translation>
+    </message>
+    <message>
+        <source>Attachment</source>
+        <translation>Anhang</translation>
+    </message>
+    <message>
+        <source>Body of the mail</source>
+        <translation>Text der Mail</translation>
+    </message>
+    <message>
+        <source>Header lines</source>
+        <translation>Kopfzeilen</translation>
+    </message>
+    <message>
+        <source>Next record</source>
+        <translation>Nächster Datensatz</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Preview of the merged mail</source>
+        <translation>Vorschau der zusammengeführten Mail</translation>
+    </message>
+    <message>
+        <source>Previous record</source>
+        <translation>Vorheriger Datensatz</translation>
+    </message>
+    <message>
+        <source>Record %1 of %2</source>
+        <translation>Datensatz %1 von %2</translation>
+    </message>
+    <message>
+        <source>Record shown</source>
+        <translation>Gezeigter Datensatz</translation>
+    </message>
+    <message>
+        <source>The list holds no records.</source>
+        <translation>Die Liste enthält keine Datensätze.</translation>
+    </message>
+    <message>
+        <source>These placeholders name no field of the list and go out as typed: %1</source>
+        <translation>Diese Platzhalter nennen kein Feld der Liste und gehen so hinaus, wie sie geschrieben sind: %1</translation>
+    </message>
+    <message>
+        <source>Warnings</source>
+        <translation>Warnungen</translation>
+    </message>
+</context>
+<context>
+    <name>CSendTestDlg</name>
+    <message>
+        <source>&amp;Record:</source>
+        <translation>&amp;Datensatz:</translation>
+    </message>
+    <message>
+        <source>&amp;Send</source>
+        <translation>&amp;Senden</translation>
+    </message>
+    <message>
+        <source>&amp;To:</source>
+        <translation>&amp;An:</translation>
+    </message>
+    <message>
+        <source>Address the test mail goes to</source>
+        <translation>Adresse, an die die Testmail geht</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Record whose mail is sent</source>
+        <translation>Datensatz, dessen Mail gesendet wird</translation>
+    </message>
+    <message>
+        <source>Send Test</source>
+        <translation>Testmail senden</translation>
+    </message>
+    <message>
+        <source>Send the test mail</source>
+        <translation>Die Testmail senden</translation>
+    </message>
+    <message>
+        <source>The mail of the record goes to this address only: no Cc or Bcc recipient gets it, and no status changes.</source>
+        <translation>Die Mail des Datensatzes geht nur an diese Adresse: kein Cc- oder Bcc-Empfänger erhält sie, und kein Status ändert sich.</translation>
     </message>
 </context>
 </TS>

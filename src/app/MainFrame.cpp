@@ -322,6 +322,7 @@ void CMainFrame::RegisterCommands() {
     AddCommand(ID_VIEW_STATUS_BAR, [this] { statusBar()->setVisible(statusBar()->isHidden()); });
     AddCommand(ID_NEXT_PANE, [this] { SwitchPane(); });
     AddCommand(ID_PREV_PANE, [this] { SwitchPane(); });
+    RegisterMessageMenu();
 }
 
 void CMainFrame::ExecuteCommand(int id) {
@@ -453,23 +454,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
 // ---- Frame commands ------------------------------------------------------------------------
 
 void CMainFrame::OnSend() {
-    CSendRunContext context;
-    context.Document = CurrentDocument;
-    context.Status = this;
-    context.Settings = &Config;
-    context.Configure = [this] { OnConfigure(); };
-    context.Prompt = &GuiPrompt;
-    context.LookupPassword = [this](const std::string& server, const std::string& user,
-                                    std::string& password) {
-        if (!SmtpSessionPassword.empty()) {
-            password = SmtpSessionPassword;
-            return true;
-        }
-        return LookupSmtpPassword(server, user, password);
-    };
-    context.AskPassword = [this](const CSettings& settings, std::string& password) {
-        return AskSmtpPassword(settings, password);
-    };
+    CSendRunContext context = SendContext();
     // A Send during a run returns at once; a hook of its own would remove the run's hook
     // on the way out and leave the window dead until the run ends.
     std::optional<CGuiBlockingHook> hook;

@@ -14,6 +14,7 @@
 #include "ui/CommandTarget.h"
 
 class CMessageView;
+struct CSendRunContext;
 class CProjectView;
 class CTavrolinDoc;
 class QAction;
@@ -96,6 +97,12 @@ private:
     void OnInsertFieldItem(int id);
     void OnHelpContents();
     bool AskSmtpPassword(const CSettings& settings, std::string& password);
+    // The Message menu's Preview, Send Test and Message Options (MessageMenu.cpp).
+    void RegisterMessageMenu();
+    void OnPreview();
+    void OnSendTest();
+    void OnMessageOptions();
+    CSendRunContext SendContext();
 
     CTavrolinDoc& Doc;
     CRecentFileList& RecentFiles;

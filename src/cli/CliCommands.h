@@ -10,3 +10,5 @@ class App;
 void AddProjectCommands(CLI::App& app, int& exitCode);
 // "config".
 void AddConfigCommand(CLI::App& app, int& exitCode);
+// "message".
+void AddMessageCommand(CLI::App& app, int& exitCode);

@@ -27,6 +27,7 @@ struct CConfigOptions {
     std::string CaFile;
     int RateLimit = 0;
     int Log = 0;
+    std::string Auth;
 };
 
 // The settings file is line-based: a line break would end the value early.
@@ -47,7 +48,8 @@ void PrintSettings(const CSettings& s) {
               << "SMTPPasswordCommand=" << s.SMTPPasswordCommand << "\n"
               << "RateLimit=" << s.RateLimit << "\n"
               << "SMTPTrustedCertificate=" << s.SMTPTrustedCertificate << "\n"
-              << "SMTPCAFile=" << s.SMTPCAFile << std::endl;
+              << "SMTPCAFile=" << s.SMTPCAFile << "\n"
+              << "SMTPAuth=" << s.SMTPAuth << std::endl;
 }
 
 }  // namespace
@@ -91,6 +93,11 @@ void AddConfigCommand(CLI::App& app, int& exitCode) {
     CLI::Option* rateLimit =
         sub->add_option("--rate-limit", options->RateLimit, "Messages per minute, 0 for no limit")
             ->check(CLI::Range(0, 1000000));
+    CLI::Option* auth =
+        sub->add_option("--auth", options->Auth,
+                        "The login method: auto (PLAIN or LOGIN), plain, login, or OAuth 2 with "
+                        "xoauth2 or oauthbearer (the password command prints the access token)")
+            ->check(CLI::IsMember({"auto", "plain", "login", "xoauth2", "oauthbearer"}));
     CLI::Option* log = sub->add_option("--log", options->Log, "Write the send log: on or off")
                            ->type_name("on|off")
                            ->transform(NamedValue({{"on", 1}, {"off", 0}}));
@@ -123,6 +130,8 @@ void AddConfigCommand(CLI::App& app, int& exitCode) {
             settings.RateLimit = options->RateLimit;
         if (log->count())
             settings.Log = options->Log;
+        if (auth->count())
+            settings.SMTPAuth = options->Auth;
         if (!EnsureParentDirectory(path) || !SaveSettings(path, settings)) {
             PrintError("cannot write the settings file " + path);
             exitCode = kExitError;

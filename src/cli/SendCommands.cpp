@@ -16,11 +16,15 @@
 
 #include "cli/CliFrontEnd.h"
 #include "cli/CliSupport.h"
+#include "cli/SendSummary.h"
 #include "cli/SendTerminal.h"
+#include "cli/TestSendCommand.h"
 #include "mail/OutboxTransport.h"
+#include "mail/SendReport.h"
 #include "mail/SendRun.h"
 #include "mail/SendState.h"
 #include "message/Compose.h"
+#include "message/PlaceholderScan.h"
 #include "platform/UserPaths.h"
 #include "project/TavrolinDoc.h"
 
@@ -39,9 +43,9 @@ constexpr int kExitAlreadySent = 11;
 constexpr int kExitListChanged = 12;
 
 const char kSendFooter[] =
-    "Exit codes: 0 the end of the list was reached; 1 bad usage or another error; 2 the project "
-    "or its list cannot be opened; 3 the connection to the server failed (nothing was sent); 4 a "
-    "delivery "
+    "Exit codes: 0 the end of the list (or the --limit) was reached; 1 bad usage or another "
+    "error; 2 the project or its list cannot be opened; 3 the connection to the server failed "
+    "(nothing was sent); 4 a delivery "
     "failed (the run stopped at that record, which is sent again by the next run); 5 paused "
     "with Ctrl-C; 6 the settings are incomplete (see tavrolin-cli config); 7 the last run did "
     "not complete and there is no terminal to ask where to start: give --restart or --resume; 8 "
@@ -54,7 +58,8 @@ const char kSendFooter[] =
     "run (it stopped there).\n"
     "The SMTP password, when a user is set, comes from the desktop's secret service, the "
     "password command (config --password-command), TAVROLIN_SMTP_PASSWORD, or is asked for "
-    "on the terminal.";
+    "on the terminal. With config --auth xoauth2 or oauthbearer the password command prints a "
+    "current access token instead, which is never stored.";
 
 const char kPasswordVariable[] = "TAVROLIN_SMTP_PASSWORD";
 
@@ -100,6 +105,11 @@ int RunPreview(const CPreviewOptions& options) {
     }
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
+    // The mail stays exact on stdout; what would go out as typed is said beside it.
+    if (const std::vector<std::string> unknown = UnknownPlaceholders(doc.MessageTemplate());
+        !unknown.empty())
+        PrintError("placeholders that name no field of the list go out as typed: " +
+                   PlaceholderList(unknown));
     return kExitOk;
 }
 
@@ -121,8 +131,11 @@ struct CSendOptions {
     bool Restart = false;
     bool Resume = false;
     bool Again = false;
-    bool AllowUnknownFields = false;
     std::string Outbox;
+    std::string DryRun;  // the folder a dry run writes its .eml files into
+    long Limit = 0;
+    bool AllowUnknownFields = false;
+    CTestSendOptions Test;
 };
 
 int ExitCodeFor(SendEnding ending) {
@@ -140,17 +153,29 @@ int ExitCodeFor(SendEnding ending) {
         case SendEnding::Locked:
             return kExitLocked;
         case SendEnding::NotReady:
-        case SendEnding::UnknownFields:
             return kExitNotReady;
         case SendEnding::AlreadySent:
             return kExitAlreadySent;
         case SendEnding::ListChanged:
             return kExitListChanged;
+        case SendEnding::LimitReached:
+            return kExitOk;
+        case SendEnding::NotConfirmed:
+            return kExitNotReady;
         case SendEnding::NoProject:
         case SendEnding::Busy:
             break;
     }
     return kExitError;
+}
+
+// A test mail's exit code, as a run's would be for the same failure.
+int ExitCodeFor(const CResult& testMail) {
+    if (testMail.Ok())
+        return kExitOk;
+    if (testMail.Kind == ErrorKind::Network || testMail.Kind == ErrorKind::Tls)
+        return kExitConnectFailed;
+    return testMail.Kind == ErrorKind::Refused ? kExitDeliveryFailed : kExitError;
 }
 
 bool AskPassword(const CSettings& settings, std::string& password) {
@@ -172,6 +197,8 @@ int RunSend(const CSendOptions& options) {
     CTavrolinDoc doc;
     if (!OpenCliProject(doc, frontEnd, options.Project))
         return kExitProjectNotOpened;
+    if (options.Test.Given)
+        return ExitCodeFor(RunTestSend(doc, frontEnd, options.Test, AskPassword));
 
     // --resume after a run that reached the end: there is nothing left to continue.
     if (options.Resume && doc.GetResumeIndex() == 0) {
@@ -179,8 +206,12 @@ int RunSend(const CSendOptions& options) {
                   << std::endl;
         return kExitOk;
     }
+    // A dry run writes files only: nothing of the project reaches the disk, and no log.
+    const bool dryRun = !options.DryRun.empty();
+    doc.SetReadOnly(dryRun);
+    const bool serverNeeded = options.Outbox.empty() && !dryRun;
     // No Configure dialog here: the settings are made with the config command.
-    if (SendSettingsIncomplete(frontEnd.Settings())) {
+    if (serverNeeded && SendSettingsIncomplete(frontEnd.Settings())) {
         PrintError(kSettingsIncompleteMessage);
         return kExitSettingsIncomplete;
     }
@@ -207,21 +238,17 @@ int RunSend(const CSendOptions& options) {
     CProgressBar bar;
     frontEnd.SetEchoStatus(!terminal);
 
+    CSettings runSettings = frontEnd.Settings();
+    if (dryRun)
+        runSettings.Log = 0;
+    CSendReport report;
     CSendRunContext context;
     context.Document = &doc;
     context.Status = &frontEnd;
-    context.Settings = &frontEnd.Settings();
+    context.Settings = &runSettings;
     context.Prompt = &frontEnd;
     context.AskPassword = AskPassword;
     context.Notice = [](const std::string& notice) { PrintError(notice); };
-    context.ConfirmUnknownFields = [&options](const std::vector<std::string>& names) {
-        if (options.AllowUnknownFields)
-            return true;
-        PrintError(UnknownFieldsQuestion(names).substr(
-                       0, UnknownFieldsQuestion(names).rfind(" Send anyway?")) +
-                   " Nothing was sent; fix the message or give --allow-unknown-fields.");
-        return false;
-    };
     context.ConfirmSendAgain = [&options](long alreadySent) {
         if (options.Again)
             return true;
@@ -230,18 +257,22 @@ int RunSend(const CSendOptions& options) {
                    "--again to send them again, or select the others.");
         return false;
     };
+    context.ServerNeeded = serverNeeded;
+    context.Limit = options.Limit;
+    context.Report = &report;
+    context.ConfirmUnknownPlaceholders = [&options](const std::vector<std::string>& names) {
+        return ConfirmUnknownFields(names, options.AllowUnknownFields);
+    };
     if (terminal)
         context.Progress = [&bar](long done, long total) { bar.Show(done, total); };
-    if (!options.Outbox.empty()) {
-        const std::string folder = AbsolutePath(options.Outbox);
+    if (!options.Outbox.empty() || dryRun) {
+        const std::string folder = AbsolutePath(dryRun ? options.DryRun : options.Outbox);
         context.MakeTransport = [folder, &doc](const CSettings&, const std::string&) {
             return std::make_unique<COutboxTransport>(folder,
                                                       [&doc] { return doc.GetResumeIndex(); });
         };
         // Files need no login.
-        context.LookupPassword = [](const std::string&, const std::string&, std::string&) {
-            return true;
-        };
+        runSettings.SMTPUser.clear();
     }
 
     CurrentDocument = &doc;
@@ -252,11 +283,8 @@ int RunSend(const CSendOptions& options) {
         ending = OnSend(context, &failure);
     }
     CurrentDocument = nullptr;
-    if (terminal) {
+    if (terminal)
         bar.Finish();
-        if (!frontEnd.LastStatus().empty())
-            std::cout << frontEnd.LastStatus() << std::endl;
-    }
 
     if (failure.Failed() && !failure.Describe().empty())
         PrintError(failure.Describe());
@@ -268,11 +296,15 @@ int RunSend(const CSendOptions& options) {
 
     const int code = ExitCodeFor(ending);
     // The run wrote its statuses and resume index as it went; a run that did not start has
-    // nothing to save, and must not overwrite what another run is writing.
-    if (ending == SendEnding::Locked || ending == SendEnding::NoProject)
-        return code;
-    if (!SaveCliStatus(doc) && code == kExitOk)
+    // nothing to save, and must not overwrite what another run is writing; a dry run writes
+    // nothing of the project.
+    const bool started = ending != SendEnding::Locked && ending != SendEnding::NoProject &&
+                         ending != SendEnding::NotConfirmed && ending != SendEnding::NotReady &&
+                         ending != SendEnding::AlreadySent && ending != SendEnding::ListChanged;
+    if (!dryRun && started && !SaveCliStatus(doc) && code == kExitOk)
         return kExitError;
+    if (started && ending != SendEnding::NotConfirmed)
+        PrintSendSummary(report, options.Project, dryRun);
     return code;
 }
 
@@ -290,12 +322,29 @@ void AddSendCommand(CLI::App& app, int& exitCode) {
     restart->excludes(resume);
     sub->add_flag("--again", options->Again,
                   "Send also to selected records that are marked sent already");
+    CLI::Option* outbox =
+        sub->add_option(
+               "--outbox", options->Outbox,
+               "Write one .eml file per message into this folder instead of using the SMTP server "
+               "(a real run: the records are marked sent)")
+            ->type_name("DIR");
+    CLI::Option* dryRun =
+        sub->add_option(
+               "--dry-run", options->DryRun,
+               "Write the run's .eml files into this folder and change nothing: no status, resume "
+               "index or log; no server settings needed")
+            ->type_name("DIR");
+    dryRun->excludes(outbox);
+    CLI::Option* limit =
+        sub->add_option("--limit", options->Limit,
+                        "Send at most N mails from where the run starts; the next run continues "
+                        "after them")
+            ->check(CLI::PositiveNumber)
+            ->type_name("N");
     sub->add_flag("--allow-unknown-fields", options->AllowUnknownFields,
-                  "Send although the message names fields the list does not have (they go out "
-                  "as typed)");
-    sub->add_option("--outbox", options->Outbox,
-                    "Write one .eml file per message into this folder instead of using the "
-                    "SMTP server");
+                  "Send even when the message holds placeholders that name no field (they go "
+                  "out as typed)");
+    AddTestSendOptions(*sub, options->Test, {dryRun, outbox, limit});
     sub->footer(kSendFooter);
     sub->callback([options, &exitCode] { exitCode = RunSend(*options); });
 }

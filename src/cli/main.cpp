@@ -38,6 +38,7 @@ int Run(int argc, char** argv) {
     int exitCode = kExitOk;
     AddProjectCommands(app, exitCode);
     AddConfigCommand(app, exitCode);
+    AddMessageCommand(app, exitCode);
     AddSendCommands(app, exitCode);
 
     try {

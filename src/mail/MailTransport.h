@@ -12,6 +12,8 @@ struct CMailItem {
     std::string Recipient;
     std::string Sender;
     std::string Text;
+    // Further recipients of the same text (Cc, Bcc), after Recipient in the envelope.
+    std::vector<std::string> CopyRecipients;
 };
 
 // What the replies to one group said. Finished: the message whose text the group carried.

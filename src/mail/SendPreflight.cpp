@@ -41,12 +41,6 @@ CPreflight CheckBeforeSending(const CMessageTemplate& message, const CSender& se
     CheckHeaderValue("sender's name", sender.RealName, report);
     CheckHeaderValue("return address", sender.ReturnAddress, report);
 
-    for (const std::string* text : {&message.Subject, &message.Body})
-        for (std::string& name : UnknownPlaceholders(*text, message.FieldNames))
-            if (std::find(report.UnknownFields.begin(), report.UnknownFields.end(), name) ==
-                report.UnknownFields.end())
-                report.UnknownFields.push_back(std::move(name));
-
     // Fixed attachments are checked once; those made from list data once per record.
     const std::vector<std::string> entries = SplitAttachmentList(message.Attachment);
     std::uintmax_t fixedBytes = 0;

@@ -15,8 +15,6 @@ struct CPreflight {
     // Each stops the run before anything is sent: values that cannot go into a header, the
     // message file, attachments that are missing, too large or outside the project.
     std::vector<std::string> Problems;
-    // Placeholders of the subject or the body that name no field; the run asks about them.
-    std::vector<std::string> UnknownFields;
     // Selected records from the start on that are marked sent already; the run asks too.
     long AlreadySent = 0;
     // The most attachment bytes one mail carries.

@@ -8,10 +8,11 @@
 
 #include "mail/MailTransport.h"
 #include "mail/SendPreflight.h"
+#include "mail/SendReport.h"
 #include "mail/SendRunner.h"
 #include "mail/SendState.h"
+#include "mail/SmtpPassword.h"
 #include "platform/BlockingHook.h"
-#include "platform/SecretStore.h"
 #include "platform/UserPaths.h"
 #include "project/Settings.h"
 #include "project/TavrolinDoc.h"
@@ -58,33 +59,6 @@ bool WaitThroughBlockingHook(std::chrono::milliseconds duration) {
     }
 }
 
-// The password for an SMTP login, or false when there is none to be had (the
-// run does not connect). The password is never shown or logged.
-bool ObtainPassword(const CSendRunContext& context, const CSettings& settings, IUserPrompt* prompt,
-                    std::string& password) {
-    password.clear();
-    if (settings.SMTPUser.empty())
-        return true;
-    const bool found =
-        context.LookupPassword
-            ? context.LookupPassword(settings.SMTPServer, settings.SMTPUser, password)
-            : SecretServiceAvailable() &&
-                  LookupSmtpPassword(settings.SMTPServer, settings.SMTPUser, password);
-    if (found)
-        return true;
-    if (!settings.SMTPPasswordCommand.empty()) {
-        std::string error;
-        if (RunPasswordCommand(settings.SMTPPasswordCommand, password, error))
-            return true;
-        password.clear();
-        if (prompt)
-            prompt->ShowMessage("The SMTP password command failed: " + error,
-                                MessageStyle::OkExclamation);
-        return false;
-    }
-    return context.AskPassword && context.AskPassword(settings, password);
-}
-
 }  // namespace
 
 // Where a run that continues from start really begins. Every run resets the statuses from
@@ -119,14 +93,6 @@ void CSendRun::TakeJob() {
         ListPath.clear();  // a list that cannot be looked at has been said already
 }
 
-std::string UnknownFieldsQuestion(const std::vector<std::string>& names) {
-    std::string list;
-    for (const std::string& name : names)
-        list += (list.empty() ? "" : ", ") + ("[[" + name + "]]");
-    return "The message names fields that the list does not have: " + list +
-           ". They would go out as typed. Send anyway?";
-}
-
 std::string SendAgainQuestion(long alreadySent) {
     return std::to_string(alreadySent) +
            (alreadySent == 1 ? " selected record has" : " selected records have") +
@@ -142,13 +108,9 @@ SendEnding CSendRun::CheckBeforeConnecting(int start) {
     }
     LargestAttachments = report.LargestAttachments;
     auto ask = [this](const std::string& question) {
-        return Prompt &&
-               Prompt->ShowMessage(question, MessageStyle::YesNoQuestion) == MessageAnswer::Yes;
+        return Prompt && Prompt->ShowMessage(question, MessageStyle::YesNoQuestionDefaultNo) ==
+                             MessageAnswer::Yes;
     };
-    if (!report.UnknownFields.empty() &&
-        !(Context.ConfirmUnknownFields ? Context.ConfirmUnknownFields(report.UnknownFields)
-                                       : ask(UnknownFieldsQuestion(report.UnknownFields))))
-        return SendEnding::UnknownFields;
     if (report.AlreadySent > 0 &&
         !(Context.ConfirmSendAgain ? Context.ConfirmSendAgain(report.AlreadySent)
                                    : ask(SendAgainQuestion(report.AlreadySent))))
@@ -166,12 +128,15 @@ SendEnding CSendRun::Run() {
         }
     }
     const CSettings none;
-    if (SendSettingsIncomplete(Context.Settings ? *Context.Settings : none)) {
+    if (Context.ServerNeeded &&
+        SendSettingsIncomplete(Context.Settings ? *Context.Settings : none)) {
         ShowMessage(kSettingsIncompleteMessage);
         if (Context.Configure)
             Context.Configure();
     }
     TakeJob();
+    if (!ConfirmPlaceholders())
+        return SendEnding::NotConfirmed;
 
     int start = std::max(0, Doc.GetResumeIndex());
     if (start > 0 && Prompt &&
@@ -210,6 +175,9 @@ SendEnding CSendRun::Run() {
     if (Doc.GetSelectedCount() == 0)
         Doc.UpdateSelectedCount(-1);
     SelectedTotal = Doc.GetSelectedCount();
+    // A run that continues counts on from the records before it.
+    ProgressCounter = CountSelected(Doc, 0, start);
+    RunStart = RunStop = start;
     // The cleared statuses and the start index go to disk before anything is sent; a run
     // that cannot record its progress does not start.
     Doc.SetResumeIndex(start);
@@ -256,6 +224,7 @@ SendEnding CSendRun::Run() {
     }
     if (ending == SendEnding::ConnectFailed)
         SetStatusText("");
+    RunStop = stop;
 
     if (Log.IsOpen() && !Log.WriteComplete(Now()))
         LogLost = true;
@@ -338,9 +307,14 @@ SendEnding OnSend(const CSendRunContext& context, CResult* failure) {
     PauseRequested = false;
     CRunningScope running;
     CSendRun run(context, *doc, status, prompt);
+    const auto began = CSendRun::Clock::now();
     const SendEnding ending = run.Run();
     if (failure)
         *failure = run.Failure();
+    if (context.Report)
+        *context.Report = MakeSendReport(
+            *doc, ending, run.StartIndex(), run.StopIndex(),
+            std::chrono::duration_cast<std::chrono::milliseconds>(CSendRun::Clock::now() - began));
     return ending;
 }
 

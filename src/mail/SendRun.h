@@ -15,6 +15,7 @@ class IMailTransport;
 class IRecordSource;
 class IStatusText;
 class IUserPrompt;
+struct CSendReport;
 struct CSettings;
 
 // How a send run ended.
@@ -28,10 +29,13 @@ enum class SendEnding {
     Locked,          // another run of the project holds its lock: nothing was done
     ListChanged,     // the list file changed since the statuses (no resume) or during the run
     NotReady,        // the checks before connecting found problems: nothing was sent
-    UnknownFields,   // the message names fields the list lacks, and that was not confirmed
     AlreadySent,     // selected records were sent already, and sending again was not confirmed
     NotRecorded,     // a status or the resume index could not be written: the run
                      // stopped at once, as a pause would, and the record is sent again next time
+    NotConfirmed,    // the message names fields the list lacks and sending it was not
+                     // confirmed: nothing was done
+    LimitReached,    // the run sent its limit of mails and stopped at the next record to
+                     // send, where the next run continues
 };
 
 // Error number of a record whose mail could not be made (an attachment file is missing):
@@ -68,16 +72,26 @@ struct CSendRunContext {
     std::function<bool(const std::string& server, const std::string& user, std::string& password)>
         LookupPassword;
     std::function<bool(const CSettings& settings, std::string& password)> AskPassword;
-    // Asked before connecting when the message names fields the list does not have, and when
-    // selected records are marked sent already; true goes on. Empty: the prompt asks (No is
-    // the default answer).
-    std::function<bool(const std::vector<std::string>& names)> ConfirmUnknownFields;
+    // Asked before connecting when selected records are marked sent already; true goes on.
+    // Empty: the prompt asks (No is the default answer).
     std::function<bool(long alreadySent)> ConfirmSendAgain;
     // Told, once each, what the connection found worth saying without stopping (mail going
     // unencrypted, a certificate taken unverified). Empty: the pane shows it.
     std::function<void(const std::string& notice)> Notice;
     // Told each time the pane shows "Sending n of total".
     std::function<void(long done, long total)> Progress;
+
+    // The channel needs no SMTP settings (an outbox folder, a dry run): no settings message.
+    bool ServerNeeded = true;
+    // At most this many mails go out (0: no limit); the run then stops at the next record
+    // it would send, and the next run starts there.
+    long Limit = 0;
+    // Asked before anything is done when the message holds placeholders that name no field
+    // (they would go out as typed); false ends the run as NotConfirmed. Empty: the prompt's
+    // Yes/No question kUnknownPlaceholdersQuestion.
+    std::function<bool(const std::vector<std::string>& names)> ConfirmUnknownPlaceholders;
+    // Filled when the run ends (SendReport.h).
+    CSendReport* Report = nullptr;
 };
 
 // The Send command: walks the list from the resume index, composes and sends every selected
@@ -94,11 +108,11 @@ SendEnding OnSend(const CSendRunContext& context, CResult* failure = nullptr);
 void OnPause();
 
 extern const char kSettingsIncompleteMessage[];
-// "... Send anyway?", with the names.
-std::string UnknownFieldsQuestion(const std::vector<std::string>& names);
 // "... Send them again?", with the count.
 std::string SendAgainQuestion(long alreadySent);
 extern const char kRestartQuestion[];
+// "The message holds placeholders that name no field of the list: [[A]], [[B]]. ..."
+std::string UnknownPlaceholdersQuestion(const std::vector<std::string>& names);
 // True when the return address or the SMTP server has fewer than 5 characters.
 bool SendSettingsIncomplete(const CSettings& settings);
 

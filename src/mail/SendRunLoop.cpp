@@ -77,7 +77,7 @@ SendEnding CSendRun::SendRecords(IMailTransport& transport, int start, int& stop
         }
         CRecordPlan& candidate = ahead.back();
         // Only a record the run has decided to send gets its envelope out.
-        bool commit = candidate.What == Kind::Send && !PauseRequested;
+        bool commit = candidate.What == Kind::Send && !PauseRequested && !LimitReached();
         if (commit) {
             const int pace = PaceForRateLimit();
             if (pace == -1) {
@@ -97,6 +97,8 @@ SendEnding CSendRun::SendRecords(IMailTransport& transport, int start, int& stop
                 return CompleteAt(candidate.Index, stop);
             if (candidate.What == Kind::ListChanged)
                 return ListChangedAt(candidate.Index, stop);
+            if (LimitReached())
+                return LimitAt(candidate.Index, stop);
             if (PauseRequested)
                 return PauseAt(candidate.Index, stop);
             if (!SetResumeIndex(candidate.Index))
@@ -118,7 +120,9 @@ SendEnding CSendRun::SendRecords(IMailTransport& transport, int start, int& stop
                 return NotRecordedAt(started->Index, stop);
             LastSendStart = Monotonic();
             HasSent = true;
-            const CMailItem item{started->Address, Settings.ReturnAddress, started->Text};
+            ++Committed;
+            const CMailItem item{started->Address, Settings.ReturnAddress, started->Text,
+                                 started->CopyRecipients};
             transport.SendGroup(&item);
             started->Text.clear();
             if (overlap)

@@ -38,13 +38,17 @@ CSendRun::CRecordPlan CSendRun::Plan(int from, bool allow8Bit) {
     }
     CComposeOptions options;
     options.Allow8Bit = allow8Bit;
+    CComposedMail mail;
     const ComposeError composed =
-        ComposeRecordMessage(Message, record, Sender, options, plan.Text, &plan.ComposeError);
+        ComposeRecordMail(Message, record, Sender, options, mail, &plan.ComposeError);
+    plan.Text = std::move(mail.Text);
+    plan.CopyRecipients = std::move(mail.CopyRecipients);
     switch (composed) {
         case ComposeError::None:
             plan.What = CRecordPlan::Kind::Send;
             break;
         case ComposeError::UnsafeHeaderValue:
+        case ComposeError::UnusableAddress:
             plan.What = CRecordPlan::Kind::BadAddress;
             break;
         case ComposeError::AttachmentUnreadable:

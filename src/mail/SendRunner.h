@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "mail/SendLog.h"
 #include "mail/SendRun.h"
@@ -31,6 +32,9 @@ public:
 
     SendEnding Run();
     const CResult& Failure() const { return FailureResult; }
+    // Where the run began and where it stopped (valid once Run has returned).
+    int StartIndex() const { return RunStart; }
+    int StopIndex() const { return RunStop; }
 
 private:
     // What the next selected record from some index on comes to, before anything is sent.
@@ -42,6 +46,7 @@ private:
         long Progress = 0;  // its place among the selected records of this run
         std::string Address;
         std::string Text;
+        std::vector<std::string> CopyRecipients;  // Cc and Bcc
         std::string ComposeError;
         bool Announced = false;
     };
@@ -78,6 +83,10 @@ private:
     SendEnding CompleteAt(int index, int& stop);
     SendEnding NotRecordedAt(int index, int& stop);
     SendEnding ListChangedAt(int index, int& stop);
+    // SendRunChecks.cpp
+    bool ConfirmPlaceholders();
+    bool LimitReached() const { return Context.Limit > 0 && Committed >= Context.Limit; }
+    SendEnding LimitAt(int index, int& stop);
 
     SendEnding SendRecords(IMailTransport& transport, int start, int& stop);
 
@@ -106,4 +115,7 @@ private:
     int PersistedResumeIndex = 0;
     Clock::time_point LastStatusSync = Clock::now();
     CResult FailureResult;
+    long Committed = 0;  // mails whose envelope went out
+    int RunStart = 0;
+    int RunStop = 0;
 };

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <utility>
 
+#include "mail/SaslResponses.h"
 #include "platform/Socket.h"
 #include "platform/SocketErrors.h"
 #include "project/AddressCheck.h"
@@ -27,6 +28,31 @@ std::string Base64(std::string_view bytes) {
                                  static_cast<int>(bytes.size()));
     encoded.resize(static_cast<size_t>(length));
     return encoded;
+}
+
+std::string Base64Decode(const std::string& text) {
+    std::string decoded(3 * (text.size() / 4) + 3, '\0');
+    const int length = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(decoded.data()),
+                                       reinterpret_cast<const unsigned char*>(text.data()),
+                                       static_cast<int>(text.size()));
+    if (length < 0)
+        return {};
+    decoded.resize(static_cast<size_t>(length));
+    // EVP_DecodeBlock counts the padding as zero bytes.
+    for (size_t pad = text.size(); pad > 0 && text[pad - 1] == '=' && !decoded.empty(); --pad)
+        decoded.pop_back();
+    return decoded;
+}
+
+// A server's text for a sentence: printable ASCII on one line, at most 200 characters.
+std::string PrintableText(const std::string& text) {
+    std::string shown;
+    for (char c : text) {
+        if (shown.size() >= 200)
+            break;
+        shown += (c >= ' ' && c <= '~') ? c : ' ';
+    }
+    return shown;
 }
 
 // Wipes a copy of the password (or of its encoding) before the memory is given back.
@@ -91,8 +117,8 @@ std::string MailFromCommand(const std::string& sender, bool eightBit) {
     return "MAIL FROM:<" + sender + ">" + (eightBit ? " BODY=8BITMIME" : "") + "\r\n";
 }
 
-std::string EnvelopeGroup(const std::string& recipient, const std::string& sender, bool eightBit) {
-    return MailFromCommand(sender, eightBit) + "RCPT TO:<" + recipient + ">\r\nDATA\r\n";
+std::string RcptCommand(const std::string& recipient) {
+    return "RCPT TO:<" + recipient + ">\r\n";
 }
 
 std::string LocalHeloName(const std::string& addressLiteral) {
@@ -366,20 +392,55 @@ int CSmtpSession::UpgradeToTls() {
     return 0;
 }
 
+std::string CSmtpSession::ChooseLoginMechanism() const {
+    if (Options.Auth.empty() || Options.Auth == "auto") {
+        if (Capabilities.OffersAuth("PLAIN"))
+            return "PLAIN";
+        return Capabilities.OffersAuth("LOGIN") ? "LOGIN" : "";
+    }
+    std::string named = Options.Auth;
+    for (char& c : named)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return Capabilities.OffersAuth(named) ? named : "";
+}
+
+// One AUTH exchange with an initial response; the command, which holds the secret, is wiped.
+int CSmtpSession::ExchangeSecret(const std::string& mechanism, std::string response,
+                                 CSmtpReply& reply) {
+    std::string command = "AUTH " + mechanism + " " + Base64(response) + "\r\n";
+    Wipe(response);
+    const int result = Exchange(command, Options.CommandTimeoutMs, reply, "the login");
+    Wipe(command);
+    return result;
+}
+
+// A refused OAuth token comes back as a 334 with the reason in base64 JSON; the client ends the
+// exchange, and the server's final reply says it failed.
+int CSmtpSession::EndRefusedOAuth(const std::string& mechanism, CSmtpReply& reply) {
+    std::string detail;
+    if (!reply.Lines.empty())
+        detail = PrintableText(Base64Decode(reply.Lines.front()));
+    const std::string answer =
+        mechanism == "OAUTHBEARER" ? Base64(kOAuthBearerAbort) + "\r\n" : std::string("\r\n");
+    if (int result = Exchange(answer, Options.CommandTimeoutMs, reply, "the login"))
+        return result;
+    Explain("The SMTP server refused the access token" +
+            (detail.empty() ? std::string(":") : " (" + detail + "):"));
+    return 0;
+}
+
 int CSmtpSession::Authenticate() {
     if (!Connection->IsTls() && !Connection->PeerIsLoopback()) {
         Explain(kNoSecureLogin);
         return SocketError::InsecureLogin;
     }
+    const std::string mechanism = ChooseLoginMechanism();
     CSmtpReply reply;
     int result = 0;
-    if (Capabilities.OffersAuth("PLAIN")) {
-        std::string credentials = std::string(1, '\0') + Options.User + '\0' + Options.Password;
-        std::string command = "AUTH PLAIN " + Base64(credentials) + "\r\n";
-        result = Exchange(command, Options.CommandTimeoutMs, reply, "the login");
-        Wipe(command);
-        Wipe(credentials);
-    } else if (Capabilities.OffersAuth("LOGIN")) {
+    if (mechanism == "PLAIN") {
+        result = ExchangeSecret(
+            mechanism, std::string(1, '\0') + Options.User + '\0' + Options.Password, reply);
+    } else if (mechanism == "LOGIN") {
         result = Exchange("AUTH LOGIN\r\n", Options.CommandTimeoutMs, reply, "the login");
         if (!result && reply.Code == 334)
             result = Exchange(Base64(Options.User) + "\r\n", Options.CommandTimeoutMs, reply,
@@ -389,16 +450,29 @@ int CSmtpSession::Authenticate() {
             result = Exchange(command, Options.CommandTimeoutMs, reply, "the login");
             Wipe(command);
         }
-    } else {
+    } else if (mechanism == "XOAUTH2" || mechanism == "OAUTHBEARER") {
+        result = ExchangeSecret(
+            mechanism,
+            mechanism == "XOAUTH2"
+                ? XOAuth2Response(Options.User, Options.Password)
+                : OAuthBearerResponse(Options.User, Host, Options.Port, Options.Password),
+            reply);
+        if (!result && reply.Code == 334)
+            result = EndRefusedOAuth(mechanism, reply);
+    } else if (Options.Auth.empty() || Options.Auth == "auto") {
         Explain(
             "The SMTP server offers no login method that Tavrolin supports (PLAIN or "
             "LOGIN).");
+        return SocketError::LoginNotSupported;
+    } else {
+        Explain("The SMTP server does not offer the login method " + Options.Auth + " (SMTPAuth).");
         return SocketError::LoginNotSupported;
     }
     if (result)
         return result;
     if (reply.Code != 235) {
-        Explain("The SMTP server refused the login:");
+        if (FailureSentence.empty())
+            Explain("The SMTP server refused the login:");
         FailureReply = reply;
         return reply.Code == 421 ? Fail(421) : reply.Code;
     }
@@ -414,36 +488,58 @@ int CSmtpSession::ResetTransaction() {
     return reply.Code == 421 ? Fail(421) : 0;
 }
 
-// The replies to MAIL, RCPT and DATA, in order; 0 when the server waits for the text. In lock
-// step each command goes out only after the one before it was accepted; when alreadySent,
-// the three went out as one group and all three replies are read.
+// The replies to MAIL, each RCPT and DATA, in order; 0 when the server waits for the text. In
+// lock step each command goes out only after the one before it was accepted; when
+// alreadySent, MAIL and the RCPTs went out as one group (with DATA when there is one
+// recipient) and every reply is read.
 int CSmtpSession::ExchangeEnvelope(const CEnvelope& envelope, bool alreadySent) {
-    CSmtpReply mailReply, rcptReply, dataReply;
-    const struct {
+    struct CStep {
         const std::string* Command;
-        CSmtpReply* Reply;
         int TimeoutMs;
         int ExpectedClass;
+        bool Sent;
         const char* Awaited;
-    } steps[] = {{&envelope.Mail, &mailReply, Options.MailTimeoutMs, 2, "MAIL FROM"},
-                 {&envelope.Rcpt, &rcptReply, Options.RcptTimeoutMs, 2, "RCPT TO"},
-                 {nullptr, &dataReply, Options.DataInitiationTimeoutMs, 3, "DATA"}};
+        CSmtpReply Reply;
+    };
     static const std::string kData = "DATA\r\n";
-    for (const auto& step : steps) {
-        if (!alreadySent) {
-            if (int result = SendCommand(step.Command ? *step.Command : kData, step.TimeoutMs))
+    std::vector<CStep> steps;
+    steps.push_back({&envelope.Mail, Options.MailTimeoutMs, 2, alreadySent, "MAIL FROM", {}});
+    for (const std::string& rcpt : envelope.Rcpts)
+        steps.push_back({&rcpt, Options.RcptTimeoutMs, 2, alreadySent, "RCPT TO", {}});
+    steps.push_back({&kData,
+                     Options.DataInitiationTimeoutMs,
+                     3,
+                     alreadySent && envelope.DataInGroup,
+                     "DATA",
+                     {}});
+    bool refused = false;
+    for (CStep& step : steps) {
+        if (!step.Sent) {
+            // A refusal ends the envelope: what was not sent yet never is.
+            if (refused)
+                break;
+            if (int result = SendCommand(*step.Command, step.TimeoutMs))
                 return result;
         }
-        if (int result = ReadReply(*step.Reply, step.TimeoutMs, step.Awaited))
+        if (int result = ReadReply(step.Reply, step.TimeoutMs, step.Awaited))
             return result;
-        if (step.Reply->Code == 421)
-            return CheckReply(*step.Reply, 2);
-        if (!alreadySent && step.Reply->Code / 100 != step.ExpectedClass)
-            break;
+        if (step.Reply.Code == 421)
+            return CheckReply(step.Reply, 2);
+        refused = refused || step.Reply.Code / 100 != step.ExpectedClass;
     }
-    int result = CheckReply(mailReply, 2);
-    if (!result && (result = CheckReply(rcptReply, 2)))
-        RefusedRecipient = rcptReply.IsPermanentFailure();
+    // The first refusal decides; in lock step nothing after it was sent.
+    int result = CheckReply(steps.front().Reply, 2);
+    for (std::size_t i = 1; !result && i + 1 < steps.size(); ++i) {
+        if (!(result = CheckReply(steps[i].Reply, 2)))
+            continue;
+        if (i == 1)
+            RefusedRecipient = steps[i].Reply.IsPermanentFailure();
+        else
+            // A copy the server will not take: nobody gets the mail, and the run says why.
+            Explain("The SMTP server refused the copy recipient " + envelope.Recipients[i - 1] +
+                    ":");
+    }
+    const CSmtpReply& dataReply = steps.back().Reply;
     if (!result && !(result = CheckReply(dataReply, 3)))
         return 0;
     if (dataReply.Code / 100 == 3) {
@@ -458,13 +554,16 @@ int CSmtpSession::ExchangeEnvelope(const CEnvelope& envelope, bool alreadySent) 
 }
 
 // Such an address would end the command line early and smuggle in another command.
-int CSmtpSession::CheckAddresses(const std::string& recipient, const std::string& sender) {
-    if (HoldsLineBreakOrNul(recipient)) {
+int CSmtpSession::CheckAddresses(const CMailItem& item) {
+    if (HoldsLineBreakOrNul(item.Recipient)) {
         RefusedRecipient = true;
         return SocketError::UnsafeAddress;
     }
-    if (HoldsLineBreakOrNul(sender))
+    if (HoldsLineBreakOrNul(item.Sender))
         return SocketError::UnsafeAddress;
+    for (const std::string& copy : item.CopyRecipients)
+        if (HoldsLineBreakOrNul(copy))
+            return SocketError::UnsafeAddress;
     return 0;
 }
 

@@ -19,7 +19,10 @@ struct CSmtpOptions {
     // when the server offers it; "none": never TLS.
     std::string Security = "auto";
     std::string User;      // empty: no AUTH
-    std::string Password;  // never logged, shown or written anywhere
+    std::string Password;  // or the OAuth access token; never logged, shown or written anywhere
+    // auto: PLAIN, else LOGIN, as the server offers; plain, login, xoauth2, oauthbearer: that
+    // mechanism, which the server must offer.
+    std::string Auth = "auto";
     // A PEM file of further CA certificates trusted beside the system's store (a private CA,
     // or a test's throw-away one). Empty: the system's store only.
     std::string ExtraCaFile;
@@ -37,9 +40,9 @@ struct CSmtpOptions {
 };
 
 // The SMTP client of a send run: one connection, greeted once, any number of messages, each
-// with exactly one recipient. It shows nothing: every failure comes back as a result whose
-// number is a socket-layer number (platform/SocketErrors.h) or the code of the server's
-// refusing reply, with a sentence and the server's reply text.
+// with its recipient and any copy recipients (Cc, Bcc) in one envelope. It shows nothing: every
+// failure comes back as a result whose number is a socket-layer number (platform/SocketErrors.h) or
+// the code of the server's refusing reply, with a sentence and the server's reply text.
 class CSmtpSession : public IMailTransport {
 public:
     explicit CSmtpSession(CSmtpOptions options);
@@ -70,7 +73,12 @@ public:
 
 private:
     struct CEnvelope {
-        std::string Mail, Rcpt;
+        std::string Mail;
+        std::vector<std::string> Rcpts;       // one RCPT TO line per recipient, To first
+        std::vector<std::string> Recipients;  // their addresses
+        // Pipelined: DATA went with the group. Not with copy recipients: had one been
+        // refused, the text would reach the others empty.
+        bool DataInGroup = false;
     };
 
     int Fail(int error);
@@ -85,8 +93,11 @@ private:
     int Greet();
     int UpgradeToTls();
     int Authenticate();
+    std::string ChooseLoginMechanism() const;
+    int ExchangeSecret(const std::string& mechanism, std::string response, CSmtpReply& reply);
+    int EndRefusedOAuth(const std::string& mechanism, CSmtpReply& reply);
     int ExchangeEnvelope(const CEnvelope& envelope, bool alreadySent);
-    int CheckAddresses(const std::string& recipient, const std::string& sender);
+    int CheckAddresses(const CMailItem& item);
     int ResetTransaction();
     // Keeps the sentence that explains the failure being returned.
     void Explain(const std::string& text) { FailureSentence = text; }
@@ -125,8 +136,8 @@ private:
 // CR LF), a period doubled at the start of a line, a CR LF added when the text does not end
 // with one, then the end mark ".\r\n".
 std::string EncodeDataBlock(std::string_view text);
-// The envelope as one group: MAIL FROM (with BODY=8BITMIME when asked), RCPT TO, DATA.
-std::string EnvelopeGroup(const std::string& recipient, const std::string& sender, bool eightBit);
+// The RCPT TO command line for one address.
+std::string RcptCommand(const std::string& recipient);
 // The MAIL FROM command line alone.
 std::string MailFromCommand(const std::string& sender, bool eightBit);
 // The name for EHLO: the local host's fully qualified name, else the address literal given.

@@ -40,14 +40,25 @@ void CSmtpSession::SendGroup(const CMailItem* next) {
     }
     if (next) {
         // An unusable address gets no envelope; the pending text still goes.
-        GroupStartError = CheckAddresses(next->Recipient, next->Sender);
+        GroupStartError = CheckAddresses(*next);
         StartRefusedRecipient = RefusedRecipient;
         if (!GroupStartError) {
             const bool eightBit = Capabilities.EightBitMime && HoldsEightBitBytes(next->Text);
-            StartedEnvelope = {MailFromCommand(next->Sender, eightBit),
-                               "RCPT TO:<" + next->Recipient + ">\r\n"};
-            if (GroupPipelined)
-                group += EnvelopeGroup(next->Recipient, next->Sender, eightBit);
+            StartedEnvelope = {
+                MailFromCommand(next->Sender, eightBit), {}, {}, next->CopyRecipients.empty()};
+            StartedEnvelope.Recipients.push_back(next->Recipient);
+            StartedEnvelope.Recipients.insert(StartedEnvelope.Recipients.end(),
+                                              next->CopyRecipients.begin(),
+                                              next->CopyRecipients.end());
+            for (const std::string& recipient : StartedEnvelope.Recipients)
+                StartedEnvelope.Rcpts.push_back(RcptCommand(recipient));
+            if (GroupPipelined) {
+                group += StartedEnvelope.Mail;
+                for (const std::string& rcpt : StartedEnvelope.Rcpts)
+                    group += rcpt;
+                if (StartedEnvelope.DataInGroup)
+                    group += "DATA\r\n";
+            }
             StartedBlock = EncodeDataBlock(next->Text);
         }
     }

@@ -9,6 +9,7 @@ std::unique_ptr<IMailTransport> MakeSmtpTransport(const CSettings& settings,
     options.Port = settings.SMTPPort;
     options.Security = settings.SMTPSecurity;
     options.User = settings.SMTPUser;
+    options.Auth = settings.SMTPAuth;
     options.Password = password;
     options.TrustedFingerprint = settings.SMTPTrustedCertificate;
     options.ExtraCaFile = settings.SMTPCAFile;

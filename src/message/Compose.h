@@ -3,6 +3,7 @@
 
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "message/ComposeError.h"
 #include "message/OutgoingMessage.h"
@@ -17,8 +18,11 @@ struct CComposeOptions {
 };
 
 // The mail of one record, merged: the recipient from the e-mail field, the body with every
-// placeholder replaced and the trailer added, attachment paths merged and resolved against
-// the project's folder. The subject goes out as typed. A pure function of its arguments.
+// placeholder replaced and rendered in the message's format, the trailer added (unless the
+// options leave it out), the address lists and header values merged, attachment paths merged
+// and resolved against the project's folder. The subject goes out as typed unless the options
+// merge it. A value's line breaks become blanks in the subject and the header values. A pure
+// function of its arguments.
 COutgoingMessage MergeRecord(const CMessageTemplate& message, const CRecordValues& record,
                              const CSender& sender, const CComposeOptions& options = {});
 
@@ -26,3 +30,13 @@ COutgoingMessage MergeRecord(const CMessageTemplate& message, const CRecordValue
 ComposeError ComposeRecordMessage(const CMessageTemplate& message, const CRecordValues& record,
                                   const CSender& sender, const CComposeOptions& options,
                                   std::string& out, std::string* error = nullptr);
+
+// One record's mail as the send run takes it: the MIME text, and every further address of
+// the envelope (Cc and Bcc).
+struct CComposedMail {
+    std::string Text;
+    std::vector<std::string> CopyRecipients;
+};
+ComposeError ComposeRecordMail(const CMessageTemplate& message, const CRecordValues& record,
+                               const CSender& sender, const CComposeOptions& options,
+                               CComposedMail& mail, std::string* error = nullptr);

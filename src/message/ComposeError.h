@@ -7,6 +7,9 @@ enum class ComposeError {
     // An address, name, subject, message id or attachment name holds CR, LF or NUL: it would
     // break the header, so the record is treated as a bad address.
     UnsafeHeaderValue,
+    // A Cc, Bcc or Reply-To address of the record fails the address test: the record is
+    // treated as a bad address, as it is for its own address.
+    UnusableAddress,
     // An attachment file is missing, cannot be read, is no regular file, is too large, or was
     // named by list data and lies outside the project: the run stops at the record.
     AttachmentUnreadable,

@@ -32,16 +32,46 @@ GMimeContentEncoding ToGMime(BodyTransferEncoding encoding) {
     return GMIME_CONTENT_ENCODING_QUOTEDPRINTABLE;
 }
 
-GObjectPtr<GMimeObject> MakeTextPart(const std::string& body, bool allow8Bit,
-                                     BodyTransferEncoding& encoding) {
-    // LF inside; the writer turns every line end into CR LF.
-    const std::string text = NormalizeLineEnds(body);
+// A text part of subtype with body's text (line ends made LF; the writer turns every one into
+// CR LF). utf8: the text is converted to UTF-8 and declared so.
+GObjectPtr<GMimeObject> MakeTextPart(const char* subtype, const std::string& body, bool allow8Bit,
+                                     bool utf8, BodyTransferEncoding& encoding) {
+    const std::string text = utf8 ? ToUtf8(NormalizeLineEnds(body)) : NormalizeLineEnds(body);
     encoding = ChooseBodyEncoding(text, allow8Bit);
-    GMimeTextPart* part = g_mime_text_part_new_with_subtype("plain");
-    g_mime_text_part_set_charset(part, BodyCharset(text));
+    GMimeTextPart* part = g_mime_text_part_new_with_subtype(subtype);
+    g_mime_text_part_set_charset(part, utf8 ? "utf-8" : BodyCharset(text));
     g_mime_part_set_content(GMIME_PART(part), WrapBytes(text).get());
     g_mime_part_set_content_encoding(GMIME_PART(part), ToGMime(encoding));
     return GObjectPtr<GMimeObject>(GMIME_OBJECT(part));
+}
+
+// A multipart holding an 8-bit part is itself 8-bit.
+void MarkEightBit(GMimeMultipart* multipart, bool eightBit) {
+    if (eightBit)
+        g_mime_object_set_header(GMIME_OBJECT(multipart), "Content-Transfer-Encoding", "8bit",
+                                 nullptr);
+}
+
+// The body without attachments: the text alone, or the text and its HTML as alternatives.
+GObjectPtr<GMimeObject> MakeBody(const COutgoingMessage& message, bool& eightBit) {
+    BodyTransferEncoding encoding;
+    if (!message.HtmlBody) {
+        GObjectPtr<GMimeObject> text =
+            MakeTextPart("plain", message.Body, message.Allow8Bit, false, encoding);
+        eightBit = encoding == BodyTransferEncoding::EightBit;
+        return text;
+    }
+    GObjectPtr<GMimeMultipart> alternative(g_mime_multipart_new_with_subtype("alternative"));
+    g_mime_multipart_add(
+        alternative.get(),
+        MakeTextPart("plain", message.Body, message.Allow8Bit, true, encoding).get());
+    eightBit = encoding == BodyTransferEncoding::EightBit;
+    g_mime_multipart_add(
+        alternative.get(),
+        MakeTextPart("html", *message.HtmlBody, message.Allow8Bit, true, encoding).get());
+    eightBit = eightBit || encoding == BodyTransferEncoding::EightBit;
+    MarkEightBit(alternative.get(), eightBit);
+    return GObjectPtr<GMimeObject>(GMIME_OBJECT(alternative.release()));
 }
 
 GObjectPtr<GMimeObject> MakeAttachmentPart(const std::string& path, const std::string& content) {
@@ -69,6 +99,53 @@ void AddAddress(GMimeMessage* mail, GMimeAddressType type, const std::string& na
         internet_address_mailbox_new(name.empty() ? nullptr : name.c_str(), address.c_str()));
     internet_address_set_charset(mailbox.get(), "utf-8");
     internet_address_list_add(g_mime_message_get_addresses(mail, type), mailbox.get());
+}
+
+void AddMailboxes(GMimeMessage* mail, GMimeAddressType type, const std::vector<CMailbox>& list) {
+    for (const CMailbox& mailbox : list)
+        AddAddress(mail, type, ToUtf8(mailbox.Name), mailbox.Address);
+}
+
+bool IsPrintableAscii(const std::string& text) {
+    for (char c : text)
+        if (c < ' ' || c > '~')
+            return false;
+    return true;
+}
+
+// name: value as a raw header value, folded before blanks so that lines keep to 78
+// characters where they can.
+std::string FoldedRawValue(const std::string& name, const std::string& value) {
+    std::string raw = " ";
+    std::size_t column = name.size() + 2;
+    std::size_t start = 0;
+    while (start < value.size()) {
+        std::size_t end = value.find(' ', start + 1);
+        if (end == std::string::npos)
+            end = value.size();
+        const std::size_t length = end - start;
+        if (column + length > 78 && column > 1 && value[start] == ' ') {
+            raw += '\n';
+            column = 0;
+        }
+        raw.append(value, start, length);
+        column += length;
+        start = end;
+    }
+    return raw + '\n';
+}
+
+// A header line of the project's own. GMime encodes a long word to fold it, which readers of
+// List-Unsubscribe do not decode: ASCII values are written as they are, folded at blanks only.
+void AppendHeaderLine(GMimeObject* object, const CHeaderLine& header) {
+    const std::string value = ToUtf8(header.Value);
+    g_mime_object_append_header(object, header.Name.c_str(), value.c_str(), "utf-8");
+    if (!IsPrintableAscii(value))
+        return;
+    GMimeHeaderList* headers = g_mime_object_get_header_list(object);
+    GMimeHeader* added =
+        g_mime_header_list_get_header_at(headers, g_mime_header_list_get_count(headers) - 1);
+    g_mime_header_set_raw_value(added, FoldedRawValue(header.Name, value).c_str());
 }
 
 void SetDate(GMimeMessage* mail, std::time_t date) {
@@ -106,6 +183,7 @@ std::string WriteMessageWithGMime(const COutgoingMessage& message, const std::st
         const std::string raw = " " + message.To + "\n";
         g_mime_header_set_raw_value(to, raw.c_str());
     }
+    AddMailboxes(mail.get(), GMIME_ADDRESS_TYPE_CC, message.Cc);
     AddAddress(mail.get(), GMIME_ADDRESS_TYPE_FROM, ToUtf8(message.RealName),
                message.ReturnAddress);
     if (message.RealName.empty()) {
@@ -115,33 +193,33 @@ std::string WriteMessageWithGMime(const COutgoingMessage& message, const std::st
         const std::string raw = " <" + message.ReturnAddress + ">\n";
         g_mime_header_set_raw_value(from, raw.c_str());
     }
+    AddMailboxes(mail.get(), GMIME_ADDRESS_TYPE_REPLY_TO, message.ReplyTo);
     g_mime_message_set_subject(mail.get(), ToUtf8(message.Subject).c_str(), "utf-8");
     SetDate(mail.get(), message.Date);
     g_mime_object_set_header(GMIME_OBJECT(mail.get()), "Message-ID",
                              ("<" + messageId + ">").c_str(), nullptr);
+    for (const CHeaderLine& header : message.Headers)
+        AppendHeaderLine(GMIME_OBJECT(mail.get()), header);
 
-    BodyTransferEncoding encoding;
-    GObjectPtr<GMimeObject> text = MakeTextPart(message.Body, message.Allow8Bit, encoding);
-    const bool attachments = !message.AttachmentPaths.empty();
-    if (!attachments) {
-        g_mime_message_set_mime_part(mail.get(), text.get());
+    bool eightBit = false;
+    GObjectPtr<GMimeObject> body = MakeBody(message, eightBit);
+    const bool singlePart = message.AttachmentPaths.empty() && !message.HtmlBody;
+    if (message.AttachmentPaths.empty()) {
+        g_mime_message_set_mime_part(mail.get(), body.get());
     } else {
         GObjectPtr<GMimeMultipart> mixed(g_mime_multipart_new_with_subtype("mixed"));
-        g_mime_multipart_add(mixed.get(), text.get());
+        g_mime_multipart_add(mixed.get(), body.get());
         for (std::size_t i = 0; i < attachmentContents.size(); ++i)
             g_mime_multipart_add(
                 mixed.get(),
                 MakeAttachmentPart(message.AttachmentPaths[i], attachmentContents[i]).get());
-        // A multipart holding an 8-bit part is itself 8-bit.
-        if (encoding == BodyTransferEncoding::EightBit)
-            g_mime_object_set_header(GMIME_OBJECT(mixed.get()), "Content-Transfer-Encoding", "8bit",
-                                     nullptr);
+        MarkEightBit(mixed.get(), eightBit);
         g_mime_message_set_mime_part(mail.get(), GMIME_OBJECT(mixed.get()));
     }
     std::string out = WriteOut(mail.get());
     // The writer ends the last part with a line end of its own; a single text part keeps
     // the trailer's last line unended, as the end-of-data line follows it.
-    if (!attachments && out.size() >= 2 && out.compare(out.size() - 2, 2, "\r\n") == 0)
+    if (singlePart && out.size() >= 2 && out.compare(out.size() - 2, 2, "\r\n") == 0)
         out.resize(out.size() - 2);
     return out;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "message/OutgoingMessage.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <random>
@@ -39,6 +40,12 @@ std::string FileName(const std::string& path) {
     return std::filesystem::path(path).filename().string();
 }
 
+bool Refuse(std::string* error, const std::string& sentence) {
+    if (error)
+        *error = sentence;
+    return false;
+}
+
 // Refuses any value that would reach a header with a raw line break.
 bool CheckHeaderValues(const COutgoingMessage& message, std::string* error) {
     const std::pair<const char*, const std::string*> values[] = {
@@ -46,18 +53,29 @@ bool CheckHeaderValues(const COutgoingMessage& message, std::string* error) {
         {"return address", &message.ReturnAddress}, {"subject", &message.Subject},
         {"message id", &message.MessageId},
     };
-    for (const auto& [what, value] : values) {
-        if (HoldsLineBreakOrNul(*value)) {
-            if (error)
-                *error = std::string("The ") + what + " holds a line break.";
-            return false;
-        }
-    }
-    for (const std::string& path : message.AttachmentPaths) {
-        if (HoldsLineBreakOrNul(FileName(path))) {
-            if (error)
-                *error = "The attachment file name holds a line break.";
-            return false;
+    for (const auto& [what, value] : values)
+        if (HoldsLineBreakOrNul(*value))
+            return Refuse(error, std::string("The ") + what + " holds a line break.");
+    for (const std::string& path : message.AttachmentPaths)
+        if (HoldsLineBreakOrNul(FileName(path)))
+            return Refuse(error, "The attachment file name holds a line break.");
+    for (const CHeaderLine& header : message.Headers)
+        if (HoldsLineBreakOrNul(header.Name) || HoldsLineBreakOrNul(header.Value))
+            return Refuse(error, "The header line " + header.Name + " holds a line break.");
+    return true;
+}
+
+// Every address of the lists must pass the address test, as the recipient's must.
+bool CheckAddressLists(const COutgoingMessage& message, std::string* error) {
+    const std::pair<const char*, const std::vector<CMailbox>*> lists[] = {
+        {"Cc", &message.Cc}, {"Bcc", &message.Bcc}, {"Reply-To", &message.ReplyTo}};
+    for (const auto& [what, list] : lists) {
+        for (const CMailbox& mailbox : *list) {
+            if (!IsUsableListAddress(mailbox.Address))
+                return Refuse(error, std::string("The ") + what + " address \"" + mailbox.Address +
+                                         "\" is not usable.");
+            if (HoldsLineBreakOrNul(mailbox.Name))
+                return Refuse(error, std::string("A ") + what + " name holds a line break.");
         }
     }
     return true;
@@ -96,6 +114,8 @@ ComposeError BuildOutgoingMessage(const COutgoingMessage& message, std::string& 
     out.clear();
     if (!CheckHeaderValues(message, error))
         return ComposeError::UnsafeHeaderValue;
+    if (!CheckAddressLists(message, error))
+        return ComposeError::UnusableAddress;
 
     std::vector<std::string> contents(message.AttachmentPaths.size());
     for (std::size_t i = 0; i < contents.size(); ++i) {
@@ -120,4 +140,14 @@ ComposeError BuildOutgoingMessage(const COutgoingMessage& message, std::string& 
     if (!WriteSinglePartMessage(message, id, out))
         out = WriteMessageWithGMime(message, id, contents);
     return ComposeError::None;
+}
+
+std::vector<std::string> CopyRecipients(const COutgoingMessage& message) {
+    std::vector<std::string> recipients;
+    for (const std::vector<CMailbox>* list : {&message.Cc, &message.Bcc})
+        for (const CMailbox& mailbox : *list)
+            if (mailbox.Address != message.To && std::find(recipients.begin(), recipients.end(),
+                                                           mailbox.Address) == recipients.end())
+                recipients.push_back(mailbox.Address);
+    return recipients;
 }

@@ -3,12 +3,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string_view>
 
 namespace {
 
-// Position of the "]]" that closes the placeholder opened at start, or npos when a "[" comes
-// first or the text ends.
+// Inlined into the merge's loop, which runs over every byte of every mail.
 std::size_t FindPlaceholderEnd(std::string_view text, std::size_t start) {
     const std::size_t n = text.size();
     for (std::size_t k = start + 2; k < n; ++k) {
@@ -20,17 +18,16 @@ std::size_t FindPlaceholderEnd(std::string_view text, std::size_t start) {
     return std::string::npos;
 }
 
-int FindField(std::string_view name, const std::vector<std::string>& fieldNames) {
+inline int FindField(std::string_view name, const std::vector<std::string>& fieldNames) {
     for (std::size_t j = 0; j < fieldNames.size(); ++j)
         if (fieldNames[j] == name)
             return static_cast<int>(j);
     return -1;
 }
 
-}  // namespace
-
-std::string ReplacePlaceholders(const std::string& text, const std::vector<std::string>& fieldNames,
-                                const CRecordValues& record) {
+template <class AppendValue>
+std::string Replace(const std::string& text, const std::vector<std::string>& fieldNames,
+                    const CRecordValues& record, AppendValue appendValue) {
     const std::string_view body(text);
     std::string result;
     // Room for the values, which are usually longer than their placeholders.
@@ -53,7 +50,7 @@ std::string ReplacePlaceholders(const std::string& text, const std::vector<std::
             if (end != std::string::npos) {
                 const int column = FindField(body.substr(p + 2, end - (p + 2)), fieldNames);
                 if (column >= 0) {
-                    result += record.Value(column);
+                    appendValue(record.Value(column), result);
                     p = end + 2;
                     continue;
                 }
@@ -64,6 +61,25 @@ std::string ReplacePlaceholders(const std::string& text, const std::vector<std::
         ++p;
     }
     return result;
+}
+
+}  // namespace
+
+std::size_t PlaceholderEnd(std::string_view text, std::size_t start) {
+    return FindPlaceholderEnd(text, start);
+}
+
+std::string ReplacePlaceholders(const std::string& text, const std::vector<std::string>& fieldNames,
+                                const CRecordValues& record) {
+    return Replace(text, fieldNames, record,
+                   [](const std::string& value, std::string& out) { out += value; });
+}
+
+std::string ReplacePlaceholders(const std::string& text, const std::vector<std::string>& fieldNames,
+                                const CRecordValues& record, ValueWriter writeValue) {
+    return Replace(
+        text, fieldNames, record,
+        [writeValue](const std::string& value, std::string& out) { writeValue(value, out); });
 }
 
 namespace {
@@ -91,14 +107,4 @@ bool NamesAField(const std::string& text, const std::vector<std::string>& fieldN
     bool any = false;
     ForEachPlaceholder(text, fieldNames, [&](std::string_view, bool known) { any = any || known; });
     return any;
-}
-
-std::vector<std::string> UnknownPlaceholders(const std::string& text,
-                                             const std::vector<std::string>& fieldNames) {
-    std::vector<std::string> unknown;
-    ForEachPlaceholder(text, fieldNames, [&](std::string_view name, bool known) {
-        if (!known && std::find(unknown.begin(), unknown.end(), name) == unknown.end())
-            unknown.emplace_back(name);
-    });
-    return unknown;
 }

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "project/RecordValues.h"
@@ -15,7 +17,12 @@ std::string ReplacePlaceholders(const std::string& text, const std::vector<std::
 // True when text holds a placeholder that names one of fieldNames (its merge takes list data).
 bool NamesAField(const std::string& text, const std::vector<std::string>& fieldNames);
 
-// The names of text's placeholders that name none of fieldNames, each once, in order: a
-// misspelt "[[Nmae]]" would go out as typed.
-std::vector<std::string> UnknownPlaceholders(const std::string& text,
-                                             const std::vector<std::string>& fieldNames);
+// Appends value to out as the target text needs it (escaped for HTML, for a header, ...).
+using ValueWriter = void (*)(std::string_view value, std::string& out);
+// ReplacePlaceholders with every value written by writeValue; the text around stays as it is.
+std::string ReplacePlaceholders(const std::string& text, const std::vector<std::string>& fieldNames,
+                                const CRecordValues& record, ValueWriter writeValue);
+
+// Where the placeholder opened by the "[[" at start ends: the position of its "]]", or npos
+// when a "[" comes first or the text ends.
+std::size_t PlaceholderEnd(std::string_view text, std::size_t start);

@@ -67,7 +67,8 @@ bool IsPlainMessageId(const std::string& id) {
 
 bool WriteSinglePartMessage(const COutgoingMessage& message, const std::string& messageId,
                             std::string& out) {
-    if (!message.AttachmentPaths.empty() || !IsPlainAddress(message.To) ||
+    if (!message.AttachmentPaths.empty() || message.HtmlBody || !message.Cc.empty() ||
+        !message.ReplyTo.empty() || !message.Headers.empty() || !IsPlainAddress(message.To) ||
         !IsPlainMessageId(messageId))
         return false;
     const std::string* senderAndSubject =

@@ -118,6 +118,7 @@ CMessageTemplate CTavrolinDoc::MessageTemplate() const {
                                                          : ResolveProjectPath(PathName, "."));
     if (!AttachmentFolder.empty())
         message.AttachmentFolders.push_back(ResolvePath(AttachmentFolder));
+    message.Options = MessageOpts;
     return message;
 }
 

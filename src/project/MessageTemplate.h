@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "project/MessageOptions.h"
+
 // The message as a send run takes it when it starts: the same for every record, merged with
 // each record's values.
 struct CMessageTemplate {
@@ -16,6 +18,7 @@ struct CMessageTemplate {
     // Where attachments named by list data may lie: the project's folder, and the attachment
     // folder the project names.
     std::vector<std::string> AttachmentFolders;
+    CMessageOptions Options;
 };
 
 // Who the mail is from.

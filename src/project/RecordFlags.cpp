@@ -111,6 +111,8 @@ void CTavrolinDoc::UpdateSelectedCount(long count) {
 }
 
 bool CTavrolinDoc::WriteStatusFile() {
+    if (ReadOnly)
+        return true;
     // The file is replaced by a new one: an open handle would write into the old one.
     ClosePersistFile();
     if (StatusPath.empty())
@@ -166,7 +168,7 @@ bool CTavrolinDoc::ReadStatusFile() {
 bool CTavrolinDoc::PersistRecordFlag(int index) {
     // An unsaved project has no status file of its own yet; StatusPath may still name the
     // one of the project loaded before.
-    if (StatusPath.empty() || GetPathName().empty())
+    if (StatusPath.empty() || GetPathName().empty() || ReadOnly)
         return true;
     if (index < 0 || static_cast<std::size_t>(index) >= Flags.size() ||
         static_cast<std::size_t>(index) >= kStatusFileSize)

@@ -29,7 +29,22 @@ std::string KnownSecurity(std::string value) {
     return "auto";
 }
 
+// The mechanisms the mail code knows; any other text means "auto".
+std::string KnownAuth(std::string value) {
+    std::transform(value.begin(), value.end(), value.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const char* mechanism : kSmtpAuthMechanisms) {
+        if (value == mechanism)
+            return value;
+    }
+    return "auto";
+}
+
 }  // namespace
+
+bool IsOAuthMechanism(const std::string& mechanism) {
+    return mechanism == "xoauth2" || mechanism == "oauthbearer";
+}
 
 void LoadSettings(const std::string& settingsFile, CSettings& settings) {
     const CProfileFile profile(settingsFile);
@@ -53,6 +68,8 @@ void LoadSettings(const std::string& settingsFile, CSettings& settings) {
     settings.SMTPTrustedCertificate = profile.GetString(kSettingsSection, "SMTPTrustedCertificate",
                                                         defaults.SMTPTrustedCertificate);
     settings.SMTPCAFile = profile.GetString(kSettingsSection, "SMTPCAFile", defaults.SMTPCAFile);
+    settings.SMTPAuth =
+        KnownAuth(profile.GetString(kSettingsSection, "SMTPAuth", defaults.SMTPAuth));
 }
 
 bool SaveSettings(const std::string& settingsFile, const CSettings& settings) {
@@ -75,6 +92,7 @@ bool SaveSettings(const std::string& settingsFile, const CSettings& settings) {
     profile.SetInt(kSettingsSection, "RateLimit", settings.RateLimit);
     setString("SMTPTrustedCertificate", settings.SMTPTrustedCertificate);
     setString("SMTPCAFile", settings.SMTPCAFile);
+    setString("SMTPAuth", settings.SMTPAuth);
     if (!EnsureParentDirectory(settingsFile))
         return false;
     return profile.Save() && allStored;

@@ -22,7 +22,16 @@ struct CSettings {
     std::string SMTPTrustedCertificate;
     // A PEM file of CA certificates trusted beside the system's store (a private CA).
     std::string SMTPCAFile;
+    // The login mechanism: auto (PLAIN, else LOGIN), plain, login, or the OAuth 2 ones
+    // xoauth2 and oauthbearer, whose access token the password command prints each time.
+    std::string SMTPAuth = "auto";
 };
+
+// The login mechanisms SMTPAuth may name.
+inline constexpr const char* kSmtpAuthMechanisms[] = {"auto", "plain", "login", "xoauth2",
+                                                      "oauthbearer"};
+// True for xoauth2 and oauthbearer: the secret is a short-lived access token, never stored.
+bool IsOAuthMechanism(const std::string& mechanism);
 
 // Reads every key of section "Settings"; missing keys give the defaults above.
 void LoadSettings(const std::string& settingsFile, CSettings& settings);

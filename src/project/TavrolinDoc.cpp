@@ -83,6 +83,7 @@ void CTavrolinDoc::ClearProject() {
     ListStamp = {};
     ListChanged = false;
     StatusFileShort = false;
+    MessageOpts = {};
     SelectedCount = 0;
 }
 
@@ -141,6 +142,7 @@ bool CTavrolinDoc::OpenProject(const std::string& path) {
         ListStamp.ModifiedNs =
             std::strtoll(project.GetString("List", "Modified", "0").c_str(), nullptr, 10);
     }
+    MessageOpts = ReadMessageOptions(project);
 
     // A missing message, status or list file leaves that part empty.
     ReadMessageFile();
@@ -179,6 +181,8 @@ void CTavrolinDoc::SayWhatNoLongerFits() {
 }
 
 bool CTavrolinDoc::SaveProject(const std::string& path) {
+    if (ReadOnly)
+        return false;
     // Paths kept relative to the old project folder are re-based on the new one; a save
     // that fails puts them back.
     const std::string oldPathName = PathName;
@@ -229,6 +233,7 @@ bool CTavrolinDoc::SaveProject(const std::string& path) {
     project.SetInt(kSection, "LastIndexSent", ResumeAt);
     if (!AttachmentFolder.empty())
         keysTaken &= project.SetString(kMessageSection, "AttachmentFolder", AttachmentFolder);
+    keysTaken &= WriteMessageOptions(project, MessageOpts);
     const bool projectWritten = keysTaken && project.Save();
 
     StoreMessageViews();
@@ -333,7 +338,7 @@ bool CTavrolinDoc::BeforeCloseFrame() {
 }
 
 bool CTavrolinDoc::PersistResumeIndex() {
-    if (PathName.empty())
+    if (PathName.empty() || ReadOnly)
         return true;
     return WriteProfileString(PathName, kSection, "LastIndexSent", std::to_string(ResumeAt));
 }

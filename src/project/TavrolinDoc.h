@@ -65,6 +65,10 @@ public:
     // Makes the status bytes written through so far reach the disk (fdatasync). True when
     // there is nothing to sync.
     [[nodiscard]] bool SyncStatusFile();
+    // A read-only document (a dry run's) changes in memory only: the status and resume-index
+    // writes succeed without writing, and SaveProject fails.
+    void SetReadOnly(bool readOnly) { ReadOnly = readOnly; }
+    bool IsReadOnly() const { return ReadOnly; }
 
     const std::string& GetMessageFile() const { return MessagePath; }
     void SetMessageFile(const std::string& path) { MessagePath = path; }
@@ -159,6 +163,9 @@ public:
     // Why the message file could not be read when the project was opened, while the message
     // has not been typed or saved since; "" when the message stands. A run does not send then.
     std::string MessageFileProblem() const;
+    // Section "Message" of the project file (MessageOptions.h).
+    const CMessageOptions& GetMessageOptions() const { return MessageOpts; }
+    void SetMessageOptions(const CMessageOptions& options) { MessageOpts = options; }
     // The message as it stands now, with the fields it may name.
     CMessageTemplate MessageTemplate() const;
     // Hands "[[name]]" of field fieldNumber to every message view.
@@ -201,6 +208,7 @@ private:
     std::string MessageBody;
     FileReadError MessageRead = FileReadError::None;  // of the last ReadMessageFile
     bool MessageEdited = false;                       // since then
+    CMessageOptions MessageOpts;
 
     // The status file kept open while a send run writes its records through, so each
     // record costs one write; closed whenever the file may be replaced.
@@ -213,4 +221,5 @@ private:
     std::vector<IDocumentView*> AttachedViews;
     std::string PathName;
     bool Modified = false;
+    bool ReadOnly = false;
 };

@@ -29,6 +29,9 @@ enum CommandId : int {
     ID_HELP_CONTENTS = 32782,
     ID_APP_ABOUT = 57664,
     ID_INSERT_FIELD = 32781,
+    ID_MESSAGE_PREVIEW = 32783,
+    ID_MESSAGE_SEND_TEST = 32784,
+    ID_MESSAGE_OPTIONS = 32785,
     ID_FIELD_FIRST = 103,
     ID_FIELD_LAST = 1102,  // room for the first 1000 fields of a wide list
     ID_NEXT_PANE = 57680,

@@ -34,7 +34,7 @@ TEST_F(ConfigCommandTest, PrintsEverySettingWithItsDefault) {
     EXPECT_EQ(
         "RealName=\nReturnAddress=\nSMTPServer=\nLog=0\nCurrentProjectIdx=-1\n"
         "CurrentProjectFile=\nSMTPPort=25\nSMTPSecurity=auto\nSMTPUser=\n"
-        "SMTPPasswordCommand=\nRateLimit=0\nSMTPTrustedCertificate=\nSMTPCAFile=\n",
+        "SMTPPasswordCommand=\nRateLimit=0\nSMTPTrustedCertificate=\nSMTPCAFile=\nSMTPAuth=auto\n",
         r.Out);
 }
 

@@ -2,11 +2,13 @@
 // The merge: placeholders are found where they stand and nowhere else, so a record whose
 // values are its own placeholders, or a text naming no field, merges to the text unchanged;
 // a text naming a field loses it; the unknown names are each once in the text and name no
-// field. The input is the text, the field names and the values (one a line), cut by 0x1F.
+// field; the placeholders found are where the merge finds them. The input is the text, the field
+// names and the values (one a line), cut by 0x1F.
 #include <algorithm>
 #include <set>
 
 #include "FuzzSupport.h"
+#include "message/PlaceholderScan.h"
 #include "message/Placeholders.h"
 
 namespace {
@@ -36,6 +38,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string& name : names)
         own.Values.push_back("[[" + name + "]]");
     FUZZ_CHECK(ReplacePlaceholders(text, names, own) == text);
+
+    const auto asIs = [](std::string_view value, std::string& out) { out.append(value); };
+    FUZZ_CHECK(ReplacePlaceholders(text, names, own, asIs) == text);
+
+    // The spans stand in order, each exactly "[[name]]", known when the name is a field's.
+    std::size_t after = 0;
+    bool anyKnown = false;
+    for (const CPlaceholderSpan& span : FindPlaceholders(text, names)) {
+        FUZZ_CHECK(span.Start >= after);
+        FUZZ_CHECK(text.compare(span.Start, span.Length, "[[" + span.Name + "]]") == 0);
+        FUZZ_CHECK(span.Known == (std::find(names.begin(), names.end(), span.Name) != names.end()));
+        after = span.Start + span.Length;
+        anyKnown = anyKnown || span.Known;
+    }
+    FUZZ_CHECK(anyKnown == NamesAField(text, names));
 
     const CRecordValues empty;
     if (NamesAField(text, names))

@@ -53,7 +53,8 @@ TEST_F(MenuTest, MenuBarHasTheItemsInOrderWithShortcuts) {
         "&File: &New\tCtrl+N|&Open...\tCtrl+O|&Save\tCtrl+S|Save &As...|-|Con&figure...|-|"
         "Recent File|-|E&xit",
         "&Edit: &Undo\tCtrl+Z|-|Cu&t\tCtrl+X|&Copy\tCtrl+C|&Paste\tCtrl+V",
-        "&Message: &Send\tCtrl+Return|&Pause|-|&Attach...",
+        "&Message: &Send\tCtrl+Return|&Pause|-|&Attach...|-|Pre&view|Send &Test...|Message "
+        "&Options...",
         "&List: Select &All|&UnSelect All|Select on &Query...|-|&Clear Status",
         "&View: &Toolbar|&Status Bar",
         "&Help: &Contents|-|&About Tavrolin...",

@@ -95,6 +95,15 @@ TEST_F(SendInterruptTest, CtrlCPausesAtTheRecordInProgress) {
     EXPECT_EQ(statuses[paused], StatusPaused);
     for (int i = paused + 1; i < 6; ++i)
         EXPECT_EQ(statuses[i], StatusNone) << i;
+    // The end line counts what happened and names the command that goes on.
+    EXPECT_NE(
+        run.Out.find("Paused: " + std::to_string(paused) + " sent, 0 bad address, 1 paused, " +
+                     std::to_string(5 - paused) + " left, "),
+        std::string::npos)
+        << run.Out;
+    EXPECT_NE(run.Out.find("To continue: tavrolin-cli send " + Project.ProjectPath + " --resume\n"),
+              std::string::npos)
+        << run.Out;
 
     // The next run, told to continue, starts at the paused record.
     const std::size_t before = Server.ReceivedCount();

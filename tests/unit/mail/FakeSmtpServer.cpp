@@ -224,10 +224,19 @@ std::string CFakeSmtpServer::EhloReply() const {
     return reply;
 }
 
+void CFakeSmtpServer::ExpectAuth(const std::string& line) {
+    std::lock_guard guard(Lock);
+    ExpectedAuth = line;
+}
+
 bool CFakeSmtpServer::HandleLine(const std::string& line) {
     {
         std::lock_guard guard(Lock);
         CommandLog.push_back(line);
+    }
+    if (ChallengeSent) {
+        ChallengeSent = false;
+        return Respond("SASL", "535 5.7.8 Authentication credentials invalid\r\n");
     }
     if (LoginStep == 1) {
         LoginStep = 2;
@@ -259,6 +268,17 @@ bool CFakeSmtpServer::HandleLine(const std::string& line) {
         if (VerbOf(line.substr(5)) == "LOGIN") {
             LoginStep = 1;
             return Write("334 VXNlcm5hbWU6\r\n");
+        }
+        std::string expected;
+        {
+            std::lock_guard guard(Lock);
+            expected = ExpectedAuth;
+        }
+        if (!expected.empty() && line != expected) {
+            if (Settings.AuthChallenge.empty())
+                return Respond(verb, "535 5.7.8 Authentication credentials invalid\r\n");
+            ChallengeSent = true;
+            return Write(Settings.AuthChallenge);
         }
         return Respond(verb, "235 2.7.0 Authentication successful\r\n");
     }

@@ -34,6 +34,10 @@ public:
         std::vector<std::string> ExtensionsAfterTls;
         std::string CertFile, KeyFile;  // PEM; set to do TLS
         bool ImplicitTls = false;
+        // Any AUTH line other than the one expected (ExpectAuth) gets AuthChallenge when that
+        // is set (a 334 with the reason, as OAuth servers answer a bad token), and the
+        // client's answer to it a 535; else a 535.
+        std::string AuthChallenge;
     };
 
     explicit CFakeSmtpServer(Config config);
@@ -43,12 +47,15 @@ public:
     CFakeSmtpServer& operator=(const CFakeSmtpServer&) = delete;
 
     // Verbs: "GREETING", "EHLO", "HELO", "STARTTLS", "AUTH" (the final reply of a login),
+    // "SASL" (the reply to the answer to an AUTH challenge),
     // "MAIL", "RCPT", "DATA", "." (end of a message's text), "RSET", "QUIT". occurrence counts
     // from 1; 0 means every time. An empty reply keeps the default text.
     void On(const std::string& verb, int occurrence, const std::string& reply,
             FakeAction action = FakeAction::Reply);
 
     int Port() const { return ListenPort; }
+    // From now on only this AUTH command line (as received, without CR LF) logs in.
+    void ExpectAuth(const std::string& line);
     // Waits until the connection has ended or the server stopped (at most a few seconds).
     void WaitForEnd();
 
@@ -90,11 +97,13 @@ private:
     mutable std::mutex Lock;
     std::map<std::string, std::map<int, Rule>> Rules;
     std::map<std::string, int> Seen;
+    std::string ExpectedAuth;
     std::vector<std::string> CommandLog, ReadLog, MessageLog;
 
     // Dialogue state, only touched by the server thread.
     bool InData = false;
-    int LoginStep = 0;  // AUTH LOGIN: 1 waiting for the user, 2 for the password
+    int LoginStep = 0;           // AUTH LOGIN: 1 waiting for the user, 2 for the password
+    bool ChallengeSent = false;  // the next line answers an AUTH challenge
     bool CloseAfterReply = false;
     bool CloseMidData = false;
     std::string Pending;

@@ -28,6 +28,7 @@ struct CTransportScript {
 
     struct CCall {
         std::string Recipient, Sender, Text;
+        std::vector<std::string> Copies;
     };
     std::vector<CCall> Calls;
     std::vector<std::string> Hosts;
@@ -57,7 +58,7 @@ public:
 protected:
     CResult Deliver(const CMailItem& item) override {
         const int call = static_cast<int>(Script.Calls.size());
-        Script.Calls.push_back({item.Recipient, item.Sender, item.Text});
+        Script.Calls.push_back({item.Recipient, item.Sender, item.Text, item.CopyRecipients});
         if (Script.DuringSend)
             Script.DuringSend(call, item.Recipient);
         CResult result = ScriptedResult(Script.Results.count(call) ? Script.Results[call] : 0);

@@ -118,14 +118,16 @@ TEST_F(SendPreflightTest, UnknownFieldsAreAskedAboutWithNoAsTheDefault) {
     for (const MessageAnswer answer : {MessageAnswer::No, MessageAnswer::Yes}) {
         Script = {};
         Prompt.Shown.clear();
+        // The subject's placeholders go out as typed unless the project says otherwise.
         OpenProject({"ann@example.com"}, 0, "Dear [[Nmae]] of [[First]], [[Nmae]] [[ x ]]");
         Doc.SetSubject("Hi [[Frist]]");
         Prompt.Answers = {answer};
         const SendEnding ending = Run();
         ASSERT_EQ(Prompt.Shown.size(), 1u);
-        EXPECT_EQ(Prompt.Shown[0].first, UnknownFieldsQuestion({"Frist", "Nmae", " x "}));
+        EXPECT_EQ(Prompt.Shown[0].first, UnknownPlaceholdersQuestion({"Nmae", " x "}));
+        EXPECT_EQ(Prompt.Shown[0].second, MessageStyle::YesNoQuestionDefaultNo);
         EXPECT_EQ(ending,
-                  answer == MessageAnswer::Yes ? SendEnding::Complete : SendEnding::UnknownFields);
+                  answer == MessageAnswer::Yes ? SendEnding::Complete : SendEnding::NotConfirmed);
         EXPECT_EQ(Script.Calls.size(), answer == MessageAnswer::Yes ? 1u : 0u);
     }
 }

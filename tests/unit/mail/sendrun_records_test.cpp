@@ -44,9 +44,12 @@ TEST_F(SendRunRecordsTest, RestartQuestionNoContinuesFromTheResumeIndex) {
     EXPECT_EQ(Recipients(), std::vector<std::string>{"r3@example.com"});
     EXPECT_EQ(Statuses(),
               (std::vector<int>{StatusSent, StatusSent, StatusSent, StatusNone, StatusNone}));
-    // The counter starts again at 1 while the total is every selected record.
+    // The counter goes on from the selected records before the resume index, so it reaches
+    // the total, every selected record, at the end of the list.
     EXPECT_EQ(Window.LastStatus(), "Sending 4 of 5 - Error 10054");
-    EXPECT_NE(std::find(Window.StatusTexts.begin(), Window.StatusTexts.end(), "Sending 1 of 5"),
+    EXPECT_NE(std::find(Window.StatusTexts.begin(), Window.StatusTexts.end(), "Sending 4 of 5"),
+              Window.StatusTexts.end());
+    EXPECT_EQ(std::find(Window.StatusTexts.begin(), Window.StatusTexts.end(), "Sending 1 of 5"),
               Window.StatusTexts.end());
 }
 

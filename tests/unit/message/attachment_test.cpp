@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "MergeFixture.h"
-#include "ParsedMail.h"
 #include "message/AttachmentList.h"
 #include "message/MimeTypes.h"
 #include "message/Trailer.h"
+#include "support/ParsedMail.h"
 
 namespace {
 

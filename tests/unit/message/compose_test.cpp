@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "MergeFixture.h"
-#include "ParsedMail.h"
 #include "message/Trailer.h"
+#include "support/ParsedMail.h"
 
 namespace {
 

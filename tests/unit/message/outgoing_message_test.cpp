@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <string>
 
-#include "ParsedMail.h"
 #include "message/OutgoingMessage.h"
+#include "support/ParsedMail.h"
 #include "support/TestFrontEnd.h"
 
 namespace {

@@ -137,6 +137,28 @@ TEST(SinglePartWriter, AgreesWithTheGeneralWriter) {
          false},
         {"attachment", [](COutgoingMessage& m) { m.AttachmentPaths = {"/nonexistent.txt"}; },
          false},
+        // Bcc is never written, by either writer.
+        {"bcc",
+         [](COutgoingMessage& m) {
+             m.Bcc = {{"", "archive@example.com"}};
+         },
+         true},
+        {"cc",
+         [](COutgoingMessage& m) {
+             m.Cc = {{"Boss", "boss@example.com"}};
+         },
+         false},
+        {"reply-to",
+         [](COutgoingMessage& m) {
+             m.ReplyTo = {{"", "desk@example.com"}};
+         },
+         false},
+        {"header line",
+         [](COutgoingMessage& m) {
+             m.Headers = {{"X-Id", "17"}};
+         },
+         false},
+        {"html alternative", [](COutgoingMessage& m) { m.HtmlBody = "<p>x</p>"; }, false},
     };
     for (const CWriterCase& c : cases) {
         COutgoingMessage message = Sample();

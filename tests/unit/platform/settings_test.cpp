@@ -23,6 +23,7 @@ CSettings FilledSettings() {
     s.SMTPUser = "ann";
     s.SMTPPasswordCommand = "pass show mail/ann";
     s.RateLimit = 30;
+    s.SMTPAuth = "xoauth2";
     return s;
 }
 
@@ -38,6 +39,7 @@ void ExpectSameSettings(const CSettings& a, const CSettings& b) {
     EXPECT_EQ(a.SMTPUser, b.SMTPUser);
     EXPECT_EQ(a.SMTPPasswordCommand, b.SMTPPasswordCommand);
     EXPECT_EQ(a.RateLimit, b.RateLimit);
+    EXPECT_EQ(a.SMTPAuth, b.SMTPAuth);
 }
 
 TEST(SettingsTest, RoundTripKeepsEveryValue) {
@@ -64,10 +66,11 @@ TEST(SettingsTest, KeysWrittenInOrderEvenWhenEmpty) {
     CTempDir dir;
     const std::string path = dir.File("tavrolin.ini");
     ASSERT_TRUE(SaveSettings(path, CSettings{}));
-    EXPECT_EQ(CTempDir::Read(path),
-              "[Settings]\nRealName=\nReturnAddress=\nSMTPServer=\nLog=0\nCurrentProjectIdx=-1\n"
-              "CurrentProjectFile=\nSMTPPort=25\nSMTPSecurity=auto\nSMTPUser=\n"
-              "SMTPPasswordCommand=\nRateLimit=0\nSMTPTrustedCertificate=\nSMTPCAFile=\n");
+    EXPECT_EQ(
+        CTempDir::Read(path),
+        "[Settings]\nRealName=\nReturnAddress=\nSMTPServer=\nLog=0\nCurrentProjectIdx=-1\n"
+        "CurrentProjectFile=\nSMTPPort=25\nSMTPSecurity=auto\nSMTPUser=\n"
+        "SMTPPasswordCommand=\nRateLimit=0\nSMTPTrustedCertificate=\nSMTPCAFile=\nSMTPAuth=auto\n");
 }
 
 TEST(SettingsTest, FileWithoutCurrentProjectIdxGetsMinusOneOnSave) {
@@ -103,6 +106,22 @@ TEST(SettingsTest, SecurityValueReadsAsKnownModeOrAuto) {
         CSettings settings;
         LoadSettings(path, settings);
         EXPECT_EQ(settings.SMTPSecurity, expected) << "stored " << stored;
+    }
+}
+
+TEST(SettingsTest, AuthValueReadsAsKnownMechanismOrAuto) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"plain", "plain"},     {"LOGIN", "login"},
+        {"xoauth2", "xoauth2"}, {"OAuthBearer", "oauthbearer"},
+        {"cram-md5", "auto"},   {"", "auto"},
+    };
+    CTempDir dir;
+    for (const auto& [stored, expected] : cases) {
+        const std::string path =
+            dir.Write("tavrolin.ini", std::string("[Settings]\nSMTPAuth=") + stored + "\n");
+        CSettings settings;
+        LoadSettings(path, settings);
+        EXPECT_EQ(settings.SMTPAuth, expected) << "stored " << stored;
     }
 }
 

@@ -20,11 +20,19 @@ struct CParsedMail {
     std::string FromName;                                      // decoded
     std::string FromAddress;
     std::string ToAddress;
+    std::vector<std::string> Cc;       // addresses, in order
+    std::vector<std::string> CcNames;  // decoded
+    std::vector<std::string> ReplyTo;
     std::string MessageId;  // without <>
-    std::string TopType;    // "text/plain" or "multipart/mixed"
+    std::string TopType;    // "text/plain", "multipart/mixed", ...
+    // The tree of content types: "multipart/mixed(multipart/alternative(text/plain,
+    // text/html),application/pdf)", without blanks.
+    std::string Structure;
     std::string TextCharset;
     std::string TextEncoding;  // "7bit", "8bit", "quoted-printable"
-    std::string Text;          // the text part's decoded bytes
+    std::string Text;          // the first text/plain part's decoded bytes
+    std::string HtmlCharset;
+    std::string Html;  // the first text/html part's decoded bytes that is no attachment
     std::vector<CParsedAttachment> Attachments;
 
     std::vector<std::string> HeaderNames() const;

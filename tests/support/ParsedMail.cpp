@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ParsedMail.h"
+#include "support/ParsedMail.h"
 
 #include <gmime/gmime.h>
 
@@ -34,6 +34,57 @@ void ReadTextPart(GMimeObject* object, CParsedMail& mail) {
     mail.TextCharset = Text(g_mime_object_get_content_type_parameter(object, "charset"));
     mail.TextEncoding = Text(g_mime_object_get_header(object, "Content-Transfer-Encoding"));
     mail.Text = DecodedContent(part);
+}
+
+bool IsAttachment(GMimeObject* object) {
+    return Text(g_mime_object_get_disposition(object)) == "attachment";
+}
+
+// Depth first: the structure text, the first plain and HTML parts, the attachments.
+void ReadPart(GMimeObject* object, CParsedMail& mail, bool& textSeen, bool& htmlSeen) {
+    const std::string type = TypeOf(object);
+    mail.Structure += type;
+    if (GMIME_IS_MULTIPART(object)) {
+        GMimeMultipart* multipart = GMIME_MULTIPART(object);
+        mail.Structure += "(";
+        for (int i = 0; i < g_mime_multipart_get_count(multipart); ++i) {
+            if (i > 0)
+                mail.Structure += ",";
+            ReadPart(g_mime_multipart_get_part(multipart, i), mail, textSeen, htmlSeen);
+        }
+        mail.Structure += ")";
+        return;
+    }
+    if (!GMIME_IS_PART(object))
+        return;
+    if (IsAttachment(object)) {
+        CParsedAttachment attachment;
+        attachment.FileName = Text(g_mime_part_get_filename(GMIME_PART(object)));
+        attachment.Type = type;
+        attachment.Disposition = Text(g_mime_object_get_disposition(object));
+        attachment.Content = DecodedContent(GMIME_PART(object));
+        mail.Attachments.push_back(attachment);
+    } else if (type == "text/plain" && !textSeen) {
+        textSeen = true;
+        ReadTextPart(object, mail);
+    } else if (type == "text/html" && !htmlSeen) {
+        htmlSeen = true;
+        mail.HtmlCharset = Text(g_mime_object_get_content_type_parameter(object, "charset"));
+        mail.Html = DecodedContent(GMIME_PART(object));
+    }
+}
+
+void ReadAddresses(InternetAddressList* list, std::vector<std::string>& addresses,
+                   std::vector<std::string>* names = nullptr) {
+    for (int i = 0; list && i < internet_address_list_length(list); ++i) {
+        InternetAddress* address = internet_address_list_get_address(list, i);
+        if (!INTERNET_ADDRESS_IS_MAILBOX(address))
+            continue;
+        addresses.push_back(
+            Text(internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(address))));
+        if (names)
+            names->push_back(Text(internet_address_get_name(address)));
+    }
 }
 
 // The header block as written (message and content headers alike), unfolded.
@@ -107,26 +158,13 @@ CParsedMail ParseMail(const std::string& text) {
                 Text(internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(recipient)));
     }
 
+    ReadAddresses(g_mime_message_get_cc(message), mail.Cc, &mail.CcNames);
+    ReadAddresses(g_mime_message_get_reply_to(message), mail.ReplyTo);
+
     GMimeObject* body = g_mime_message_get_mime_part(message);
     mail.TopType = TypeOf(body);
-    if (GMIME_IS_MULTIPART(body)) {
-        GMimeMultipart* mixed = GMIME_MULTIPART(body);
-        for (int i = 0; i < g_mime_multipart_get_count(mixed); ++i) {
-            GMimeObject* child = g_mime_multipart_get_part(mixed, i);
-            if (i == 0) {
-                ReadTextPart(child, mail);
-                continue;
-            }
-            CParsedAttachment attachment;
-            attachment.FileName = Text(g_mime_part_get_filename(GMIME_PART(child)));
-            attachment.Type = TypeOf(child);
-            attachment.Disposition = Text(g_mime_object_get_disposition(child));
-            attachment.Content = DecodedContent(GMIME_PART(child));
-            mail.Attachments.push_back(attachment);
-        }
-    } else if (GMIME_IS_PART(body)) {
-        ReadTextPart(body, mail);
-    }
+    bool textSeen = false, htmlSeen = false;
+    ReadPart(body, mail, textSeen, htmlSeen);
     g_object_unref(message);
     return mail;
 }

@@ -1,0 +1,114 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The Message menu's Preview, Send Test and Message Options, and the run context they share
+// with Send.
+#include <QTextBrowser>
+
+#include "app/GuiBlockingHook.h"
+#include "app/MainFrame.h"
+#include "mail/SendRun.h"
+#include "mail/SendState.h"
+#include "mail/TestSend.h"
+#include "platform/SecretStore.h"
+#include "project/TavrolinDoc.h"
+#include "ui/CommandIds.h"
+#include "ui/GuiServices.h"
+#include "ui/MessageOptionsDlg.h"
+#include "ui/MessageView.h"
+#include "ui/PreviewWnd.h"
+#include "ui/ProjectView.h"
+#include "ui/RecordListBox.h"
+#include "ui/SendTestDlg.h"
+
+namespace {
+
+bool HasDocument() {
+    return CurrentDocument != nullptr;
+}
+
+}  // namespace
+
+void CMainFrame::RegisterMessageMenu() {
+    AddCommand(
+        ID_MESSAGE_PREVIEW, [this] { OnPreview(); }, HasDocument);
+    AddCommand(
+        ID_MESSAGE_SEND_TEST, [this] { OnSendTest(); }, HasDocument);
+    AddCommand(
+        ID_MESSAGE_OPTIONS, [this] { OnMessageOptions(); }, HasDocument);
+}
+
+CSendRunContext CMainFrame::SendContext() {
+    CSendRunContext context;
+    context.Document = CurrentDocument;
+    context.Status = this;
+    context.Settings = &Config;
+    context.Configure = [this] { OnConfigure(); };
+    context.Prompt = &GuiPrompt;
+    context.LookupPassword = [this](const std::string& server, const std::string& user,
+                                    std::string& password) {
+        if (!SmtpSessionPassword.empty()) {
+            password = SmtpSessionPassword;
+            return true;
+        }
+        return LookupSmtpPassword(server, user, password);
+    };
+    context.AskPassword = [this](const CSettings& settings, std::string& password) {
+        return AskSmtpPassword(settings, password);
+    };
+    return context;
+}
+
+void CMainFrame::OnPreview() {
+    if (!CurrentDocument)
+        return;
+    auto* preview = findChild<CPreviewWnd*>();
+    if (!preview) {
+        preview = new CPreviewWnd(
+            *CurrentDocument,
+            [this] {
+                return CSender{Config.RealName, Config.ReturnAddress};
+            },
+            this);
+        preview->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    preview->ShowRecord(std::max(0, ProjectPane()->RecordList()->CurrentItem()));
+    preview->show();
+    preview->raise();
+    preview->activateWindow();
+}
+
+void CMainFrame::OnSendTest() {
+    if (!CurrentDocument)
+        return;
+    CSendTestDlg dialog(Config.ReturnAddress,
+                        std::max(0, ProjectPane()->RecordList()->CurrentItem()),
+                        CurrentDocument->GetRecordCount(), this);
+    if (Gui().ExecDialog(dialog) != QDialog::Accepted)
+        return;
+    const CSendRunContext context = SendContext();
+    CResult result;
+    {
+        CGuiBlockingHook hook(this);
+        result = SendTestMail(context, dialog.Record(), dialog.Address());
+    }
+    const std::string text = result.Ok() ? "The test mail of record " +
+                                               std::to_string(dialog.Record() + 1) +
+                                               " was sent to " + dialog.Address() + "."
+                                         : result.Describe();
+    GuiPrompt.ShowMessage(text.empty() ? "The test mail was not sent." : text,
+                          MessageStyle::OkExclamation);
+    RefreshCommandStates();
+}
+
+void CMainFrame::OnMessageOptions() {
+    if (!CurrentDocument)
+        return;
+    CMessageOptionsDlg dialog(CurrentDocument->GetMessageOptions(), this);
+    if (Gui().ExecDialog(dialog) != QDialog::Accepted)
+        return;
+    if (dialog.Options() == CurrentDocument->GetMessageOptions())
+        return;
+    CurrentDocument->SetMessageOptions(dialog.Options());
+    CurrentDocument->SetModifiedFlag();
+    if (auto* preview = findChild<CPreviewWnd*>())
+        preview->Refresh();
+}

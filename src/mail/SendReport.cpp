@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "mail/SendReport.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "project/RecordStatus.h"
+#include "project/TavrolinDoc.h"
+
+namespace {
+
+const char* EndingWord(SendEnding ending, bool dryRun) {
+    switch (ending) {
+        case SendEnding::Complete:
+            return dryRun ? "Dry run complete" : "Complete";
+        case SendEnding::Paused:
+            return "Paused";
+        case SendEnding::LimitReached:
+            return "Limit reached";
+        case SendEnding::NotConfirmed:
+        case SendEnding::NoProject:
+        case SendEnding::Busy:
+        case SendEnding::Locked:
+        case SendEnding::NotReady:
+        case SendEnding::AlreadySent:
+            return "Not started";
+        case SendEnding::ListChanged:
+        case SendEnding::ConnectFailed:
+            return "Not connected";
+        case SendEnding::DeliveryFailed:
+        case SendEnding::NotRecorded:
+            break;
+    }
+    return "Stopped";
+}
+
+}  // namespace
+
+long CountSelected(const CTavrolinDoc& doc, int first, int last) {
+    long count = 0;
+    for (int i = std::max(0, first); i < last && i < doc.GetRecordCount(); ++i)
+        if (doc.IsSelected(i))
+            ++count;
+    return count;
+}
+
+CSendReport MakeSendReport(const CTavrolinDoc& doc, SendEnding ending, int start, int stop,
+                           std::chrono::milliseconds elapsed) {
+    CSendReport report;
+    report.Ending = ending;
+    report.Start = start;
+    report.Stop = stop;
+    report.Elapsed = elapsed;
+    for (int i = std::max(0, start); i < doc.GetRecordCount(); ++i) {
+        if (!doc.IsSelected(i))
+            continue;
+        const int status = doc.GetRecordStatus(i);
+        if (i < stop && status == StatusSent)
+            ++report.Sent;
+        else if (i < stop && status == StatusBadAddress)
+            ++report.BadAddress;
+        else if (i == stop && status == StatusPaused)
+            ++report.Paused;
+        else if (i >= stop)
+            ++report.Left;
+    }
+    return report;
+}
+
+std::string ElapsedText(std::chrono::milliseconds elapsed) {
+    const long long ms = std::max<long long>(0, elapsed.count());
+    char text[64];
+    if (ms < 60 * 1000) {
+        std::snprintf(text, sizeof text, "%lld.%lld s", ms / 1000, (ms % 1000) / 100);
+    } else {
+        const long long seconds = ms / 1000;
+        if (seconds < 3600)
+            std::snprintf(text, sizeof text, "%lld:%02lld", seconds / 60, seconds % 60);
+        else
+            std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", seconds / 3600,
+                          seconds / 60 % 60, seconds % 60);
+    }
+    return text;
+}
+
+std::string SendReportLine(const CSendReport& report, bool dryRun) {
+    return std::string(EndingWord(report.Ending, dryRun)) + ": " + std::to_string(report.Sent) +
+           (dryRun ? " written, " : " sent, ") + std::to_string(report.BadAddress) +
+           " bad address, " + std::to_string(report.Paused) + " paused, " +
+           std::to_string(report.Left) + " left, " + ElapsedText(report.Elapsed);
+}

@@ -1,0 +1,134 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "mail/TestSend.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "mail/MailTransport.h"
+#include "mail/SendLog.h"
+#include "mail/SendRun.h"
+#include "mail/SendState.h"
+#include "mail/SmtpPassword.h"
+#include "message/Compose.h"
+#include "message/Mailbox.h"
+#include "platform/UserPaths.h"
+#include "project/Settings.h"
+#include "project/TavrolinDoc.h"
+
+namespace {
+
+constexpr char kTestMark[] = "[Test] ";
+
+// Keeps the run flags set while the test mail goes out: the windows refuse other commands and
+// Pause cancels the blocked call, as in a run.
+class CTestRunningScope {
+public:
+    CTestRunningScope() {
+        PauseRequested = false;
+        SendInProgress = true;
+    }
+    ~CTestRunningScope() { SendInProgress = false; }
+    CTestRunningScope(const CTestRunningScope&) = delete;
+    CTestRunningScope& operator=(const CTestRunningScope&) = delete;
+};
+
+CResult Refusal(ErrorKind kind, const std::string& sentence) {
+    return CResult::Failure(kind, 0, sentence);
+}
+
+// Sends item through transport: its envelope, then its text.
+CResult Deliver(IMailTransport& transport, const CMailItem& item) {
+    CGroupReplies replies;
+    transport.SendGroup(&item);
+    transport.ReadGroupReplies(replies);
+    if (replies.Started.Failed())
+        return replies.Started;
+    if (!transport.HasPendingText())
+        return CResult::Success();
+    transport.SendGroup(nullptr);
+    transport.ReadGroupReplies(replies);
+    return replies.Finished;
+}
+
+}  // namespace
+
+CResult SendTestMail(const CSendRunContext& context, int record, const std::string& address) {
+    if (SendInProgress)
+        return Refusal(ErrorKind::Cancelled, "A send run is in progress.");
+    CTavrolinDoc* doc = context.Document ? context.Document : CurrentDocument;
+    if (!doc)
+        return Refusal(ErrorKind::Compose, "No project is open.");
+    IUserPrompt* prompt = context.Prompt ? context.Prompt : doc->GetPrompt();
+    IStatusText* status = context.Status ? context.Status : doc->MainWindow();
+    auto setStatus = [status](const std::string& text) {
+        if (status)
+            status->SetStatusText(text);
+    };
+
+    const CSettings none;
+    if (context.ServerNeeded &&
+        SendSettingsIncomplete(context.Settings ? *context.Settings : none)) {
+        if (prompt)
+            prompt->ShowMessage(kSettingsIncompleteMessage, MessageStyle::OkExclamation);
+        if (context.Configure)
+            context.Configure();
+    }
+    const CSettings settings = context.Settings ? *context.Settings : none;
+    const std::string to = address.empty() ? settings.ReturnAddress : address;
+    if (!IsUsableListAddress(to))
+        return Refusal(ErrorKind::Compose, "The test address \"" + to + "\" is not usable.");
+    if (record < 0 || record >= doc->GetRecordCount())
+        return Refusal(ErrorKind::Compose,
+                       "There is no record " + std::to_string(record + 1) + " in the list.");
+
+    CTestRunningScope running;
+    doc->StoreMessageViews();
+    const CMessageTemplate message = doc->MessageTemplate();
+    CRecordValues values;
+    if (!doc->ReadRecord(record, values))
+        return Refusal(ErrorKind::LocalFile, "Record " + std::to_string(record + 1) +
+                                                 " cannot be read from the list file.");
+
+    CSendLog log;
+    const bool logging =
+        settings.Log != 0 && log.Open(context.LogPath.empty() ? SendLogPath() : context.LogPath);
+    auto now = [&context] { return context.Clock ? context.Clock() : std::time(nullptr); };
+    bool logged = !logging || log.WriteStart(now());
+
+    setStatus("Connecting...");
+    CResult result = Refusal(ErrorKind::Network, "The connection could not be made.");
+    std::string password;
+    if (ObtainPassword(context, settings, prompt, password)) {
+        std::unique_ptr<IMailTransport> transport = context.MakeTransport
+                                                        ? context.MakeTransport(settings, password)
+                                                        : MakeSmtpTransport(settings, password);
+        std::fill(password.begin(), password.end(), '\0');
+        if (transport) {
+            result = transport->Connect(settings.SMTPServer);
+            if (result.Ok()) {
+                CComposeOptions options;
+                options.Allow8Bit = transport->Supports8BitMime();
+                CComposedMail mail;
+                std::string problem;
+                const CSender sender{settings.RealName, settings.ReturnAddress};
+                if (ComposeRecordMail(message, values, sender, options, mail, &problem) !=
+                    ComposeError::None) {
+                    result = CResult::Failure(ErrorKind::Compose, kComposeFailedError,
+                                              "The test mail could not be composed: " + problem);
+                } else {
+                    result = Deliver(*transport, {to, settings.ReturnAddress, mail.Text, {}});
+                }
+                if (logging)
+                    logged = log.WriteAttempt(kTestMark + to, record, result.Number) && logged;
+            }
+            transport->Close();
+        }
+    }
+    if (logging)
+        logged = log.WriteComplete(now()) && logged;
+    setStatus(result.Ok() ? "Test mail sent to " + to : "Test mail not sent");
+    if (result.Ok() && !logged)
+        return Refusal(ErrorKind::LocalFile,
+                       "The test mail was sent, but the send log could not be written.");
+    return result;
+}

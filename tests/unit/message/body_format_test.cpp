@@ -1,0 +1,216 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Markdown and HTML bodies: placeholders replaced before rendering, values escaped, a plain
+// alternative beside the HTML, attachments around both.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "message/Compose.h"
+#include "message/HtmlBody.h"
+#include "message/Trailer.h"
+#include "support/ParsedMail.h"
+#include "support/TestFrontEnd.h"
+
+namespace {
+
+CRecordValues RecordOf(const std::vector<std::string>& values) {
+    CRecordValues record;
+    for (std::size_t i = 0; i < values.size(); ++i)
+        record.Values.push_back(values[i]);
+    return record;
+}
+
+CMessageTemplate Template(BodyFormat format, const std::string& body) {
+    CMessageTemplate message;
+    message.FieldNames = {"Name", "Email"};
+    message.EmailField = 1;
+    message.Subject = "News";
+    message.Body = body;
+    message.Options.Format = format;
+    message.Options.Trailer = false;
+    return message;
+}
+
+CParsedMail Compose(const CMessageTemplate& message, const CRecordValues& record) {
+    CComposeOptions options;
+    options.Date = 1700000000;
+    options.MessageId = "fixed@tavrolin.test";
+    std::string out, error;
+    EXPECT_EQ(
+        ComposeRecordMessage(message, record, {"Desk", "desk@example.org"}, options, out, &error),
+        ComposeError::None)
+        << error;
+    return ParseMail(out);
+}
+
+struct CRenderCase {
+    const char* What;
+    BodyFormat Format;
+    const char* Body;
+    const char* Value;
+    std::vector<std::string> InHtml;     // each must appear in the HTML part
+    std::vector<std::string> NotInHtml;  // none may
+    const char* Text;                    // the plain part, exactly
+};
+
+const CRenderCase kRenderCases[] = {
+    {"markdown emphasis and a value",
+     BodyFormat::Markdown,
+     "# Hello [[Name]]\n\nThis is *important*.",
+     "Ann",
+     {"<h1>Hello Ann</h1>", "<em>important</em>", "<meta charset=\"utf-8\">"},
+     {},
+     "# Hello Ann\r\n\r\nThis is *important*."},
+    {"markdown keeps each line break",
+     BodyFormat::Markdown,
+     "Dear [[Name]],\r\nsee you.",
+     "Ann",
+     {"Dear Ann,<br />\r\nsee you."},
+     {},
+     "Dear Ann,\r\nsee you."},
+    {"markdown value holding a script",
+     BodyFormat::Markdown,
+     "Hi [[Name]]!",
+     "<script>alert(1)</script>",
+     {"Hi &lt;script&gt;alert(1)&lt;/script&gt;!"},
+     {"<script>"},
+     "Hi <script>alert(1)</script>!"},
+    {"markdown value holding markup and an ampersand",
+     BodyFormat::Markdown,
+     "Dear [[Name]]",
+     "*Tom* & [Jerry](javascript:alert(1)) # _x_",
+     {"Dear *Tom* &amp; [Jerry](javascript:alert(1)) # _x_"},
+     {"<em>", "href", "<h1>"},
+     "Dear *Tom* & [Jerry](javascript:alert(1)) # _x_"},
+    {"markdown value with a line break stays in its paragraph",
+     BodyFormat::Markdown,
+     "Dear [[Name]], welcome.",
+     "Ann\r\n# Evil",
+     {"<p>Dear Ann # Evil, welcome.</p>"},
+     {"<h1>"},
+     "Dear Ann\r\n# Evil, welcome."},
+    {"raw HTML in markdown text is left out",
+     BodyFormat::Markdown,
+     "Hello <script>x()</script> [[Name]]",
+     "Ann",
+     {"Hello <!-- raw HTML omitted -->x()<!-- raw HTML omitted --> Ann"},
+     {"<script>"},
+     "Hello <script>x()</script> Ann"},
+    {"html value is escaped",
+     BodyFormat::Html,
+     "<p>Dear <b>[[Name]]</b></p>",
+     "<script>alert('x')</script> & \"co\"",
+     {"<p>Dear <b>&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt; &amp; &quot;co&quot;</b></p>"},
+     {"<script>"},
+     "Dear <script>alert('x')</script> & \"co\""},
+    {"html value in an attribute cannot leave it",
+     BodyFormat::Html,
+     "<a href=\"https://example.com/?n=[[Name]]\">link</a>",
+     "\"><script>x</script>",
+     {"?n=&quot;&gt;&lt;script&gt;x&lt;/script&gt;\">link</a>"},
+     {"<script>"},
+     "link <https://example.com/?n=\"><script>x</script>>"},
+    {"html value with a line break",
+     BodyFormat::Html,
+     "<p>[[Name]]</p>",
+     "Ann\rLee",
+     {"<p>Ann\r\nLee</p>"},
+     {},
+     "Ann Lee"},
+};
+
+TEST(BodyFormatTest, RenderedAndPlainPartsOfEachFormat) {
+    for (const CRenderCase& c : kRenderCases) {
+        const CParsedMail mail =
+            Compose(Template(c.Format, c.Body), RecordOf({c.Value, "ann@example.com"}));
+        ASSERT_TRUE(mail.Parsed) << c.What;
+        EXPECT_EQ(mail.Structure, "multipart/alternative(text/plain,text/html)") << c.What;
+        EXPECT_EQ(mail.TextCharset, "utf-8") << c.What;
+        EXPECT_EQ(mail.HtmlCharset, "utf-8") << c.What;
+        EXPECT_EQ(mail.Text, c.Text) << c.What;
+        for (const std::string& part : c.InHtml)
+            EXPECT_NE(mail.Html.find(part), std::string::npos) << c.What << "\n" << mail.Html;
+        for (const std::string& part : c.NotInHtml)
+            EXPECT_EQ(mail.Html.find(part), std::string::npos) << c.What << "\n" << mail.Html;
+    }
+}
+
+TEST(BodyFormatTest, TrailerEndsBothParts) {
+    CMessageTemplate message =
+        Template(BodyFormat::Html, "<html><body><p>Hi [[Name]]</p></body></html>");
+    message.Options.Trailer = true;
+    const CParsedMail mail = Compose(message, RecordOf({"Ann", "ann@example.com"}));
+    EXPECT_EQ(mail.Text, "Hi Ann" + MailTrailer());
+    const std::size_t trailer = mail.Html.find("&gt;&gt;&gt;RU Varuvevudu Vazi Radur by:<br>");
+    ASSERT_NE(trailer, std::string::npos) << mail.Html;
+    EXPECT_LT(trailer, mail.Html.find("</body>"));
+}
+
+TEST(BodyFormatTest, LegacyEightBitTextGoesOutAsUtf8) {
+    // windows-1252: "Grüße" and a value "Zoë".
+    const CParsedMail mail = Compose(Template(BodyFormat::Markdown,
+                                              "Gr\xfc\xdf"
+                                              "e [[Name]]"),
+                                     RecordOf({"Zo\xeb", "ann@example.com"}));
+    EXPECT_EQ(mail.Text,
+              "Gr\xc3\xbc\xc3\x9f"
+              "e Zo\xc3\xab");
+    EXPECT_NE(mail.Html.find("Gr\xc3\xbc\xc3\x9f"
+                             "e Zo\xc3\xab"),
+              std::string::npos);
+}
+
+TEST(BodyFormatTest, AttachmentsMakeAMixedAroundTheAlternative) {
+    CTempDir dir;
+    dir.Write("flyer.pdf", "%PDF-1.4 flyer");
+    CMessageTemplate message = Template(BodyFormat::Markdown, "See **attached**.");
+    message.ProjectPath = dir.File("news.prj");
+    message.Attachment = "flyer.pdf";
+    const CParsedMail mail = Compose(message, RecordOf({"Ann", "ann@example.com"}));
+    EXPECT_EQ(mail.Structure,
+              "multipart/mixed(multipart/alternative(text/plain,text/html),application/pdf)");
+    ASSERT_EQ(mail.Attachments.size(), 1u);
+    EXPECT_EQ(mail.Attachments[0].Content, "%PDF-1.4 flyer");
+    EXPECT_NE(mail.Html.find("<strong>attached</strong>"), std::string::npos);
+}
+
+struct CPlainTextCase {
+    const char* Html;
+    const char* Text;
+};
+
+TEST(HtmlToPlainTextTest, WhatAReaderSees) {
+    const CPlainTextCase cases[] = {
+        {"<p>One\n   two</p><p>Three</p>", "One two\n\nThree"},
+        {"<html><head><title>T</title><style>p{}</style></head><body>Hi<br>there"
+         "<script>var x = 1;</script></body></html>",
+         "Hi\nthere"},
+        {"<ul><li>Milk</li><li>Eggs <b>fresh</b></li></ul>", "- Milk\n- Eggs fresh"},
+        {"<ol><li>One</li><li>Two<ul><li>Sub</li></ul></li></ol>", "1. One\n2. Two\n  - Sub"},
+        {"<p>Go to <a href=\"https://example.com/x\">our site</a>.</p>",
+         "Go to our site <https://example.com/x>."},
+        {"<a href=\"https://example.com\">https://example.com</a>", "https://example.com"},
+        {"<a href=\"mailto:desk@example.com\">desk@example.com</a>", "desk@example.com"},
+        {"<pre>a\n  b</pre>", "a\n  b"},
+        {"Tom &amp; Jerry &lt;3 &eacute;", "Tom & Jerry <3 \xc3\xa9"},
+        {"<table><tr><th>A</th><th>B</th></tr><tr><td>1</td><td>2</td></tr></table>",
+         "A | B\n1 | 2"},
+        {"<img src=\"logo.png\" alt=\"Logo\"> text", "Logo text"},
+        {"<h1>Title</h1>Body<hr>End", "Title\n\nBody\n\n----------\n\nEnd"},
+        {"", ""},
+        {"<p><b>unclosed <i>tags", "unclosed tags"},
+    };
+    for (const CPlainTextCase& c : cases)
+        EXPECT_EQ(HtmlToPlainText(c.Html), c.Text) << c.Html;
+}
+
+TEST(HtmlToPlainTextTest, DeepNestingEndsWithoutRunningOutOfStack) {
+    std::string html;
+    for (int i = 0; i < 100000; ++i)
+        html += "<div>";
+    html += "deep";
+    EXPECT_NO_FATAL_FAILURE(HtmlToPlainText(html));
+}
+
+}  // namespace
