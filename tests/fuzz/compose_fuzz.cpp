@@ -5,12 +5,14 @@
 // sendable addresses every header line fits the 998 bytes a mail line may have, and an ASCII
 // recipient stands in the To field exactly as the envelope carries it (GMime writes a
 // non-ASCII domain as its IDNA form).
-// The input is a flag byte (8-bit allowed, plain recipient), then the recipient, sender name,
-// return address, subject, message id and body, cut by 0x1F.
+// The input is a flag byte (8-bit allowed, plain recipient, HTML alternative, header line),
+// then the recipient, sender name, return address, subject, message id, Cc list, header
+// line value and body, cut by 0x1F.
 #include <algorithm>
 #include <map>
 
 #include "FuzzSupport.h"
+#include "message/Mailbox.h"
 #include "message/OutgoingMessage.h"
 #include "project/AddressCheck.h"
 
@@ -74,7 +76,7 @@ bool IsAscii(const std::string& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::vector<std::string> parts = SplitFuzzInput(data, size, 7);
+    const std::vector<std::string> parts = SplitFuzzInput(data, size, 9);
     const unsigned char flags = parts[0].empty() ? 0 : static_cast<unsigned char>(parts[0][0]);
     COutgoingMessage message;
     message.Allow8Bit = (flags & 1) != 0;
@@ -83,17 +85,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     message.ReturnAddress = parts[3];
     message.Subject = parts[4];
     message.MessageId = parts[5];
-    message.Body = parts[6];
+    if (!parts[6].empty())
+        message.Cc = ParseAddressList(parts[6]);
+    const bool headerLine = (flags & 8) != 0;
+    if (headerLine)
+        message.Headers = {{"List-Unsubscribe", parts[7]}};
+    message.Body = parts[8];
+    if ((flags & 4) != 0)
+        message.HtmlBody = parts[8];
     message.Date = 1700000000;
 
     std::string mail;
     const ComposeError result = BuildOutgoingMessage(message, mail);
-    const bool unsafe = HoldsLineBreakOrNul(message.To) || HoldsLineBreakOrNul(message.RealName) ||
-                        HoldsLineBreakOrNul(message.ReturnAddress) ||
-                        HoldsLineBreakOrNul(message.Subject) ||
-                        HoldsLineBreakOrNul(message.MessageId);
-    FUZZ_CHECK(result == (unsafe ? ComposeError::UnsafeHeaderValue : ComposeError::None));
-    if (unsafe) {
+    const bool unsafe =
+        HoldsLineBreakOrNul(message.To) || HoldsLineBreakOrNul(message.RealName) ||
+        HoldsLineBreakOrNul(message.ReturnAddress) || HoldsLineBreakOrNul(message.Subject) ||
+        HoldsLineBreakOrNul(message.MessageId) || (headerLine && HoldsLineBreakOrNul(parts[7]));
+    const bool unusable = std::any_of(message.Cc.begin(), message.Cc.end(), [](const CMailbox& m) {
+        return !IsUsableListAddress(m.Address) || HoldsLineBreakOrNul(m.Name);
+    });
+    FUZZ_CHECK(result == (unsafe     ? ComposeError::UnsafeHeaderValue
+                          : unusable ? ComposeError::UnusableAddress
+                                     : ComposeError::None));
+    if (result != ComposeError::None) {
         FUZZ_CHECK(mail.empty());
         return 0;
     }
@@ -105,18 +119,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t blank = sent.find("\r\n\r\n");
     const std::string_view header =
         std::string_view(sent).substr(0, blank == std::string::npos ? sent.size() : blank + 2);
-    const std::map<std::string, int> expected = {
-        {"To", 1},           {"From", 1},
-        {"Subject", 1},      {"Date", 1},
-        {"Message-ID", 1},   {"MIME-Version", 1},
-        {"Content-Type", 1}, {"Content-Transfer-Encoding", 1},
+    std::map<std::string, int> expected = {
+        {"To", 1},         {"From", 1},         {"Subject", 1},      {"Date", 1},
+        {"Message-ID", 1}, {"MIME-Version", 1}, {"Content-Type", 1},
     };
-    FUZZ_CHECK(FieldNames(header) == expected);
+    if (!message.Cc.empty())
+        expected["Cc"] = 1;
+    if (headerLine)
+        expected["List-Unsubscribe"] = 1;
+    std::map<std::string, int> names = FieldNames(header);
+    // A multipart/alternative names its transfer encoding only when it is 8bit.
+    const int encodings = names["Content-Transfer-Encoding"];
+    names.erase("Content-Transfer-Encoding");
+    FUZZ_CHECK(message.HtmlBody ? encodings <= 1 : encodings == 1);
+    FUZZ_CHECK(names == expected);
 
     if (!IsSendableAddress(message.To))
         return 0;
     const std::vector<std::string_view> lines = HeaderLines(header);
-    if (IsSendableAddress(message.ReturnAddress) && message.MessageId.size() < 200)
+    if (IsSendableAddress(message.ReturnAddress) && message.MessageId.size() < 200 &&
+        message.Cc.empty() && !headerLine)
         for (const std::string_view line : lines)
             FUZZ_CHECK(line.size() <= 998);
     if (IsAscii(message.To)) {
