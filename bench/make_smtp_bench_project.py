@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Writes the throughput benchmark's project: COUNT records (all selected), a message of
-about 2 KB once merged, and a settings file pointing at 127.0.0.1:PORT.
+about 2 KB once merged, and a settings file pointing at 127.0.0.1:PORT with CONNECTIONS
+parallel connections (default 1).
 
-usage: make_smtp_bench_project.py DIR COUNT PORT
+usage: make_smtp_bench_project.py DIR COUNT PORT [CONNECTIONS]
 """
 
 import os
@@ -11,6 +12,7 @@ import sys
 
 def main():
     folder, count, port = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+    connections = int(sys.argv[4]) if len(sys.argv) > 4 else 1
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, "list.txt"), "w") as f:
         f.write("First\tLast\tEmail\tCity\n")
@@ -29,7 +31,8 @@ def main():
                 "LastIndexSent=0\n")
     with open(os.path.join(folder, "settings.ini"), "w") as f:
         f.write("[Settings]\nRealName=Bench Sender\nReturnAddress=bench@example.com\n"
-                "SMTPServer=127.0.0.1\nSMTPPort=%d\nSMTPSecurity=none\nLog=0\n" % port)
+                "SMTPServer=127.0.0.1\nSMTPPort=%d\nSMTPSecurity=none\nSMTPConnections=%d\n"
+                "Log=0\n" % (port, connections))
 
 
 if __name__ == "__main__":

@@ -1,19 +1,22 @@
 #!/usr/bin/env bash
 # SMTP throughput over one connection to Postfix's smtp-sink on 127.0.0.1: tavrolin-cli send
-# (5000 records, about 2 KB each) beside smtp-source -d -s 1 and a Python smtplib loop on the
-# same sink in the same run. Prints messages per second for each, the ratio to smtp-source last.
+# (5000 records, about 2 KB each) beside smtp-source -d, a Python smtplib loop and the reference
+# clients of bench/smtp_reference_client.cpp (pre-built bytes: one round trip a mail, and
+# everything written at once, the sink's ceiling). The clients take turns in ROUNDS rounds
+# (default 5); each prints its median messages per second, and Tavrolin's ratio to each is the
+# median of the ratios within a round.
 #
-# usage: bench/smtp_throughput.sh [BUILD_DIR]   (default: build)
+# usage: bench/smtp_throughput.sh [BUILD_DIR]   (default: build; COUNT, ROUNDS to change)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${1:-build}
-cli="$build_dir/src/cli/tavrolin-cli"
 count=${COUNT:-5000}
-python=/usr/bin/python3
-[ -x "$cli" ] || { echo "no $cli: build first" >&2; exit 1; }
+rounds=${ROUNDS:-5}
+work=$(mktemp -d)
+source bench/smtp_bench_common.sh
+[ -x "$cli" ] && [ -x "$reference" ] || { echo "no $cli or $reference: build first" >&2; exit 1; }
 [ -x /usr/sbin/smtp-sink ] || scripts/install-deps.sh --smtp-sink
 
-work=$(mktemp -d)
 sink_pid=""
 cleanup() {
     [ -n "$sink_pid" ] && kill "$sink_pid" 2>/dev/null && wait "$sink_pid" 2>/dev/null
@@ -21,50 +24,59 @@ cleanup() {
 }
 trap cleanup EXIT
 
-port=$($python -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+port=$(free_port)
 user_option=()
 [ "$(id -u)" -eq 0 ] && user_option=(-u nobody)
 /usr/sbin/smtp-sink "${user_option[@]}" "127.0.0.1:$port" 1000 &
 sink_pid=$!
-for _ in $(seq 50); do
-    $python -c "import socket; socket.create_connection(('127.0.0.1', $port)).close()" 2>/dev/null && break
-    sleep 0.1
-done
+wait_for_port "$port"
 
-$python bench/make_smtp_bench_project.py "$work/project" "$count" "$port"
+make_project "$port"
+write_reference_message
+size=$(wc -c <"$work/message.eml")
 
-now() { date +%s.%N; }
-rate() { $python -c "print('%.0f' % ($count / ($2 - $1)))"; }
-
-start=$(now)
-/usr/sbin/smtp-source -d -s 1 -m "$count" -l 2048 -f bench@example.com -t user@example.com \
-    "127.0.0.1:$port"
-source_rate=$(rate "$start" "$(now)")
-
-start=$(now)
-$python - "$port" "$count" <<'PY'
+smtplib_loop() {
+    $python - "$port" "$count" "$work/message.eml" <<'PY'
 import smtplib, sys
 port, count = int(sys.argv[1]), int(sys.argv[2])
-body = "x" * 76 + "\r\n"
-text = "From: bench@example.com\r\nTo: user@example.com\r\nSubject: Monthly letter\r\n\r\n" + body * 26
+text = open(sys.argv[3], "rb").read()
 with smtplib.SMTP("127.0.0.1", port) as s:
     for i in range(count):
         s.sendmail("bench@example.com", ["user%d@example.com" % i], text)
 PY
-python_rate=$(rate "$start" "$(now)")
-
-start=$(now)
-XDG_STATE_HOME="$work/state" "$cli" --settings "$work/project/settings.ini" \
-    send "$work/project/bench.prj" >"$work/send.out" 2>"$work/send.err" || {
-    cat "$work/send.err" >&2
-    exit 1
 }
-tavrolin_rate=$(rate "$start" "$(now)")
-sent=$(grep -c . "$work/send.out" || true)
+tavrolin_round() {
+    make_project "$port"
+    seconds tavrolin_send
+}
 
-size=$("$cli" --settings "$work/project/settings.ini" preview "$work/project/bench.prj" | wc -c)
-echo "messages: $count over one connection to smtp-sink, tavrolin message size $size bytes"
-echo "smtp-source -d -s 1 -l 2048: $source_rate msg/s"
-echo "python smtplib loop:         $python_rate msg/s"
-echo "tavrolin-cli send:           $tavrolin_rate msg/s"
-$python -c "print('ratio tavrolin-cli / smtp-source: %.2f' % ($tavrolin_rate / $source_rate))"
+clients=(tavrolin smtp-source smtplib one-round-trip all-at-once)
+declare -A times
+for round in $(seq "$rounds"); do
+    for client in "${clients[@]}"; do
+        case "$client" in
+            tavrolin) t=$(tavrolin_round) ;;
+            smtp-source) t=$(seconds smtp_source -d -s 1 -m "$count" -l "$size" \
+                               -f bench@example.com -t user@example.com "127.0.0.1:$port") ;;
+            smtplib) t=$(seconds smtplib_loop) ;;
+            *) t=$(seconds "$reference" "$client" 127.0.0.1 "$port" "$count" "$work/message.eml") ;;
+        esac
+        times[$client]="${times[$client]:-} $t"
+    done
+done
+
+$python - "$count" "$size" "$rounds" "${times[tavrolin]}" "${times[smtp-source]}" \
+    "${times[smtplib]}" "${times[one-round-trip]}" "${times[all-at-once]}" <<'PY'
+import statistics, sys
+count, size, rounds = int(sys.argv[1]), int(sys.argv[2]), int(sys.argv[3])
+names = ["tavrolin-cli send", "smtp-source -d -s 1", "python smtplib loop",
+         "reference: one round trip a mail", "reference: all at once (ceiling)"]
+times = [[float(t) for t in column.split()] for column in sys.argv[4:]]
+print("%d mails of %d bytes over one connection to smtp-sink, %d rounds" % (count, size, rounds))
+for name, column in zip(names, times):
+    print("%-34s %7.0f msg/s" % (name + ":", count / statistics.median(column)))
+for name, column in zip(names[1:], times[1:]):
+    ratios = [other / mine for mine, other in zip(times[0], column)]
+    print("ratio tavrolin / %-25s %5.2f" % (name.split(":")[-1].strip() + ":",
+                                             statistics.median(ratios)))
+PY

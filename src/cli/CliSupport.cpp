@@ -48,7 +48,7 @@ bool OpenCliProject(CTavrolinDoc& doc, CCliFrontEnd& frontEnd, const std::string
 }
 
 bool SaveCliStatus(CTavrolinDoc& doc) {
-    if (doc.WriteStatusFile())
+    if (doc.WriteStatusFileIfChanged())
         return true;
     PrintError("Unable to save the project: " + doc.ResolvePath(doc.GetStatusFile()) +
                " cannot be written.");

@@ -1,19 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mail/MailTransport.h"
 
-void CWholeMessageTransport::SendGroup(const CMailItem* next) {
-    Delivered = false;
-    Next.reset();
-    if (next)
-        Next = *next;
+void CWholeMessageTransport::Submit(const CMailItem& item) {
+    Outcomes.push_back({Deliver(item), false});
 }
 
-void CWholeMessageTransport::ReadGroupReplies(CGroupReplies& replies) {
-    replies = {};
-    // A finished message was delivered whole when its envelope went out.
-    if (!Next)
-        return;
-    replies.Started = Deliver(*Next);
-    Delivered = replies.Started.Ok();
-    Next.reset();
+CMailOutcome CWholeMessageTransport::SettleOldest() {
+    if (Outcomes.empty())
+        return {CResult::Failure(ErrorKind::Network, 0, "No message was handed over."), false};
+    CMailOutcome outcome = std::move(Outcomes.front());
+    Outcomes.pop_front();
+    return outcome;
 }

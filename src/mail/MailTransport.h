@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <optional>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -14,23 +14,24 @@ struct CMailItem {
     std::string Text;
     // Further recipients of the same text (Cc, Bcc), after Recipient in the envelope.
     std::vector<std::string> CopyRecipients;
+    int Record = -1;  // the list record it is for (names an outbox file); -1: none
 };
 
-// What the replies to one group said. Finished: the message whose text the group carried.
-// Started: the envelope the group carried; success means the channel took the envelope and
-// the text goes with a later group. Started.RecipientRefused: the recipient was refused for
-// good (the record is a bad address, the run goes on).
-struct CGroupReplies {
-    CResult Finished;
-    CResult Started;
+// The fate of one message handed to a channel. Result.RecipientRefused: the recipient was
+// refused for good (the record is a bad address, the run goes on).
+struct CMailOutcome {
+    CResult Result;
+    // A failure after the text went out that no reply explains (the connection broke, a
+    // time-out): the server may have taken the message, so it must not go out again in this run.
+    bool TextMayHaveGone = false;
 };
 
-// A delivery channel of the send run: the SMTP session, or an outbox folder that takes one
-// .eml file per message. Messages go out in groups: each group carries the text of the message
-// whose envelope was taken last (when there is one) and the envelope of the next message
-// (when given). At depth 1 the run never puts both in one group, and each command waits for
-// its reply (lock step); at depth 2 the text of one message and the envelope of the next go
-// out together, so one round trip settles one message. At most one group is unanswered.
+// A delivery channel of the send run: an SMTP session, or an outbox folder that takes one .eml
+// file per message. Messages are handed over in order and settled in the same order; up to
+// PipelineDepth() of them may be unsettled at once. In lock step (depth 1) a message is sent
+// whole when it is settled. With PIPELINING (depth 2) the text of one message goes out in the
+// same write as the envelope of the next, so one round trip settles one message. With CHUNKING
+// (a deeper window) whole transactions stream and no reply is waited for per message.
 class IMailTransport {
 public:
     virtual ~IMailTransport() = default;
@@ -39,18 +40,22 @@ public:
     virtual bool Supports8BitMime() const = 0;
     // After Connect: the largest message the peer takes (SIZE), 0 for no stated limit.
     virtual unsigned long long MaxMessageSize() const { return 0; }
-    // After Connect: 1 lock step, 2 the next envelope may go with the pending text.
+    // After Connect: how many messages may be unsettled at once.
     virtual int PipelineDepth() const { return 1; }
-    // Writes one group: the pending text (if any), then next's envelope (when next is given).
-    // A write failure is reported by ReadGroupReplies.
-    virtual void SendGroup(const CMailItem* next) = 0;
-    // Reads the replies of the group written last. When the pending text was refused while
-    // next's envelope was in flight, the connection is dropped (the server discards the
-    // unfinished message) and Close sends nothing.
-    virtual void ReadGroupReplies(CGroupReplies& replies) = 0;
-    // True while an envelope was taken whose text has not gone out yet.
-    virtual bool HasPendingText() const = 0;
-    // Ends the session politely when it still can, then closes it.
+    // Hands over the next message; what the protocol lets go now is written. Its failures
+    // show when it is settled.
+    virtual void Submit(const CMailItem& item) = 0;
+    // Waits for the fate of the oldest message not settled yet, writing what it still needs
+    // (its text, in lock step its whole dialogue). Only while Unsettled() > 0.
+    virtual CMailOutcome SettleOldest() = 0;
+    virtual int Unsettled() const = 0;
+    // True when the oldest unsettled message's fate is known already: settling it waits for
+    // nothing.
+    virtual bool OldestKnown() const = 0;
+    // False once the connection can carry no further message.
+    virtual bool Usable() const = 0;
+    // Ends the session politely when it still can, then closes it. A message whose text the
+    // server still waits for is dropped with the connection, never finished.
     virtual void Close() = 0;
     // What Connect found worth saying that did not stop it (mail going unencrypted, a
     // certificate taken unverified); each is handed out once.
@@ -58,18 +63,18 @@ public:
 };
 
 // A channel that takes each message whole (a folder, a test's script): Deliver runs when the
-// envelope goes out, so a refusal of the recipient is known at once, and the text that
-// follows is settled without a further step.
+// message is handed over, and settling only reports what it did.
 class CWholeMessageTransport : public IMailTransport {
 public:
-    void SendGroup(const CMailItem* next) override;
-    void ReadGroupReplies(CGroupReplies& replies) override;
-    bool HasPendingText() const override { return Delivered; }
+    void Submit(const CMailItem& item) override;
+    CMailOutcome SettleOldest() override;
+    int Unsettled() const override { return static_cast<int>(Outcomes.size()); }
+    bool OldestKnown() const override { return !Outcomes.empty(); }
+    bool Usable() const override { return true; }
 
 protected:
     virtual CResult Deliver(const CMailItem& item) = 0;
 
 private:
-    bool Delivered = false;  // the last envelope's message is delivered, its text not asked for
-    std::optional<CMailItem> Next;
+    std::deque<CMailOutcome> Outcomes;
 };

@@ -3,8 +3,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "mail/MailTransport.h"
 #include "mail/SendPreflight.h"
@@ -12,7 +15,10 @@
 #include "mail/SendRunner.h"
 #include "mail/SendState.h"
 #include "mail/SmtpPassword.h"
+#include "message/MailDate.h"
+#include "platform/AtomicFile.h"
 #include "platform/BlockingHook.h"
+#include "platform/ProfileFile.h"
 #include "platform/UserPaths.h"
 #include "project/Settings.h"
 #include "project/TavrolinDoc.h"
@@ -30,8 +36,6 @@ const char kRestartQuestion[] =
 namespace {
 
 using Clock = CSendRun::Clock;
-
-constexpr int kResumeIndexStride = 100;
 
 // Keeps SendInProgress set for exactly the length of one run, whichever way it
 // ends.
@@ -91,6 +95,8 @@ void CSendRun::TakeJob() {
     ListPath = Doc.ListFilePath();
     if (!ListPath.empty() && !IdentifyFile(ListPath, ListIdentity))
         ListPath.clear();  // a list that cannot be looked at has been said already
+    // Every mail of the run is dated in the zone of its start.
+    ReadLocalTimeZone();
 }
 
 std::string SendAgainQuestion(long alreadySent) {
@@ -111,7 +117,8 @@ SendEnding CSendRun::CheckBeforeConnecting(int start) {
         return Prompt && Prompt->ShowMessage(question, MessageStyle::YesNoQuestionDefaultNo) ==
                              MessageAnswer::Yes;
     };
-    if (report.AlreadySent > 0 &&
+    // A run that continues sends none of them again.
+    if (report.AlreadySent > 0 && !PassOverSent &&
         !(Context.ConfirmSendAgain ? Context.ConfirmSendAgain(report.AlreadySent)
                                    : ask(SendAgainQuestion(report.AlreadySent))))
         return SendEnding::AlreadySent;
@@ -152,8 +159,10 @@ SendEnding CSendRun::Run() {
                 "stopped: start again from the beginning, or select the records anew.");
         return SendEnding::ListChanged;
     }
-    if (start > 0)
+    if (start > 0) {
         start = ResumePoint(start);
+        PassOverSent = true;
+    }
 
     if (const SendEnding checked = CheckBeforeConnecting(start); checked != SendEnding::Complete)
         return checked;
@@ -171,7 +180,17 @@ SendEnding CSendRun::Run() {
         }
     }
 
+    // A run that continues keeps what the unfinished one sent after the place it stopped:
+    // with several connections, or whole transactions streaming, later records may have been
+    // sent while an earlier one stayed open.
+    std::vector<std::pair<int, std::uint8_t>> keptSent;
+    if (PassOverSent)
+        for (int i = start; i < RecordCount; ++i)
+            if (Doc.IsSelected(i) && Doc.GetRecordStatus(i) == StatusSent)
+                keptSent.emplace_back(i, Doc.GetRecordFlag(i));
     Doc.ClearStatusFrom(start);
+    for (const auto& [index, flag] : keptSent)
+        Doc.SetRecordFlag(index, flag);
     if (Doc.GetSelectedCount() == 0)
         Doc.UpdateSelectedCount(-1);
     SelectedTotal = Doc.GetSelectedCount();
@@ -182,9 +201,14 @@ SendEnding CSendRun::Run() {
     // that cannot record its progress does not start.
     Doc.SetResumeIndex(start);
     PersistedResumeIndex = start;
-    bool recorded = Doc.PersistResumeIndex();
+    // What the files hold already is not written again; the project file must still be one
+    // the run can rewrite when the index leaves its start.
+    const bool indexOnDisk =
+        GetProfileInt(Doc.GetPathName(), "Settings", "LastIndexSent", -1) == start &&
+        CanReplaceFile(Doc.GetPathName());
+    bool recorded = Doc.GetPathName().empty() || indexOnDisk || Doc.PersistResumeIndex();
     if (recorded && !Doc.GetPathName().empty() && !Doc.GetStatusFile().empty())
-        recorded = Doc.WriteStatusFile();
+        recorded = Doc.WriteStatusFileIfChanged();
     int stop = start;
     if (!recorded) {
         FailureResult = CResult::Failure(
@@ -201,13 +225,20 @@ SendEnding CSendRun::Run() {
     SendEnding ending = SendEnding::ConnectFailed;
     std::string password;
     if (ObtainPassword(Context, Settings, Prompt, password)) {
-        std::unique_ptr<IMailTransport> transport = Context.MakeTransport
-                                                        ? Context.MakeTransport(Settings, password)
-                                                        : MakeSmtpTransport(Settings, password);
-        std::fill(password.begin(), password.end(), '\0');
-        if (transport) {
-            const CResult connected = transport->Connect(Settings.SMTPServer);
+        std::vector<std::unique_ptr<IMailTransport>> transports;
+        std::vector<IMailTransport*> connected;
+        for (int i = 0; i < ConnectionCount(); ++i) {
+            std::unique_ptr<IMailTransport> transport =
+                Context.MakeTransport ? Context.MakeTransport(Settings, password)
+                                      : MakeSmtpTransport(Settings, password);
+            if (!transport)
+                break;
+            // A connection that fails leaves the run to the others.
+            const CResult result = transport->Connect(Settings.SMTPServer);
+            // The connections go to one server: what the first says holds for all.
             for (const std::string& notice : transport->TakeNotices()) {
+                if (!transports.empty())
+                    continue;
                 if (Log.IsOpen() && !Log.WriteNotice(notice))
                     LogLost = true;
                 if (Context.Notice)
@@ -215,12 +246,19 @@ SendEnding CSendRun::Run() {
                 else
                     SetStatusText(notice);
             }
-            if (connected.Ok())
-                ending = SendRecords(*transport, start, stop);
-            else
-                FailureResult = connected;
-            transport->Close();
+            if (result.Ok())
+                connected.push_back(transport.get());
+            else if (connected.empty() && FailureResult.Ok())
+                FailureResult = result;
+            transports.push_back(std::move(transport));
         }
+        std::fill(password.begin(), password.end(), '\0');
+        if (!connected.empty()) {
+            FailureResult = {};
+            ending = SendRecords(connected, start, stop);
+        }
+        for (std::unique_ptr<IMailTransport>& transport : transports)
+            transport->Close();
     }
     if (ending == SendEnding::ConnectFailed)
         SetStatusText("");
@@ -272,18 +310,22 @@ int CSendRun::PaceForRateLimit() {
     return 0;
 }
 
+int CSendRun::ConnectionCount() const {
+    return 1;
+}
+
 bool CSendRun::Wait(std::chrono::milliseconds duration) const {
     return Context.Wait ? Context.Wait(duration) : WaitThroughBlockingHook(duration);
 }
 
 // The document always holds the index of the first record whose fate is open. The project
-// file gets it as soon as it leaves 0 (so a killed run is known as unfinished) and then every
-// kResumeIndexStride records: rewriting the project file per record would cost more than
-// sending, and ResumePoint() finds the exact place anyway.
+// file gets it only when it leaves 0, so that a killed run is known as unfinished, and at the
+// end of the run: the statuses written through record every step, and a run that continues
+// finds its exact place from them (ResumePoint), while rewriting the project file costs more
+// than sending a mail.
 bool CSendRun::SetResumeIndex(int index) {
     Doc.SetResumeIndex(index);
-    if ((PersistedResumeIndex == 0 && index > 0) ||
-        index - PersistedResumeIndex >= kResumeIndexStride) {
+    if (PersistedResumeIndex == 0 && index > 0) {
         if (!Doc.PersistResumeIndex())
             return false;
         PersistedResumeIndex = index;

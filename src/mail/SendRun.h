@@ -96,9 +96,9 @@ struct CSendRunContext {
 
 // The Send command: walks the list from the resume index, composes and sends every selected
 // record, and records each status, writing it through to the status file as it goes. The
-// project file gets the resume index once the run is past its start and every 100 records,
-// so a run that is killed is known as unfinished; a later run that continues passes over
-// the selected records that the killed run sent or found bad, and sends only the others.
+// project file gets the resume index once the run is past its start and when it ends, so a
+// run that is killed is known as unfinished; a later run that continues passes over the
+// selected records that the killed run sent or found bad, and sends only the others.
 // failure, when given, says why a run did not reach the end of the list (the connection, a
 // refused delivery with the server's reply, a file that could not be written); the front
 // end shows it.

@@ -1,24 +1,201 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The send loop. Each group carries the text of the record whose envelope was taken last
-// and, at pipeline depth 2, the envelope of the next record, whose mail is composed while the
-// group's replies travel; at depth 1 (lock step, or a rate limit) the pending text is settled
-// in a group of its own before the next envelope goes out. Statuses reach the status file in
-// list order, and the resume index never passes a record whose fate is open.
-#include <deque>
-#include <optional>
+// The send loop. Records are planned (read once, composed) in list order and handed out in
+// that order over the run's connections, each taking as many as its pipeline allows. Every
+// round first hands out to each connection, composing the next record while the writes
+// travel, then settles one message on each: so all connections work at once, and a record's
+// status reaches the status file before the next text goes out on its connection. The resume
+// index is always the first record whose fate is open.
+#include <algorithm>
 #include <utility>
 
 #include "mail/MailTransport.h"
 #include "mail/SendRunner.h"
 #include "mail/SendState.h"
+#include "project/RecordStatus.h"
 
-SendEnding CSendRun::SendRecords(IMailTransport& transport, int start, int& stop) {
-    using Kind = CRecordPlan::Kind;
+// Plans records until Ahead ends with one to hand out (or the end of the list); bad addresses
+// are settled on the way. False when a status could not be written (its index in unrecorded).
+bool CSendRun::PlanCandidate(int& unrecorded) {
+    // The end of the list and a list that changed end the planning.
+    while (Ahead.empty() || (Ahead.back().What != CRecordPlan::Kind::End &&
+                             Ahead.back().What != CRecordPlan::Kind::ListChanged)) {
+        if (!Ahead.empty() && Ahead.back().What != CRecordPlan::Kind::BadAddress)
+            return true;
+        CRecordPlan plan = Plan(Unplanned, Allow8Bit);
+        Unplanned = plan.Index + 1;
+        Announce(plan);
+        if (plan.What == CRecordPlan::Kind::BadAddress) {
+            if (!MarkBadAddress(plan.Index)) {
+                unrecorded = plan.Index;
+                return false;
+            }
+            continue;
+        }
+        Ahead.push_back(std::move(plan));
+    }
+    return true;
+}
+
+int CSendRun::FirstOpen() const {
+    int first = Ahead.empty() ? std::min(Unplanned, RecordCount) : Ahead.front().Index;
+    first = std::min(first, FirstLeftOpen);
+    for (const CLane& lane : Lanes)
+        if (!lane.InFlight.empty())
+            first = std::min(first, lane.InFlight.front().Index);
+    return first;
+}
+
+bool CSendRun::UpdateResumeIndex() {
+    return SetResumeIndex(FirstOpen());
+}
+
+// Paced messages gain nothing from overlapping.
+int CSendRun::LaneDepth(const CLane& lane) const {
+    return Settings.RateLimit > 0 ? 1 : std::max(1, lane.Transport->PipelineDepth());
+}
+
+// Hands records to lane up to its depth; false when a status could not be written.
+bool CSendRun::HandOut(CLane& lane, int& unrecorded) {
+    for (;;) {
+        // A fate already known (an envelope refused with the last replies) may stop the run
+        // before anything more goes out.
+        while (!lane.InFlight.empty() && lane.Transport->OldestKnown())
+            if (!SettleOne(lane, unrecorded))
+                return false;
+        if (Stopping || !lane.Transport->Usable() || lane.Transport->Unsettled() >= LaneDepth(lane))
+            return true;
+        if (!PlanCandidate(unrecorded))
+            return false;
+        CRecordPlan& candidate = Ahead.front();
+        if (candidate.What == CRecordPlan::Kind::End)
+            return true;
+        if (candidate.What == CRecordPlan::Kind::ComposeFailed) {
+            Stopping = CStopping{CStopping::Why::ComposeFailed, candidate, {}};
+            return true;
+        }
+        if (candidate.What == CRecordPlan::Kind::ListChanged) {
+            Stopping = CStopping{CStopping::Why::ListChanged, candidate, {}};
+            return true;
+        }
+        if (LimitReached()) {
+            Stopping = CStopping{CStopping::Why::Limit, {}, {}};
+            return true;
+        }
+        if (PauseRequested) {
+            Stopping = CStopping{CStopping::Why::Pause, {}, {}};
+            return true;
+        }
+        if (const int pace = PaceForRateLimit(); pace != 0) {
+            if (pace == -1) {
+                Stopping = CStopping{CStopping::Why::Pause, {}, {}};
+                return true;
+            }
+            LogAttempt(candidate, pace);
+            Stopping =
+                CStopping{CStopping::Why::Failure, candidate,
+                          CResult::Failure(ErrorKind::Cancelled, pace, "The wait was cancelled.")};
+            return true;
+        }
+        // The record about to go is open, so the index on disk never passes it.
+        if (!UpdateResumeIndex()) {
+            unrecorded = candidate.Index;
+            return false;
+        }
+        LastSendStart = Monotonic();
+        HasSent = true;
+        ++Committed;
+        lane.Transport->Submit(CMailItem{candidate.Address, Settings.ReturnAddress, candidate.Text,
+                                         candidate.CopyRecipients, candidate.Index});
+        lane.InFlight.push_back(std::move(candidate));
+        Ahead.pop_front();
+        // Composed while the write travels; in lock step nothing travels meanwhile.
+        if (LaneDepth(lane) > 1 && !PlanCandidate(unrecorded))
+            return false;
+    }
+}
+
+// Settles the oldest message of lane; false when a status could not be written.
+bool CSendRun::SettleOne(CLane& lane, int& unrecorded) {
+    const CMailOutcome outcome = lane.Transport->SettleOldest();
+    CRecordPlan plan = std::move(lane.InFlight.front());
+    lane.InFlight.pop_front();
+    const CResult& result = outcome.Result;
+    if (result.Ok()) {
+        LogAttempt(plan, 0);
+        if (!MarkSent(plan.Index)) {
+            unrecorded = plan.Index;
+            return false;
+        }
+        return true;
+    }
+    if (result.RecipientRefused && result.Kind != ErrorKind::Cancelled) {
+        LogAttempt(plan, result.Number);
+        if (!MarkBadAddress(plan.Index)) {
+            unrecorded = plan.Index;
+            return false;
+        }
+        return true;
+    }
+    // The connection ended without taking the mail: another one sends it.
+    const bool otherLane = std::any_of(Lanes.begin(), Lanes.end(), [&](const CLane& other) {
+        return &other != &lane && other.Transport->Usable();
+    });
+    if (!lane.Transport->Usable() && !outcome.TextMayHaveGone &&
+        result.Kind != ErrorKind::Cancelled && !PauseRequested && !Stopping && otherLane) {
+        const auto at = std::lower_bound(
+            Ahead.begin(), Ahead.end(), plan.Index,
+            [](const CRecordPlan& ahead, int index) { return ahead.Index < index; });
+        Ahead.insert(at, std::move(plan));
+        return true;
+    }
+    FirstLeftOpen = std::min(FirstLeftOpen, plan.Index);
+    // Once the run stops, what was dropped with a connection stays open, unlogged.
+    if (Stopping)
+        return true;
+    LogAttempt(plan, result.Number);
+    Stopping = CStopping{CStopping::Why::Failure, std::move(plan), result};
+    return true;
+}
+
+SendEnding CSendRun::Finish(int& stop) {
+    const int first = FirstOpen();
+    if (!Stopping)
+        return CompleteAt(first, stop);
+    switch (Stopping->Reason) {
+        case CStopping::Why::Pause:
+            return PauseAt(first, stop);
+        case CStopping::Why::ComposeFailed:
+            return ComposeFailedAt(Stopping->Plan, stop);
+        case CStopping::Why::ListChanged:
+            return ListChangedAt(first, stop);
+        case CStopping::Why::Limit:
+            return LimitAt(first, stop);
+        case CStopping::Why::Failure:
+            break;
+    }
+    if (Stopping->Result.Number == kCancelledError && PauseRequested)
+        return PauseAt(first, stop);
+    const SendEnding ending = StopAt(Stopping->Plan.Index, Stopping->Result, stop);
+    stop = std::min(stop, first);
+    return ending;
+}
+
+SendEnding CSendRun::SendRecords(const std::vector<IMailTransport*>& transports, int start,
+                                 int& stop) {
     SetStatusText("Starting Send");
-    const bool allow8Bit = transport.Supports8BitMime();
+    Lanes.clear();
+    Allow8Bit = true;
+    unsigned long long limit = 0;
+    for (IMailTransport* transport : transports) {
+        Lanes.push_back({transport, {}});
+        // A record's text may go over any of them.
+        Allow8Bit = Allow8Bit && transport->Supports8BitMime();
+        if (const unsigned long long size = transport->MaxMessageSize();
+            size > 0 && (limit == 0 || size < limit))
+            limit = size;
+    }
     // Attachments go out in base64, a third larger; a run whose largest mail the server would
     // refuse is stopped before its first one.
-    const unsigned long long limit = transport.MaxMessageSize();
     const unsigned long long largest =
         LargestAttachments / 3 * 4 + LargestAttachments % 3 + Message.Body.size() + 4096;
     if (limit > 0 && LargestAttachments > 0 && largest > limit) {
@@ -30,130 +207,41 @@ SendEnding CSendRun::SendRecords(IMailTransport& transport, int start, int& stop
                 std::to_string(limit / 1024) + " KB); nothing was sent.");
         return SendEnding::NotReady;
     }
-    // Paced messages gain nothing from overlapping.
-    const bool overlap = transport.PipelineDepth() > 1 && Settings.RateLimit <= 0;
+    Ahead.clear();
+    Unplanned = start;
+    FirstLeftOpen = RecordCount;
+    Stopping.reset();
 
-    // Planned records not settled yet, in list order: bad addresses, then one other record.
-    std::deque<CRecordPlan> ahead;
-    // The record whose envelope was taken; its text goes with the next group.
-    std::optional<CRecordPlan> pending;
-    int unplanned = start;
-    auto planNextCandidate = [&] {
-        while (ahead.empty() || ahead.back().What == Kind::BadAddress) {
-            ahead.push_back(Plan(unplanned, allow8Bit));
-            unplanned = ahead.back().Index + 1;
-        }
-    };
-
-    // The pending record's end: logged, then sent, or the run stops there.
-    auto settlePending = [&](const CGroupReplies& replies) -> std::optional<SendEnding> {
-        LogAttempt(*pending, replies.Finished.Number);
-        if (replies.Finished.Failed())
-            return StopAt(pending->Index, replies.Finished, stop);
-        if (!MarkSent(pending->Index))
-            return NotRecordedAt(pending->Index, stop);
-        pending.reset();
-        return std::nullopt;
-    };
-
+    int unrecorded = -1;
     for (;;) {
-        if (pending && !overlap) {
-            // Lock step: the pending text is settled before the next record is looked at.
-            transport.SendGroup(nullptr);
-            CGroupReplies replies;
-            transport.ReadGroupReplies(replies);
-            if (std::optional<SendEnding> ending = settlePending(replies))
-                return *ending;
+        for (CLane& lane : Lanes)
+            if (!HandOut(lane, unrecorded))
+                return NotRecordedAt(unrecorded, stop);
+        bool inFlight = false;
+        for (CLane& lane : Lanes) {
+            if (lane.InFlight.empty())
+                continue;
+            if (!SettleOne(lane, unrecorded))
+                return NotRecordedAt(unrecorded, stop);
+            inFlight = true;
+        }
+        if (inFlight)
             continue;
+        // Nothing in flight: the run ends when nothing more can be handed out.
+        const bool anyUsable = std::any_of(
+            Lanes.begin(), Lanes.end(), [](const CLane& lane) { return lane.Transport->Usable(); });
+        if (Stopping || (!Ahead.empty() && Ahead.front().What == CRecordPlan::Kind::End))
+            return Finish(stop);
+        if (!anyUsable) {
+            // Every connection ended; a record was handed back with nowhere to go.
+            if (!PlanCandidate(unrecorded))
+                return NotRecordedAt(unrecorded, stop);
+            if (Ahead.front().What == CRecordPlan::Kind::End)
+                return Finish(stop);
+            Stopping = CStopping{CStopping::Why::Failure, Ahead.front(),
+                                 CResult::Failure(ErrorKind::Network, 0,
+                                                  "Every connection to the SMTP server ended.")};
+            return Finish(stop);
         }
-        planNextCandidate();
-        for (CRecordPlan& plan : ahead)
-            Announce(plan);
-        if (!pending) {
-            // Nothing in flight comes before them: they are settled at once.
-            for (; ahead.front().What == Kind::BadAddress; ahead.pop_front())
-                if (!MarkBadAddress(ahead.front().Index))
-                    return NotRecordedAt(ahead.front().Index, stop);
-        }
-        CRecordPlan& candidate = ahead.back();
-        // Only a record the run has decided to send gets its envelope out.
-        bool commit = candidate.What == Kind::Send && !PauseRequested && !LimitReached();
-        if (commit) {
-            const int pace = PaceForRateLimit();
-            if (pace == -1) {
-                commit = false;
-            } else if (pace != 0) {
-                if (!SetResumeIndex(candidate.Index))
-                    return NotRecordedAt(candidate.Index, stop);
-                LogAttempt(candidate, pace);
-                return StopAt(
-                    candidate.Index,
-                    CResult::Failure(ErrorKind::Cancelled, pace, "The wait was cancelled."), stop);
-            }
-        }
-
-        if (!pending && !commit) {
-            if (candidate.What == Kind::End)
-                return CompleteAt(candidate.Index, stop);
-            if (candidate.What == Kind::ListChanged)
-                return ListChangedAt(candidate.Index, stop);
-            if (LimitReached())
-                return LimitAt(candidate.Index, stop);
-            if (PauseRequested)
-                return PauseAt(candidate.Index, stop);
-            if (!SetResumeIndex(candidate.Index))
-                return NotRecordedAt(candidate.Index, stop);
-            return ComposeFailedAt(candidate, stop);
-        }
-
-        std::deque<CRecordPlan> passed;  // bad addresses before the record committed to
-        while (ahead.front().What == Kind::BadAddress) {
-            passed.push_back(std::move(ahead.front()));
-            ahead.pop_front();
-        }
-        std::optional<CRecordPlan> started;
-        if (commit) {
-            started = std::move(ahead.front());
-            ahead.pop_front();
-            // With nothing in flight the started record is the first whose fate is open.
-            if (!pending && !SetResumeIndex(started->Index))
-                return NotRecordedAt(started->Index, stop);
-            LastSendStart = Monotonic();
-            HasSent = true;
-            ++Committed;
-            const CMailItem item{started->Address, Settings.ReturnAddress, started->Text,
-                                 started->CopyRecipients};
-            transport.SendGroup(&item);
-            started->Text.clear();
-            if (overlap)
-                planNextCandidate();  // composed while the group's replies travel
-        } else {
-            transport.SendGroup(nullptr);
-        }
-        CGroupReplies replies;
-        transport.ReadGroupReplies(replies);
-
-        if (pending) {
-            if (std::optional<SendEnding> ending = settlePending(replies))
-                return *ending;
-        }
-        for (const CRecordPlan& plan : passed)
-            if (!MarkBadAddress(plan.Index))
-                return NotRecordedAt(plan.Index, stop);
-        if (!started)
-            continue;
-        if (!SetResumeIndex(started->Index))
-            return NotRecordedAt(started->Index, stop);
-        if (replies.Started.Ok()) {
-            pending = std::move(started);
-            continue;
-        }
-        LogAttempt(*started, replies.Started.Number);
-        if (replies.Started.Kind != ErrorKind::Cancelled && replies.Started.RecipientRefused) {
-            if (!MarkBadAddress(started->Index))
-                return NotRecordedAt(started->Index, stop);
-            continue;
-        }
-        return StopAt(started->Index, replies.Started, stop);
     }
 }

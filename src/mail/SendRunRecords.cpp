@@ -11,7 +11,8 @@
 CSendRun::CRecordPlan CSendRun::Plan(int from, bool allow8Bit) {
     CRecordPlan plan;
     int i = from;
-    while (i < RecordCount && !Doc.IsSelected(i))
+    while (i < RecordCount &&
+           (!Doc.IsSelected(i) || (PassOverSent && Doc.GetRecordStatus(i) == StatusSent)))
         ++i;
     plan.Index = i;
     if (i >= RecordCount)
@@ -84,11 +85,11 @@ bool CSendRun::SetStatus(int index, int status) {
 }
 
 bool CSendRun::MarkBadAddress(int index) {
-    return SetStatus(index, StatusBadAddress) && SetResumeIndex(index + 1);
+    return SetStatus(index, StatusBadAddress) && UpdateResumeIndex();
 }
 
 bool CSendRun::MarkSent(int index) {
-    return SetStatus(index, StatusSent) && SetResumeIndex(index + 1);
+    return SetStatus(index, StatusSent) && UpdateResumeIndex();
 }
 
 // The log is a record for the person, not the run's memory: a line that cannot be written

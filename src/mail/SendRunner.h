@@ -7,9 +7,12 @@
 #include <chrono>
 #include <cstdint>
 #include <ctime>
+#include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "mail/MailTransport.h"
 #include "mail/SendLog.h"
 #include "mail/SendRun.h"
 #include "message/Compose.h"
@@ -19,8 +22,6 @@
 #include "project/Settings.h"
 #include "project/TavrolinDoc.h"
 #include "project/UserInterface.h"
-
-class IMailTransport;
 
 class CSendRun {
 public:
@@ -71,6 +72,8 @@ private:
     bool SetResumeIndex(int index);
     int ResumePoint(int start) const;
     int PaceForRateLimit();
+    // How many connections the run opens.
+    int ConnectionCount() const;
 
     CRecordPlan Plan(int from, bool allow8Bit);
     void Announce(CRecordPlan& plan);
@@ -88,7 +91,27 @@ private:
     bool LimitReached() const { return Context.Limit > 0 && Committed >= Context.Limit; }
     SendEnding LimitAt(int index, int& stop);
 
-    SendEnding SendRecords(IMailTransport& transport, int start, int& stop);
+    // The send loop (SendRunLoop.cpp).
+    // One connection of the run and the records handed to it, oldest first.
+    struct CLane {
+        IMailTransport* Transport = nullptr;
+        std::deque<CRecordPlan> InFlight;
+    };
+    // Why nothing more is handed out; the run ends once every connection has settled.
+    struct CStopping {
+        enum class Why { Pause, ComposeFailed, ListChanged, Limit, Failure };
+        Why Reason = Why::Pause;
+        CRecordPlan Plan;  // ComposeFailed, Failure: the record concerned
+        CResult Result;    // Failure
+    };
+    SendEnding SendRecords(const std::vector<IMailTransport*>& transports, int start, int& stop);
+    bool PlanCandidate(int& unrecorded);
+    int FirstOpen() const;
+    bool UpdateResumeIndex();
+    int LaneDepth(const CLane& lane) const;
+    bool HandOut(CLane& lane, int& unrecorded);
+    bool SettleOne(CLane& lane, int& unrecorded);
+    SendEnding Finish(int& stop);
 
     const CSendRunContext& Context;
     CTavrolinDoc& Doc;
@@ -114,8 +137,17 @@ private:
     Clock::time_point LastSendStart;
     int PersistedResumeIndex = 0;
     Clock::time_point LastStatusSync = Clock::now();
+    // A run that continues an unfinished one passes over the records that one sent.
+    bool PassOverSent = false;
     CResult FailureResult;
     long Committed = 0;  // mails whose envelope went out
     int RunStart = 0;
     int RunStop = 0;
+
+    std::vector<CLane> Lanes;
+    std::deque<CRecordPlan> Ahead;  // planned and not handed out, in list order; no bad addresses
+    int Unplanned = 0;              // the first index not planned yet
+    int FirstLeftOpen = 0;          // the first record settled without a fate (not sent)
+    std::optional<CStopping> Stopping;
+    bool Allow8Bit = false;
 };

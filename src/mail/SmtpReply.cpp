@@ -90,6 +90,8 @@ CSmtpCapabilities ParseEhloReply(const CSmtpReply& reply) {
             caps.EightBitMime = true;
         } else if (keyword == "STARTTLS") {
             caps.StartTls = true;
+        } else if (keyword == "CHUNKING") {
+            caps.Chunking = true;
         } else if (keyword == "SIZE") {
             std::string limit;
             if (words >> limit && !limit.empty() &&

@@ -43,6 +43,7 @@ struct CSmtpCapabilities {
     bool Pipelining = false;
     bool EightBitMime = false;
     bool StartTls = false;
+    bool Chunking = false;                    // BDAT (RFC 3030)
     std::vector<std::string> AuthMechanisms;  // upper case
     unsigned long long MaxSize = 0;           // SIZE; 0 when not given or unlimited
 

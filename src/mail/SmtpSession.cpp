@@ -89,6 +89,11 @@ bool IsFullyQualifiedDomain(const std::string& name) {
 std::string EncodeDataBlock(std::string_view text) {
     std::string out;
     out.reserve(text.size() + text.size() / 32 + 8);
+    AppendDataBlock(text, out);
+    return out;
+}
+
+void AppendDataBlock(std::string_view text, std::string& out) {
     bool lineStart = true;
     size_t i = 0;
     while (i < text.size()) {
@@ -110,6 +115,24 @@ std::string EncodeDataBlock(std::string_view text) {
     if (!lineStart)
         out += "\r\n";
     out += ".\r\n";
+}
+
+std::string EncodeChunk(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 32 + 2);
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t end = i;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n')
+            ++end;
+        out.append(text.data() + i, end - i);
+        if (end == text.size())
+            break;
+        out += "\r\n";
+        i = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+    }
+    if (out.size() < 2 || out.compare(out.size() - 2, 2, "\r\n") != 0)
+        out += "\r\n";
     return out;
 }
 
@@ -255,7 +278,9 @@ int CSmtpSession::ConnectSteps(const std::string& host) {
     Capabilities = {};
     FailureReply = {};
     RefusedRecipient = false;
-    TextAwaited = GroupUnread = false;
+    InFlight.clear();
+    Awaited.clear();
+    TransactionSent = false;
 
     CSocketConnection::ConnectFailure failure;
     int result = Connection->Connect(host, Options.Port, Options.ConnectTimeoutMs, failure);
@@ -569,27 +594,19 @@ int CSmtpSession::CheckAddresses(const CMailItem& item) {
 
 CResult CSmtpSession::SendMail(const std::string& recipient, const std::string& sender,
                                const std::string& text) {
-    // The server is inside a transaction of the group calls: no new envelope fits there.
-    if (TextAwaited || GroupUnread)
+    // Messages in flight hold the connection: no further one fits between them.
+    if (!InFlight.empty())
         return ResultOf(SocketError::InProgress);
-    const CMailItem item{recipient, sender, text};
-    CGroupReplies replies;
-    SendGroup(&item);
-    ReadGroupReplies(replies);
-    if (replies.Started.Failed())
-        return replies.Started;
-    SendGroup(nullptr);
-    ReadGroupReplies(replies);
-    return replies.Finished;
+    Submit(CMailItem{recipient, sender, text});
+    return SettleOldest().Result;
 }
 
 void CSmtpSession::Close() {
     // A QUIT now would be read as part of a message text, or would follow unread replies.
-    if (Connection->IsOpen() && !DeadError && (TextAwaited || GroupUnread))
+    if (Connection->IsOpen() && !DeadError && (!InFlight.empty() || !Awaited.empty()))
         Fail(SocketError::ConnectionAborted);
-    TextAwaited = GroupUnread = false;
-    AwaitedBlock.clear();
-    UnsentText.clear();
+    InFlight.clear();
+    Awaited.clear();
     if (Connection->IsOpen() && !DeadError) {
         CSmtpReply reply;
         Exchange("QUIT\r\n", Options.CommandTimeoutMs, reply, "QUIT");

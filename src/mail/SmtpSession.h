@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,12 +39,16 @@ struct CSmtpOptions {
     int DataInitiationTimeoutMs = 2 * 60 * 1000;
     int DataBlockTimeoutMs = 3 * 60 * 1000;
     int DataTerminationTimeoutMs = 10 * 60 * 1000;
+    // With CHUNKING, how many whole transactions may be unanswered: enough to keep a distant
+    // server busy, few enough that a run killed meanwhile leaves little whose fate is unknown.
+    int ChunkingWindow = 32;
 };
 
 // The SMTP client of a send run: one connection, greeted once, any number of messages, each
 // with its recipient and any copy recipients (Cc, Bcc) in one envelope. It shows nothing: every
 // failure comes back as a result whose number is a socket-layer number (platform/SocketErrors.h) or
-// the code of the server's refusing reply, with a sentence and the server's reply text.
+// the code of the server's refusing reply, with a sentence and the server's reply text. Every
+// reply is matched to the command it answers, in the order the commands went out.
 class CSmtpSession : public IMailTransport {
 public:
     explicit CSmtpSession(CSmtpOptions options);
@@ -53,18 +59,22 @@ public:
     CResult Connect(const std::string& host) override;
     bool Supports8BitMime() const override { return Capabilities.EightBitMime; }
     unsigned long long MaxMessageSize() const override { return Capabilities.MaxSize; }
-    // 2 when the server offers PIPELINING.
-    int PipelineDepth() const override { return Ready && Capabilities.Pipelining ? 2 : 1; }
-    void SendGroup(const CMailItem* next) override;
-    void ReadGroupReplies(CGroupReplies& replies) override;
-    bool HasPendingText() const override { return TextAwaited; }
+    // 1 lock step; 2 with PIPELINING; Options.ChunkingWindow with PIPELINING and CHUNKING.
+    int PipelineDepth() const override;
+    void Submit(const CMailItem& item) override;
+    CMailOutcome SettleOldest() override;
+    int Unsettled() const override { return static_cast<int>(InFlight.size()); }
+    bool OldestKnown() const override { return !InFlight.empty() && InFlight.front().Settled; }
+    bool Usable() const override { return Ready && !DeadError; }
     // Sends QUIT when the connection is still usable, then closes it. While the server waits
-    // for a text that never went out, the connection is only dropped.
+    // for a text that never went out, or replies are unread, the connection is only dropped.
     void Close() override;
 
-    // One whole message: its envelope, then its text.
+    // One whole message, when none is in flight: its envelope, then its text.
     CResult SendMail(const std::string& recipient, const std::string& sender,
                      const std::string& text);
+    // True after Connect when messages go as BDAT chunks (PIPELINING and CHUNKING offered).
+    bool UsesChunking() const { return Ready && Capabilities.Pipelining && Capabilities.Chunking; }
 
     std::vector<std::string> TakeNotices() override { return std::move(Notices); }
 
@@ -79,6 +89,28 @@ private:
         // Pipelined: DATA went with the group. Not with copy recipients: had one been
         // refused, the text would reach the others empty.
         bool DataInGroup = false;
+    };
+    // What a reply answers.
+    enum class Answer { Reset, Mail, Rcpt, Data, Text };
+    // A message handed over and not settled yet.
+    struct CInFlight {
+        std::uint64_t Serial = 0;
+        CEnvelope Envelope;
+        // What goes once its envelope is answered: after the 354, or as its BDAT chunk
+        // (with copy recipients, only when every recipient was taken).
+        std::string Block;
+        bool TextWritten = false;  // the text (or the BDAT chunk) went out, whole or in part
+        bool TextAwaited = false;  // the text may go: its 354 came, or its recipients were taken
+        bool Chunked = false;      // it goes as one BDAT transaction
+        CSmtpReply Mail, Data;
+        std::vector<CSmtpReply> Rcpts;  // one per recipient, To first
+        bool Settled = false;
+        CMailOutcome Outcome;
+    };
+    struct CAwaited {
+        Answer What;
+        std::uint64_t Serial;
+        std::size_t Recipient = 0;  // Rcpt: which one
     };
 
     int Fail(int error);
@@ -103,6 +135,27 @@ private:
     void Explain(const std::string& text) { FailureSentence = text; }
     CResult ResultOf(int code) const;
 
+    // The pipeline (SmtpSessionPipeline.cpp).
+    CInFlight* Find(std::uint64_t serial);
+    void Settle(CInFlight& mail, int code, const CSmtpReply* reply, bool refusedRecipient = false,
+                const std::string& sentence = {});
+    void SettleRefusedEnvelope(CInFlight& mail, const CSmtpReply& failing, bool refusedRecipient);
+    void WriteGroup(const std::string& group, int timeoutMs);
+    bool ReadAwaited();
+    void ApplyReply(const CAwaited& awaited, const CSmtpReply& reply);
+    void EnvelopeAnswered(CInFlight& mail);
+    // Which reply of the envelope refused it (null: none), and whether that makes the record
+    // a bad address.
+    const CSmtpReply* EnvelopeRefusal(CInFlight& mail, bool& refusedRecipient);
+    void RecipientsAnswered(CInFlight& mail);
+    void WriteHeldText(CInFlight& mail);
+    void TransactionAnswered(CInFlight& mail, const CSmtpReply& reply);
+    void TextAnswered(CInFlight& mail, const CSmtpReply& reply);
+    void SettleInLockStep(CInFlight& mail);
+    // The connection failed with error: every message in flight gets its fate from it.
+    // nothingTaken: the server said so (it is leaving), even for texts that went out.
+    void SettleAllAfter(int error, bool nothingTaken);
+
     CSmtpOptions Options;
     std::unique_ptr<CSocketConnection> Connection;
     CSmtpReplyReader Reader;
@@ -117,25 +170,21 @@ private:
     std::vector<std::string> Notices;  // said once after Connect: unverified TLS, no TLS
     std::string RefusedCertificate;
 
-    // The text the server waits for after its 354, and what the group written last carried.
-    bool TextAwaited = false;
-    std::string AwaitedBlock;
-    std::string StartedBlock;
-    CEnvelope StartedEnvelope;
-    std::string UnsentText;  // lock step: the pending text, written when the replies are read
-    bool GroupFinishes = false;
-    bool GroupStarts = false;
-    bool GroupUnread = false;
-    bool GroupPipelined = false;
-    int GroupWriteError = 0;
-    int GroupStartError = 0;  // next's addresses were unusable; its envelope was not sent
-    bool StartRefusedRecipient = false;
+    std::deque<CInFlight> InFlight;  // oldest first
+    std::deque<CAwaited> Awaited;    // replies due, in the order their commands went out
+    std::uint64_t NextSerial = 1;
+    bool TransactionSent = false;  // a BDAT transaction went out: the next one starts with RSET
 };
 
 // The text as it goes out after DATA: every line end CR LF (bare CR and bare LF become
 // CR LF), a period doubled at the start of a line, a CR LF added when the text does not end
 // with one, then the end mark ".\r\n".
 std::string EncodeDataBlock(std::string_view text);
+// EncodeDataBlock, appended to out.
+void AppendDataBlock(std::string_view text, std::string& out);
+// The text as one BDAT chunk: every line end CR LF, a CR LF added when the text does not end
+// with one; no dot-stuffing and no end mark.
+std::string EncodeChunk(std::string_view text);
 // The RCPT TO command line for one address.
 std::string RcptCommand(const std::string& recipient);
 // The MAIL FROM command line alone.

@@ -38,16 +38,8 @@ CResult Refusal(ErrorKind kind, const std::string& sentence) {
 
 // Sends item through transport: its envelope, then its text.
 CResult Deliver(IMailTransport& transport, const CMailItem& item) {
-    CGroupReplies replies;
-    transport.SendGroup(&item);
-    transport.ReadGroupReplies(replies);
-    if (replies.Started.Failed())
-        return replies.Started;
-    if (!transport.HasPendingText())
-        return CResult::Success();
-    transport.SendGroup(nullptr);
-    transport.ReadGroupReplies(replies);
-    return replies.Finished;
+    transport.Submit(item);
+    return transport.SettleOldest().Result;
 }
 
 }  // namespace

@@ -20,9 +20,11 @@ void AppendDigits(std::string& out, long value, int width) {
 
 }  // namespace
 
-std::string FormatMailDate(std::time_t date) {
-    // Picks up a changed TZ, as GLib's local zone does.
+void ReadLocalTimeZone() {
     tzset();
+}
+
+std::string FormatMailDate(std::time_t date) {
     std::tm local{};
     if (!localtime_r(&date, &local) || local.tm_year + 1900 < 0)
         return {};

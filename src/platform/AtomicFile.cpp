@@ -99,3 +99,16 @@ bool WriteFileAtomically(const std::string& path, const std::string& content) {
     SyncFolder(FolderOf(target));
     return true;
 }
+
+bool CanReplaceFile(const std::string& path) {
+    if (path.empty())
+        return false;
+    std::string tempPath;
+    const int fd = CreateTemporary(ResolveTarget(path), tempPath);
+    if (fd < 0)
+        return false;
+    const bool written = WriteAll(fd, "\n");
+    close(fd);
+    unlink(tempPath.c_str());
+    return written;
+}

@@ -9,3 +9,6 @@
 // keeps pointing at its target, which is the file replaced. False when any step fails; the
 // temporary file is then removed and path is left as it was.
 bool WriteFileAtomically(const std::string& path, const std::string& content);
+// True when WriteFileAtomically could replace path now: a temporary file beside it can be made
+// and written (the folder is writable, the disk not full). Nothing is flushed or left behind.
+bool CanReplaceFile(const std::string& path);

@@ -24,6 +24,13 @@ void RedrawProjectViews(const std::vector<IDocumentView*>& attached) {
             list->RedrawList();
 }
 
+// True when key is project and status joined by a line feed, without building that text.
+bool IsPersistKey(const std::string& key, const std::string& project, const std::string& status) {
+    return key.size() == project.size() + 1 + status.size() &&
+           key.compare(0, project.size(), project) == 0 && key[project.size()] == '\n' &&
+           key.compare(project.size() + 1, std::string::npos, status) == 0;
+}
+
 }  // namespace
 
 std::uint8_t CTavrolinDoc::GetRecordFlag(int index) const {
@@ -122,6 +129,10 @@ bool CTavrolinDoc::WriteStatusFile() {
     if (!WriteFileAtomically(ResolvePath(StatusPath), content))
         return false;
     StatusFileShort = false;
+    return RecordListStamp();
+}
+
+bool CTavrolinDoc::RecordListStamp() {
     // The project records which list these statuses belong to, unless they are known not to
     // belong to the list as it is now.
     const std::string list = ListFilePath();
@@ -146,6 +157,34 @@ std::string CTavrolinDoc::ListFilePath() const {
     if (ListFileType != ListTypeTab && ListFileType != ListTypeComma && ListFileType != ListTypeCsv)
         return "";
     return ListPath.empty() ? "" : ResolvePath(ListPath);
+}
+
+bool CTavrolinDoc::WriteStatusFileIfChanged() {
+    if (ReadOnly)
+        return true;
+    if (StatusPath.empty())
+        return false;
+    const std::string path = ResolvePath(StatusPath);
+    std::string content(kStatusFileSize, '\0');
+    std::copy_n(Flags.begin(), std::min(Flags.size(), kStatusFileSize), content.begin());
+    // The same bytes need only reach the disk, not a new file (two flushes and a rename).
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        std::string onDisk(kStatusFileSize + 1, '\0');
+        ssize_t got = 0;
+        do {
+            got = pread(fd, onDisk.data(), onDisk.size(), 0);
+        } while (got < 0 && errno == EINTR);
+        const bool same = got == static_cast<ssize_t>(kStatusFileSize) &&
+                          onDisk.compare(0, kStatusFileSize, content) == 0;
+        const bool synced = same && fdatasync(fd) == 0;
+        close(fd);
+        if (synced) {
+            StatusFileShort = false;
+            return RecordListStamp();
+        }
+    }
+    return WriteStatusFile();
 }
 
 bool CTavrolinDoc::ReadStatusFile() {
@@ -173,9 +212,10 @@ bool CTavrolinDoc::PersistRecordFlag(int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= Flags.size() ||
         static_cast<std::size_t>(index) >= kStatusFileSize)
         return false;
-    const std::string path = ResolvePath(StatusPath);
-    if (PersistFd < 0 || PersistPath != path) {
+    // Resolving the path costs more than the write, so it happens only when the file opens.
+    if (PersistFd < 0 || !IsPersistKey(PersistPath, PathName, StatusPath)) {
         ClosePersistFile();
+        const std::string path = ResolvePath(StatusPath);
         const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
         if (fd < 0)
             return WriteStatusFile();
@@ -186,7 +226,7 @@ bool CTavrolinDoc::PersistRecordFlag(int index) {
             return WriteStatusFile();
         }
         PersistFd = fd;
-        PersistPath = path;
+        PersistPath = PathName + '\n' + StatusPath;
     }
     const auto byte = static_cast<char>(Flags[static_cast<std::size_t>(index)]);
     ssize_t written = 0;

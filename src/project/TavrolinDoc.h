@@ -122,6 +122,8 @@ public:
     long GetSelectedCount() const { return SelectedCount; }
     // Also records in the project file which list the statuses belong to.
     [[nodiscard]] bool WriteStatusFile();
+    // WriteStatusFile, but a file that already holds the flags is only flushed to the disk.
+    [[nodiscard]] bool WriteStatusFileIfChanged();
     // True when the list file differs from the one the statuses were written for (section
     // List of the project file), until the records are selected anew or the statuses cleared.
     bool ListChangedSinceStatuses() const { return ListChanged; }
@@ -175,6 +177,8 @@ private:
     void ShowMessage(const std::string& text);
     void SayWhatNoLongerFits();
     void ClosePersistFile();
+    // Section List of the project file: the list the statuses on disk belong to.
+    [[nodiscard]] bool RecordListStamp();
     // Loads the list (names only when namesOnly); tells the notices a load brings.
     bool LoadListFrom(const std::string& path, int type, bool namesOnly);
     // Loads the project's own list, telling the user when it cannot be read.
@@ -211,7 +215,8 @@ private:
     CMessageOptions MessageOpts;
 
     // The status file kept open while a send run writes its records through, so each
-    // record costs one write; closed whenever the file may be replaced.
+    // record costs one write; closed whenever the file may be replaced. PersistPath is the
+    // project path and the status file as written, joined by a line feed.
     int PersistFd = -1;
     std::string PersistPath;
 

@@ -10,8 +10,10 @@
 
 #include <openssl/ssl.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <sstream>
 
 namespace {
 
@@ -71,6 +73,14 @@ std::vector<std::string> CFakeSmtpServer::Reads() const {
 std::vector<std::string> CFakeSmtpServer::Messages() const {
     std::lock_guard guard(Lock);
     return MessageLog;
+}
+
+std::string CFakeSmtpServer::Stream() const {
+    std::lock_guard guard(Lock);
+    std::string all;
+    for (const std::string& read : ReadLog)
+        all += read;
+    return all;
 }
 
 int CFakeSmtpServer::CountOf(const std::string& verb) const {
@@ -173,7 +183,11 @@ bool CFakeSmtpServer::ReadMore(std::string& buffer) {
 // Sends the reply as the rule for verb says; false when the dialogue is over.
 bool CFakeSmtpServer::Respond(const std::string& verb, const std::string& defaultReply,
                               std::string* sent) {
-    Rule rule = FindRule(verb);
+    return RespondWith(FindRule(verb), defaultReply, sent);
+}
+
+bool CFakeSmtpServer::RespondWith(const Rule& rule, const std::string& defaultReply,
+                                  std::string* sent) {
     const std::string& reply = rule.Reply.empty() ? defaultReply : rule.Reply;
     if (sent)
         *sent = reply;
@@ -264,6 +278,21 @@ bool CFakeSmtpServer::HandleLine(const std::string& line) {
         InData = sent.rfind("354", 0) == 0;
         return true;
     }
+    if (verb == "BDAT") {
+        std::istringstream words(line.substr(4));
+        std::size_t size = 0;
+        std::string last;
+        if (!(words >> size))
+            return Write("501 5.5.4 Syntax: BDAT size [LAST]\r\n");
+        words >> last;
+        ChunkLeft = size;
+        ChunkLast = VerbOf(last) == "LAST";
+        InChunk = true;
+        // The rule is taken now, so that one may close the connection in the middle of the chunk.
+        ChunkRule = FindRule("BDAT");
+        CloseMidData = ChunkRule.Action == FakeAction::CloseMidData;
+        return true;
+    }
     if (verb == "AUTH") {
         if (VerbOf(line.substr(5)) == "LOGIN") {
             LoginStep = 1;
@@ -304,6 +333,26 @@ bool CFakeSmtpServer::Serve() {
     for (;;) {
         // Take every whole command (or text) already buffered before reading again.
         for (;;) {
+            if (InChunk) {
+                if (CloseMidData && !Pending.empty())
+                    return false;
+                const std::size_t take = std::min(ChunkLeft, Pending.size());
+                ChunkData.append(Pending, 0, take);
+                Pending.erase(0, take);
+                ChunkLeft -= take;
+                if (ChunkLeft > 0)
+                    break;
+                InChunk = false;
+                if (ChunkLast) {
+                    std::lock_guard guard(Lock);
+                    MessageLog.push_back(ChunkData);
+                    ChunkData.clear();
+                }
+                if (!RespondWith(ChunkRule,
+                                 ChunkLast ? "250 2.0.0 Queued\r\n" : "250 2.0.0 Chunk taken\r\n"))
+                    return false;
+                continue;
+            }
             if (InData) {
                 if (CloseMidData && !Pending.empty())
                     return false;

@@ -20,7 +20,8 @@ enum class FakeAction {
     ReplyThenClose,  // send the reply, then close the connection (421)
     Silent,          // send nothing and read nothing more; the connection stays open
     Close,           // close the connection without a reply
-    CloseMidData,    // DATA only: reply 354, take the first piece of the text, then close
+    CloseMidData,    // DATA: reply 354, take the first piece of the text, then close;
+                     // BDAT: take the first piece of the chunk, then close
 };
 
 // A scripted SMTP server for one connection on 127.0.0.1, run in its own thread. It answers
@@ -47,8 +48,8 @@ public:
     CFakeSmtpServer& operator=(const CFakeSmtpServer&) = delete;
 
     // Verbs: "GREETING", "EHLO", "HELO", "STARTTLS", "AUTH" (the final reply of a login),
-    // "SASL" (the reply to the answer to an AUTH challenge),
-    // "MAIL", "RCPT", "DATA", "." (end of a message's text), "RSET", "QUIT". occurrence counts
+    // "SASL" (the reply to the answer to an AUTH challenge), "MAIL", "RCPT", "DATA", "." (end
+    // of a message's text), "BDAT" (once its chunk is in), "RSET", "QUIT". occurrence counts
     // from 1; 0 means every time. An empty reply keeps the default text.
     void On(const std::string& verb, int occurrence, const std::string& reply,
             FakeAction action = FakeAction::Reply);
@@ -61,7 +62,10 @@ public:
 
     std::vector<std::string> Commands() const;  // command lines as received, without CR LF
     std::vector<std::string> Reads() const;     // every piece as one read returned it
-    std::vector<std::string> Messages() const;  // each text between 354 and the end mark, raw
+    // Each text between 354 and the end mark, raw, or the chunks of a BDAT message joined.
+    std::vector<std::string> Messages() const;
+    // Everything received after the greeting, in one piece.
+    std::string Stream() const;
     bool TlsEstablished() const { return TlsUp.load(); }
     // Commands whose verb (first word, upper case) equals verb.
     int CountOf(const std::string& verb) const;
@@ -78,6 +82,8 @@ private:
     bool Write(const std::string& bytes);
     bool Respond(const std::string& verb, const std::string& defaultReply,
                  std::string* sent = nullptr);
+    bool RespondWith(const Rule& rule, const std::string& defaultReply,
+                     std::string* sent = nullptr);
     bool HandleLine(const std::string& line);
     bool AcceptTls();
     std::string EhloReply() const;
@@ -107,6 +113,11 @@ private:
     bool CloseAfterReply = false;
     bool CloseMidData = false;
     std::string Pending;
+    std::size_t ChunkLeft = 0;  // BDAT: chunk bytes still to come
+    bool InChunk = false;
+    bool ChunkLast = false;
+    std::string ChunkData;  // the BDAT message so far
+    Rule ChunkRule;         // for the BDAT command in progress
 
     std::thread Worker;
 };

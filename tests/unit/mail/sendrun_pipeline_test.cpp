@@ -281,4 +281,58 @@ TEST_F(SendRunPipelineTest, RateLimitedRunSendsEachMessageOnItsOwn) {
     EXPECT_EQ(ReadsHolding(".\r\nMAIL FROM"), 0);
 }
 
+// Whole transactions stream: when one mail is refused, the ones already on their way are
+// still settled by their own replies, so each status is exact, the resume index stops at the
+// refused record, and the run that continues sends only that one.
+TEST_F(SendRunPipelineTest, ChunkedRunSettlesTheMailsInFlightBehindARefusal) {
+    StartServer(true, "CHUNKING");
+    Server->On("BDAT", 2, "554 5.7.1 Rejected\r\n");
+    OpenProject(kFour);
+    ASSERT_EQ(RunToEnd(), SendEnding::DeliveryFailed);
+    EXPECT_EQ(Statuses(), (std::vector<int>{StatusSent, StatusNone, StatusSent, StatusSent}));
+    EXPECT_EQ(Doc.GetResumeIndex(), 1);
+    EXPECT_EQ(LastIndexSentOnDisk(), 1);
+    EXPECT_EQ(Window.LastStatus(), "Sending 2 of 4 - Error 554");
+    EXPECT_EQ(Server->CountOf("BDAT"), 4);
+    EXPECT_EQ(Server->CountOf("QUIT"), 1);
+    EXPECT_NE(Log().find("r1@example.com\tIndex=1\tStatus=554\n"), std::string::npos);
+    EXPECT_NE(Log().find("r3@example.com\tIndex=3\tStatus=0\n"), std::string::npos);
+
+    StartServer(true, "CHUNKING");
+    Prompt.Answers = {MessageAnswer::No};
+    ASSERT_EQ(RunToEnd(), SendEnding::Complete);
+    EXPECT_EQ(Server->Messages().size(), 1u);
+    EXPECT_EQ(Server->Commands()[2], "RCPT TO:<r1@example.com>");
+    EXPECT_EQ(Statuses(), std::vector<int>(4, StatusSent));
+    EXPECT_EQ(LastIndexSentOnDisk(), 0);
+}
+
+// Pause while whole transactions stream: the ones that went are all settled by their
+// replies; the first record not handed over is the paused one.
+TEST_F(SendRunPipelineTest, PauseDuringAChunkedRunSettlesEveryTransactionThatWent) {
+    StartServer(true, "CHUNKING");
+    Server->On("BDAT", 1, "", FakeAction::DelayedReply);
+    std::vector<std::string> addresses;
+    for (int i = 0; i < 40; ++i)
+        addresses.push_back("r" + std::to_string(i) + "@example.com");
+    OpenProject(addresses);
+    // Paused while the first reply is held back and the window is full.
+    CHookScope hook([this] {
+        if (!Server->Messages().empty())
+            OnPause();
+        return false;
+    });
+    ASSERT_EQ(RunToEnd(), SendEnding::Paused);
+    const int delivered = static_cast<int>(Server->Messages().size());
+    ASSERT_GE(delivered, 1);
+    ASSERT_LT(delivered, 40);
+    std::vector<int> expected(40, StatusNone);
+    for (int i = 0; i < delivered; ++i)
+        expected[static_cast<std::size_t>(i)] = StatusSent;
+    expected[static_cast<std::size_t>(delivered)] = StatusPaused;
+    EXPECT_EQ(Statuses(), expected);
+    EXPECT_EQ(Doc.GetResumeIndex(), delivered);
+    EXPECT_EQ(Server->CountOf("QUIT"), 1);
+}
+
 }  // namespace

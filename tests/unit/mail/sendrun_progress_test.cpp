@@ -24,24 +24,19 @@ TEST_F(SendRunTest, EachStatusReachesTheDiskBeforeTheNextMail) {
     EXPECT_EQ(LastIndexSentOnDisk(), 0);
 }
 
-TEST_F(SendRunTest, ResumeIndexOnDiskMarksTheRunUnfinishedAndNeverPassesAnOpenRecord) {
+// The project file is written when the resume index leaves 0 and when the run ends, never in
+// between: the statuses on disk say how far a killed run got.
+TEST_F(SendRunTest, ResumeIndexOnDiskMarksTheRunUnfinishedOnceAndIsWrittenAgainAtTheEnd) {
     std::vector<std::string> addresses;
     for (int i = 0; i < 250; ++i)
         addresses.push_back("user" + std::to_string(i) + "@example.com");
     OpenProject(addresses);
-    int highest = 0;
-    Script.DuringSend = [&](int call, const std::string&) {
-        const int onDisk = LastIndexSentOnDisk();
-        if (call == 0) {
-            EXPECT_EQ(onDisk, 0);
-        } else {
-            EXPECT_GE(onDisk, 1) << call;
-            EXPECT_LE(onDisk, call) << call;
-        }
-        highest = std::max(highest, onDisk);
-    };
+    std::vector<int> onDisk;
+    Script.DuringSend = [&](int, const std::string&) { onDisk.push_back(LastIndexSentOnDisk()); };
     ASSERT_EQ(Run(), SendEnding::Complete);
-    EXPECT_GE(highest, 200) << "kept reasonably current";
+    ASSERT_EQ(onDisk.size(), 250u);
+    EXPECT_EQ(onDisk[0], 0);
+    EXPECT_EQ(std::count(onDisk.begin() + 1, onDisk.end(), 1), 249);
     EXPECT_EQ(LastIndexSentOnDisk(), 0);
 }
 
@@ -75,21 +70,25 @@ TEST_F(SendRunTest, RestartingAKilledRunSendsEverything) {
 }
 
 TEST_F(SendRunTest, StatusesClearedAtTheStartReachTheDiskBeforeTheFirstMail) {
-    OpenProject({"ann@example.com", "bob@example.org", "cy@example.net"}, 1);
-    // Record 1 was not reached by the last run; 2 holds a status from an older one.
+    OpenProject({"ann@example.com", "bob@example.org", "cy@example.net", "di@example.com"}, 1);
+    // The last run paused at record 1 after it had sent record 2 over another connection;
+    // record 3 was found bad.
     Doc.SetRecordStatus(0, StatusSent);
+    Doc.SetRecordStatus(1, StatusPaused);
     Doc.SetRecordStatus(2, StatusSent);
+    Doc.SetRecordStatus(3, StatusBadAddress);
     ASSERT_TRUE(Doc.WriteStatusFile());
     Prompt.Answers = {MessageAnswer::No};
     std::string flagsAtFirstMail;
     Script.DuringSend = [&](int call, const std::string&) {
         if (call == 0)
-            flagsAtFirstMail = StatusFileOnDisk().substr(0, 3);
+            flagsAtFirstMail = StatusFileOnDisk().substr(0, 4);
     };
     ASSERT_EQ(Run(), SendEnding::Complete);
     const char sel = static_cast<char>(kSelectedBit);
     const char sent = static_cast<char>(kSelectedBit | StatusSent);
-    EXPECT_EQ(flagsAtFirstMail, std::string({sent, sel, sel}));
+    EXPECT_EQ(flagsAtFirstMail, std::string({sent, sel, sent, sel}));
+    EXPECT_EQ(Recipients(), (std::vector<std::string>{"bob@example.org", "di@example.com"}));
 }
 
 TEST_F(SendRunTest, ResumeAfterAnInterruptedRunSendsOnlyWhatWasNotSent) {

@@ -32,7 +32,8 @@ TEST_F(SendRunRecordsTest, NoResumeIndexAsksNothing) {
 TEST_F(SendRunRecordsTest, RestartQuestionNoContinuesFromTheResumeIndex) {
     OpenProject(kFive, 3);
     MarkAllSent();
-    // A paused run stopped at record 3; record 4 holds a status from an older run.
+    // A paused run stopped at record 3, and had sent record 4 past it (over another
+    // connection): the run that continues sends record 3 alone and asks nothing more.
     Doc.SetRecordStatus(3, StatusPaused);
     Script.Results[0] = 10054;  // stop at the first mail to see what was reset
     Prompt.Answers = {MessageAnswer::No};
@@ -43,7 +44,7 @@ TEST_F(SendRunRecordsTest, RestartQuestionNoContinuesFromTheResumeIndex) {
     EXPECT_EQ(Prompt.Shown[0].second, MessageStyle::YesNoQuestionDefaultNo);
     EXPECT_EQ(Recipients(), std::vector<std::string>{"r3@example.com"});
     EXPECT_EQ(Statuses(),
-              (std::vector<int>{StatusSent, StatusSent, StatusSent, StatusNone, StatusNone}));
+              (std::vector<int>{StatusSent, StatusSent, StatusSent, StatusNone, StatusSent}));
     // The counter goes on from the selected records before the resume index, so it reaches
     // the total, every selected record, at the end of the list.
     EXPECT_EQ(Window.LastStatus(), "Sending 4 of 5 - Error 10054");

@@ -18,23 +18,30 @@ CMailItem WithCopies() {
     return CMailItem{"to@y.example", kSender, kText, {"cc@y.example", "bcc@z.example"}};
 }
 
-class SmtpCopiesTest : public ::testing::TestWithParam<bool> {
+enum class Mode { LockStep, Pipelined, Chunking };
+
+class SmtpCopiesTest : public ::testing::TestWithParam<Mode> {
 protected:
     CFakeSmtpServer::Config Config() const {
         CFakeSmtpServer::Config config;
-        config.Extensions = GetParam() ? std::vector<std::string>{"PIPELINING"}
-                                       : std::vector<std::string>{"8BITMIME"};
+        switch (GetParam()) {
+            case Mode::LockStep:
+                config.Extensions = {"8BITMIME"};
+                break;
+            case Mode::Pipelined:
+                config.Extensions = {"PIPELINING"};
+                break;
+            case Mode::Chunking:
+                config.Extensions = {"PIPELINING", "CHUNKING"};
+                break;
+        }
         return config;
     }
+    // The command that carries the text.
+    const char* TextVerb() const { return GetParam() == Mode::Chunking ? "BDAT" : "DATA"; }
     static CResult Send(CSmtpSession& session, const CMailItem& item) {
-        CGroupReplies replies;
-        session.SendGroup(&item);
-        session.ReadGroupReplies(replies);
-        if (replies.Started.Failed())
-            return replies.Started;
-        session.SendGroup(nullptr);
-        session.ReadGroupReplies(replies);
-        return replies.Finished;
+        session.Submit(item);
+        return session.SettleOldest().Result;
     }
 };
 
@@ -46,16 +53,17 @@ TEST_P(SmtpCopiesTest, EveryRecipientGetsItsRcptInOneEnvelope) {
     session.Close();
     server.WaitForEnd();
     const std::vector<std::string> commands = server.Commands();
-    const std::vector<std::string> expected = {"MAIL FROM:<me@home.example>",
-                                               "RCPT TO:<to@y.example>", "RCPT TO:<cc@y.example>",
-                                               "RCPT TO:<bcc@z.example>", "DATA"};
+    const std::vector<std::string> expected = {
+        "MAIL FROM:<me@home.example>", "RCPT TO:<to@y.example>", "RCPT TO:<cc@y.example>",
+        "RCPT TO:<bcc@z.example>",
+        GetParam() == Mode::Chunking ? "BDAT " + std::to_string(kText.size()) + " LAST" : "DATA"};
     const auto mail = std::find(commands.begin(), commands.end(), expected.front());
     ASSERT_NE(mail, commands.end());
     EXPECT_EQ(std::vector<std::string>(mail, mail + 5), expected);
     ASSERT_EQ(server.Messages().size(), 1u);
     EXPECT_EQ(server.Messages()[0], kText);
-    if (GetParam()) {
-        // The addresses went in one write; DATA only once every one was taken.
+    if (GetParam() != Mode::LockStep) {
+        // The addresses went in one write; the text only once every one was taken.
         const std::vector<std::string> reads = server.Reads();
         EXPECT_NE(std::find(reads.begin(), reads.end(),
                             "MAIL FROM:<me@home.example>\r\nRCPT TO:<to@y.example>\r\n"
@@ -94,7 +102,7 @@ TEST_P(SmtpCopiesTest, ARefusedRecipientSendsTheMailToNobody) {
         server.WaitForEnd();
         // Not even an empty text reached the recipients that were taken.
         ASSERT_EQ(server.Messages().size(), 1u) << c.What;
-        EXPECT_EQ(server.CountOf("DATA"), 1) << c.What;
+        EXPECT_EQ(server.CountOf(TextVerb()), 1) << c.What;
         EXPECT_GE(server.CountOf("RSET"), 1) << c.What;
     }
 }
@@ -112,7 +120,12 @@ TEST_P(SmtpCopiesTest, CopyWithALineBreakIsNeverSent) {
     EXPECT_TRUE(server.Messages().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, SmtpCopiesTest, ::testing::Bool(),
-                         [](const auto& mode) { return mode.param ? "Pipelined" : "LockStep"; });
+INSTANTIATE_TEST_SUITE_P(Modes, SmtpCopiesTest,
+                         ::testing::Values(Mode::LockStep, Mode::Pipelined, Mode::Chunking),
+                         [](const auto& mode) {
+                             return mode.param == Mode::LockStep    ? "LockStep"
+                                    : mode.param == Mode::Pipelined ? "Pipelined"
+                                                                    : "Chunking";
+                         });
 
 }  // namespace

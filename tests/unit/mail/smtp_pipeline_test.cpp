@@ -24,14 +24,6 @@ CMailItem Item(const std::string& to, const std::string& text = kText) {
     return CMailItem{to, kSender, text};
 }
 
-// One group written and its replies read.
-CGroupReplies Group(CSmtpSession& session, const CMailItem* next) {
-    session.SendGroup(next);
-    CGroupReplies replies;
-    session.ReadGroupReplies(replies);
-    return replies;
-}
-
 bool HasRead(const CFakeSmtpServer& server, const std::string& piece) {
     const std::vector<std::string> reads = server.Reads();
     return std::find(reads.begin(), reads.end(), piece) != reads.end();
@@ -56,17 +48,13 @@ TEST(SmtpPipeline, EachGroupCarriesTheTextAndTheNextEnvelope) {
     CFakeSmtpServer server;
     CSmtpSession session(TestOptions(server.Port()));
     ASSERT_EQ(session.Connect("127.0.0.1").Number, 0);
-    const CMailItem first = Item("a@y.example"), second = Item("b@y.example", "Short");
 
-    CGroupReplies replies = Group(session, &first);
-    EXPECT_EQ(replies.Started.Number, 0);
-    EXPECT_TRUE(session.HasPendingText());
-    replies = Group(session, &second);
-    EXPECT_EQ(replies.Finished.Number, 0);
-    EXPECT_EQ(replies.Started.Number, 0);
-    replies = Group(session, nullptr);
-    EXPECT_EQ(replies.Finished.Number, 0);
-    EXPECT_FALSE(session.HasPendingText());
+    session.Submit(Item("a@y.example"));
+    session.Submit(Item("b@y.example", "Short"));
+    EXPECT_EQ(session.Unsettled(), 2);
+    EXPECT_EQ(session.SettleOldest().Result.Number, 0);
+    EXPECT_EQ(session.SettleOldest().Result.Number, 0);
+    EXPECT_EQ(session.Unsettled(), 0);
     session.Close();
     server.WaitForEnd();
 
@@ -85,11 +73,14 @@ TEST(SmtpPipeline, RefusedTextWithTheNextEnvelopeInFlightDropsTheConnection) {
         server.On(".", 1, refusal);
         CSmtpSession session(TestOptions(server.Port()));
         ASSERT_EQ(session.Connect("127.0.0.1").Number, 0);
-        const CMailItem first = Item("a@y.example"), second = Item("b@y.example");
-        ASSERT_EQ(Group(session, &first).Started.Number, 0);
-        const CGroupReplies replies = Group(session, &second);
-        EXPECT_EQ(replies.Finished.Number, std::stoi(refusal));
-        EXPECT_FALSE(session.HasPendingText());
+        session.Submit(Item("a@y.example"));
+        session.Submit(Item("b@y.example"));
+        EXPECT_EQ(session.SettleOldest().Result.Number, std::stoi(refusal));
+        // The next message was dropped with the connection before its text: never delivered.
+        const CMailOutcome next = session.SettleOldest();
+        EXPECT_EQ(next.Result.Number, SocketError::ConnectionAborted);
+        EXPECT_FALSE(next.TextMayHaveGone);
+        EXPECT_FALSE(session.Usable());
         session.Close();
         server.WaitForEnd();
         EXPECT_EQ(server.CountOf("MAIL"), 2);
@@ -121,20 +112,17 @@ TEST_P(SmtpPipelineRefusalTest, SettlesEachPartOfTheGroup) {
         std::string(c.reply).rfind("421", 0) == 0 ? FakeAction::ReplyThenClose : FakeAction::Reply);
     CSmtpSession session(TestOptions(server.Port()));
     ASSERT_EQ(session.Connect("127.0.0.1").Number, 0);
-    const CMailItem first = Item("a@y.example"), second = Item("b@y.example"),
-                    third = Item("c@y.example");
-    ASSERT_EQ(Group(session, &first).Started.Number, 0);
-    const CGroupReplies replies = Group(session, &second);
-    EXPECT_EQ(replies.Finished.Number, c.finished);
-    EXPECT_EQ(replies.Started.Number, c.started);
-    EXPECT_EQ(replies.Started.RecipientRefused, c.refusedRecipient);
-    EXPECT_FALSE(session.HasPendingText());
+    session.Submit(Item("a@y.example"));
+    session.Submit(Item("b@y.example"));
+    EXPECT_EQ(session.SettleOldest().Result.Number, c.finished);
+    const CMailOutcome second = session.SettleOldest();
+    EXPECT_EQ(second.Result.Number, c.started);
+    EXPECT_EQ(second.Result.RecipientRefused, c.refusedRecipient);
+    EXPECT_FALSE(second.TextMayHaveGone);
+    EXPECT_EQ(session.Usable(), c.sessionGoesOn);
 
-    const CGroupReplies after = Group(session, &third);
-    EXPECT_EQ(after.Started.Number == 0, c.sessionGoesOn);
-    if (c.sessionGoesOn) {
-        EXPECT_EQ(Group(session, nullptr).Finished.Number, 0);
-    }
+    session.Submit(Item("c@y.example"));
+    EXPECT_EQ(session.SettleOldest().Result.Number == 0, c.sessionGoesOn);
     session.Close();
     server.WaitForEnd();
     EXPECT_EQ(server.CountOf("QUIT"), c.sessionGoesOn ? 1 : 0);
@@ -168,34 +156,29 @@ TEST(SmtpPipeline, CancelWhileWaitingForTheRepliesEndsTheSession) {
     CHookScope hook([&] { return groupSent.load(); });
     CSmtpSession session(TestOptions(server.Port()));
     ASSERT_EQ(session.Connect("127.0.0.1").Number, 0);
-    const CMailItem first = Item("a@y.example"), second = Item("b@y.example");
-    ASSERT_EQ(Group(session, &first).Started.Number, 0);
-    session.SendGroup(&second);
+    session.Submit(Item("a@y.example"));
+    session.Submit(Item("b@y.example"));
     groupSent = true;
-    CGroupReplies replies;
-    session.ReadGroupReplies(replies);
-    EXPECT_EQ(replies.Finished.Number, 0);
-    const bool envelopeTaken = replies.Started.Ok();
-    if (envelopeTaken) {
-        // The envelope's replies came with the text's: nothing was left to cut short.
-        session.SendGroup(nullptr);
-        session.ReadGroupReplies(replies);
-        EXPECT_EQ(replies.Finished.Number, 0);
-    } else {
-        EXPECT_EQ(replies.Started.Number, SocketError::Interrupted);
+    EXPECT_EQ(session.SettleOldest().Result.Number, 0);
+    const CMailOutcome second = session.SettleOldest();
+    // Either the envelope's replies came with the text's and nothing was left to cut short,
+    // or the cancel ended the session before the second text went.
+    const bool envelopeTaken = second.Result.Ok();
+    if (!envelopeTaken) {
+        EXPECT_EQ(second.Result.Number, SocketError::Interrupted);
+        EXPECT_FALSE(second.TextMayHaveGone);
     }
-    EXPECT_FALSE(session.HasPendingText());
     session.Close();
     server.WaitForEnd();
     EXPECT_EQ(server.CountOf("QUIT"), envelopeTaken ? 1 : 0);
+    EXPECT_EQ(server.Messages().size(), envelopeTaken ? 2u : 1u);
 }
 
 TEST(SmtpPipeline, CloseWhileATextIsAwaitedSendsNothing) {
     CFakeSmtpServer server;
     CSmtpSession session(TestOptions(server.Port()));
     ASSERT_EQ(session.Connect("127.0.0.1").Number, 0);
-    const CMailItem first = Item("a@y.example");
-    ASSERT_EQ(Group(session, &first).Started.Number, 0);
+    session.Submit(Item("a@y.example"));
     EXPECT_EQ(session.SendMail("b@y.example", kSender, "x").Number, SocketError::InProgress);
     session.Close();
     server.WaitForEnd();
@@ -208,12 +191,12 @@ TEST(SmtpPipeline, UnsafeNextAddressSendsOnlyThePendingText) {
     CFakeSmtpServer server;
     CSmtpSession session(TestOptions(server.Port()));
     ASSERT_EQ(session.Connect("127.0.0.1").Number, 0);
-    const CMailItem first = Item("a@y.example"), unsafe = Item("b@y.example\r\nRSET");
-    ASSERT_EQ(Group(session, &first).Started.Number, 0);
-    const CGroupReplies replies = Group(session, &unsafe);
-    EXPECT_EQ(replies.Finished.Number, 0);
-    EXPECT_EQ(replies.Started.Number, SocketError::UnsafeAddress);
-    EXPECT_TRUE(replies.Started.RecipientRefused);
+    session.Submit(Item("a@y.example"));
+    session.Submit(Item("b@y.example\r\nRSET"));
+    EXPECT_EQ(session.SettleOldest().Result.Number, 0);
+    const CMailOutcome unsafe = session.SettleOldest();
+    EXPECT_EQ(unsafe.Result.Number, SocketError::UnsafeAddress);
+    EXPECT_TRUE(unsafe.Result.RecipientRefused);
     session.Close();
     server.WaitForEnd();
     EXPECT_EQ(server.CountOf("MAIL"), 1);
@@ -231,12 +214,10 @@ TEST(SmtpPipeline, LargeTextGoesThroughTheGroup) {
     std::string big;
     while (big.size() < 10 * 1024 * 1024)
         big += line;
-    const CMailItem first = Item("a@y.example", big), second = Item("b@y.example", "Short");
-    ASSERT_EQ(Group(session, &first).Started.Number, 0);
-    const CGroupReplies replies = Group(session, &second);
-    EXPECT_EQ(replies.Finished.Number, 0);
-    EXPECT_EQ(replies.Started.Number, 0);
-    EXPECT_EQ(Group(session, nullptr).Finished.Number, 0);
+    session.Submit(Item("a@y.example", big));
+    session.Submit(Item("b@y.example", "Short"));
+    EXPECT_EQ(session.SettleOldest().Result.Number, 0);
+    EXPECT_EQ(session.SettleOldest().Result.Number, 0);
     session.Close();
     server.WaitForEnd();
     const std::vector<std::string> messages = server.Messages();

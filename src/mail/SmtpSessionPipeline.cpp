@@ -1,0 +1,436 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The messages of CSmtpSession in flight. Every reply is awaited in the order its command went
+// out and settles the message it belongs to. With PIPELINING, [pending text, end mark] [MAIL,
+// RCPT, DATA of the next message] go out as one write. With CHUNKING as well, [RSET, MAIL,
+// RCPT, BDAT n LAST, the text] of each message go out as it is handed over, up to the window,
+// and no reply is waited for before the next one. In lock step the commands go out one at a
+// time when the message is settled.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <utility>
+
+#include "mail/SmtpSession.h"
+#include "platform/BlockingHook.h"
+#include "platform/Socket.h"
+#include "platform/SocketErrors.h"
+
+namespace {
+
+// Eight bytes at a time: it runs on every text just before its envelope goes out.
+bool HoldsEightBitBytes(std::string_view text) {
+    std::uint64_t bits = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, sizeof word);
+        bits |= word;
+    }
+    for (; i < text.size(); ++i)
+        bits |= static_cast<unsigned char>(text[i]);
+    return (bits & 0x8080808080808080ull) != 0;
+}
+
+// Room for the next envelope after a text block, so joining them copies nothing.
+constexpr std::size_t kEnvelopeRoom = 512;
+
+bool IsPositive(const CSmtpReply& reply, int expectedClass) {
+    return reply.Code / 100 == expectedClass;
+}
+
+}  // namespace
+
+int CSmtpSession::PipelineDepth() const {
+    if (!Ready || !Capabilities.Pipelining)
+        return 1;
+    return Capabilities.Chunking ? std::max(2, Options.ChunkingWindow) : 2;
+}
+
+CSmtpSession::CInFlight* CSmtpSession::Find(std::uint64_t serial) {
+    if (InFlight.empty() || serial < InFlight.front().Serial)
+        return nullptr;
+    const auto offset = static_cast<std::size_t>(serial - InFlight.front().Serial);
+    return offset < InFlight.size() ? &InFlight[offset] : nullptr;
+}
+
+void CSmtpSession::Settle(CInFlight& mail, int code, const CSmtpReply* reply, bool refusedRecipient,
+                          const std::string& sentence) {
+    mail.Settled = true;
+    mail.Block.clear();
+    if (code == 0) {
+        mail.Outcome = {};
+        return;
+    }
+    if (reply) {
+        FailureReply = *reply;
+        FailureSentence = sentence;
+    }
+    CResult result = ResultOf(code);
+    result.ServerReply = reply ? reply->Text() : std::string();
+    result.RecipientRefused = refusedRecipient;
+    mail.Outcome = {std::move(result), false};
+}
+
+void CSmtpSession::SettleAllAfter(int error, bool nothingTaken) {
+    if (!DeadError)
+        Fail(error);
+    Awaited.clear();
+    for (CInFlight& mail : InFlight) {
+        if (mail.Settled)
+            continue;
+        Settle(mail, error, nullptr);
+        mail.Outcome.TextMayHaveGone = mail.TextWritten && !nothingTaken;
+    }
+}
+
+void CSmtpSession::WriteGroup(const std::string& group, int timeoutMs) {
+    if (int result = SendCommand(group, timeoutMs))
+        SettleAllAfter(result, false);
+}
+
+void CSmtpSession::Submit(const CMailItem& item) {
+    InFlight.emplace_back();
+    CInFlight& mail = InFlight.back();
+    mail.Serial = NextSerial++;
+    FailureSentence.clear();
+    RefusedRecipient = false;
+    if (DeadError || !Ready || !Connection->IsOpen()) {
+        Settle(mail, DeadError ? DeadError : SocketError::NotConnected, nullptr);
+        return;
+    }
+    // An unusable address gets no envelope; what is in flight goes on.
+    if (int unsafe = CheckAddresses(item)) {
+        Settle(mail, unsafe, nullptr, RefusedRecipient);
+        return;
+    }
+    const bool eightBit = Capabilities.EightBitMime && HoldsEightBitBytes(item.Text);
+    mail.Envelope.Mail = MailFromCommand(item.Sender, eightBit);
+    mail.Envelope.Recipients.push_back(item.Recipient);
+    mail.Envelope.Recipients.insert(mail.Envelope.Recipients.end(), item.CopyRecipients.begin(),
+                                    item.CopyRecipients.end());
+    for (const std::string& recipient : mail.Envelope.Recipients)
+        mail.Envelope.Rcpts.push_back(RcptCommand(recipient));
+    mail.Rcpts.resize(mail.Envelope.Rcpts.size());
+    // Had a copy recipient been refused, the text would reach the others all the same: with
+    // copies the text waits for every recipient's reply.
+    mail.Envelope.DataInGroup = item.CopyRecipients.empty();
+    if (!Capabilities.Pipelining) {
+        mail.Block = EncodeDataBlock(item.Text);
+        return;
+    }
+
+    if (UsesChunking()) {
+        // A chunk held back for its recipients' replies goes before anything of this one.
+        for (CInFlight& held : InFlight) {
+            if (&held == &mail || !held.Chunked || held.TextWritten)
+                continue;
+            while (!held.Settled && !held.TextAwaited && !Awaited.empty() && ReadAwaited()) {
+            }
+            if (!held.Settled && held.TextAwaited)
+                WriteHeldText(held);
+        }
+        if (mail.Settled)
+            return;
+        const std::string chunk = EncodeChunk(item.Text);
+        std::string group;
+        // A refused transaction can never leave its recipients to the next one.
+        if (TransactionSent) {
+            group = "RSET\r\n";
+            Awaited.push_back({Answer::Reset, mail.Serial});
+        }
+        group += mail.Envelope.Mail;
+        Awaited.push_back({Answer::Mail, mail.Serial});
+        for (std::size_t i = 0; i < mail.Envelope.Rcpts.size(); ++i) {
+            group += mail.Envelope.Rcpts[i];
+            Awaited.push_back({Answer::Rcpt, mail.Serial, i});
+        }
+        std::string bdat = "BDAT " + std::to_string(chunk.size()) + " LAST\r\n";
+        bdat += chunk;
+        if (mail.Envelope.DataInGroup) {
+            group += bdat;
+            Awaited.push_back({Answer::Text, mail.Serial});
+        } else {
+            mail.Block = std::move(bdat);
+        }
+        mail.Chunked = true;
+        TransactionSent = true;
+        // Cut off half-way, the stream would leave every earlier transaction's fate unknown.
+        CUncancellableScope whole;
+        WriteGroup(group, Options.DataBlockTimeoutMs);
+        // A chunk ends its write: only a write that finished can have delivered it.
+        mail.TextWritten = mail.Envelope.DataInGroup && !mail.Settled;
+        return;
+    }
+
+    // The text whose 354 came leads this envelope, so the replies before it are read first.
+    while (!Awaited.empty() && ReadAwaited()) {
+    }
+    if (mail.Settled)
+        return;
+    std::string group;
+    CInFlight* leading = nullptr;
+    for (CInFlight& other : InFlight)
+        if (other.TextAwaited && !other.TextWritten)
+            leading = &other;
+    if (leading) {
+        group = std::exchange(leading->Block, {});
+        leading->TextWritten = true;  // a failed write may still have carried its end mark
+        Awaited.push_back({Answer::Text, leading->Serial});
+    }
+    group += mail.Envelope.Mail;
+    Awaited.push_back({Answer::Mail, mail.Serial});
+    for (std::size_t i = 0; i < mail.Envelope.Rcpts.size(); ++i) {
+        group += mail.Envelope.Rcpts[i];
+        Awaited.push_back({Answer::Rcpt, mail.Serial, i});
+    }
+    if (mail.Envelope.DataInGroup) {
+        group += "DATA\r\n";
+        Awaited.push_back({Answer::Data, mail.Serial});
+    }
+    WriteGroup(group, leading ? Options.DataBlockTimeoutMs : Options.MailTimeoutMs);
+    // Encoded while the group travels.
+    if (!mail.Settled) {
+        mail.Block.reserve(item.Text.size() + item.Text.size() / 32 + kEnvelopeRoom);
+        AppendDataBlock(item.Text, mail.Block);
+    }
+}
+
+void CSmtpSession::WriteHeldText(CInFlight& mail) {
+    Awaited.push_back({Answer::Text, mail.Serial});
+    const std::string block = std::exchange(mail.Block, {});
+    CUncancellableScope whole;
+    WriteGroup(block, Options.DataBlockTimeoutMs);
+    mail.TextWritten = !mail.Settled;
+}
+
+// Reads the next reply due; false when the connection failed and every message was settled.
+bool CSmtpSession::ReadAwaited() {
+    const CAwaited awaited = Awaited.front();
+    CInFlight* mail = Find(awaited.Serial);
+    int timeoutMs = Options.CommandTimeoutMs;
+    const char* what = "RSET";
+    switch (awaited.What) {
+        case Answer::Reset:
+            break;
+        case Answer::Mail:
+            timeoutMs = Options.MailTimeoutMs;
+            what = "MAIL FROM";
+            break;
+        case Answer::Rcpt:
+            timeoutMs = Options.RcptTimeoutMs;
+            what = "RCPT TO";
+            break;
+        case Answer::Data:
+            timeoutMs = Options.DataInitiationTimeoutMs;
+            what = "DATA";
+            break;
+        case Answer::Text:
+            timeoutMs = Options.DataTerminationTimeoutMs;
+            what = "the end of the message";
+            break;
+    }
+    CSmtpReply reply;
+    int result = 0;
+    {
+        // Pause waits for the replies that say whether a text that went out was taken (within
+        // their time limit), so the record's fate is known.
+        std::optional<CUncancellableScope> whole;
+        if (awaited.What == Answer::Text || (mail && mail->Chunked))
+            whole.emplace();
+        result = ReadReply(reply, timeoutMs, what);
+    }
+    if (result) {
+        SettleAllAfter(result, false);
+        return false;
+    }
+    Awaited.pop_front();
+    if (reply.Code == 421) {
+        // The server leaves: nothing after this reply was taken.
+        if (mail)
+            Settle(*mail, 421, &reply);
+        SettleAllAfter(421, true);
+        return false;
+    }
+    if (!mail)
+        return true;
+    switch (awaited.What) {
+        case Answer::Reset:
+            if (!IsPositive(reply, 2)) {
+                // What the server still holds of the last transaction is unknown.
+                Explain("The SMTP server refused RSET.");
+                SettleAllAfter(SocketError::ProtocolError, false);
+                return false;
+            }
+            break;
+        case Answer::Mail:
+            mail->Mail = reply;
+            break;
+        case Answer::Rcpt:
+            if (awaited.Recipient < mail->Rcpts.size())
+                mail->Rcpts[awaited.Recipient] = reply;
+            if (awaited.Recipient + 1 == mail->Rcpts.size() && !mail->Envelope.DataInGroup)
+                RecipientsAnswered(*mail);
+            break;
+        case Answer::Data:
+            mail->Data = reply;
+            EnvelopeAnswered(*mail);
+            break;
+        case Answer::Text:
+            if (mail->Chunked)
+                TransactionAnswered(*mail, reply);
+            else
+                TextAnswered(*mail, reply);
+            break;
+    }
+    return !DeadError;
+}
+
+const CSmtpReply* CSmtpSession::EnvelopeRefusal(CInFlight& mail, bool& refusedRecipient) {
+    refusedRecipient = false;
+    FailureSentence.clear();
+    if (!IsPositive(mail.Mail, 2))
+        return &mail.Mail;
+    for (std::size_t i = 0; i < mail.Rcpts.size(); ++i) {
+        if (IsPositive(mail.Rcpts[i], 2))
+            continue;
+        if (i == 0)
+            refusedRecipient = mail.Rcpts[i].IsPermanentFailure();
+        return &mail.Rcpts[i];
+    }
+    return nullptr;
+}
+
+// MAIL, each RCPT and DATA of a pipelined envelope are answered: the text may go, or the
+// message is settled and the transaction cleared.
+void CSmtpSession::EnvelopeAnswered(CInFlight& mail) {
+    bool refusedRecipient = false;
+    const CSmtpReply* failing = EnvelopeRefusal(mail, refusedRecipient);
+    if (!failing && IsPositive(mail.Data, 3)) {
+        mail.TextAwaited = true;
+        return;
+    }
+    if (!failing)
+        failing = &mail.Data;
+    SettleRefusedEnvelope(mail, *failing, refusedRecipient);
+    // Nothing else is due now: the pending text was answered before this envelope.
+    if (!Awaited.empty())
+        return;
+    if (IsPositive(mail.Data, 3)) {
+        // The server took DATA although the envelope failed: end the empty message.
+        CSmtpReply ignored;
+        if (SendCommand(".\r\n", Options.DataBlockTimeoutMs) == 0)
+            ReadReply(ignored, Options.DataTerminationTimeoutMs, "the end of an empty message");
+    }
+    if (!DeadError)
+        ResetTransaction();
+}
+
+// The last RCPT of an envelope with copy recipients is answered: only when every recipient
+// was taken may its DATA or its chunk go.
+void CSmtpSession::RecipientsAnswered(CInFlight& mail) {
+    bool refusedRecipient = false;
+    if (const CSmtpReply* failing = EnvelopeRefusal(mail, refusedRecipient)) {
+        SettleRefusedEnvelope(mail, *failing, refusedRecipient);
+        // The next transaction's RSET clears a refused chunked one.
+        if (!mail.Chunked && Awaited.empty() && !DeadError)
+            ResetTransaction();
+        return;
+    }
+    if (mail.Chunked) {
+        mail.TextAwaited = true;
+        return;
+    }
+    Awaited.push_back({Answer::Data, mail.Serial});
+    WriteGroup("DATA\r\n", Options.DataInitiationTimeoutMs);
+}
+
+void CSmtpSession::SettleRefusedEnvelope(CInFlight& mail, const CSmtpReply& failing,
+                                         bool refusedRecipient) {
+    std::string sentence;
+    for (std::size_t i = 1; i < mail.Rcpts.size(); ++i)
+        if (&failing == &mail.Rcpts[i])
+            // A copy the server will not take: nobody gets the mail, and the run says why.
+            sentence =
+                "The SMTP server refused the copy recipient " + mail.Envelope.Recipients[i] + ":";
+    Settle(mail, failing.Code, &failing, refusedRecipient, sentence);
+}
+
+void CSmtpSession::TextAnswered(CInFlight& mail, const CSmtpReply& reply) {
+    if (IsPositive(reply, 2)) {
+        Settle(mail, 0, nullptr);
+        return;
+    }
+    Settle(mail, reply.Code, &reply);
+    // The next envelope may have reached DATA: its text must never follow, and no other
+    // command may either. Dropping the connection makes the server discard it.
+    if (!Awaited.empty()) {
+        Fail(reply.Code);
+        SettleAllAfter(SocketError::ConnectionAborted, true);
+    }
+}
+
+void CSmtpSession::TransactionAnswered(CInFlight& mail, const CSmtpReply& reply) {
+    bool refusedRecipient = false;
+    if (const CSmtpReply* failing = EnvelopeRefusal(mail, refusedRecipient))
+        SettleRefusedEnvelope(mail, *failing, refusedRecipient);
+    else if (!IsPositive(reply, 2))
+        Settle(mail, reply.Code, &reply);
+    else
+        Settle(mail, 0, nullptr);
+}
+
+void CSmtpSession::SettleInLockStep(CInFlight& mail) {
+    FailureReply = {};
+    FailureSentence.clear();
+    RefusedRecipient = false;
+    int result = ExchangeEnvelope(mail.Envelope, false);
+    if (!result)
+        result = SendCommand(mail.Block, Options.DataBlockTimeoutMs);
+    bool textWent = false;
+    CSmtpReply reply;
+    if (!result) {
+        // The end mark went: from here only the reply says whether the mail was taken.
+        textWent = true;
+        CUncancellableScope whole;
+        result = ReadReply(reply, Options.DataTerminationTimeoutMs, "the end of the message");
+        if (!result) {
+            textWent = false;
+            result = CheckReply(reply, 2);
+        }
+    }
+    mail.Settled = true;
+    mail.Block.clear();
+    mail.Outcome = {ResultOf(result), textWent && result != 0};
+}
+
+CMailOutcome CSmtpSession::SettleOldest() {
+    if (InFlight.empty())
+        return {ResultOf(SocketError::NotConnected), false};
+    CInFlight& oldest = InFlight.front();
+    while (!oldest.Settled) {
+        if (!Awaited.empty()) {
+            ReadAwaited();
+        } else if (!Capabilities.Pipelining) {
+            SettleInLockStep(oldest);
+        } else if (oldest.Chunked && oldest.TextAwaited && !oldest.TextWritten) {
+            WriteHeldText(oldest);
+        } else if (oldest.TextAwaited && !oldest.TextWritten) {
+            // Nothing follows it: its text goes alone.
+            Awaited.push_back({Answer::Text, oldest.Serial});
+            const std::string block = std::exchange(oldest.Block, {});
+            WriteGroup(block, Options.DataBlockTimeoutMs);
+            oldest.TextWritten = !oldest.Settled;
+        } else {
+            SettleAllAfter(SocketError::ProtocolError, false);
+        }
+    }
+    // With PIPELINING the rest of the group came with it: the next envelope's fate is known
+    // before anything more is handed over.
+    if (!UsesChunking())
+        while (!Awaited.empty() && ReadAwaited()) {
+        }
+    CMailOutcome outcome = std::move(oldest.Outcome);
+    InFlight.pop_front();
+    return outcome;
+}
