@@ -3,12 +3,14 @@
 
 #include <gmime/gmime.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "message/BodyEncoding.h"
 #include "message/MimeLibrary.h"
 #include "message/MimeTypes.h"
 #include "message/TextCharset.h"
+#include "project/AddressCheck.h"
 
 namespace {
 
@@ -82,6 +84,13 @@ GObjectPtr<GMimeObject> MakeAttachmentPart(const std::string& path, const std::s
     g_mime_part_set_content(part, WrapBytes(content).get());
     g_mime_part_set_content_encoding(part, GMIME_CONTENT_ENCODING_BASE64);
     return GObjectPtr<GMimeObject>(GMIME_OBJECT(part));
+}
+
+// A sendable address of ASCII bytes only: one token that needs no encoding.
+bool IsAsciiMailbox(const std::string& address) {
+    return IsSendableAddress(address) && std::none_of(address.begin(), address.end(), [](char c) {
+               return static_cast<unsigned char>(c) >= 0x80;
+           });
 }
 
 void AddAddress(GMimeMessage* mail, GMimeAddressType type, const std::string& name,
@@ -166,6 +175,14 @@ std::string WriteMessageWithGMime(const COutgoingMessage& message, const std::st
     GObjectPtr<GMimeMessage> mail(g_mime_message_new(FALSE));
     // Headers appear in the order they are first set.
     AddAddress(mail.get(), GMIME_ADDRESS_TYPE_TO, "", message.To);
+    if (IsAsciiMailbox(message.To)) {
+        // Written as the envelope carries it: GMime would rewrite an "xn--" label that does
+        // not decode and encode back to itself, so To would name another mailbox.
+        GMimeHeader* to = g_mime_header_list_get_header(
+            g_mime_object_get_header_list(GMIME_OBJECT(mail.get())), "To");
+        const std::string raw = " " + message.To + "\n";
+        g_mime_header_set_raw_value(to, raw.c_str());
+    }
     AddMailboxes(mail.get(), GMIME_ADDRESS_TYPE_CC, message.Cc);
     AddAddress(mail.get(), GMIME_ADDRESS_TYPE_FROM, ToUtf8(message.RealName),
                message.ReturnAddress);

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "message/OutgoingMessage.h"
 #include "support/ParsedMail.h"
+#include "support/TestFrontEnd.h"
 
 namespace {
 
@@ -92,6 +94,41 @@ TEST(OutgoingMessage, GivenMessageIdIsUsedWithOrWithoutBrackets) {
         COutgoingMessage message = Plain("x");
         message.MessageId = given;
         EXPECT_EQ(Build(message).Header("Message-ID"), "<abc@example.org>") << given;
+    }
+}
+
+// The To field of mail (its first), unfolded, without the blanks that lead its value.
+std::string UnfoldedTo(const std::string& mail) {
+    std::string field = mail.substr(0, mail.find("\r\nFrom:"));
+    for (std::size_t fold; (fold = field.find("\r\n")) != std::string::npos;)
+        field.erase(fold, 2);
+    EXPECT_EQ(field.rfind("To:", 0), 0u) << mail;
+    return field.substr(std::min(field.find_first_not_of(" \t", 3), field.size()));
+}
+
+// Whichever writer writes the mail, the To field names the mailbox the envelope names.
+TEST(OutgoingMessage, AnAsciiRecipientStandsInToAsTheEnvelopeCarriesIt) {
+    const CTempDir dir;
+    const std::string attachment = dir.Write("a.txt", "data");
+    const std::string longLocal(70, 'a');
+    const struct {
+        const char* What;
+        std::string To;
+        bool Attached;
+    } cases[] = {
+        {"long, a label that decodes but not back to itself", longLocal + "@b.xn--org", false},
+        {"long, an IDNA label", longLocal + "@xn--caf-dma.org", false},
+        {"short, with an attachment", "ann@b.xn--org", true},
+        {"address literal", "ann@[192.0.2.1]", false},
+    };
+    for (const auto& c : cases) {
+        COutgoingMessage message = Plain("x");
+        message.To = c.To;
+        if (c.Attached)
+            message.AttachmentPaths = {attachment};
+        std::string out;
+        ASSERT_EQ(BuildOutgoingMessage(message, out), ComposeError::None) << c.What;
+        EXPECT_EQ(UnfoldedTo(out), c.To) << c.What;
     }
 }
 

@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A message file of any bytes: it reads, no header value keeps a line end, and the message
+// written back and read again is the same message.
+#include "FuzzSupport.h"
+#include "project/TavrolinDoc.h"
+
+namespace {
+
+struct CMessage {
+    std::string To, Subject, Attachment, Body;
+    bool operator==(const CMessage&) const = default;
+};
+
+CMessage Read(const std::string& path) {
+    CTavrolinDoc doc;
+    doc.ResetProject();
+    doc.SetMessageFile(path);
+    FUZZ_CHECK(doc.ReadMessageFile());
+    FUZZ_CHECK(doc.MessageFileProblem().empty());
+    return {doc.GetMessageTo(), doc.GetSubject(), doc.GetAttachment(), doc.GetBody()};
+}
+
+bool EndsALine(const std::string& value) {
+    return value.find('\n') != std::string::npos || value.ends_with('\r');
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const CMessage message = Read(CFuzzScratch::Write("message.txt", bytes));
+    FUZZ_CHECK(!EndsALine(message.To) && !EndsALine(message.Subject) &&
+               !EndsALine(message.Attachment));
+    // A file without the header is all body.
+    if (!bytes.starts_with("To:"))
+        FUZZ_CHECK(message.Body == bytes);
+
+    CTavrolinDoc doc;
+    doc.ResetProject();
+    doc.SetMessageFile(CFuzzScratch::Write("written.txt", ""));
+    doc.SetMessageTo(message.To);
+    doc.SetSubject(message.Subject);
+    doc.SetAttachment(message.Attachment);
+    doc.SetBody(message.Body);
+    FUZZ_CHECK(doc.WriteMessageFile());
+    FUZZ_CHECK(Read(doc.GetMessageFile()) == message);
+    return 0;
+}
