@@ -58,3 +58,48 @@ write_reference_message() {
 smtp_source() {
     /usr/sbin/smtp-source "$@"
 }
+
+# A private Postfix instance (tests/support/postfix-instance.sh) on a free port, every message
+# discarded; the port goes into the variable named VAR. Its queue lies in POSTFIX_BASE (default
+# /dev/shm, a memory file system: the queue file's flushes to a disk would make the disk the
+# thing measured, and a busy one noisy). MAIN_CF_LINES follow VAR.
+#   start_postfix VAR [MAIN_CF_LINE...]
+start_postfix() {
+    local var=$1 base=${POSTFIX_BASE:-/dev/shm} dir port
+    shift
+    [ -d "$base" ] || base=${TMPDIR:-/tmp}
+    dir=$(mktemp -d "$base/tavrolin-bench-postfix-XXXXXX")
+    postfix_dirs+=("$dir")
+    port=$(free_port)
+    if ! tests/support/postfix-instance.sh start "$dir" "$port" "$@" >&2; then
+        echo "cannot start a Postfix instance (see above)" >&2
+        return 1
+    fi
+    printf -v "$var" '%s' "$port"
+}
+postfix_dirs=()
+stop_postfixes() {
+    local dir
+    for dir in "${postfix_dirs[@]}"; do
+        tests/support/postfix-instance.sh stop "$dir" || true
+        rm -rf "$dir"
+    done
+}
+
+# The reply delay relay from 127.0.0.1:$1 to 127.0.0.1:$2, holding replies $3 ms; its pid in
+# relay_pids.
+relay_pids=()
+start_relay() {
+    $python bench/reply_delay_relay.py "$1" "$2" "$3" >"$work/relay-$1.out" &
+    relay_pids+=($!)
+    wait_for_port "$1"
+}
+stop_relays() {
+    local pid
+    for pid in "${relay_pids[@]}"; do
+        kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true
+    done
+}
+
+# rate COUNT SECONDS
+rate() { $python -c "print('%.0f' % ($1 / $2))"; }

@@ -54,6 +54,12 @@ public:
     virtual bool OldestKnown() const = 0;
     // False once the connection can carry no further message.
     virtual bool Usable() const = 0;
+    // True when settling the oldest would not wait for the peer first: its fate is known, or
+    // its replies have come in (or the next step is a write). The run settles such channels
+    // first, so a slow one holds up none of the others.
+    virtual bool ReadyToSettle() const { return true; }
+    // A descriptor that turns readable when replies come in; -1 when there is none to wait on.
+    virtual int WaitHandle() const { return -1; }
     // Ends the session politely when it still can, then closes it. A message whose text the
     // server still waits for is dropped with the connection, never finished.
     virtual void Close() = 0;

@@ -5,13 +5,26 @@
 // travel, then settles one message on each: so all connections work at once, and a record's
 // status reaches the status file before the next text goes out on its connection. The resume
 // index is always the first record whose fate is open.
+#include <poll.h>
+
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 #include "mail/MailTransport.h"
 #include "mail/SendRunner.h"
 #include "mail/SendState.h"
+#include "platform/BlockingHook.h"
 #include "project/RecordStatus.h"
+
+namespace {
+
+// Waiting on several connections at once: the slices the blocking hook runs between, and how
+// long before the earliest one is waited for alone.
+constexpr int kLaneWaitSliceMs = 20;
+constexpr std::chrono::seconds kLaneWaitLimit{1};
+
+}  // namespace
 
 // Plans records until Ahead ends with one to hand out (or the end of the list); bad addresses
 // are settled on the way. False when a status could not be written (its index in unrecorded).
@@ -161,6 +174,37 @@ bool CSendRun::SettleOne(CLane& lane, int& unrecorded) {
     return true;
 }
 
+// Waits, with the blocking hook running, until one of lanes can be settled; after a while, or
+// when Pause or a cancel comes, the lane with the earliest record is taken anyway, to be
+// settled within its own time limits.
+CSendRun::CLane& CSendRun::FirstToAnswer(const std::vector<CLane*>& lanes) {
+    CLane* earliest = lanes.front();
+    for (CLane* lane : lanes)
+        if (lane->InFlight.front().Index < earliest->InFlight.front().Index)
+            earliest = lane;
+    if (lanes.size() == 1)
+        return *earliest;
+    std::vector<pollfd> handles;
+    for (CLane* lane : lanes) {
+        const int handle = lane->Transport->WaitHandle();
+        if (handle < 0)
+            return *lane;
+        handles.push_back({handle, POLLIN, 0});
+    }
+    const auto giveUp = Clock::now() + kLaneWaitLimit;
+    CBlockingScope scope;
+    while (!PauseRequested && Clock::now() < giveUp) {
+        if (::poll(handles.data(), handles.size(), kLaneWaitSliceMs) > 0) {
+            for (std::size_t i = 0; i < handles.size(); ++i)
+                if (handles[i].revents != 0)
+                    return *lanes[i];
+        }
+        if (scope.PollCancelled())
+            break;
+    }
+    return *earliest;
+}
+
 SendEnding CSendRun::Finish(int& stop) {
     const int first = FirstOpen();
     if (!Stopping)
@@ -221,15 +265,27 @@ SendEnding CSendRun::SendRecords(const std::vector<IMailTransport*>& transports,
         for (CLane& lane : Lanes)
             if (!HandOut(lane, unrecorded))
                 return NotRecordedAt(unrecorded, stop);
-        bool inFlight = false;
+        // A message on every connection whose replies are in; when none has them yet, the
+        // first to answer.
+        std::vector<CLane*> waiting;
+        bool settled = false;
+        const auto busy = std::count_if(Lanes.begin(), Lanes.end(),
+                                        [](const CLane& lane) { return !lane.InFlight.empty(); });
         for (CLane& lane : Lanes) {
             if (lane.InFlight.empty())
                 continue;
+            // With one connection busy there is nothing to choose between.
+            if (busy > 1 && !lane.Transport->ReadyToSettle()) {
+                waiting.push_back(&lane);
+                continue;
+            }
             if (!SettleOne(lane, unrecorded))
                 return NotRecordedAt(unrecorded, stop);
-            inFlight = true;
+            settled = true;
         }
-        if (inFlight)
+        if (!settled && !waiting.empty() && !SettleOne(FirstToAnswer(waiting), unrecorded))
+            return NotRecordedAt(unrecorded, stop);
+        if (settled || !waiting.empty())
             continue;
         // Nothing in flight: the run ends when nothing more can be handed out.
         const bool anyUsable = std::any_of(

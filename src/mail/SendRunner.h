@@ -111,6 +111,7 @@ private:
     int LaneDepth(const CLane& lane) const;
     bool HandOut(CLane& lane, int& unrecorded);
     bool SettleOne(CLane& lane, int& unrecorded);
+    CLane& FirstToAnswer(const std::vector<CLane*>& lanes);
     SendEnding Finish(int& stop);
 
     const CSendRunContext& Context;

@@ -66,6 +66,8 @@ public:
     int Unsettled() const override { return static_cast<int>(InFlight.size()); }
     bool OldestKnown() const override { return !InFlight.empty() && InFlight.front().Settled; }
     bool Usable() const override { return Ready && !DeadError; }
+    bool ReadyToSettle() const override;
+    int WaitHandle() const override;
     // Sends QUIT when the connection is still usable, then closes it. While the server waits
     // for a text that never went out, or replies are unread, the connection is only dropped.
     void Close() override;

@@ -47,6 +47,16 @@ int CSmtpSession::PipelineDepth() const {
     return Capabilities.Chunking ? std::max(2, Options.ChunkingWindow) : 2;
 }
 
+bool CSmtpSession::ReadyToSettle() const {
+    if (InFlight.empty() || InFlight.front().Settled || Awaited.empty() || DeadError)
+        return true;
+    return Reader.BufferedBytes() > 0 || Connection->InputWaiting();
+}
+
+int CSmtpSession::WaitHandle() const {
+    return DeadError ? -1 : Connection->Handle();
+}
+
 CSmtpSession::CInFlight* CSmtpSession::Find(std::uint64_t serial) {
     if (InFlight.empty() || serial < InFlight.front().Serial)
         return nullptr;

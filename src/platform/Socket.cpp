@@ -415,6 +415,15 @@ int CSocketConnection::Receive(std::string& buffer, int timeoutMs) {
     }
 }
 
+bool CSocketConnection::InputWaiting() const {
+    if (Fd < 0)
+        return true;
+    if (Tls && SSL_pending(Tls) > 0)
+        return true;
+    pollfd entry{Fd, POLLIN, 0};
+    return ::poll(&entry, 1, 0) > 0;
+}
+
 bool CSocketConnection::PeerIsLoopback() const {
     sockaddr_storage peer{};
     socklen_t length = sizeof peer;

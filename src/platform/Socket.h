@@ -55,6 +55,10 @@ public:
     bool IsOpen() const { return Fd >= 0; }
     bool IsTls() const { return Tls != nullptr; }
     bool PeerIsLoopback() const;
+    // True when Receive would return at once: bytes wait in the socket or inside TLS, or the
+    // peer has closed. For waiting on several connections at a time (Handle()).
+    bool InputWaiting() const;
+    int Handle() const { return Fd; }
     // The local end as an address literal for EHLO: "[192.0.2.1]" or "[IPv6:2001:db8::1]".
     std::string LocalAddressLiteral() const;
     // Why the last StartTls failed, or why the certificate it took was not verified, in words.

@@ -67,6 +67,8 @@ smtpd_banner = \$myhostname ESMTP
 smtpd_client_connection_count_limit = 0
 smtpd_client_connection_rate_limit = 0
 smtpd_client_message_rate_limit = 0
+# A fast client is not made to wait while the discard transport catches up.
+in_flow_delay = 0
 EOF
 for line in "$@"; do
     echo "$line" >>"$dir/conf/main.cf"
