@@ -60,6 +60,9 @@ public:
     virtual bool ReadyToSettle() const { return true; }
     // A descriptor that turns readable when replies come in; -1 when there is none to wait on.
     virtual int WaitHandle() const { return -1; }
+    // Begins Close: says goodbye without waiting for the answer, so that several channels
+    // can end at once. Nothing may be handed over after it.
+    virtual void SendQuit() {}
     // Ends the session politely when it still can, then closes it. A message whose text the
     // server still waits for is dropped with the connection, never finished.
     virtual void Close() = 0;

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "mail/ConnectTransports.h"
 #include "mail/MailTransport.h"
 #include "mail/SendPreflight.h"
 #include "mail/SendReport.h"
@@ -226,18 +227,23 @@ SendEnding CSendRun::Run() {
     std::string password;
     if (ObtainPassword(Context, Settings, Prompt, password)) {
         std::vector<std::unique_ptr<IMailTransport>> transports;
-        std::vector<IMailTransport*> connected;
+        std::vector<IMailTransport*> made;
         for (int i = 0; i < ConnectionCount(); ++i) {
             std::unique_ptr<IMailTransport> transport =
                 Context.MakeTransport ? Context.MakeTransport(Settings, password)
                                       : MakeSmtpTransport(Settings, password);
             if (!transport)
                 break;
-            // A connection that fails leaves the run to the others.
-            const CResult result = transport->Connect(Settings.SMTPServer);
+            made.push_back(transport.get());
+            transports.push_back(std::move(transport));
+        }
+        // A connection that fails leaves the run to the others.
+        const std::vector<CResult> results = ConnectTransports(made, Settings.SMTPServer);
+        std::vector<IMailTransport*> connected;
+        for (std::size_t i = 0; i < made.size(); ++i) {
             // The connections go to one server: what the first says holds for all.
-            for (const std::string& notice : transport->TakeNotices()) {
-                if (!transports.empty())
+            for (const std::string& notice : made[i]->TakeNotices()) {
+                if (i > 0)
                     continue;
                 if (Log.IsOpen() && !Log.WriteNotice(notice))
                     LogLost = true;
@@ -246,17 +252,19 @@ SendEnding CSendRun::Run() {
                 else
                     SetStatusText(notice);
             }
-            if (result.Ok())
-                connected.push_back(transport.get());
+            if (results[i].Ok())
+                connected.push_back(made[i]);
             else if (connected.empty() && FailureResult.Ok())
-                FailureResult = result;
-            transports.push_back(std::move(transport));
+                FailureResult = results[i];
         }
         std::fill(password.begin(), password.end(), '\0');
         if (!connected.empty()) {
             FailureResult = {};
             ending = SendRecords(connected, start, stop);
         }
+        // Every session says goodbye first, so the replies are waited for once, not in turn.
+        for (std::unique_ptr<IMailTransport>& transport : transports)
+            transport->SendQuit();
         for (std::unique_ptr<IMailTransport>& transport : transports)
             transport->Close();
     }

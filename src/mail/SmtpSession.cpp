@@ -281,6 +281,7 @@ int CSmtpSession::ConnectSteps(const std::string& host) {
     InFlight.clear();
     Awaited.clear();
     TransactionSent = false;
+    QuitSent = false;
 
     CSocketConnection::ConnectFailure failure;
     int result = Connection->Connect(host, Options.Port, Options.ConnectTimeoutMs, failure);
@@ -601,16 +602,23 @@ CResult CSmtpSession::SendMail(const std::string& recipient, const std::string& 
     return SettleOldest().Result;
 }
 
-void CSmtpSession::Close() {
+void CSmtpSession::SendQuit() {
     // A QUIT now would be read as part of a message text, or would follow unread replies.
     if (Connection->IsOpen() && !DeadError && (!InFlight.empty() || !Awaited.empty()))
         Fail(SocketError::ConnectionAborted);
     InFlight.clear();
     Awaited.clear();
-    if (Connection->IsOpen() && !DeadError) {
+    if (!QuitSent && Connection->IsOpen() && !DeadError)
+        QuitSent = SendCommand("QUIT\r\n", Options.CommandTimeoutMs) == 0;
+}
+
+void CSmtpSession::Close() {
+    SendQuit();
+    if (QuitSent && Connection->IsOpen() && !DeadError) {
         CSmtpReply reply;
-        Exchange("QUIT\r\n", Options.CommandTimeoutMs, reply, "QUIT");
+        ReadReply(reply, Options.CommandTimeoutMs, "QUIT");
     }
+    QuitSent = false;
     Connection->Close();
     Reader.Clear();
     Ready = false;

@@ -41,7 +41,7 @@ struct CSmtpOptions {
     int DataTerminationTimeoutMs = 10 * 60 * 1000;
     // With CHUNKING, how many whole transactions may be unanswered: enough to keep a distant
     // server busy, few enough that a run killed meanwhile leaves little whose fate is unknown.
-    int ChunkingWindow = 32;
+    int ChunkingWindow = 64;
 };
 
 // The SMTP client of a send run: one connection, greeted once, any number of messages, each
@@ -68,6 +68,7 @@ public:
     bool Usable() const override { return Ready && !DeadError; }
     bool ReadyToSettle() const override;
     int WaitHandle() const override;
+    void SendQuit() override;
     // Sends QUIT when the connection is still usable, then closes it. While the server waits
     // for a text that never went out, or replies are unread, the connection is only dropped.
     void Close() override;
@@ -176,6 +177,7 @@ private:
     std::deque<CAwaited> Awaited;    // replies due, in the order their commands went out
     std::uint64_t NextSerial = 1;
     bool TransactionSent = false;  // a BDAT transaction went out: the next one starts with RSET
+    bool QuitSent = false;         // its reply is read by Close
 };
 
 // The text as it goes out after DATA: every line end CR LF (bare CR and bare LF become

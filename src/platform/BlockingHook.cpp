@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -10,6 +11,13 @@ namespace {
 BlockingHookFunction& InstalledHook() {
     static BlockingHookFunction hook;
     return hook;
+}
+
+// The hook runs on the thread that installed it (the user interface's); a wait on another
+// thread (a connection being made beside it) only heeds a cancel.
+std::thread::id& HookThread() {
+    static std::thread::id thread;
+    return thread;
 }
 
 // Both are touched from a signal handler (Ctrl-C), so they must be lock-free atomics. The
@@ -28,6 +36,7 @@ constexpr std::chrono::milliseconds kPollInterval{100};
 BlockingHookFunction SetBlockingHook(BlockingHookFunction hook) {
     BlockingHookFunction previous = std::move(InstalledHook());
     InstalledHook() = std::move(hook);
+    HookThread() = std::this_thread::get_id();
     return previous;
 }
 
@@ -60,7 +69,8 @@ CBlockingScope::~CBlockingScope() {
 }
 
 bool PollBlockingHookIfDue() {
-    if (!InstalledHook() || std::chrono::steady_clock::now() - LastPoll < kPollInterval)
+    if (!InstalledHook() || std::this_thread::get_id() != HookThread() ||
+        std::chrono::steady_clock::now() - LastPoll < kPollInterval)
         return false;
     CBlockingScope scope;
     return scope.PollCancelled();
@@ -70,6 +80,8 @@ bool CBlockingScope::PollCancelled() {
     const bool cancellable = UncancellableDepth.load() == 0;
     if (CancelPending.load() && cancellable)
         return true;
+    if (std::this_thread::get_id() != HookThread())
+        return false;
     LastPoll = std::chrono::steady_clock::now();
     BlockingHookFunction hook = InstalledHook();  // a copy: the hook may replace itself
     if (hook && hook())

@@ -174,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SendRunLostSessionTest,
 // sent, nothing is lost or sent twice, one record is paused, and the next run sends the rest.
 // More records than all the sessions' windows hold, so some are left when Pause comes.
 TEST_F(SendRunConnectionsTest, PauseStopsEverySessionAndTheNextRunSendsTheRest) {
-    constexpr int kCount = 150;
+    constexpr int kCount = 250;
     for (const auto& extensions : {std::vector<std::string>{"PIPELINING"},
                                    std::vector<std::string>{"PIPELINING", "CHUNKING"}}) {
         SCOPED_TRACE(extensions.back());

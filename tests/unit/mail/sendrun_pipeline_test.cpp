@@ -310,10 +310,12 @@ TEST_F(SendRunPipelineTest, ChunkedRunSettlesTheMailsInFlightBehindARefusal) {
 // Pause while whole transactions stream: the ones that went are all settled by their
 // replies; the first record not handed over is the paused one.
 TEST_F(SendRunPipelineTest, PauseDuringAChunkedRunSettlesEveryTransactionThatWent) {
+    // More records than the window holds, so some are left when Pause comes.
+    const int kCount = CSmtpOptions{}.ChunkingWindow + 20;
     StartServer(true, "CHUNKING");
     Server->On("BDAT", 1, "", FakeAction::DelayedReply);
     std::vector<std::string> addresses;
-    for (int i = 0; i < 40; ++i)
+    for (int i = 0; i < kCount; ++i)
         addresses.push_back("r" + std::to_string(i) + "@example.com");
     OpenProject(addresses);
     // Paused while the first reply is held back and the window is full.
@@ -325,8 +327,8 @@ TEST_F(SendRunPipelineTest, PauseDuringAChunkedRunSettlesEveryTransactionThatWen
     ASSERT_EQ(RunToEnd(), SendEnding::Paused);
     const int delivered = static_cast<int>(Server->Messages().size());
     ASSERT_GE(delivered, 1);
-    ASSERT_LT(delivered, 40);
-    std::vector<int> expected(40, StatusNone);
+    ASSERT_LT(delivered, kCount);
+    std::vector<int> expected(kCount, StatusNone);
     for (int i = 0; i < delivered; ++i)
         expected[static_cast<std::size_t>(i)] = StatusSent;
     expected[static_cast<std::size_t>(delivered)] = StatusPaused;

@@ -37,7 +37,7 @@ TEST(SmtpChunking, UsedOnlyWhenTheServerAlsoPipelines) {
         bool Chunks;
         int Depth;
     } cases[] = {
-        {{"PIPELINING", "CHUNKING"}, true, 32},
+        {{"PIPELINING", "CHUNKING"}, true, CSmtpOptions{}.ChunkingWindow},
         {{"CHUNKING"}, false, 1},
         {{"PIPELINING"}, false, 2},
     };
