@@ -35,10 +35,16 @@ median() {
     $python -c 'import statistics, sys; print(statistics.median(float(v) for v in sys.argv[1:]))' "$@"
 }
 
-# A fresh project of $count records for port $1 with $2 connections, in $work/project.
+# A fresh project of $3 (default $count) records for port $1 with $2 connections, in
+# $work/project.
 make_project() {
     rm -rf "$work/project"
-    $python bench/make_smtp_bench_project.py "$work/project" "$count" "$1" "${2:-1}"
+    $python bench/make_smtp_bench_project.py "$work/project" "${3:-$count}" "$1" "${2:-1}"
+    # As a project is before its run: the project file knows its list (select records it),
+    # and the new files are on the disk, which is not the run's work.
+    "$cli" --settings "$work/project/settings.ini" select "$work/project/bench.prj" --all \
+        >/dev/null
+    sync
 }
 
 # Tavrolin's run of the project made last; fails loudly when the run does not complete.
@@ -65,17 +71,17 @@ smtp_source() {
 # thing measured, and a busy one noisy). MAIN_CF_LINES follow VAR.
 #   start_postfix VAR [MAIN_CF_LINE...]
 start_postfix() {
-    local var=$1 base=${POSTFIX_BASE:-/dev/shm} dir port
+    local var=$1 base=${POSTFIX_BASE:-/dev/shm} dir free
     shift
     [ -d "$base" ] || base=${TMPDIR:-/tmp}
     dir=$(mktemp -d "$base/tavrolin-bench-postfix-XXXXXX")
     postfix_dirs+=("$dir")
-    port=$(free_port)
-    if ! tests/support/postfix-instance.sh start "$dir" "$port" "$@" >&2; then
+    free=$(free_port)
+    if ! tests/support/postfix-instance.sh start "$dir" "$free" "$@" >&2; then
         echo "cannot start a Postfix instance (see above)" >&2
         return 1
     fi
-    printf -v "$var" '%s' "$port"
+    printf -v "$var" '%s' "$free"
 }
 postfix_dirs=()
 stop_postfixes() {

@@ -46,16 +46,20 @@ with smtplib.SMTP("127.0.0.1", port) as s:
 PY
 }
 tavrolin_round() {
-    make_project "$port"
+    make_project "$port" 1 "$1"
     seconds tavrolin_send
 }
+short=$((count / 10))
 
-clients=(tavrolin smtp-source smtplib one-round-trip all-at-once)
+clients=(tavrolin smtp-source smtplib one-round-trip all-at-once tavrolin-short one-round-trip-short)
 declare -A times
 for round in $(seq "$rounds"); do
     for client in "${clients[@]}"; do
         case "$client" in
-            tavrolin) t=$(tavrolin_round) ;;
+            tavrolin) t=$(tavrolin_round "$count") ;;
+            tavrolin-short) t=$(tavrolin_round "$short") ;;
+            one-round-trip-short) t=$(seconds "$reference" one-round-trip 127.0.0.1 "$port" \
+                                        "$short" "$work/message.eml") ;;
             smtp-source) t=$(seconds smtp_source -d -s 1 -m "$count" -l "$size" \
                                -f bench@example.com -t user@example.com "127.0.0.1:$port") ;;
             smtplib) t=$(seconds smtplib_loop) ;;
@@ -65,13 +69,15 @@ for round in $(seq "$rounds"); do
     done
 done
 
-$python - "$count" "$size" "$rounds" "${times[tavrolin]}" "${times[smtp-source]}" \
-    "${times[smtplib]}" "${times[one-round-trip]}" "${times[all-at-once]}" <<'PY'
+$python - "$count" "$size" "$rounds" "$short" "${times[tavrolin]}" "${times[smtp-source]}" \
+    "${times[smtplib]}" "${times[one-round-trip]}" "${times[all-at-once]}" \
+    "${times[tavrolin-short]}" "${times[one-round-trip-short]}" <<'PY'
 import statistics, sys
-count, size, rounds = int(sys.argv[1]), int(sys.argv[2]), int(sys.argv[3])
+count, size, rounds, short = map(int, sys.argv[1:5])
 names = ["tavrolin-cli send", "smtp-source -d -s 1", "python smtplib loop",
          "reference: one round trip a mail", "reference: all at once (ceiling)"]
-times = [[float(t) for t in column.split()] for column in sys.argv[4:]]
+columns = [[float(t) for t in column.split()] for column in sys.argv[5:]]
+times, shorts = columns[:5], columns[5:]
 print("%d mails of %d bytes over one connection to smtp-sink, %d rounds" % (count, size, rounds))
 for name, column in zip(names, times):
     print("%-34s %7.0f msg/s" % (name + ":", count / statistics.median(column)))
@@ -79,4 +85,10 @@ for name, column in zip(names[1:], times[1:]):
     ratios = [other / mine for mine, other in zip(times[0], column)]
     print("ratio tavrolin / %-25s %5.2f" % (name.split(":")[-1].strip() + ":",
                                              statistics.median(ratios)))
+# Per mail, the fixed costs of a run (starting the program, its files) taken out: the time of
+# the mails between a run of COUNT/10 and one of COUNT, in the same round.
+marginal = [(t[0] - t[1]) / (r[0] - r[1])
+            for t, r in zip(zip(times[3], shorts[1]), zip(times[0], shorts[0]))]
+print("ratio tavrolin / one round trip a mail, per mail beyond the fixed costs: %.2f"
+      % statistics.median(marginal))
 PY

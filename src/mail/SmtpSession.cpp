@@ -9,6 +9,7 @@
 
 #include <cctype>
 #include <chrono>
+#include <cstring>
 #include <utility>
 
 #include "mail/SaslResponses.h"
@@ -84,6 +85,18 @@ bool IsFullyQualifiedDomain(const std::string& name) {
     return true;
 }
 
+// Where the line that starts at from ends: its CR or LF, or the end of text. Found a block of
+// bytes at a time, as every text of a run passes here.
+size_t LineEnd(std::string_view text, size_t from) {
+    const char* begin = text.data() + from;
+    const size_t left = text.size() - from;
+    const void* feed = std::memchr(begin, '\n', left);
+    const size_t lineLength =
+        feed ? static_cast<size_t>(static_cast<const char*>(feed) - begin) : left;
+    const void* ret = std::memchr(begin, '\r', lineLength);
+    return from + (ret ? static_cast<size_t>(static_cast<const char*>(ret) - begin) : lineLength);
+}
+
 }  // namespace
 
 std::string EncodeDataBlock(std::string_view text) {
@@ -100,9 +113,7 @@ void AppendDataBlock(std::string_view text, std::string& out) {
         if (lineStart && text[i] == '.')
             out += '.';
         // Copy up to the next line end in one piece.
-        size_t end = i;
-        while (end < text.size() && text[end] != '\r' && text[end] != '\n')
-            ++end;
+        const size_t end = LineEnd(text, i);
         out.append(text.data() + i, end - i);
         if (end == text.size()) {
             lineStart = false;
@@ -122,9 +133,7 @@ std::string EncodeChunk(std::string_view text) {
     out.reserve(text.size() + text.size() / 32 + 2);
     size_t i = 0;
     while (i < text.size()) {
-        size_t end = i;
-        while (end < text.size() && text[end] != '\r' && text[end] != '\n')
-            ++end;
+        const size_t end = LineEnd(text, i);
         out.append(text.data() + i, end - i);
         if (end == text.size())
             break;
