@@ -145,17 +145,46 @@ std::string StatusName(int status) {
     }
 }
 
-std::string StatusJson(int status) {
+void AppendStatusJson(std::string& out, int status) {
     const std::string name = StatusName(status);
-    return status >= StatusNone && status <= StatusPaused ? JsonString(name) : name;
+    if (status >= StatusNone && status <= StatusPaused)
+        AppendJsonString(out, name);
+    else
+        out += name;
 }
 
-std::string JsonArray(const std::vector<std::string>& texts) {
-    std::string out = "[";
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        out += (i ? ", " : "") + JsonString(texts[i]);
-    return out + "]";
+void AppendJsonArray(std::string& out, const std::vector<std::string>& texts) {
+    out += '[';
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (i)
+            out += ", ";
+        AppendJsonString(out, texts[i]);
+    }
+    out += ']';
 }
+
+// Standard output a block at a time: a list of any length goes out with the memory of one
+// record and a buffer.
+class CBlockOutput {
+public:
+    static constexpr std::size_t kBlock = 64 * 1024;
+    CBlockOutput() { Buffer.reserve(2 * kBlock); }
+    ~CBlockOutput() { Flush(); }
+    CBlockOutput(const CBlockOutput&) = delete;
+    CBlockOutput& operator=(const CBlockOutput&) = delete;
+    std::string& Text() { return Buffer; }
+    void FlushIfFull() {
+        if (Buffer.size() >= kBlock)
+            Flush();
+    }
+    void Flush() {
+        std::cout.write(Buffer.data(), static_cast<std::streamsize>(Buffer.size()));
+        Buffer.clear();
+    }
+
+private:
+    std::string Buffer;
+};
 
 int RunList(const std::string& path, bool json) {
     CCliFrontEnd frontEnd(SettingsFilePath());
@@ -165,17 +194,23 @@ int RunList(const std::string& path, bool json) {
 
     int exitCode = kExitOk;
     const std::vector<std::string> fields = doc.FieldNames();
-    std::string out;
+    CBlockOutput output;
+    std::string& out = output.Text();
     if (json) {
-        out = "{\"fields\": " + JsonArray(fields) + ", \"records\": [";
+        out += "{\"fields\": ";
+        AppendJsonArray(out, fields);
+        out += ", \"records\": [";
     } else {
         for (std::size_t i = 0; i < fields.size(); ++i)
             out += (i ? "\t" : "") + fields[i];
         out += "\n";
     }
+    CRecordValues record;
     for (int i = 0; i < doc.GetRecordCount(); ++i) {
-        CRecordValues record;
         if (!doc.ReadRecord(i, record)) {
+            // What went out before the message stays in its order.
+            output.Flush();
+            std::cout.flush();
             PrintError("record " + std::to_string(i) + " cannot be read from the list file");
             record.Clear();
             exitCode = kExitError;
@@ -184,21 +219,30 @@ int RunList(const std::string& path, bool json) {
         const int status = doc.GetRecordStatus(i);
         const std::vector<std::string>& values = record.Values;
         if (json) {
-            out += std::string(i ? ", " : "") + "{\"index\": " + std::to_string(i) +
-                   ", \"selected\": " + (selected ? "true" : "false") +
-                   ", \"status\": " + StatusJson(status) + ", \"values\": " + JsonArray(values) +
-                   "}";
+            out += i ? ", {\"index\": " : "{\"index\": ";
+            out += std::to_string(i);
+            out += selected ? ", \"selected\": true, \"status\": "
+                            : ", \"selected\": false, \"status\": ";
+            AppendStatusJson(out, status);
+            out += ", \"values\": ";
+            AppendJsonArray(out, values);
+            out += '}';
         } else {
-            out += std::to_string(i) + "\t" + (selected ? "selected" : "-") + "\t" +
-                   StatusName(status);
-            for (const std::string& value : values)
-                out += "\t" + value;
-            out += "\n";
+            out += std::to_string(i);
+            out += selected ? "\tselected\t" : "\t-\t";
+            out += StatusName(status);
+            for (const std::string& value : values) {
+                out += '\t';
+                out += value;
+            }
+            out += '\n';
         }
+        output.FlushIfFull();
     }
     if (json)
         out += "]}\n";
-    std::cout << out << std::flush;
+    output.Flush();
+    std::cout.flush();
     return exitCode;
 }
 
