@@ -1,8 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <condition_variable>
+#include <deque>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "mail/MailTransport.h"
 
@@ -12,28 +18,54 @@
 // (bare CR or LF normalised) and without SMTP's dot-stuffing. It offers no 8BITMIME, so
 // the messages are 7-bit clean and read the same in any tool. A file that cannot be written
 // fails with its errno value as the number.
-class COutboxTransport : public CWholeMessageTransport {
+//
+// The files are written on threads of their own while the run composes the next messages (a
+// few at a time: a file system makes files faster side by side); a message is settled, in the
+// order handed over, once its file has its name.
+class COutboxTransport : public IMailTransport {
 public:
-    // recordIndex names the record whose message is delivered (the run's resume index).
+    // recordIndex names the record of a message that does not say (CMailItem::Record).
     COutboxTransport(std::string folder, std::function<int()> recordIndex);
+    ~COutboxTransport() override;
+    COutboxTransport(const COutboxTransport&) = delete;
+    COutboxTransport& operator=(const COutboxTransport&) = delete;
 
     CResult Connect(const std::string& host) override;
     bool Supports8BitMime() const override { return false; }
-    void Close() override {}
+    int PipelineDepth() const override { return kWindow; }
+    void Submit(const CMailItem& item) override;
+    CMailOutcome SettleOldest() override;
+    int Unsettled() const override;
+    bool OldestKnown() const override;
+    bool Usable() const override { return true; }
+    void Close() override;
 
-    // Writes one message's file.
+    // Writes one message's file and waits for it.
     CResult SendMail(const std::string& recipient, const std::string& sender,
                      const std::string& text);
 
-protected:
-    CResult Deliver(const CMailItem& item) override {
-        return SendMail(item.Recipient, item.Sender, item.Text);
-    }
-
 private:
+    static constexpr int kWindow = 16;
+    static constexpr int kWriters = 3;
+    struct CJob {
+        std::string Path;  // empty: settled when handed over (Result)
+        std::string Text;
+        bool Done = false;
+        CResult Result;
+    };
+    void WriteJobs();
+    CResult WriteJob(const CJob& job) const;
+
     std::string Folder;
     std::function<int()> RecordIndex;
     int Sequence = 0;
+
+    mutable std::mutex Lock;
+    std::condition_variable Changed;
+    std::deque<std::shared_ptr<CJob>> Jobs;  // handed over, oldest first
+    std::deque<std::shared_ptr<CJob>> ToWrite;
+    bool Stopping = false;
+    std::vector<std::thread> Writers;
 };
 
 // text with every line end as CR LF.

@@ -59,3 +59,45 @@ TEST(OutboxTransportTest, FolderThatCannotBeMadeFailsTheConnection) {
 }
 
 }  // namespace
+
+namespace {
+
+// Files are written side by side, but each message is settled in the order handed over, with
+// its own file's fate; none appears half-written or leaves a temporary file behind.
+TEST(OutboxTransportTest, MessagesHandedOverTogetherSettleInOrderEachWithItsFile) {
+    CTempDir dir;
+    COutboxTransport outbox(dir.File("out"), nullptr);
+    ASSERT_EQ(outbox.Connect("").Number, 0);
+    ASSERT_GT(outbox.PipelineDepth(), 1);
+    // The name the second message gets is taken once the folder is counted.
+    std::filesystem::create_directories(dir.File("out/0002-1.eml"));
+    for (int i = 0; i < 40; ++i)
+        outbox.Submit(CMailItem{"r" + std::to_string(i) + "@example.com",
+                                "me@example.com",
+                                "To: r" + std::to_string(i) + "\nline\n",
+                                {},
+                                i});
+    EXPECT_EQ(outbox.Unsettled(), 40);
+    for (int i = 0; i < 40; ++i) {
+        const CMailOutcome outcome = outbox.SettleOldest();
+        if (i == 1) {
+            EXPECT_EQ(outcome.Result.Kind, ErrorKind::LocalFile);
+            EXPECT_NE(outcome.Result.Sentence.find("0002-1.eml"), std::string::npos);
+            continue;
+        }
+        ASSERT_TRUE(outcome.Result.Ok()) << i << outcome.Result.Sentence;
+        char name[32];
+        std::snprintf(name, sizeof name, "out/%04d-%d.eml", i + 1, i);
+        EXPECT_EQ(CTempDir::Read(dir.File(name)), "To: r" + std::to_string(i) + "\r\nline\r\n")
+            << name;
+    }
+    outbox.Close();
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.File("out"))) {
+        EXPECT_EQ(entry.path().extension(), ".eml") << entry.path();
+        ++files;
+    }
+    EXPECT_EQ(files, 40);
+}
+
+}  // namespace
