@@ -8,4 +8,10 @@ build_dir=${BUILD_DIR:-build}
 [ -f "$build_dir/compile_commands.json" ] || scripts/build.sh
 # The desktop program's generated moc files must exist for its sources to be read.
 cmake --build "$build_dir" -j "$(nproc)" >/dev/null
-run-clang-tidy -p "$build_dir" -quiet "$PWD/src/"
+# The command line's files that use CLI11 are compiled as one there; a tree of its own, only
+# configured, lists each on its own.
+cli_dir="$build_dir/tidy-cli"
+cmake -S . -B "$cli_dir" -DTAVROLIN_CLI_UNITY=OFF -DTAVROLIN_BUILD_GUI=OFF \
+    -DTAVROLIN_BUILD_TESTS=OFF -DTAVROLIN_BUILD_BENCH=OFF >/dev/null
+run-clang-tidy -p "$build_dir" -quiet "$PWD/src/(app|ui|platform|project|message|mail)/"
+run-clang-tidy -p "$cli_dir" -quiet "$PWD/src/cli/"

@@ -6,8 +6,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --demo
-scripts/build.sh -DTAVROLIN_BUILD_TESTS=OFF -DTAVROLIN_BUILD_BENCH=OFF
+# Only the command line runs here, so only it is built: in the build there is, else in a tree
+# of its own without the desktop program, the tests and the benchmarks.
 build_dir=${BUILD_DIR:-build}
+if [ ! -f "$build_dir/CMakeCache.txt" ]; then
+    [ -n "${BUILD_DIR:-}" ] || build_dir=build-demo
+    cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVROLIN_BUILD_GUI=OFF \
+        -DTAVROLIN_BUILD_TESTS=OFF -DTAVROLIN_BUILD_BENCH=OFF >/dev/null
+fi
+cmake --build "$build_dir" -j "$(nproc)" --target tavrolin-cli
 cli="$build_dir/src/cli/tavrolin-cli"
 run="$build_dir/demo-run"
 
