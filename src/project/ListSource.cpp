@@ -5,20 +5,20 @@
 #include "project/DelimitedListSource.h"
 #include "project/OdbcListSource.h"
 
-CListLoad LoadListSource(const CListSpec& spec, bool namesOnly) {
-    if (spec.Path.empty())
+CListLoad LoadListSource(const CListSpec& where, bool namesOnly) {
+    if (where.Path.empty())
         return CListLoad::Failure("The project names no list file.");
-    switch (spec.Type) {
+    switch (where.Type) {
         case ListTypeTab:
         case ListTypeComma:
-            return LoadDelimitedList(spec.Path, spec.Type, namesOnly);
+            return LoadDelimitedList(where.Path, where.Type, namesOnly);
         case ListTypeCsv:
-            return LoadCsvList(spec.Path, spec.Delimiter, namesOnly);
+            return LoadCsvList(where.Path, where.Delimiter, namesOnly);
         case ListTypeOdbc:
-            return LoadOdbcList(spec.Path, spec.Password, namesOnly);
+            return LoadOdbcList(where.Path, where.Password, namesOnly);
         default:
-            return CListLoad::Failure("The list " + spec.Path + " cannot be read: its type (" +
-                                      std::to_string(spec.Type) + ") is not one Tavrolin knows.");
+            return CListLoad::Failure("The list " + where.Path + " cannot be read: its type (" +
+                                      std::to_string(where.Type) + ") is not one Tavrolin knows.");
     }
 }
 

@@ -43,8 +43,8 @@ struct CListLoad {
     }
 };
 
-// Loads the list spec names: only its field names when namesOnly, else also its records.
-CListLoad LoadListSource(const CListSpec& spec, bool namesOnly);
+// Loads the list where names: only its field names when namesOnly, else also its records.
+CListLoad LoadListSource(const CListSpec& where, bool namesOnly);
 
 // "The list file PATH cannot be read: reason." and the like, for every kind of list.
 std::string ListReadError(const std::string& path, const std::string& reason);

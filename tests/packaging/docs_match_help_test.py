@@ -184,7 +184,7 @@ class BashCompletionTest(CompletionContract, unittest.TestCase):
         script = (f"source {shlex.quote(os.path.join(COMPLETION_DIR, 'bash', program))}\n"
                   f"COMP_WORDS=({' '.join(shlex.quote(w) for w in [program, *words])})\n"
                   f"COMP_CWORD={len(words)}\n"
-                  f"spec=$(complete -p {program}); spec=${{spec##*-F }}; ${{spec%% *}}\n"
+                  f"completer=$(complete -p {program}); completer=${{completer##*-F }}; ${{completer%% *}}\n"
                   'printf "%s\\n" "${COMPREPLY[@]}"\n')
         result = subprocess.run(["bash", "--norc", "--noprofile", "-c", script], cwd=cwd,
                                 capture_output=True, text=True, timeout=30, check=True)

@@ -31,12 +31,12 @@ class Help:
         return set(re.findall(r"\b[A-Z][A-Z0-9]*(?:_[A-Z0-9]+)+\b", self.text))
 
 
-def _choices(spec):
+def _choices(usage):
     """The values named by an option's type: "tab|comma|odbc" or "TEXT:{none,tls}"."""
-    braces = re.search(r"\{([^}]*)\}", spec)
+    braces = re.search(r"\{([^}]*)\}", usage)
     if braces:
         return [value.strip() for value in braces.group(1).split(",")]
-    first = spec.split(" ")[0] if spec else ""
+    first = usage.split(" ")[0] if usage else ""
     return first.split("|") if "|" in first else []
 
 
@@ -54,9 +54,9 @@ def parse_help(text):
                 section = None
             continue
         name, rest = entry.groups()
-        spec = re.split(r"\s{2,}", rest.strip())[0] if rest.strip() else ""
+        usage = re.split(r"\s{2,}", rest.strip())[0] if rest.strip() else ""
         if section == "Options":
-            help_.options.append(Option(name.split(","), _choices(spec)))
+            help_.options.append(Option(name.split(","), _choices(usage)))
         elif section == "Positionals":
             help_.positionals.append(name)
         elif section == "Subcommands":
