@@ -185,13 +185,15 @@ TEST_F(SendRunConnectionsTest, PauseStopsEverySessionAndTheNextRunSendsTheRest) 
             server->On("BDAT", 1, "", FakeAction::DelayedReply);
         }
         OpenProject(Addresses(kCount));
-        CHookScope hook([this] {
-            for (const auto& server : Servers)
-                if (!server->Messages().empty())
-                    OnPause();
-            return false;
-        });
-        ASSERT_EQ(RunToEnd(), SendEnding::Paused);
+        {
+            CHookScope hook([this] {
+                for (const auto& server : Servers)
+                    if (!server->Messages().empty())
+                        OnPause();
+                return false;
+            });
+            ASSERT_EQ(RunToEnd(), SendEnding::Paused);
+        }
         const std::map<int, int> first = TimesTaken();
         const std::vector<int> statuses = Statuses();
         int firstOpen = kCount;
