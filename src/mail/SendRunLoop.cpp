@@ -159,6 +159,7 @@ bool CSendRun::SettleOne(CLane& lane, int& unrecorded) {
         return &other != &lane && other.Transport->Usable();
     });
     if (sessionLost && !PauseRequested && !Stopping && otherLane) {
+        LostSession = result;
         const auto at = std::lower_bound(
             Ahead.begin(), Ahead.end(), plan.Index,
             [](const CRecordPlan& ahead, int index) { return ahead.Index < index; });
@@ -259,6 +260,8 @@ SendEnding CSendRun::SendRecords(const std::vector<IMailTransport*>& transports,
     Unplanned = start;
     FirstLeftOpen = RecordCount;
     Stopping.reset();
+    LostSession =
+        CResult::Failure(ErrorKind::Network, 0, "Every connection to the SMTP server ended.");
 
     int unrecorded = -1;
     for (;;) {
@@ -298,9 +301,7 @@ SendEnding CSendRun::SendRecords(const std::vector<IMailTransport*>& transports,
                 return NotRecordedAt(unrecorded, stop);
             if (Ahead.front().What == CRecordPlan::Kind::End)
                 return Finish(stop);
-            Stopping = CStopping{CStopping::Why::Failure, Ahead.front(),
-                                 CResult::Failure(ErrorKind::Network, 0,
-                                                  "Every connection to the SMTP server ended.")};
+            Stopping = CStopping{CStopping::Why::Failure, Ahead.front(), LostSession};
             return Finish(stop);
         }
     }

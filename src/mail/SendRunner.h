@@ -150,5 +150,6 @@ private:
     int Unplanned = 0;              // the first index not planned yet
     int FirstLeftOpen = 0;          // the first record settled without a fate (not sent)
     std::optional<CStopping> Stopping;
+    CResult LostSession;  // why the last connection that ended handed its records on
     bool Allow8Bit = false;
 };

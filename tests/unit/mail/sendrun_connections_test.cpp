@@ -170,6 +170,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, SendRunLostSessionTest,
                                            CLostSessionCase{"RefusedAtTheGreeting", false}),
                          [](const auto& testInfo) { return std::string(testInfo.param.Name); });
 
+// When the last session ends too, the run stops there: what went is sent, the rest is open.
+TEST_F(SendRunConnectionsTest, WhenEverySessionEndsTheRunStopsAtTheFirstOpenRecord) {
+    StartServers(2);
+    for (auto& server : Servers)
+        server->On("MAIL", 3, "421 4.3.2 Closing\r\n", FakeAction::ReplyThenClose);
+    OpenProject(Addresses(10));
+    ASSERT_EQ(RunToEnd(), SendEnding::DeliveryFailed);
+    EXPECT_EQ(Failure.Number, 421);
+    const std::map<int, int> times = TimesTaken();
+    const std::vector<int> statuses = Statuses();
+    int firstOpen = 10;
+    for (int i = 0; i < 10; ++i) {
+        const bool sent = times.count(i) > 0;
+        EXPECT_EQ(statuses[static_cast<std::size_t>(i)], sent ? StatusSent : StatusNone) << i;
+        if (sent)
+            EXPECT_EQ(times.at(i), 1) << i;
+        else
+            firstOpen = std::min(firstOpen, i);
+    }
+    ASSERT_LT(firstOpen, 10);
+    EXPECT_EQ(Doc.GetResumeIndex(), firstOpen);
+    EXPECT_EQ(LastIndexSentOnDisk(), firstOpen);
+}
+
 // Pause while every session has mail on its way: each waits for the replies to the texts it
 // sent, nothing is lost or sent twice, one record is paused, and the next run sends the rest.
 // More records than all the sessions' windows hold, so some are left when Pause comes.
