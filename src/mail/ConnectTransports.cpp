@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mail/ConnectTransports.h"
 
-#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -14,14 +15,18 @@ std::vector<CResult> ConnectTransports(const std::vector<IMailTransport*>& trans
     std::vector<CResult> results(transports.size());
     if (transports.empty())
         return results;
-    std::atomic<std::size_t> finished{0};
+    std::mutex lock;
+    std::condition_variable done;
+    std::size_t finished = 0;
     std::vector<std::thread> threads;
     std::vector<bool> onThread(transports.size(), false);
     for (std::size_t i = 1; i < transports.size(); ++i) {
         try {
             threads.emplace_back([&, i] {
                 results[i] = transports[i]->Connect(host);
+                const std::lock_guard<std::mutex> hold(lock);
                 ++finished;
+                done.notify_one();
             });
             onThread[i] = true;
         } catch (const std::system_error&) {
@@ -33,11 +38,16 @@ std::vector<CResult> ConnectTransports(const std::vector<IMailTransport*>& trans
         if (!onThread[i])
             results[i] = transports[i]->Connect(host);
     {
-        // The window stays alive meanwhile, and Pause cancels the waits of every thread.
+        // The window stays alive meanwhile, and Pause cancels the waits of every thread; the
+        // last connection to finish ends the wait at once.
         CBlockingScope scope;
-        while (finished.load() < threads.size()) {
+        std::unique_lock<std::mutex> hold(lock);
+        while (finished < threads.size()) {
+            hold.unlock();
             scope.PollCancelled();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            hold.lock();
+            done.wait_for(hold, std::chrono::milliseconds(5),
+                          [&] { return finished == threads.size(); });
         }
     }
     for (std::thread& thread : threads)

@@ -90,6 +90,7 @@ void CSendRun::TakeJob() {
     if (Context.Settings)
         Settings = *Context.Settings;
     Message = Doc.MessageTemplate();
+    Merge = CMergeTemplate(Message);
     Sender = {Settings.RealName, Settings.ReturnAddress};
     Records = Context.Records ? Context.Records : &Doc;
     RecordCount = Records->GetRecordCount();
@@ -261,6 +262,11 @@ SendEnding CSendRun::Run() {
         if (!connected.empty()) {
             FailureResult = {};
             ending = SendRecords(connected, start, stop);
+            // Records are read a block ahead and the list looked at after each block: one
+            // that changed after the last block has its statuses kept tied to the old list.
+            CFileIdentity now;
+            if (!ListPath.empty() && (!IdentifyFile(ListPath, now) || !(now == ListIdentity)))
+                Doc.NoteListChanged();
         }
         // Every session says goodbye first, so the replies are waited for once, not in turn.
         for (std::unique_ptr<IMailTransport>& transport : transports)

@@ -8,27 +8,26 @@
 #include "project/RecordSource.h"
 #include "project/RecordStatus.h"
 
+// True for a record the run is to send: selected, and not passed over as sent already.
+bool CSendRun::WillSend(int index) const {
+    return Doc.IsSelected(index) && !(PassOverSent && Doc.GetRecordStatus(index) == StatusSent);
+}
+
 CSendRun::CRecordPlan CSendRun::Plan(int from, bool allow8Bit) {
     CRecordPlan plan;
     int i = from;
-    while (i < RecordCount &&
-           (!Doc.IsSelected(i) || (PassOverSent && Doc.GetRecordStatus(i) == StatusSent)))
+    while (i < RecordCount && !WillSend(i))
         ++i;
     plan.Index = i;
     if (i >= RecordCount)
         return plan;
-    // Offsets taken when the list was loaded point at other records once the file changed.
-    CFileIdentity now;
-    if (!ListPath.empty() && (!IdentifyFile(ListPath, now) || !(now == ListIdentity))) {
+    // The one read of this record serves the address, the body and every attachment path.
+    CRecordValues record;
+    if (!TakeRecord(i, record)) {
         plan.What = CRecordPlan::Kind::ListChanged;
         return plan;
     }
     plan.Progress = ++ProgressCounter;
-
-    // The one read of this record serves the address, the body and every attachment path.
-    CRecordValues record;
-    if (!Records->ReadRecord(i, record))
-        record.Clear();
     if (Message.EmailField >= 0)
         plan.Address = record.Value(Message.EmailField);
     // Only one plain mailbox goes into the envelope and the header, the same one in both; an
@@ -41,7 +40,7 @@ CSendRun::CRecordPlan CSendRun::Plan(int from, bool allow8Bit) {
     options.Allow8Bit = allow8Bit;
     CComposedMail mail;
     const ComposeError composed =
-        ComposeRecordMail(Message, record, Sender, options, mail, &plan.ComposeError);
+        ComposeRecordMail(Merge, record, Sender, options, mail, &plan.ComposeError);
     plan.Text = std::move(mail.Text);
     plan.CopyRecipients = std::move(mail.CopyRecipients);
     switch (composed) {
@@ -57,6 +56,34 @@ CSendRun::CRecordPlan CSendRun::Plan(int from, bool allow8Bit) {
             break;
     }
     return plan;
+}
+
+// False when the list file changed: the offsets taken when it was loaded point at other records
+// then. Records are read a block at a time (the selected ones that follow each other), and the
+// file is looked at as each is taken, after its block was read: so a record taken was read
+// from the list the run began with, and a change stops the run at the next record.
+bool CSendRun::TakeRecord(int index, CRecordValues& record) {
+    constexpr int kReadAheadRecords = 64;
+    const int offset = index - ReadAheadFirst;
+    if (offset < 0 || offset >= static_cast<int>(ReadAhead.size())) {
+        int count = 1;
+        while (count < kReadAheadRecords && index + count < RecordCount && WillSend(index + count))
+            ++count;
+        Records->ReadRecords(index, count, ReadAhead);
+        ReadAheadFirst = index;
+    }
+    CFileIdentity now;
+    if (!ListPath.empty() && (!IdentifyFile(ListPath, now) || !(now == ListIdentity))) {
+        ReadAhead.clear();
+        return false;
+    }
+    const auto at = static_cast<std::size_t>(index - ReadAheadFirst);
+    if (at >= ReadAhead.size()) {
+        record.Clear();
+        return true;
+    }
+    record = std::move(ReadAhead[at]);
+    return true;
 }
 
 void CSendRun::Announce(CRecordPlan& plan) {
@@ -163,6 +190,7 @@ SendEnding CSendRun::NotRecordedAt(int index, int& stop) {
 
 SendEnding CSendRun::ListChangedAt(int index, int& stop) {
     stop = index;
+    Doc.NoteListChanged();
     FailureResult = CResult::Failure(
         ErrorKind::LocalFile, 0,
         "The list file " + ListPath + " changed during the run: it stopped before record " +

@@ -104,6 +104,8 @@ private:
         CRecordPlan Plan;  // ComposeFailed, Failure: the record concerned
         CResult Result;    // Failure
     };
+    bool WillSend(int index) const;
+    bool TakeRecord(int index, CRecordValues& record);
     SendEnding SendRecords(const std::vector<IMailTransport*>& transports, int start, int& stop);
     bool PlanCandidate(int& unrecorded);
     int FirstOpen() const;
@@ -121,10 +123,14 @@ private:
     // The job, taken once when the run starts.
     CSettings Settings;
     CMessageTemplate Message;
+    CMergeTemplate Merge;  // Message split once for every record's merge
     CSender Sender;
     IRecordSource* Records = nullptr;
     std::string ListPath;  // the list file, watched while the run reads it ("" for a data source)
     CFileIdentity ListIdentity;
+    // Records read ahead in list order, a block at a time; each is taken once.
+    std::vector<CRecordValues> ReadAhead;
+    int ReadAheadFirst = 0;
 
     int RecordCount = 0;
     long SelectedTotal = 0;

@@ -103,7 +103,7 @@ CResult SendTestMail(const CSendRunContext& context, int record, const std::stri
                 CComposedMail mail;
                 std::string problem;
                 const CSender sender{settings.RealName, settings.ReturnAddress};
-                if (ComposeRecordMail(message, values, sender, options, mail, &problem) !=
+                if (ComposeRecordMail(CMergeTemplate(message), values, sender, options, mail, &problem) !=
                     ComposeError::None) {
                     result = CResult::Failure(ErrorKind::Compose, kComposeFailedError,
                                               "The test mail could not be composed: " + problem);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "message/ComposeError.h"
+#include "message/MergeTemplate.h"
 #include "message/OutgoingMessage.h"
 #include "project/MessageTemplate.h"
 #include "project/RecordValues.h"
@@ -23,6 +24,9 @@ struct CComposeOptions {
 // and resolved against the project's folder. The subject goes out as typed unless the options
 // merge it. A value's line breaks become blanks in the subject and the header values. A pure
 // function of its arguments.
+COutgoingMessage MergeRecord(const CMergeTemplate& merge, const CRecordValues& record,
+                             const CSender& sender, const CComposeOptions& options = {});
+// The same, the message prepared for this one record.
 COutgoingMessage MergeRecord(const CMessageTemplate& message, const CRecordValues& record,
                              const CSender& sender, const CComposeOptions& options = {});
 
@@ -37,6 +41,6 @@ struct CComposedMail {
     std::string Text;
     std::vector<std::string> CopyRecipients;
 };
-ComposeError ComposeRecordMail(const CMessageTemplate& message, const CRecordValues& record,
+ComposeError ComposeRecordMail(const CMergeTemplate& merge, const CRecordValues& record,
                                const CSender& sender, const CComposeOptions& options,
                                CComposedMail& mail, std::string* error = nullptr);

@@ -6,7 +6,7 @@
 
 namespace {
 
-// Inlined into the merge's loop, which runs over every byte of every mail.
+// Where the placeholder opened at start ends, or npos.
 std::size_t FindPlaceholderEnd(std::string_view text, std::size_t start) {
     const std::size_t n = text.size();
     for (std::size_t k = start + 2; k < n; ++k) {
@@ -25,23 +25,20 @@ inline int FindField(std::string_view name, const std::vector<std::string>& fiel
     return -1;
 }
 
-template <class AppendValue>
-std::string Replace(const std::string& text, const std::vector<std::string>& fieldNames,
-                    const CRecordValues& record, AppendValue appendValue) {
-    const std::string_view body(text);
-    std::string result;
-    // Room for the values, which are usually longer than their placeholders.
-    result.reserve(text.size() + text.size() / 4);
+}  // namespace
+
+CSplitText::CSplitText(std::string_view body, const std::vector<std::string>& fieldNames) {
+    Literal.reserve(body.size());
     const std::size_t n = body.size();
     std::size_t p = 0;
     while (p < n) {
         if (body[p] != '[') {
-            // Plain text up to the next bracket goes out as it is.
+            // Plain text up to the next bracket is kept as it is.
             const void* bracket = std::memchr(body.data() + p, '[', n - p);
             const std::size_t next =
                 bracket ? static_cast<std::size_t>(static_cast<const char*>(bracket) - body.data())
                         : n;
-            result.append(body.data() + p, next - p);
+            Literal.append(body.data() + p, next - p);
             p = next;
             continue;
         }
@@ -50,20 +47,40 @@ std::string Replace(const std::string& text, const std::vector<std::string>& fie
             if (end != std::string::npos) {
                 const int column = FindField(body.substr(p + 2, end - (p + 2)), fieldNames);
                 if (column >= 0) {
-                    appendValue(record.Value(column), result);
+                    Fields.push_back({Literal.size(), column});
                     p = end + 2;
                     continue;
                 }
             }
         }
-        // Not a placeholder: this character goes out as typed; the next one may start one.
-        result += body[p];
+        // Not a placeholder: this character stays as typed; the next one may start one.
+        Literal += body[p];
         ++p;
     }
-    return result;
 }
 
-}  // namespace
+void CSplitText::AppendMerged(const CRecordValues& record, std::string& out,
+                              ValueWriter writeValue) const {
+    std::size_t from = 0;
+    for (const CField& field : Fields) {
+        out.append(Literal, from, field.LiteralEnd - from);
+        from = field.LiteralEnd;
+        const std::string& value = record.Value(field.Column);
+        if (writeValue)
+            writeValue(value, out);
+        else
+            out += value;
+    }
+    out.append(Literal, from, std::string::npos);
+}
+
+std::string CSplitText::Merged(const CRecordValues& record, ValueWriter writeValue) const {
+    std::string out;
+    // Room for the values, which are usually longer than their placeholders.
+    out.reserve(Literal.size() + Literal.size() / 4 + 16 * Fields.size());
+    AppendMerged(record, out, writeValue);
+    return out;
+}
 
 std::size_t PlaceholderEnd(std::string_view text, std::size_t start) {
     return FindPlaceholderEnd(text, start);
@@ -71,15 +88,12 @@ std::size_t PlaceholderEnd(std::string_view text, std::size_t start) {
 
 std::string ReplacePlaceholders(const std::string& text, const std::vector<std::string>& fieldNames,
                                 const CRecordValues& record) {
-    return Replace(text, fieldNames, record,
-                   [](const std::string& value, std::string& out) { out += value; });
+    return CSplitText(text, fieldNames).Merged(record);
 }
 
 std::string ReplacePlaceholders(const std::string& text, const std::vector<std::string>& fieldNames,
                                 const CRecordValues& record, ValueWriter writeValue) {
-    return Replace(
-        text, fieldNames, record,
-        [writeValue](const std::string& value, std::string& out) { writeValue(value, out); });
+    return CSplitText(text, fieldNames).Merged(record, writeValue);
 }
 
 namespace {

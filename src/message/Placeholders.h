@@ -23,6 +23,31 @@ using ValueWriter = void (*)(std::string_view value, std::string& out);
 std::string ReplacePlaceholders(const std::string& text, const std::vector<std::string>& fieldNames,
                                 const CRecordValues& record, ValueWriter writeValue);
 
+// A text split once at its placeholders, so that merging it with many records only joins its
+// pieces and the records' values: the text's bytes are looked at once, not once a record.
+class CSplitText {
+public:
+    CSplitText() = default;
+    // text split by the merge's rule for fieldNames (see ReplacePlaceholders).
+    CSplitText(std::string_view text, const std::vector<std::string>& fieldNames);
+
+    // The merged text appended to out; writeValue (when given) writes each value.
+    void AppendMerged(const CRecordValues& record, std::string& out,
+                      ValueWriter writeValue = nullptr) const;
+    std::string Merged(const CRecordValues& record, ValueWriter writeValue = nullptr) const;
+    // True when a placeholder names a field (the merge takes list data).
+    bool NamesAField() const { return !Fields.empty(); }
+    bool Empty() const { return Literal.empty() && Fields.empty(); }
+
+private:
+    struct CField {
+        std::size_t LiteralEnd;  // the text before this value is Literal up to here
+        int Column;
+    };
+    std::string Literal;  // the text with its placeholders taken out
+    std::vector<CField> Fields;
+};
+
 // Where the placeholder opened by the "[[" at start ends: the position of its "]]", or npos
 // when a "[" comes first or the text ends.
 std::size_t PlaceholderEnd(std::string_view text, std::size_t start);

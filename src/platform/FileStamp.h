@@ -15,7 +15,9 @@ struct CFileStamp {
     bool operator==(const CFileStamp& other) const = default;
 };
 
-// The stamp of the regular file at path; false when it cannot be read.
+// The stamp of the regular file at path; false when it cannot be read. A file hashed before,
+// whose device, inode, size, mtime and ctime are still the same and that had not changed for
+// a while when it was hashed, is not read again.
 bool StampFile(const std::string& path, CFileStamp& stamp);
 
 // Who the file at path is right now, cheaply (no hash): size, modification time, device and

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "project/AddressCheck.h"
 
+#include <algorithm>
+
 namespace {
 
 bool IsAsciiLetterOrDigit(char c) {
@@ -68,5 +70,7 @@ bool IsValidAddress(const std::string& address) {
 }
 
 bool HoldsLineBreakOrNul(std::string_view text) {
-    return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+    // One pass over the bytes: find_first_of would search the three bytes for every one.
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
 }

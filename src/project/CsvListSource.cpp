@@ -32,6 +32,32 @@ public:
         return ParseCsvRecord(bytes, Delimiter);
     }
 
+    void ReadValuesRange(int first, int count,
+                         std::vector<std::vector<std::string>>& values) const override {
+        const auto begin = static_cast<std::size_t>(first);
+        const auto end = begin + static_cast<std::size_t>(count);
+        const std::int64_t to = end < Starts.size() ? Starts[end] : End;
+        std::string bytes;
+        // A block as large as one record may be is read at once; larger ones record by record.
+        if (to - Starts[begin] > static_cast<std::int64_t>(kBlock) ||
+            !File->ReadRange(Starts[begin], static_cast<std::size_t>(to - Starts[begin]), bytes)) {
+            IListSource::ReadValuesRange(first, count, values);
+            return;
+        }
+        values.clear();
+        values.reserve(end - begin);
+        for (std::size_t i = begin; i < end; ++i) {
+            // Bytes gone from a file that shrank read as what is left, as ReadValues does.
+            const auto from =
+                std::min(static_cast<std::size_t>(Starts[i] - Starts[begin]), bytes.size());
+            const std::int64_t recordEnd = i + 1 < Starts.size() ? Starts[i + 1] : End;
+            const auto until =
+                std::min(static_cast<std::size_t>(recordEnd - Starts[begin]), bytes.size());
+            values.push_back(
+                ParseCsvRecord(std::string_view(bytes).substr(from, until - from), Delimiter));
+        }
+    }
+
 private:
     std::unique_ptr<CReadOnlyFile> File;
     char Delimiter;

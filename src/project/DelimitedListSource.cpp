@@ -27,6 +27,20 @@ public:
         return SplitListLine(line, Type, lineFeed);
     }
 
+    void ReadValuesRange(int first, int count,
+                         std::vector<std::vector<std::string>>& values) const override {
+        const auto begin = static_cast<std::size_t>(first);
+        const auto end = begin + static_cast<std::size_t>(count);
+        std::vector<CListFile::CLine> lines;
+        File->ReadLinesAt(LineOffsets.data() + begin, end - begin,
+                          end < LineOffsets.size() ? LineOffsets[end] : -1, lines);
+        values.clear();
+        values.reserve(lines.size());
+        for (const CListFile::CLine& line : lines)
+            values.push_back(line.Found ? SplitListLine(line.Text, Type, line.LineFeed)
+                                        : std::vector<std::string>());
+    }
+
 private:
     std::unique_ptr<CListFile> File;
     int Type;

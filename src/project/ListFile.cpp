@@ -9,6 +9,7 @@ constexpr char kEndOfFile = 26;  // Ctrl-Z
 constexpr std::size_t kFirstChunk = 1024;
 constexpr std::size_t kLargestChunk = std::size_t{1} << 20;
 constexpr std::size_t kIndexBlock = std::size_t{1} << 20;
+constexpr std::int64_t kLinesBlock = std::int64_t{1} << 20;
 
 }  // namespace
 
@@ -64,6 +65,40 @@ bool CListFile::ReadLineAt(std::int64_t offset, std::string& line, std::int64_t*
     if (next)
         *next = position;
     return any;
+}
+
+void CListFile::ReadLinesAt(const std::int64_t* offsets, std::size_t count, std::int64_t following,
+                            std::vector<CLine>& lines) const {
+    lines.assign(count, {});
+    if (count == 0)
+        return;
+    const std::int64_t base = offsets[0];
+    // The bytes up to where the last line is known to end, or to where it begins.
+    const std::int64_t end = following >= 0 ? following : offsets[count - 1];
+    std::string block;
+    if (end - base > kLinesBlock ||
+        !File->ReadRange(base, static_cast<std::size_t>(end - base), block))
+        block.clear();
+    for (std::size_t k = 0; k < count; ++k) {
+        CLine& line = lines[k];
+        const auto from = static_cast<std::size_t>(offsets[k] - base);
+        const auto to = static_cast<std::size_t>((k + 1 < count ? offsets[k + 1] : end) - base);
+        // The usual line: a line feed as its last byte and no other, no Ctrl-Z before it.
+        // Anything else (a file that changed, the list's last line) is read on its own.
+        if (to <= block.size() && from < to) {
+            const char* data = block.data() + from;
+            const std::size_t length = to - from - 1;
+            if (data[length] == '\n' && !std::memchr(data, '\n', length) &&
+                !std::memchr(data, kEndOfFile, length)) {
+                line.Text.assign(data, length);
+                if (!line.Text.empty() && line.Text.back() == '\r')
+                    line.Text.pop_back();
+                line.Found = line.LineFeed = true;
+                continue;
+            }
+        }
+        line.Found = ReadLineAt(offsets[k], line.Text, nullptr, &line.LineFeed);
+    }
 }
 
 bool CListFile::IndexLines(std::int64_t offset, std::size_t maxLines,

@@ -31,6 +31,19 @@ public:
     bool ReadLineAt(std::int64_t offset, std::string& line, std::int64_t* next = nullptr,
                     bool* lineFeed = nullptr) const;
 
+    // One line as ReadLineAt reads it: Found is its result.
+    struct CLine {
+        std::string Text;
+        bool Found = false;
+        bool LineFeed = false;
+    };
+    // Reads the lines that begin at offsets[0], ..., offsets[count - 1] (ascending, each the
+    // offset after the line before, as IndexLines gives them) each as ReadLineAt would, in
+    // one read of the file where their bytes are at most a block; following is the offset of
+    // the line after the last one, or -1 when there is none.
+    void ReadLinesAt(const std::int64_t* offsets, std::size_t count, std::int64_t following,
+                     std::vector<CLine>& lines) const;
+
     // Appends the offset of every line from offset on, at most maxLines of them. Returns
     // true when a further line follows the last one taken.
     bool IndexLines(std::int64_t offset, std::size_t maxLines,

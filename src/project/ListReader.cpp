@@ -65,6 +65,26 @@ bool CTavrolinDoc::ReadRecord(int index, CRecordValues& record) {
     return true;
 }
 
+void CTavrolinDoc::ReadRecords(int first, int count, std::vector<CRecordValues>& records) {
+    records.clear();
+    if (!List || first < 0 || first >= RecordCount || count <= 0)
+        return;
+    count = std::min(count, RecordCount - first);
+    std::vector<std::vector<std::string>> values;
+    List->ReadValuesRange(first, count, values);
+    records.resize(static_cast<std::size_t>(count));
+    for (int k = 0; k < count; ++k) {
+        CRecordValues& record = records[static_cast<std::size_t>(k)];
+        const auto index = static_cast<std::size_t>(first + k);
+        if (index < Flags.size()) {
+            record.Selected = (Flags[index] & kSelectedBit) != 0;
+            record.Status = Flags[index] & kStatusMask;
+        }
+        if (static_cast<std::size_t>(k) < values.size())
+            record.Values = std::move(values[static_cast<std::size_t>(k)]);
+    }
+}
+
 std::vector<std::string> CTavrolinDoc::FieldNames() const {
     return FieldNameTable;
 }

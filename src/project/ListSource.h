@@ -16,6 +16,14 @@ public:
     // The values of record index (0 <= index < RecordCount()). A record whose bytes are gone
     // from a list file that shrank since loading reads as no values.
     virtual std::vector<std::string> ReadValues(int index) const = 0;
+    // The values of records first to first + count - 1, as ReadValues gives each; a source
+    // that can read them in one go does.
+    virtual void ReadValuesRange(int first, int count,
+                                 std::vector<std::vector<std::string>>& values) const {
+        values.clear();
+        for (int index = first; index < first + count; ++index)
+            values.push_back(ReadValues(index));
+    }
 };
 
 // Which list to load.

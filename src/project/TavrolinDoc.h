@@ -103,6 +103,7 @@ public:
     // The password of a database list's login, when its DSN holds none; kept in memory only.
     void SetListPassword(const std::string& password) { ListPassword = password; }
     bool ReadRecord(int index, CRecordValues& record) override;
+    void ReadRecords(int first, int count, std::vector<CRecordValues>& records) override;
     int GetRecordCount() const override { return RecordCount; }
     bool HasList() const { return List != nullptr; }
     int GetFieldCount() const { return FieldCount; }
@@ -127,6 +128,9 @@ public:
     // True when the list file differs from the one the statuses were written for (section
     // List of the project file), until the records are selected anew or the statuses cleared.
     bool ListChangedSinceStatuses() const { return ListChanged; }
+    // The list file changed while the statuses were being written (a send run saw it): they
+    // stay tied to the list they were written for.
+    void NoteListChanged() { ListChanged = true; }
     // The list file's path when the list is a file (not a data source), else "".
     std::string ListFilePath() const;
     bool ReadStatusFile();

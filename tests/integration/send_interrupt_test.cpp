@@ -187,6 +187,11 @@ TEST_F(SendInterruptTest, ListThatChangesAfterOrDuringARunIsNotSentByPlace) {
         EXPECT_NE(status, StatusBadAddress);
     for (const std::string& recipient : RecipientsFrom(sent))
         EXPECT_NE(recipient, "x@example.com");
+    // The statuses written belong to the list the run began with, not to the new one.
+    const auto afterwards = Project.Run({"list", Project.ProjectPath});
+    EXPECT_NE(afterwards.Err.find("has changed since the statuses were recorded"),
+              std::string::npos)
+        << afterwards.Err;
 }
 
 }  // namespace

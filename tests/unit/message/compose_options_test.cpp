@@ -40,7 +40,7 @@ protected:
         Doc.ReadRecord(index, record);
         CComposedMail mail;
         EXPECT_EQ(
-            ComposeRecordMail(Doc.MessageTemplate(), record,
+            ComposeRecordMail(CMergeTemplate(Doc.MessageTemplate()), record,
                               {Window.Config.RealName, Window.Config.ReturnAddress}, {}, mail),
             ComposeError::None);
         return mail;
@@ -84,6 +84,42 @@ TEST_F(ComposeOptionsTest, AddressListsReachHeaderAndEnvelopeButBccOnlyTheEnvelo
         (std::vector<std::string>{"office@example.com", "bea@example.com", "archive@example.com"}));
     // A placeholder with an empty value gives no address.
     EXPECT_EQ(ParseMail(Compose(1)).Cc, std::vector<std::string>{"office@example.com"});
+}
+
+// A send run prepares the message once and merges every record with it: each record's mail
+// must be the one its own merge gives, whatever records came before.
+TEST_F(ComposeOptionsTest, MessagePreparedOnceMergesEachRecordAsItsOwnMergeDoes) {
+    CMessageOptions options;
+    options.Cc = "[[Boss]]";
+    options.Bcc = "archive@example.com";
+    options.ReplyTo = "Desk <desk@example.com>";
+    options.SubjectPlaceholders = true;
+    options.Headers = {{"X-Id", "[[Id]]"}, {"X-Fixed", "same"}};
+    SetOptions(options);
+    Doc.SetSubject("For [[First]] [[Nobody]]");
+    Doc.SetBody("[[First]] [[Last]]: [[Boss]] [[[Id]]] [[Id]");
+    Doc.StoreMessageViews();
+    const CMessageTemplate message = Doc.MessageTemplate();
+    const CMergeTemplate prepared(message);
+    const CSender sender{"Sender", "sender@example.com"};
+    CComposeOptions fixed;
+    fixed.Date = 1700000000;
+    fixed.MessageId = "id@example.com";
+    for (int index : {0, 1, 3, 0}) {
+        CRecordValues record;
+        Doc.ReadRecord(index, record);
+        CComposedMail once, own;
+        const ComposeError onceResult = ComposeRecordMail(prepared, record, sender, fixed, once);
+        const ComposeError ownResult =
+            ComposeRecordMail(CMergeTemplate(message), record, sender, fixed, own);
+        EXPECT_EQ(onceResult, ownResult) << index;
+        EXPECT_EQ(once.Text, own.Text) << index;
+        EXPECT_EQ(once.CopyRecipients, own.CopyRecipients) << index;
+    }
+    CRecordValues ann;
+    Doc.ReadRecord(0, ann);
+    EXPECT_EQ(prepared.Body(ann), "Ann Lee: bea@example.com [17] [[Id]");
+    EXPECT_EQ(prepared.Subject(ann), "For Ann [[Nobody]]");
 }
 
 TEST_F(ComposeOptionsTest, AddressThatFailsTheTestMakesTheRecordABadAddress) {

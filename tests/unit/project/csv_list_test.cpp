@@ -30,6 +30,8 @@ TEST_P(CsvListTest, GivesItsRecords) {
     ASSERT_TRUE(Load(c.Content, ListTypeCsv));
     EXPECT_EQ(Doc.FieldNames(), c.Names);
     EXPECT_EQ(AllRecords(), c.Records);
+    for (int block : {2, 64})
+        EXPECT_EQ(RecordsInBlocks(block), c.Records) << "blocks of " << block;
     EXPECT_EQ(Doc.GetListDelimiter(), c.Delimiter);
     EXPECT_EQ(Prompt.Shown.size(), c.Warned ? 1u : 0u);
     if (c.Warned && !Prompt.Shown.empty()) {
@@ -155,9 +157,11 @@ TEST_F(ListDocTest, CsvRecordsAreReadAgainFromDisk) {
     Dir.Write("list.txt", "A,B\n\"X\nY\",9\nLAST,8\n");
     EXPECT_EQ(Values(0), (Strings{"X\nY", "9"}));
     EXPECT_EQ(Values(1), (Strings{"LAST", "8"}));
+    EXPECT_EQ(RecordsInBlocks(2), (std::vector<Strings>{{"X\nY", "9"}, {"LAST", "8"}}));
     // Shrunk below an offset: that record reads without values.
     Dir.Write("list.txt", "A,B\n");
     EXPECT_TRUE(Values(1).empty());
+    EXPECT_EQ(RecordsInBlocks(2), (std::vector<Strings>{Values(0), Values(1)}));
 }
 
 }  // namespace

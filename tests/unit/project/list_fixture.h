@@ -41,6 +41,18 @@ protected:
         return records;
     }
 
+    // Every record read a block of block records at a time, as a send run reads them.
+    std::vector<Strings> RecordsInBlocks(int block) {
+        std::vector<Strings> records;
+        std::vector<CRecordValues> read;
+        for (int first = 0; first < Doc.GetRecordCount(); first += block) {
+            Doc.ReadRecords(first, block, read);
+            for (CRecordValues& record : read)
+                records.push_back(std::move(record.Values));
+        }
+        return records;
+    }
+
     CTempDir Dir;
     std::string ListPath;
     CScriptedPrompt Prompt;

@@ -50,6 +50,8 @@ TEST_P(ListTextModeTest, ReadsLinesAsATextStream) {
     ASSERT_TRUE(Load(c.Content, ListTypeComma));
     EXPECT_EQ(Doc.FieldNames(), c.Names);
     EXPECT_EQ(AllRecords(), c.Records);
+    for (int block : {2, 64})
+        EXPECT_EQ(RecordsInBlocks(block), c.Records) << "blocks of " << block;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -99,6 +101,7 @@ TEST_F(ListReaderTest, LongLinesAreOneRecordAndReadBackWhole) {
     ASSERT_EQ(Doc.GetRecordCount(), 2);
     EXPECT_EQ(Values(0), (Strings{longValue, "a@b.c"}));
     EXPECT_EQ(Values(1), (Strings{"short", "x"}));
+    EXPECT_EQ(RecordsInBlocks(64), (std::vector<Strings>{{longValue, "a@b.c"}, {"short", "x"}}));
 }
 
 TEST_F(ListReaderTest, LineLongerThanAReadChunkAndWithoutLineFeed) {
@@ -108,6 +111,7 @@ TEST_F(ListReaderTest, LineLongerThanAReadChunkAndWithoutLineFeed) {
     EXPECT_EQ(Values(0), Strings{huge});
     EXPECT_EQ(Values(1), Strings{"b"});
     EXPECT_EQ(Values(2), Strings{huge});
+    EXPECT_EQ(RecordsInBlocks(3), (std::vector<Strings>{{huge}, {"b"}, {huge}}));
 }
 
 TEST_F(ListReaderTest, MoreThan32000RecordsKeepsTheFirstAndTellsOnce) {
@@ -143,9 +147,11 @@ TEST_F(ListReaderTest, RecordsAreReadAtTheOldOffsetsAfterTheFileChanged) {
     Dir.Write("list.txt", "N\taddr\nzedediah\tz@x.org\nbob\tb@x.org\n");
     EXPECT_EQ(Values(0), (Strings{"zedediah", "z@x.org"}));
     EXPECT_EQ(Values(1), Strings{".org"});
+    EXPECT_EQ(RecordsInBlocks(2), (std::vector<Strings>{{"zedediah", "z@x.org"}, {".org"}}));
     // Shrunk below an offset: that record reads without values.
     Dir.Write("list.txt", "N\n");
     EXPECT_TRUE(Values(1).empty());
+    EXPECT_EQ(RecordsInBlocks(2), (std::vector<Strings>{{}, {}}));
 }
 
 TEST_F(ListReaderTest, RecordsCarryTheirFlagsAndMissingValuesAreEmpty) {
