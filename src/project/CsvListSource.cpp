@@ -89,19 +89,20 @@ CCsvIndex IndexRecords(const CReadOnlyFile& file, std::int64_t offset, char deli
                        std::size_t records) {
     CCsvIndex index;
     CCsvRecordScanner scanner(delimiter);
-    std::string block(kBlock, '\0');
+    // Not cleared first: the pages a small list's read never reaches are never touched.
+    const std::unique_ptr<char[]> block = std::make_unique_for_overwrite<char[]>(kBlock);
     const std::size_t limit = records + 1;
     if (records >= static_cast<std::size_t>(kMaxRecords))
         index.Starts.reserve(limit);
     for (;;) {
-        const std::int64_t n = file.ReadAt(offset, block.data(), block.size());
+        const std::int64_t n = file.ReadAt(offset, block.get(), kBlock);
         if (n < 0) {
             index.ReadFailed = true;
             return index;
         }
         if (n == 0)
             break;
-        if (!scanner.Feed(block.data(), static_cast<std::size_t>(n), offset, index.Starts, limit)) {
+        if (!scanner.Feed(block.get(), static_cast<std::size_t>(n), offset, index.Starts, limit)) {
             index.Truncated = true;
             index.End = scanner.LimitOffset();
             return index;

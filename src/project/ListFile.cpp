@@ -103,15 +103,16 @@ void CListFile::ReadLinesAt(const std::int64_t* offsets, std::size_t count, std:
 
 bool CListFile::IndexLines(std::int64_t offset, std::size_t maxLines,
                            std::vector<std::int64_t>& offsets) const {
-    std::string block(kIndexBlock, '\0');
+    // Not cleared first: the pages a small list's read never reaches are never touched.
+    const std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(kIndexBlock);
     std::size_t taken = 0;
     bool atLineStart = true;
     std::int64_t blockStart = offset;
     for (;;) {
-        const std::int64_t n = File->ReadAt(blockStart, block.data(), block.size());
+        const std::int64_t n = File->ReadAt(blockStart, buffer.get(), kIndexBlock);
         if (n <= 0)
             return false;
-        const char* data = block.data();
+        const char* data = buffer.get();
         const auto size = static_cast<std::size_t>(n);
         const char* stop = static_cast<const char*>(std::memchr(data, kEndOfFile, size));
         const std::size_t limit = stop ? static_cast<std::size_t>(stop - data) : size;
