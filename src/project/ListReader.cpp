@@ -75,7 +75,7 @@ void CTavrolinDoc::ReadRecords(int first, int count, std::vector<CRecordValues>&
     records.resize(static_cast<std::size_t>(count));
     for (int k = 0; k < count; ++k) {
         CRecordValues& record = records[static_cast<std::size_t>(k)];
-        const auto index = static_cast<std::size_t>(first + k);
+        const auto index = static_cast<std::size_t>(first) + static_cast<std::size_t>(k);
         if (index < Flags.size()) {
             record.Selected = (Flags[index] & kSelectedBit) != 0;
             record.Status = Flags[index] & kStatusMask;
