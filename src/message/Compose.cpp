@@ -34,7 +34,7 @@ CMergedBody MergeBody(const CMergeTemplate& merge, const CRecordValues& record) 
             break;
         }
         case BodyFormat::Html: {
-            std::string html = ToUtf8(merge.Body(record, AppendHtmlEscaped));
+            std::string html = ToUtf8(merge.Body(record, AppendHtmlValue));
             body.Text = HtmlToPlainText(html);
             if (options.Trailer)
                 html = InsertBeforeBodyEnd(html, TextAsHtmlParagraph(ToUtf8(trailer)));

@@ -214,6 +214,74 @@ private:
 
 }  // namespace
 
+namespace {
+
+char AsciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// True when text ends with an attribute whose value is a URL, up to the start of that value:
+// ' href="', " src='", " href=" and the like, blanks allowed around the '='.
+bool EndsAtUrlAttributeValue(std::string_view text) {
+    std::size_t i = text.size();
+    if (i > 0 && (text[i - 1] == '"' || text[i - 1] == '\''))
+        --i;
+    auto skipBlanks = [&] {
+        while (i > 0 && (text[i - 1] == ' ' || text[i - 1] == '\t' || text[i - 1] == '\n' ||
+                         text[i - 1] == '\r' || text[i - 1] == '\f'))
+            --i;
+    };
+    skipBlanks();
+    if (i == 0 || text[i - 1] != '=')
+        return false;
+    --i;
+    skipBlanks();
+    for (std::string_view name : {std::string_view("href"), std::string_view("src")}) {
+        if (i <= name.size())
+            continue;
+        const std::string_view before = text.substr(i - name.size(), name.size());
+        bool same = true;
+        for (std::size_t k = 0; k < name.size(); ++k)
+            same = same && AsciiLower(before[k]) == name[k];
+        const char previous = text[i - name.size() - 1];
+        if (same && (previous == ' ' || previous == '\t' || previous == '\n' || previous == '\r' ||
+                     previous == '\f'))
+            return true;
+    }
+    return false;
+}
+
+// A link target that cannot run anything: relative, or of a scheme a mail may link to. Tabs
+// and line breaks are dropped and leading blanks and control bytes skipped first, as a
+// browser does before it reads the scheme.
+bool IsHarmlessUrl(std::string_view value) {
+    std::string url;
+    for (char c : value)
+        if (c != '\t' && c != '\n' && c != '\r')
+            url += AsciiLower(c);
+    std::size_t start = 0;
+    while (start < url.size() && static_cast<unsigned char>(url[start]) <= 0x20)
+        ++start;
+    const std::string_view rest = std::string_view(url).substr(start);
+    const std::size_t colon = rest.find(':');
+    // No scheme: a colon after a slash, '?' or '#' is part of a relative address.
+    if (colon == std::string_view::npos || rest.find_first_of("/?#") < colon)
+        return true;
+    const std::string_view scheme = rest.substr(0, colon);
+    for (std::string_view allowed : {"http", "https", "mailto", "tel", "cid"})
+        if (scheme == allowed)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+void AppendHtmlValue(std::string_view value, std::string& out) {
+    if (EndsAtUrlAttributeValue(out) && !IsHarmlessUrl(value))
+        return;
+    AppendHtmlEscaped(value, out);
+}
+
 void AppendHtmlEscaped(std::string_view value, std::string& out) {
     for (char c : value) {
         switch (c) {

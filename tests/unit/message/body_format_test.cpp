@@ -136,6 +136,43 @@ TEST(BodyFormatTest, RenderedAndPlainPartsOfEachFormat) {
     }
 }
 
+// A value that is a whole link target comes from the list: it may name a page or an address,
+// never something a click would run.
+TEST(BodyFormatTest, LinkTargetsFromTheListCannotRunAnything) {
+    const struct {
+        const char* Body;
+        const char* Value;
+        const char* Html;  // what the HTML part must hold
+    } cases[] = {
+        {"<a href=\"[[Name]]\">x</a>", "https://example.com/a?b=1&c=2",
+         "<a href=\"https://example.com/a?b=1&amp;c=2\">x</a>"},
+        {"<a href=\"[[Name]]\">x</a>", "mailto:desk@example.org",
+         "href=\"mailto:desk@example.org\""},
+        {"<a href=\"[[Name]]\">x</a>", "/news/2024?id=7:8", "href=\"/news/2024?id=7:8\""},
+        {"<a href=\"[[Name]]\">x</a>", "javascript:alert(1)", "<a href=\"\">x</a>"},
+        {"<a HREF = '[[Name]]'>x</a>", " JavaScript:alert(1)", "HREF = ''>x</a>"},
+        {"<a href=\"[[Name]]\">x</a>", "java\tscr\nipt:alert(1)", "<a href=\"\">x</a>"},
+        {"<a href=\"[[Name]]\">x</a>", "\x01javascript:alert(1)", "<a href=\"\">x</a>"},
+        {"<a href=[[Name]]>x</a>", "vbscript:msgbox", "<a href=>x</a>"},
+        {"<img src=\"[[Name]]\">", "data:text/html;base64,PHNjcmlwdD4=", "<img src=\"\">"},
+        {"<img src=\"[[Name]]\">", "cid:logo@example.org", "src=\"cid:logo@example.org\""},
+        // Where the template writes the scheme, the value is part of the address only.
+        {"<a href=\"https://example.com/u/[[Name]]\">x</a>", "javascript:1",
+         "href=\"https://example.com/u/javascript:1\""},
+        // Outside an address a value is text as ever.
+        {"<p title=\"[[Name]]\">javascript:</p>", "javascript:alert(1)",
+         "title=\"javascript:alert(1)\""},
+    };
+    for (const auto& c : cases) {
+        const CParsedMail mail =
+            Compose(Template(BodyFormat::Html, c.Body), RecordOf({c.Value, "ann@example.com"}));
+        ASSERT_TRUE(mail.Parsed) << c.Body << " " << c.Value;
+        EXPECT_NE(mail.Html.find(c.Html), std::string::npos)
+            << c.Body << " with " << c.Value << "\n"
+            << mail.Html;
+    }
+}
+
 TEST(BodyFormatTest, TrailerEndsBothParts) {
     CMessageTemplate message =
         Template(BodyFormat::Html, "<html><body><p>Hi [[Name]]</p></body></html>");
