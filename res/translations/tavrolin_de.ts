@@ -166,6 +166,74 @@
         <source>No secret service is running: the password is kept until the program ends.</source>
         <translation>Kein Schlüsseldienst läuft: Das Passwort wird bis zum Programmende aufbewahrt.</translation>
     </message>
+    <message>
+        <source>PLAIN</source>
+        <translation>PLAIN</translation>
+    </message>
+    <message>
+        <source>LOGIN</source>
+        <translation>LOGIN</translation>
+    </message>
+    <message>
+        <source>XOAUTH2 (OAuth 2)</source>
+        <translation>XOAUTH2 (OAuth 2)</translation>
+    </message>
+    <message>
+        <source>OAUTHBEARER (OAuth 2)</source>
+        <translation>OAUTHBEARER (OAuth 2)</translation>
+    </message>
+    <message>
+        <source>CA File:</source>
+        <translation>CA-Datei:</translation>
+    </message>
+    <message>
+        <source>A PEM file of CA certificates trusted beside the system&apos;s; empty for none</source>
+        <translation>Eine PEM-Datei mit CA-Zertifikaten, denen neben denen des Systems vertraut wird; leer für keine</translation>
+    </message>
+    <message>
+        <source>&amp;Browse...</source>
+        <translation>&amp;Auswählen...</translation>
+    </message>
+    <message>
+        <source>Choose the CA file</source>
+        <translation>Die CA-Datei auswählen</translation>
+    </message>
+    <message>
+        <source>Trusted Certificate:</source>
+        <translation>Vertrautes Zertifikat:</translation>
+    </message>
+    <message>
+        <source>The SHA-256 fingerprint of a server certificate trusted although it cannot be verified</source>
+        <translation>Der SHA-256-Fingerabdruck eines Serverzertifikats, dem vertraut wird, obwohl es sich nicht prüfen lässt</translation>
+    </message>
+    <message>
+        <source>&amp;Forget</source>
+        <translation>&amp;Vergessen</translation>
+    </message>
+    <message>
+        <source>No longer trust this certificate</source>
+        <translation>Diesem Zertifikat nicht mehr vertrauen</translation>
+    </message>
+    <message>
+        <source>Login:</source>
+        <translation>Anmeldung:</translation>
+    </message>
+    <message>
+        <source>How to log in; with OAuth 2 the password command prints the access token</source>
+        <translation>Wie die Anmeldung erfolgt; bei OAuth 2 gibt der Passwortbefehl das Zugriffstoken aus</translation>
+    </message>
+    <message>
+        <source>With OAuth 2 the password command prints the access token each time.</source>
+        <translation>Bei OAuth 2 gibt der Passwortbefehl jedes Mal das Zugriffstoken aus.</translation>
+    </message>
+    <message>
+        <source>Select CA File</source>
+        <translation>CA-Datei auswählen</translation>
+    </message>
+    <message>
+        <source>Certificates (*.pem *.crt);;All Files (*)</source>
+        <translation>Zertifikate (*.pem *.crt);;Alle Dateien (*)</translation>
+    </message>
 </context>
 <context>
     <name>CHelpWindow</name>

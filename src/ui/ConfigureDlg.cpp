@@ -8,8 +8,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <iterator>
 
 #include "ui/DialogLayout.h"
+#include "ui/GuiServices.h"
 
 namespace {
 
@@ -23,8 +25,20 @@ const struct {
     {"tls", QT_TRANSLATE_NOOP("CConfigureDlg", "tls")},
     {"auto", QT_TRANSLATE_NOOP("CConfigureDlg", "auto")},
 };
+// In the order of kSmtpAuthMechanisms.
+const struct {
+    const char* Value;
+    const char* Shown;
+} kAuthChoices[] = {
+    {"auto", QT_TRANSLATE_NOOP("CConfigureDlg", "auto")},
+    {"plain", QT_TRANSLATE_NOOP("CConfigureDlg", "PLAIN")},
+    {"login", QT_TRANSLATE_NOOP("CConfigureDlg", "LOGIN")},
+    {"xoauth2", QT_TRANSLATE_NOOP("CConfigureDlg", "XOAUTH2 (OAuth 2)")},
+    {"oauthbearer", QT_TRANSLATE_NOOP("CConfigureDlg", "OAUTHBEARER (OAuth 2)")},
+};
+static_assert(std::size(kAuthChoices) == std::size(kSmtpAuthMechanisms));
 constexpr int kDialogWidth = 213;
-constexpr int kDialogHeight = 294;
+constexpr int kDialogHeight = 348;
 
 }  // namespace
 
@@ -70,7 +84,7 @@ void CConfigureDlg::BuildControls() {
     // Group boxes first, so the controls inside them are drawn over them.
     place(new QGroupBox(tr("Network"), this), 0, 4, 3, 159, 78);
     place(new QGroupBox(tr("Message"), this), 0, 3, 86, 160, 43);
-    place(new QGroupBox(tr("Mail Server"), this), 0, 3, 134, 206, 154);
+    place(new QGroupBox(tr("Mail Server"), this), 0, 3, 134, 206, 208);
 
     auto* ok = new QPushButton(tr("&OK"), this);
     ok->setDefault(true);
@@ -108,38 +122,68 @@ void CConfigureDlg::BuildControls() {
         SecurityCombo->addItem(tr(choice.Shown), QString::fromLatin1(choice.Value));
     place(SecurityCombo, IdSecurity, 88, 166, 70, 13);
     names(security, SecurityCombo, tr("Whether and how the connection is encrypted"));
-    QLabel* user = label(tr("User Name:"), 9, 186, 68);
-    UserEdit = edit(IdUser, 88, 184, 114);
+    QLabel* caFile = label(tr("CA File:"), 9, 186, 68);
+    CaFileEdit = edit(IdCaFile, 88, 184, 64);
+    names(caFile, CaFileEdit,
+          tr("A PEM file of CA certificates trusted beside the system's; empty for none"));
+    auto* browse = new QPushButton(tr("&Browse..."), this);
+    browse->setAutoDefault(false);
+    place(browse, IdCaFileBrowse, 155, 183, 49, 14);
+    browse->setAccessibleDescription(tr("Choose the CA file"));
+    connect(browse, &QPushButton::clicked, this, &CConfigureDlg::OnBrowseCaFile);
+    QLabel* trusted = label(tr("Trusted Certificate:"), 9, 204, 68);
+    TrustedCertificateEdit = edit(IdTrustedCertificate, 88, 202, 64);
+    TrustedCertificateEdit->setReadOnly(true);
+    names(trusted, TrustedCertificateEdit,
+          tr("The SHA-256 fingerprint of a server certificate trusted although it cannot be "
+             "verified"));
+    ForgetButton = new QPushButton(tr("&Forget"), this);
+    ForgetButton->setAutoDefault(false);
+    place(ForgetButton, IdForgetCertificate, 155, 201, 49, 14);
+    ForgetButton->setAccessibleDescription(tr("No longer trust this certificate"));
+    connect(ForgetButton, &QPushButton::clicked, this, &CConfigureDlg::OnForgetCertificate);
+    QLabel* auth = label(tr("Login:"), 9, 222, 68);
+    AuthCombo = new QComboBox(this);
+    for (const auto& choice : kAuthChoices)
+        AuthCombo->addItem(tr(choice.Shown), QString::fromLatin1(choice.Value));
+    place(AuthCombo, IdAuth, 88, 220, 114, 13);
+    names(auth, AuthCombo,
+          tr("How to log in; with OAuth 2 the password command prints the access token"));
+    connect(AuthCombo, &QComboBox::currentIndexChanged, this,
+            &CConfigureDlg::UpdatePasswordControls);
+    QLabel* user = label(tr("User Name:"), 9, 240, 68);
+    UserEdit = edit(IdUser, 88, 238, 114);
     names(user, UserEdit, tr("The name to log in to the server with; empty for no login"));
-    QLabel* password = label(tr("Password:"), 9, 204, 68);
-    PasswordEdit = edit(IdPassword, 88, 202, 114);
+    QLabel* password = label(tr("Password:"), 9, 258, 68);
+    PasswordEdit = edit(IdPassword, 88, 256, 114);
     PasswordEdit->setEchoMode(QLineEdit::Password);
     names(password, PasswordEdit, tr("The password to log in with; never written to a file"));
     RememberCheck = new QCheckBox(tr("Remember password"), this);
-    place(RememberCheck, IdRememberPassword, 88, 219, 114, 10);
+    place(RememberCheck, IdRememberPassword, 88, 273, 114, 10);
     RememberCheck->setAccessibleDescription(tr("Keep the password in the desktop's keyring"));
-    QLabel* command = label(tr("Password Command:"), 9, 236, 68);
-    PasswordCommandEdit = edit(IdPasswordCommand, 88, 234, 114);
+    QLabel* command = label(tr("Password Command:"), 9, 290, 68);
+    PasswordCommandEdit = edit(IdPasswordCommand, 88, 288, 114);
     names(command, PasswordCommandEdit,
           tr("A command that prints the password, for password managers"));
-    QLabel* rate = label(tr("Rate Limit:"), 9, 254, 68);
+    QLabel* rate = label(tr("Rate Limit:"), 9, 308, 68);
     RateLimitSpin = new QSpinBox(this);
     RateLimitSpin->setRange(0, 100000);
     RateLimitSpin->setSpecialValueText(tr("none"));
     RateLimitSpin->setSuffix(tr(" per minute"));
-    place(RateLimitSpin, IdRateLimit, 88, 252, 80, 13);
+    place(RateLimitSpin, IdRateLimit, 88, 306, 80, 13);
     names(rate, RateLimitSpin, tr("At most this many mails a minute; none for no limit"));
-    QLabel* connections = label(tr("Connections:"), 9, 272, 68);
+    QLabel* connections = label(tr("Connections:"), 9, 326, 68);
     ConnectionsSpin = new QSpinBox(this);
     ConnectionsSpin->setRange(1, kMaxSmtpConnections);
-    place(ConnectionsSpin, IdConnections, 88, 270, 40, 13);
+    place(ConnectionsSpin, IdConnections, 88, 324, 40, 13);
     names(connections, ConnectionsSpin,
           tr("How many connections a send run opens to the server at once"));
 
     // The fields top to bottom, then the buttons of the right-hand column.
     SetTabOrder({RealNameEdit, ReturnAddressEdit, ServerEdit, LoggingCheck, PortSpin, SecurityCombo,
-                 UserEdit, PasswordEdit, RememberCheck, PasswordCommandEdit, RateLimitSpin,
-                 ConnectionsSpin, ok, cancel});
+                 CaFileEdit, browse, TrustedCertificateEdit, ForgetButton, AuthCombo, UserEdit,
+                 PasswordEdit, RememberCheck, PasswordCommandEdit, RateLimitSpin, ConnectionsSpin,
+                 ok, cancel});
     RealNameEdit->setFocus();
     FitDialogToControls(this, QSize(du.X(kDialogWidth), du.Y(kDialogHeight)));
 }
@@ -153,6 +197,12 @@ void CConfigureDlg::LoadControls(const CSettings& settings) {
     const int security = SecurityCombo->findData(QString::fromStdString(settings.SMTPSecurity));
     SecurityCombo->setCurrentIndex(security >= 0 ? security
                                                  : SecurityCombo->findData(QStringLiteral("auto")));
+    CaFileEdit->setText(QString::fromStdString(settings.SMTPCAFile));
+    TrustedCertificate = settings.SMTPTrustedCertificate;
+    ShowTrustedCertificate();
+    const int auth = AuthCombo->findData(QString::fromStdString(settings.SMTPAuth));
+    AuthCombo->setCurrentIndex(auth >= 0 ? auth : AuthCombo->findData(QStringLiteral("auto")));
+    UpdatePasswordControls();
     UserEdit->setText(QString::fromStdString(settings.SMTPUser));
     PasswordCommandEdit->setText(QString::fromStdString(settings.SMTPPasswordCommand));
     RateLimitSpin->setValue(settings.RateLimit);
@@ -160,12 +210,49 @@ void CConfigureDlg::LoadControls(const CSettings& settings) {
 }
 
 void CConfigureDlg::SetSecretServiceAvailable(bool available) {
-    RememberCheck->setEnabled(available);
+    SecretService = available;
     if (!available) {
         RememberCheck->setChecked(false);
         RememberCheck->setToolTip(
             tr("No secret service is running: the password is kept until the program ends."));
     }
+    UpdatePasswordControls();
+}
+
+bool CConfigureDlg::OAuthChosen() const {
+    return IsOAuthMechanism(AuthCombo->currentData().toString().toStdString());
+}
+
+// An access token lasts minutes: there is nothing to type in or keep in the keyring.
+void CConfigureDlg::UpdatePasswordControls() {
+    const bool oauth = OAuthChosen();
+    PasswordEdit->setEnabled(!oauth);
+    PasswordEdit->setToolTip(
+        oauth ? tr("With OAuth 2 the password command prints the access token each time.")
+              : QString());
+    RememberCheck->setEnabled(SecretService && !oauth);
+}
+
+void CConfigureDlg::ShowTrustedCertificate() {
+    const QString fingerprint = QString::fromStdString(TrustedCertificate);
+    TrustedCertificateEdit->setText(fingerprint.isEmpty() ? tr("none") : fingerprint);
+    TrustedCertificateEdit->setCursorPosition(0);
+    // The field is narrower than a fingerprint.
+    TrustedCertificateEdit->setToolTip(fingerprint);
+    ForgetButton->setEnabled(!fingerprint.isEmpty());
+}
+
+void CConfigureDlg::OnBrowseCaFile() {
+    const QString path = Gui().GetOpenFileName(this, tr("Select CA File"),
+                                               tr("Certificates (*.pem *.crt);;All Files (*)"));
+    if (!path.isEmpty())
+        CaFileEdit->setText(path);
+}
+
+void CConfigureDlg::OnForgetCertificate() {
+    TrustedCertificate.clear();
+    ShowTrustedCertificate();
+    TrustedCertificateEdit->setFocus();
 }
 
 void CConfigureDlg::Apply(CSettings& settings) {
@@ -179,6 +266,9 @@ void CConfigureDlg::Apply(CSettings& settings) {
     settings.Log = Logging;
     settings.SMTPPort = PortSpin->value();
     settings.SMTPSecurity = SecurityCombo->currentData().toString().toStdString();
+    settings.SMTPCAFile = CaFileEdit->text().toStdString();
+    settings.SMTPTrustedCertificate = TrustedCertificate;
+    settings.SMTPAuth = AuthCombo->currentData().toString().toStdString();
     settings.SMTPUser = UserEdit->text().toStdString();
     settings.SMTPPasswordCommand = PasswordCommandEdit->text().toStdString();
     settings.RateLimit = RateLimitSpin->value();
@@ -186,7 +276,7 @@ void CConfigureDlg::Apply(CSettings& settings) {
 }
 
 std::string CConfigureDlg::Password() const {
-    return PasswordEdit->text().toStdString();
+    return OAuthChosen() ? std::string() : PasswordEdit->text().toStdString();
 }
 
 bool CConfigureDlg::RememberPassword() const {

@@ -9,6 +9,7 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QPushButton;
 class QSpinBox;
 
 // Dialog 101, "Configure": the sender, the server and logging, with the mail server's
@@ -30,6 +31,11 @@ public:
         IdPasswordCommand = 1045,
         IdRateLimit = 1046,
         IdConnections = 1047,
+        IdAuth = 1048,
+        IdCaFile = 1049,
+        IdCaFileBrowse = 1050,
+        IdTrustedCertificate = 1051,
+        IdForgetCertificate = 1052,
         IdHelp = 57669,
     };
 
@@ -45,12 +51,22 @@ public:
     void SetSecretServiceAvailable(bool available);
     // Controls -> members -> settings (only the dialog's keys change).
     void Apply(CSettings& settings);
+    // Empty with an OAuth login: its access token comes from the password command each time.
     std::string Password() const;
     bool RememberPassword() const;
 
 private:
     void BuildControls();
     void LoadControls(const CSettings& settings);
+    bool OAuthChosen() const;
+    void UpdatePasswordControls();
+    void ShowTrustedCertificate();
+    void OnBrowseCaFile();
+    void OnForgetCertificate();
+
+    bool SecretService = true;
+    // Changed only by Forget; the field shows it.
+    std::string TrustedCertificate;
 
     QLineEdit* RealNameEdit = nullptr;
     QLineEdit* ReturnAddressEdit = nullptr;
@@ -58,6 +74,10 @@ private:
     QCheckBox* LoggingCheck = nullptr;
     QSpinBox* PortSpin = nullptr;
     QComboBox* SecurityCombo = nullptr;
+    QLineEdit* CaFileEdit = nullptr;
+    QLineEdit* TrustedCertificateEdit = nullptr;
+    QPushButton* ForgetButton = nullptr;
+    QComboBox* AuthCombo = nullptr;
     QLineEdit* UserEdit = nullptr;
     QLineEdit* PasswordEdit = nullptr;
     QCheckBox* RememberCheck = nullptr;

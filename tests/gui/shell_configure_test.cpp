@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <iterator>
+#include <string>
 
 #include "ShellFixture.h"
 #include "app/MainFrame.h"
@@ -14,6 +16,10 @@
 #include "ui/DialogLayout.h"
 
 namespace {
+
+constexpr char kOldFingerprint[] =
+    "3F:A1:9C:07:5B:E2:44:D8:10:6A:7F:C3:92:0E:BB:58:21:4D:E6:0A:97:3C:F5:18:6E:B0:42:D9:7A:C1:"
+    "5E:08";
 
 void Type(QDialog& dialog, int id, const char* text) {
     auto* edit = FindControlAs<QLineEdit>(&dialog, id);
@@ -37,6 +43,16 @@ CScriptedGuiServices::DialogScript FillConfigure(int button) {
         Type(dialog, CConfigureDlg::IdPassword, "s3cret-pw");
         FindControlAs<QSpinBox>(&dialog, CConfigureDlg::IdRateLimit)->setValue(30);
         FindControlAs<QSpinBox>(&dialog, CConfigureDlg::IdConnections)->setValue(4);
+
+        auto* auth = FindControlAs<QComboBox>(&dialog, CConfigureDlg::IdAuth);
+        EXPECT_EQ(auth->currentData().toString(), "plain");
+        auth->setCurrentIndex(auth->findData("login"));
+        EXPECT_EQ(FindControlAs<QLineEdit>(&dialog, CConfigureDlg::IdCaFile)->text(),
+                  "/old/ca.pem");
+        Type(dialog, CConfigureDlg::IdCaFile, "/etc/ssl/private-ca.pem");
+        EXPECT_EQ(FindControlAs<QLineEdit>(&dialog, CConfigureDlg::IdTrustedCertificate)->text(),
+                  kOldFingerprint);
+        FindControlAs<QPushButton>(&dialog, CConfigureDlg::IdForgetCertificate)->click();
         return ClickAndResult(dialog, FindControlAs<QPushButton>(&dialog, button));
     };
 }
@@ -46,7 +62,11 @@ CScriptedGuiServices::DialogScript FillConfigure(int button) {
 class ConfigureTest : public CShellTest {
 protected:
     void SetUp() override {
-        WriteSettings({{"RealName", "Old Name"}, {"ReturnAddress", "old@example.com"}});
+        WriteSettings({{"RealName", "Old Name"},
+                       {"ReturnAddress", "old@example.com"},
+                       {"SMTPAuth", "plain"},
+                       {"SMTPCAFile", "/old/ca.pem"},
+                       {"SMTPTrustedCertificate", kOldFingerprint}});
         Frame = OpenProject(WriteProject("news", FourRecords(), 1));
         ASSERT_NE(Frame, nullptr);
     }
@@ -67,6 +87,9 @@ TEST_F(ConfigureTest, OkTakesEveryValueAndTheFileGetsThemAtClose) {
     EXPECT_EQ(s.SMTPUser, "ada");
     EXPECT_EQ(s.RateLimit, 30);
     EXPECT_EQ(s.SMTPConnections, 4);
+    EXPECT_EQ(s.SMTPAuth, "login");
+    EXPECT_EQ(s.SMTPCAFile, "/etc/ssl/private-ca.pem");
+    EXPECT_EQ(s.SMTPTrustedCertificate, "");
     EXPECT_EQ(Frame->SessionPassword(), "s3cret-pw") << "not remembered: kept for the session";
     const std::string file = SettingsFilePath();
     EXPECT_EQ(GetProfileString(file, "Settings", "RealName", ""), "Old Name");
@@ -74,6 +97,9 @@ TEST_F(ConfigureTest, OkTakesEveryValueAndTheFileGetsThemAtClose) {
     ASSERT_TRUE(Frame->close());
     EXPECT_EQ(GetProfileString(file, "Settings", "RealName", ""), "Ada Lovelace");
     EXPECT_EQ(GetProfileString(file, "Settings", "ReturnAddress", "missing"), "");
+    EXPECT_EQ(GetProfileString(file, "Settings", "SMTPAuth", ""), "login");
+    EXPECT_EQ(GetProfileString(file, "Settings", "SMTPCAFile", ""), "/etc/ssl/private-ca.pem");
+    EXPECT_EQ(GetProfileString(file, "Settings", "SMTPTrustedCertificate", "missing"), "");
     EXPECT_EQ(CTempDir::Read(file).find("s3cret-pw"), std::string::npos);
 }
 
@@ -84,7 +110,106 @@ TEST_F(ConfigureTest, CancelChangesNothing) {
     EXPECT_EQ(Frame->Settings().RealName, "Old Name");
     EXPECT_EQ(Frame->Settings().ReturnAddress, "old@example.com");
     EXPECT_EQ(Frame->Settings().SMTPPort, 25);
+    EXPECT_EQ(Frame->Settings().SMTPAuth, "plain");
+    EXPECT_EQ(Frame->Settings().SMTPCAFile, "/old/ca.pem");
+    EXPECT_EQ(Frame->Settings().SMTPTrustedCertificate, kOldFingerprint);
     EXPECT_TRUE(Frame->SessionPassword().empty());
+}
+
+// An access token is printed by the password command each time: a password typed before
+// OAuth was chosen is neither kept for the session nor put in the keyring.
+TEST_F(ConfigureTest, OAuthLoginDropsATypedPassword) {
+    Services.DialogScripts.push_back([](QDialog& dialog) {
+        Type(dialog, CConfigureDlg::IdUser, "ada@example.org");
+        Type(dialog, CConfigureDlg::IdPassword, "typed-before");
+        auto* auth = FindControlAs<QComboBox>(&dialog, CConfigureDlg::IdAuth);
+        auth->setCurrentIndex(auth->findData("xoauth2"));
+        Type(dialog, CConfigureDlg::IdPasswordCommand, "oauth2-token ada");
+        return ClickAndResult(dialog, FindControlAs<QPushButton>(&dialog, 1));
+    });
+    ChooseMenu(ID_FILE_CONFIGURE);
+
+    EXPECT_EQ(Frame->Settings().SMTPAuth, "xoauth2");
+    EXPECT_EQ(Frame->Settings().SMTPPasswordCommand, "oauth2-token ada");
+    EXPECT_TRUE(Frame->SessionPassword().empty());
+}
+
+TEST_F(ConfigureTest, BrowseFillsTheCaFileAndForgetClearsTheCertificate) {
+    CSettings settings;
+    settings.SMTPCAFile = "/old/ca.pem";
+    settings.SMTPTrustedCertificate = kOldFingerprint;
+    CConfigureDlg dialog(settings);
+    auto* caFile = FindControlAs<QLineEdit>(&dialog, CConfigureDlg::IdCaFile);
+    auto* browse = FindControlAs<QPushButton>(&dialog, CConfigureDlg::IdCaFileBrowse);
+    auto* trusted = FindControlAs<QLineEdit>(&dialog, CConfigureDlg::IdTrustedCertificate);
+    auto* forget = FindControlAs<QPushButton>(&dialog, CConfigureDlg::IdForgetCertificate);
+    ASSERT_TRUE(caFile && browse && trusted && forget);
+
+    Services.OpenFileNames.push_back("/home/ada/company-ca.pem");
+    browse->click();
+    EXPECT_EQ(caFile->text(), "/home/ada/company-ca.pem");
+    ASSERT_EQ(Services.FileQuestions.size(), 1u);
+    EXPECT_EQ(Services.FileQuestions[0].Title, "Select CA File");
+    EXPECT_FALSE(Services.FileQuestions[0].Save);
+    browse->click();  // cancelled: the file stays
+    EXPECT_EQ(caFile->text(), "/home/ada/company-ca.pem");
+
+    EXPECT_TRUE(trusted->isReadOnly());
+    EXPECT_TRUE(forget->isEnabled());
+    forget->click();
+    EXPECT_EQ(trusted->text(), "none");
+    EXPECT_FALSE(forget->isEnabled()) << "nothing left to forget";
+
+    CSettings saved = settings;
+    dialog.Apply(saved);
+    EXPECT_EQ(saved.SMTPCAFile, "/home/ada/company-ca.pem");
+    EXPECT_EQ(saved.SMTPTrustedCertificate, "") << "\"none\" is only what the field shows";
+}
+
+// Which login controls can be used, for each mechanism, whether it was stored or chosen
+// while the dialog is open, with and without a keyring.
+TEST(ConfigureDialogTest, OAuthMechanismsDisableThePasswordAndRemember) {
+    struct Case {
+        const char* Mechanism;
+        bool Password;  // the password and "Remember password" can be used
+    };
+    const Case cases[] = {
+        {"auto", true},     {"plain", true},        {"login", true},
+        {"xoauth2", false}, {"oauthbearer", false},
+    };
+    ASSERT_EQ(std::size(cases), std::size(kSmtpAuthMechanisms));
+    for (const Case& c : cases) {
+        for (const bool keyring : {true, false}) {
+            for (const bool stored : {true, false}) {
+                SCOPED_TRACE(std::string(c.Mechanism) + (keyring ? ", keyring" : ", no keyring") +
+                             (stored ? ", stored" : ", chosen"));
+                CSettings settings;
+                // Chosen: the dialog opens on the other kind of mechanism first.
+                settings.SMTPAuth = stored ? c.Mechanism : (c.Password ? "oauthbearer" : "plain");
+                CConfigureDlg dialog(settings);
+                dialog.SetSecretServiceAvailable(keyring);
+                auto* auth = FindControlAs<QComboBox>(&dialog, CConfigureDlg::IdAuth);
+                auto* password = FindControlAs<QLineEdit>(&dialog, CConfigureDlg::IdPassword);
+                auto* remember =
+                    FindControlAs<QCheckBox>(&dialog, CConfigureDlg::IdRememberPassword);
+                ASSERT_TRUE(auth && password && remember);
+                password->setText("pw");
+                if (keyring)
+                    remember->setChecked(true);
+                if (!stored)
+                    auth->setCurrentIndex(auth->findData(QString(c.Mechanism)));
+                EXPECT_EQ(auth->currentData().toString(), c.Mechanism);
+
+                EXPECT_EQ(password->isEnabled(), c.Password);
+                EXPECT_EQ(remember->isEnabled(), c.Password && keyring);
+                EXPECT_EQ(dialog.Password(), c.Password ? "pw" : "");
+                EXPECT_EQ(dialog.RememberPassword(), c.Password && keyring);
+                CSettings saved;
+                dialog.Apply(saved);
+                EXPECT_EQ(saved.SMTPAuth, c.Mechanism);
+            }
+        }
+    }
 }
 
 TEST_F(ConfigureTest, SendWithIncompleteSettingsOpensConfigureFirst) {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Dialog layouts hold in every language: a longer text widens its control, and no control
-// then lies over another.
+// then lies over another or out of its group box.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -59,9 +59,20 @@ TEST(LayoutTest, NoControlLiesOverAnotherInAnyLanguage) {
             QApplication::processEvents();
             const std::vector<QWidget*> controls = Controls(*dialog);
             EXPECT_GT(controls.size(), 1u);
+            const QList<QGroupBox*> groups =
+                dialog->findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly);
             for (std::size_t i = 0; i < controls.size(); ++i) {
                 EXPECT_TRUE(dialog->rect().contains(controls[i]->geometry()))
                     << Describe(controls[i]).toStdString() << " sticks out";
+                // A control that starts in a group box ends in it: it does not cross the frame.
+                for (const QGroupBox* group : groups) {
+                    if (group->isVisible() &&
+                        group->geometry().contains(controls[i]->geometry().topLeft())) {
+                        EXPECT_TRUE(group->geometry().contains(controls[i]->geometry()))
+                            << Describe(controls[i]).toStdString() << " sticks out of "
+                            << group->title().toStdString();
+                    }
+                }
                 for (std::size_t j = i + 1; j < controls.size(); ++j)
                     EXPECT_FALSE(controls[i]->geometry().intersects(controls[j]->geometry()))
                         << Describe(controls[i]).toStdString() << " lies over "

@@ -169,8 +169,17 @@ void RenderDialogs(CRenderer& renderer) {
         settings.ReturnAddress = "anna.berg@example.com";
         settings.SMTPServer = "smtp.example.com";
         settings.SMTPUser = "anna";
+        settings.SMTPCAFile = "/etc/ssl/certs/example-ca.pem";
+        settings.SMTPTrustedCertificate =
+            "3F:A1:9C:07:5B:E2:44:D8:10:6A:7F:C3:92:0E:BB:58:21:4D:E6:0A:97:3C:F5:18:6E:B0:42:D9:"
+            "7A:C1:5E:08";
         CConfigureDlg dialog(settings);
         renderer.Save(dialog, "configure");
+        // With an OAuth login the password fields are greyed out.
+        settings.SMTPAuth = "xoauth2";
+        settings.SMTPPasswordCommand = "oauth2-token anna";
+        CConfigureDlg oauth(settings);
+        renderer.Save(oauth, "configure-oauth");
     }
     if (std::unique_ptr<QWidget> query(MakeListQueryDlgForPreview()); query)
         renderer.Save(*query, "list-query");
