@@ -117,8 +117,7 @@ bool CSendRun::HandOut(CLane& lane, int& unrecorded) {
         LastSendStart = Monotonic();
         HasSent = true;
         ++Committed;
-        lane.Transport->Submit(CMailItem{candidate.Address, Settings.ReturnAddress, candidate.Text,
-                                         candidate.CopyRecipients, candidate.Index});
+        lane.Transport->Submit(candidate.Mail);
         lane.InFlight.push_back(std::move(candidate));
         Ahead.pop_front();
         // Composed while the write travels; in lock step nothing travels meanwhile.

@@ -29,10 +29,10 @@ CSendRun::CRecordPlan CSendRun::Plan(int from, bool allow8Bit) {
     }
     plan.Progress = ++ProgressCounter;
     if (Message.EmailField >= 0)
-        plan.Address = record.Value(Message.EmailField);
+        plan.Mail.Recipient = record.Value(Message.EmailField);
     // Only one plain mailbox goes into the envelope and the header, the same one in both; an
     // address that could carry more is a bad address and needs no mail.
-    if (!IsSendableAddress(plan.Address)) {
+    if (!IsSendableAddress(plan.Mail.Recipient)) {
         plan.What = CRecordPlan::Kind::BadAddress;
         return plan;
     }
@@ -41,8 +41,10 @@ CSendRun::CRecordPlan CSendRun::Plan(int from, bool allow8Bit) {
     CComposedMail mail;
     const ComposeError composed =
         ComposeRecordMail(Merge, record, Sender, options, mail, &plan.ComposeError);
-    plan.Text = std::move(mail.Text);
-    plan.CopyRecipients = std::move(mail.CopyRecipients);
+    plan.Mail.Sender = Settings.ReturnAddress;
+    plan.Mail.Text = std::move(mail.Text);
+    plan.Mail.CopyRecipients = std::move(mail.CopyRecipients);
+    plan.Mail.Record = i;
     switch (composed) {
         case ComposeError::None:
             plan.What = CRecordPlan::Kind::Send;
@@ -122,7 +124,7 @@ bool CSendRun::MarkSent(int index) {
 // The log is a record for the person, not the run's memory: a line that cannot be written
 // ends the logging and is said when the run ends, but stops no mail.
 void CSendRun::LogAttempt(const CRecordPlan& plan, int result) {
-    if (Log.IsOpen() && !Log.WriteAttempt(plan.Address, plan.Index, result))
+    if (Log.IsOpen() && !Log.WriteAttempt(plan.Mail.Recipient, plan.Index, result))
         LogLost = true;
 }
 

@@ -45,9 +45,9 @@ private:
         Kind What = Kind::End;
         int Index = 0;      // End: the first index not processed
         long Progress = 0;  // its place among the selected records of this run
-        std::string Address;
-        std::string Text;
-        std::vector<std::string> CopyRecipients;  // Cc and Bcc
+        // What goes to the server, ready when the record is planned: the address, the text,
+        // the copy recipients (Cc and Bcc).
+        CMailItem Mail;
         std::string ComposeError;
         bool Announced = false;
     };

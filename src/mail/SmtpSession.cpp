@@ -145,12 +145,20 @@ std::string EncodeChunk(std::string_view text) {
     return out;
 }
 
+// Built in one allocation: every mail of a run makes them.
 std::string MailFromCommand(const std::string& sender, bool eightBit) {
-    return "MAIL FROM:<" + sender + ">" + (eightBit ? " BODY=8BITMIME" : "") + "\r\n";
+    const std::string_view body = eightBit ? " BODY=8BITMIME" : "";
+    std::string command;
+    command.reserve(sender.size() + body.size() + 16);
+    command.append("MAIL FROM:<").append(sender).append(">").append(body).append("\r\n");
+    return command;
 }
 
 std::string RcptCommand(const std::string& recipient) {
-    return "RCPT TO:<" + recipient + ">\r\n";
+    std::string command;
+    command.reserve(recipient.size() + 13);
+    command.append("RCPT TO:<").append(recipient).append(">\r\n");
+    return command;
 }
 
 std::string LocalHeloName(const std::string& addressLiteral) {

@@ -274,16 +274,16 @@ bool CSmtpSession::ReadAwaited() {
             }
             break;
         case Answer::Mail:
-            mail->Mail = reply;
+            mail->Mail = std::move(reply);
             break;
         case Answer::Rcpt:
             if (awaited.Recipient < mail->Rcpts.size())
-                mail->Rcpts[awaited.Recipient] = reply;
+                mail->Rcpts[awaited.Recipient] = std::move(reply);
             if (awaited.Recipient + 1 == mail->Rcpts.size() && !mail->Envelope.DataInGroup)
                 RecipientsAnswered(*mail);
             break;
         case Answer::Data:
-            mail->Data = reply;
+            mail->Data = std::move(reply);
             EnvelopeAnswered(*mail);
             break;
         case Answer::Text:
