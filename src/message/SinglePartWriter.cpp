@@ -7,50 +7,18 @@
 #include "message/HeaderLineCache.h"
 #include "message/MailDate.h"
 #include "message/TextCharset.h"
+#include "project/AddressCheck.h"
 
 namespace {
 
 // Header lines up to this width are never folded.
 constexpr std::size_t kFoldWidth = 78;
 
-bool IsAtomCharacter(char c) {
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
-        return true;
-    return std::string_view("!#$%&'*+-/=?^_`{|}~").find(c) != std::string_view::npos;
-}
-
-bool IsDomainCharacter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
-}
-
-// Dot-separated, non-empty runs of characters that pass isPart.
-template <class Predicate>
-bool IsDotSeparated(std::string_view text, Predicate isPart) {
-    bool partStart = true;
-    for (char c : text) {
-        if (c == '.') {
-            if (partStart)
-                return false;
-            partStart = true;
-        } else if (isPart(c)) {
-            partStart = false;
-        } else {
-            return false;
-        }
-    }
-    return !partStart;
-}
-
 // An ASCII local@domain that GMime writes exactly as given, on one line.
 bool IsPlainAddress(const std::string& address) {
     if (address.size() + std::string_view("To: ").size() > kFoldWidth)
         return false;
-    const std::size_t at = address.find('@');
-    if (at == std::string::npos)
-        return false;
-    const std::string_view text(address);
-    return IsDotSeparated(text.substr(0, at), IsAtomCharacter) &&
-           IsDotSeparated(text.substr(at + 1), IsDomainCharacter);
+    return IsDotAtomAddress(address, false);
 }
 
 // Printable ASCII without blanks or brackets, short enough for one line.

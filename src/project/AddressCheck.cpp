@@ -11,14 +11,17 @@ bool IsAsciiLetterOrDigit(char c) {
 
 constexpr std::size_t kMaxPathLength = 254;
 
-// RFC 5322 atext, with 8-bit bytes let through for the server to judge (SMTPUTF8).
-bool IsAtomByte(unsigned char c) {
-    if (c >= 0x80)
-        return true;
+// RFC 5322 atext.
+bool IsAsciiAtomByte(unsigned char c) {
     if (IsAsciiLetterOrDigit(static_cast<char>(c)))
         return true;
     return std::string_view("!#$%&'*+-/=?^_`{|}~").find(static_cast<char>(c)) !=
            std::string_view::npos;
+}
+
+// atext, with 8-bit bytes let through for the server to judge (SMTPUTF8).
+bool IsAtomByte(unsigned char c) {
+    return c >= 0x80 || IsAsciiAtomByte(c);
 }
 
 // Atoms separated by single dots, none empty.
@@ -38,8 +41,12 @@ bool IsDotString(std::string_view text, bool (*isPart)(unsigned char)) {
     return !partStart;
 }
 
+bool IsAsciiDomainByte(unsigned char c) {
+    return IsAsciiLetterOrDigit(static_cast<char>(c)) || c == '-';
+}
+
 bool IsDomainByte(unsigned char c) {
-    return c >= 0x80 || IsAsciiLetterOrDigit(static_cast<char>(c)) || c == '-';
+    return c >= 0x80 || IsAsciiDomainByte(c);
 }
 
 bool IsAddressLiteral(std::string_view domain) {
@@ -53,14 +60,22 @@ bool IsAddressLiteral(std::string_view domain) {
 
 }  // namespace
 
+bool IsDotAtomAddress(std::string_view address, bool eightBit) {
+    const std::size_t at = address.rfind('@');
+    if (at == std::string_view::npos)
+        return false;
+    return IsDotString(address.substr(0, at), eightBit ? IsAtomByte : IsAsciiAtomByte) &&
+           IsDotString(address.substr(at + 1), eightBit ? IsDomainByte : IsAsciiDomainByte);
+}
+
 bool IsSendableAddress(std::string_view address) {
     if (address.size() > kMaxPathLength || !IsValidAddress(std::string(address)))
         return false;
+    if (IsDotAtomAddress(address, true))
+        return true;
     const std::size_t at = address.rfind('@');
-    const std::string_view local = address.substr(0, at);
-    const std::string_view domain = address.substr(at + 1);
-    return IsDotString(local, IsAtomByte) &&
-           (IsDotString(domain, IsDomainByte) || IsAddressLiteral(domain));
+    return IsDotString(address.substr(0, at), IsAtomByte) &&
+           IsAddressLiteral(address.substr(at + 1));
 }
 
 bool IsValidAddress(const std::string& address) {
