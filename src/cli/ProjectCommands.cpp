@@ -205,9 +205,17 @@ int RunList(const std::string& path, bool json) {
             out += (i ? "\t" : "") + fields[i];
         out += "\n";
     }
+    // Read a block of records at a time: one read of the file for each block.
+    constexpr int kBlock = 256;
+    std::vector<CRecordValues> block;
     CRecordValues record;
     for (int i = 0; i < doc.GetRecordCount(); ++i) {
-        if (!doc.ReadRecord(i, record)) {
+        if (i % kBlock == 0)
+            doc.ReadRecords(i, kBlock, block);
+        const auto inBlock = static_cast<std::size_t>(i % kBlock);
+        if (inBlock < block.size()) {
+            record = std::move(block[inBlock]);
+        } else {
             // What went out before the message stays in its order.
             output.Flush();
             std::cout.flush();
