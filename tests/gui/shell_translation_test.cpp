@@ -257,8 +257,8 @@ TEST(HelpWindowTest, PagesWithoutATranslationAreShownInEnglish) {
     };
     const Case cases[] = {
         {"de", "Inhalt", "Lists", "de/lists.html"},
-        {"fr", "Contents", "Lists", "/lists.html"},
-        {"", "Contents", "Lists", "/lists.html"},
+        {"fr", "Contents", "Lists", "lists.html"},
+        {"", "Contents", "Lists", "lists.html"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Language.toStdString());
@@ -270,8 +270,7 @@ TEST(HelpWindowTest, PagesWithoutATranslationAreShownInEnglish) {
 
         ClickLink(browser, "lists.html");
         EXPECT_EQ(browser.documentTitle(), c.ListsTitle);
-        EXPECT_TRUE(browser.source().toLocalFile().endsWith(c.ListsPage))
-            << browser.source().toString().toStdString();
+        EXPECT_EQ(browser.source(), QUrl::fromLocalFile(QDir(help.path()).filePath(c.ListsPage)));
 
         ClickLink(browser, "index.html");
         EXPECT_EQ(browser.documentTitle(), c.ContentsTitle);
