@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Renders the main window (with the demo project), each wizard page, the Configure, query
-# and About dialogs, the restart question and the splash to PNG files on Qt's offscreen
-# platform; then the main window again on a dark desktop, at 2x scale and in German, and
-# the dialogs in German.
+# and About dialogs, the help window, the restart question and the splash to PNG files on
+# Qt's offscreen platform; then the main window again on a dark desktop, at 2x scale and in
+# German, and the dialogs and the help in German.
 # Usage: scripts/render-gui.sh [OUTPUT_FOLDER]   (default: BUILD_DIR/gui-render)
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -25,6 +25,7 @@
 #include "app/FrameArtwork.h"
 #include "app/GuiBlockingHook.h"
 #include "app/PasswordDlg.h"
+#include "app/Translations.h"
 #include "mail/SendRun.h"
 #include "mail/SendState.h"
 #include "platform/SecretStore.h"
@@ -543,6 +544,6 @@ void CMainFrame::ShowHelpContents() {
 }
 
 void CMainFrame::OnHelpContents() {
-    if (!ShowHelpWindow(this))
+    if (!ShowHelpWindow(this, ProgramLanguage()))
         Gui().MessageBox(this, tr("Failed to launch help."), MessageStyle::OkExclamation);
 }

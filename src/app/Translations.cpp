@@ -57,3 +57,9 @@ bool InstallTranslations(QCoreApplication& application, const QLocale& locale) {
     Replace(application, ProgramTranslator(), found ? std::move(own) : nullptr);
     return found;
 }
+
+QString ProgramLanguage() {
+    const QTranslator* translator = ProgramTranslator().get();
+    return translator ? QLocale::languageToCode(QLocale(translator->language()).language())
+                      : QString();
+}

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QLocale>
+#include <QString>
 
 class QCoreApplication;
 
@@ -10,3 +11,6 @@ class QCoreApplication;
 // installed before by this function are taken out first, so it may be called again.
 // Returns whether the program's own translation was found.
 bool InstallTranslations(QCoreApplication& application, const QLocale& locale);
+// The language of the program's translation installed last, as its code ("de"); empty while
+// the program shows its own English texts.
+QString ProgramLanguage();

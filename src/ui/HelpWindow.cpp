@@ -13,8 +13,38 @@ namespace {
 const char kContentsPage[] = "index.html";
 }
 
+// A page the language has no translation of is read from the English folder but keeps its
+// place in the language's folder, so the links on it lead on to translated pages.
+class CHelpBrowser : public QTextBrowser {
+public:
+    using QTextBrowser::QTextBrowser;
+
+    void SetFolders(const QString& pages, const QString& english) {
+        PagesFolder = pages;
+        EnglishFolder = english;
+    }
+
+    QVariant loadResource(int type, const QUrl& name) override {
+        return QTextBrowser::loadResource(type, EnglishWhenMissing(name));
+    }
+
+private:
+    QUrl EnglishWhenMissing(const QUrl& name) const {
+        const QUrl url = name.isRelative() ? source().resolved(name) : name;
+        if (PagesFolder == EnglishFolder || !url.isLocalFile())
+            return name;
+        const QString path = QDir::cleanPath(url.toLocalFile());
+        if (!path.startsWith(PagesFolder + '/') || QFileInfo::exists(path))
+            return name;
+        return QUrl::fromLocalFile(EnglishFolder + path.mid(PagesFolder.size()));
+    }
+
+    QString PagesFolder;
+    QString EnglishFolder;
+};
+
 CHelpWindow::CHelpWindow(QWidget* owner)
-    : QWidget(owner, Qt::Window), Pages(new QTextBrowser(this)) {
+    : QWidget(owner, Qt::Window), Pages(new CHelpBrowser(this)) {
     setObjectName("HelpWindow");
     setWindowTitle(tr("Tavrolin Help"));
     auto* layout = new QVBoxLayout(this);
@@ -24,13 +54,27 @@ CHelpWindow::CHelpWindow(QWidget* owner)
     resize(640, 520);
 }
 
-bool CHelpWindow::ShowContents() {
-    const QString folder = QString::fromStdString(HelpDirectory());
-    const QFileInfo contents(QDir(folder).filePath(kContentsPage));
-    if (folder.isEmpty() || !contents.isReadable())
+QTextBrowser* CHelpWindow::Browser() const {
+    return Pages;
+}
+
+bool CHelpWindow::ShowContents(const QString& language) {
+    return ShowContents(language, QString::fromStdString(HelpDirectory()));
+}
+
+bool CHelpWindow::ShowContents(const QString& language, const QString& folder) {
+    const QDir english(folder);
+    if (folder.isEmpty() || !QFileInfo(english.filePath(kContentsPage)).isReadable())
         return false;
-    Pages->setSearchPaths({contents.absolutePath()});
-    Pages->setSource(QUrl::fromLocalFile(contents.absoluteFilePath()));
+    const QString englishFolder = english.absolutePath();
+    const QString pages = !language.isEmpty() && QFileInfo(english.filePath(language)).isDir()
+                              ? QDir::cleanPath(english.absoluteFilePath(language))
+                              : englishFolder;
+    // The program's language may have changed since the window was made.
+    setWindowTitle(tr("Tavrolin Help"));
+    Pages->SetFolders(pages, englishFolder);
+    Pages->setSearchPaths({pages, englishFolder});
+    Pages->setSource(QUrl::fromLocalFile(QDir(pages).filePath(kContentsPage)));
     show();
     raise();
     activateWindow();
@@ -42,9 +86,9 @@ CHelpWindow* FindHelpWindow(const QWidget* owner) {
                  : nullptr;
 }
 
-bool ShowHelpWindow(QWidget* owner) {
+bool ShowHelpWindow(QWidget* owner, const QString& language) {
     CHelpWindow* window = FindHelpWindow(owner);
     if (!window)
         window = new CHelpWindow(owner);
-    return window->ShowContents();
+    return window->ShowContents(language);
 }

@@ -1,12 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The program in German: menus, panes and the core's texts, and a translation that keeps up
-// with every text of the sources.
+// The program in German: menus, panes, the core's texts and the help, and a translation and
+// German help pages that keep up with the sources and the English pages.
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
 #include <QToolButton>
 #include <QXmlStreamReader>
 #include <map>
@@ -18,6 +24,7 @@
 #include "app/Translations.h"
 #include "mail/SendRun.h"
 #include "ui/CommandIds.h"
+#include "ui/HelpWindow.h"
 
 namespace {
 
@@ -49,6 +56,59 @@ std::map<std::pair<QString, QString>, bool> ReadTs(const QString& path) {
     }
     EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
     return messages;
+}
+
+const QString kSourceHelp = QStringLiteral(TAVROLIN_SOURCE_DIR "/res/help");
+
+QString ReadText(const QString& path) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return QString::fromUtf8(file.readAll());
+}
+
+QStringList Captures(const QString& text, const QString& pattern) {
+    QStringList found;
+    for (const auto& match : QRegularExpression(pattern).globalMatch(text))
+        found << match.captured(1);
+    return found;
+}
+
+QStringList HelpPageNames(const QString& folder) {
+    return QDir(folder).entryList({"*.html"}, QDir::Files, QDir::Name);
+}
+
+QStringList PageLinks(const QString& html) {
+    return Captures(html, R"re(<a\s[^>]*href="([^"]*)")re");
+}
+
+std::set<QString> PageAnchors(const QString& html) {
+    const QStringList names = Captures(html, R"re(\s(?:name|id)="([^"]*)")re");
+    return {names.begin(), names.end()};
+}
+
+// Clicks the first link to href on the page the browser shows, as the user would.
+void ClickLink(QTextBrowser& browser, const QString& href) {
+    for (QTextBlock block = browser.document()->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.charFormat().anchorHref() != href)
+                continue;
+            QTextCursor cursor(browser.document());
+            cursor.setPosition(fragment.position() + 1);
+            browser.ensureCursorVisible();
+            const QPoint inLink = browser.cursorRect(cursor).center();
+            QTest::mouseClick(browser.viewport(), Qt::LeftButton, {}, inLink);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no link to " << href.toStdString() << " on "
+                  << browser.source().toString().toStdString();
+}
+
+// The folder and the name of the page the help window shows.
+QString ShownPage(const QTextBrowser& browser) {
+    const QFileInfo page(browser.source().toLocalFile());
+    return page.dir().dirName() + "/" + page.fileName();
 }
 
 }  // namespace
@@ -131,5 +191,169 @@ TEST(TranslationFilesTest, GermanTranslatesEveryTextOfTheSources) {
         SCOPED_TRACE((key.first + ": " + key.second).toStdString());
         const auto it = shipped.find(key);
         EXPECT_TRUE(it != shipped.end() && it->second) << "no German for this text";
+    }
+}
+
+// The help follows the language the program's texts were translated into; a language without
+// a translation gets the English help as it gets the English menus.
+TEST_F(TranslationTest, HelpContentsShowsThePagesOfTheProgramsLanguage) {
+    struct Case {
+        QLocale Locale;
+        QString WindowTitle;
+        QString ContentsPage, ContentsTitle;
+        QString SettingsPage, SettingsTitle;
+    };
+    const Case cases[] = {
+        {QLocale(QLocale::German, QLocale::Germany), "Tavrolin-Hilfe", "de/index.html",
+         "Tavrolin-Hilfe", "de/settings.html", "Einstellungen"},
+        {QLocale(QLocale::German, QLocale::Austria), "Tavrolin-Hilfe", "de/index.html",
+         "Tavrolin-Hilfe", "de/settings.html", "Einstellungen"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "Tavrolin Help", "help/index.html",
+         "Tavrolin Help", "help/settings.html", "Settings"},
+        {QLocale(QLocale::French, QLocale::France), "Tavrolin Help", "help/index.html",
+         "Tavrolin Help", "help/settings.html", "Settings"},
+    };
+    // One window for all: it was made in another language than it shows the next time.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Locale.name().toStdString());
+        InstallTranslations(*qApp, c.Locale);
+        CMainFrame* frame = OpenProject(WriteProject("news", FourRecords(), 3));
+        ASSERT_NE(frame, nullptr);
+        ChooseMenu(ID_HELP_CONTENTS);
+        CHelpWindow* help = FindHelpWindow(frame);
+        ASSERT_NE(help, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+        QTextBrowser& browser = *help->Browser();
+
+        EXPECT_EQ(help->windowTitle(), c.WindowTitle);
+        EXPECT_EQ(ShownPage(browser), c.ContentsPage);
+        EXPECT_EQ(browser.documentTitle(), c.ContentsTitle);
+        ClickLink(browser, "settings.html");
+        EXPECT_EQ(ShownPage(browser), c.SettingsPage);
+        EXPECT_EQ(browser.documentTitle(), c.SettingsTitle);
+        EXPECT_TRUE(Services.Messages.empty());
+    }
+}
+
+// A page not (yet) translated is shown in English, and its links lead back to the language's
+// pages; a language without a folder of its own, or none at all, gets the English pages.
+TEST(HelpWindowTest, PagesWithoutATranslationAreShownInEnglish) {
+    QTemporaryDir help;
+    const auto write = [&](const QString& name, const QString& title, const QString& links) {
+        QDir(help.path()).mkpath(QFileInfo(name).path());
+        QFile file(QDir(help.path()).filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QString("<html><head><title>%1</title></head><body>%2</body></html>")
+                       .arg(title, links)
+                       .toUtf8());
+    };
+    write("index.html", "Contents", R"(<a href="lists.html">Lists</a>)");
+    write("lists.html", "Lists", R"(<a href="index.html">Contents</a>)");
+    write("de/index.html", "Inhalt", R"(<a href="lists.html">Listen</a>)");
+
+    struct Case {
+        QString Language;
+        QString ContentsTitle, ListsTitle, ListsPage;
+    };
+    const Case cases[] = {
+        {"de", "Inhalt", "Lists", "de/lists.html"},
+        {"fr", "Contents", "Lists", "lists.html"},
+        {"", "Contents", "Lists", "lists.html"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Language.toStdString());
+        CHelpWindow window(nullptr);
+        ASSERT_TRUE(window.ShowContents(c.Language, help.path()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QTextBrowser& browser = *window.Browser();
+        EXPECT_EQ(browser.documentTitle(), c.ContentsTitle);
+
+        ClickLink(browser, "lists.html");
+        EXPECT_EQ(browser.documentTitle(), c.ListsTitle);
+        EXPECT_EQ(browser.source(), QUrl::fromLocalFile(QDir(help.path()).filePath(c.ListsPage)));
+
+        ClickLink(browser, "index.html");
+        EXPECT_EQ(browser.documentTitle(), c.ContentsTitle);
+    }
+
+    CHelpWindow window(nullptr);
+    QTemporaryDir empty;
+    EXPECT_FALSE(window.ShowContents("de", empty.path()));
+    EXPECT_FALSE(window.ShowContents("de", QString()));
+}
+
+// Every English page has its German one and the other way round; each page's links lead to
+// pages and anchors that exist in its own language, the German ones link where the English
+// do, and no German page is an English one left untranslated.
+TEST(HelpPagesTest, GermanPagesKeepInStepWithTheEnglishOnes) {
+    const QString german = kSourceHelp + "/de";
+    const QStringList pages = HelpPageNames(kSourceHelp);
+    ASSERT_TRUE(pages.contains("index.html"));
+    EXPECT_EQ(HelpPageNames(german), pages);
+
+    for (const QString& folder : {kSourceHelp, german}) {
+        for (const QString& page : HelpPageNames(folder)) {
+            SCOPED_TRACE((folder + "/" + page).toStdString());
+            const QString html = ReadText(folder + "/" + page);
+            for (const QString& link : PageLinks(html)) {
+                SCOPED_TRACE(link.toStdString());
+                const QUrl url(link);
+                ASSERT_TRUE(url.isRelative() && url.scheme().isEmpty());
+                const QString target = url.path().isEmpty() ? page : url.path();
+                ASSERT_TRUE(QFileInfo::exists(folder + "/" + target)) << "no such page";
+                if (url.hasFragment()) {
+                    EXPECT_TRUE(PageAnchors(ReadText(folder + "/" + target)).count(url.fragment()))
+                        << "no such anchor";
+                }
+            }
+        }
+    }
+
+    for (const QString& page : pages) {
+        SCOPED_TRACE(page.toStdString());
+        const QString english = ReadText(kSourceHelp + "/" + page);
+        const QString translated = ReadText(german + "/" + page);
+        EXPECT_EQ(PageLinks(translated), PageLinks(english));
+        EXPECT_EQ(PageAnchors(translated), PageAnchors(english));
+        const QString title = R"(<title>([^<]*)</title>)";
+        EXPECT_NE(Captures(translated, title), Captures(english, title));
+    }
+}
+
+// "<b>File, Save</b>" in a page names a menu and its item as the menu bar shows them, in the
+// page's language.
+TEST_F(TranslationTest, HelpPagesNameTheMenuItemsOfTheirLanguage) {
+    struct Case {
+        QLocale Locale;
+        QString Folder;
+    };
+    const Case cases[] = {
+        {QLocale(QLocale::English), kSourceHelp},
+        {QLocale(QLocale::German, QLocale::Germany), kSourceHelp + "/de"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Folder.toStdString());
+        InstallTranslations(*qApp, c.Locale);
+        // The menus keep the language they were made in.
+        App.reset();
+        CMainFrame* frame = OpenProject(WriteProject("news", FourRecords(), 3));
+        ASSERT_NE(frame, nullptr);
+        const auto shown = [](const QAction* action) {
+            return action->text().section('\t', 0, 0).remove('&');
+        };
+        std::set<QString> items;
+        for (QAction* popup : frame->menuBar()->actions())
+            for (QAction* item : popup->menu()->actions())
+                items.insert(shown(popup) + ", " + shown(item));
+
+        int named = 0;
+        for (const QString& page : HelpPageNames(c.Folder)) {
+            for (const QString& item :
+                 Captures(ReadText(c.Folder + "/" + page), R"(<b>([^<,]+, [^<]+)</b>)")) {
+                EXPECT_TRUE(items.count(item)) << page.toStdString() << ": " << item.toStdString();
+                ++named;
+            }
+        }
+        EXPECT_GT(named, 5);
     }
 }

@@ -2,7 +2,7 @@
 // Renders the program's windows to PNG files on the offscreen platform: the main window with
 // the demo project (also with a wide list, a focused record list, a paused run and after
 // another project was opened), each wizard page, the Configure, query and About dialogs,
-// the restart question and the splash.
+// the help window at its contents and its settings page, the restart question and the splash.
 //   render-gui OUTPUT_FOLDER DEMO_FOLDER [--locale NAME] [--dark-desktop] [--suffix TEXT]
 //               [--main-window-only]
 // --locale shows the windows in that language, --dark-desktop starts from a dark desktop
@@ -14,6 +14,7 @@
 #include <QPixmap>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -31,6 +32,7 @@
 #include "ui/AppFonts.h"
 #include "ui/ConfigureDlg.h"
 #include "ui/GuiServices.h"
+#include "ui/HelpWindow.h"
 #include "ui/ProjectView.h"
 #include "ui/RecordListBox.h"
 #include "ui/SplashWnd.h"
@@ -186,6 +188,16 @@ void RenderDialogs(CRenderer& renderer) {
     {
         CAboutDlg about(ProgramIcon());
         renderer.Save(about, "about");
+    }
+    {
+        CHelpWindow help(nullptr);
+        if (help.ShowContents(ProgramLanguage())) {
+            renderer.Save(help, "help-contents", true);
+            help.Browser()->setSource(help.Browser()->source().resolved(QUrl("settings.html")));
+            renderer.Save(help, "help-settings");
+        } else {
+            renderer.Ok = false;
+        }
     }
     {
         // The restart question, with No as its default button.

@@ -46,11 +46,13 @@ TEST(UserPathsTest, SettingsOverrideWins) {
     EXPECT_EQ(SettingsFilePath(), "/xdg/config/tavrolin/tavrolin.ini");
 }
 
-// Found through the program's own place (the build tree's share/), never the source tree.
+// Found through the program's own place (the build tree's share/), never the source tree; the
+// German pages come along in de/.
 TEST(UserPathsTest, HelpDirectoryIsAnExistingFolderOutsideTheSources) {
     const std::string help = HelpDirectory();
     EXPECT_TRUE(std::filesystem::is_directory(help)) << help;
     EXPECT_TRUE(std::filesystem::exists(help + "/index.html")) << help;
+    EXPECT_TRUE(std::filesystem::exists(help + "/de/index.html")) << help;
     EXPECT_NE(help.rfind(TAVROLIN_SOURCE_DIR "/res", 0), 0u) << help;
 }
 
