@@ -7,6 +7,9 @@
 // MODE one-round-trip: with PIPELINING, each write carries the text of one mail and the
 //     envelope of the next (MAIL, RCPT, DATA), and its replies are read before the next write:
 //     one round trip a mail, the least RFC 2920 allows without CHUNKING.
+// MODE one-round-trip-awake: the same, each reply waited for awake (polling without sleeping)
+//     for up to 50 microseconds before the read sleeps, as tavrolin-cli waits on a server that
+//     answers quickly.
 // MODE all-at-once: every envelope and text in one stream, written while the replies are read
 //     (not a valid client, as the text does not wait for its 354): the server's ceiling.
 // MODE chunking: with CHUNKING, every transaction (RSET, MAIL, RCPT, BDAT n LAST and the text)
@@ -20,6 +23,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -51,7 +55,7 @@ int Connect(const char* host, const char* port) {
 // Reads whole reply lines; counts final lines ("250 ...", not "250-...").
 class CReplies {
 public:
-    explicit CReplies(int fd) : Fd(fd) {}
+    explicit CReplies(int fd, bool awake = false) : Fd(fd), Awake(awake) {}
     // Reads until count more final replies have come; false on a bad or missing one.
     bool Await(int count) {
         while (count > 0) {
@@ -77,6 +81,18 @@ private:
         Buffer.erase(0, Start);
         Start = 0;
         char chunk[65536];
+        if (Awake) {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(50);
+            while (std::chrono::steady_clock::now() < until) {
+                const ssize_t got = recv(Fd, chunk, sizeof chunk, MSG_DONTWAIT);
+                if (got > 0) {
+                    Buffer.append(chunk, static_cast<std::size_t>(got));
+                    return true;
+                }
+                if (got == 0)
+                    return false;
+            }
+        }
         const ssize_t got = recv(Fd, chunk, sizeof chunk, 0);
         if (got <= 0)
             return false;
@@ -84,6 +100,7 @@ private:
         return true;
     }
     int Fd;
+    bool Awake;
     std::string Buffer;
     std::size_t Start = 0;
 };
@@ -123,8 +140,8 @@ bool Greet(int fd, CReplies& replies) {
     return replies.Await(1) && WriteAll(fd, "EHLO reference.example\r\n") && replies.Await(1);
 }
 
-bool OneRoundTrip(int fd, const std::vector<int>& mails, const std::string& block) {
-    CReplies replies(fd);
+bool OneRoundTrip(int fd, const std::vector<int>& mails, const std::string& block, bool awake) {
+    CReplies replies(fd, awake);
     if (!Greet(fd, replies))
         return false;
     if (mails.empty())
@@ -171,9 +188,9 @@ bool Chunking(int fd, const std::vector<int>& mails, const std::string& text) {
         crlf += "\r\n";
     std::string stream;
     for (std::size_t i = 0; i < mails.size(); ++i)
-        stream += std::string(i ? "RSET\r\n" : "") + "MAIL FROM:<bench@example.com>\r\nRCPT TO:<user" +
-                  std::to_string(mails[i]) + "@example.com>\r\nBDAT " +
-                  std::to_string(crlf.size()) + " LAST\r\n" + crlf;
+        stream += std::string(i ? "RSET\r\n" : "") +
+                  "MAIL FROM:<bench@example.com>\r\nRCPT TO:<user" + std::to_string(mails[i]) +
+                  "@example.com>\r\nBDAT " + std::to_string(crlf.size()) + " LAST\r\n" + crlf;
     // MAIL, RCPT and BDAT each, RSET for all but the first, and QUIT.
     const int replies = static_cast<int>(mails.size()) * 4 + (mails.empty() ? 1 : 0);
     return Stream(fd, stream + "QUIT\r\n", replies);
@@ -184,7 +201,8 @@ bool Chunking(int fd, const std::vector<int>& mails, const std::string& text) {
 int main(int argc, char** argv) {
     if (argc < 6) {
         std::fprintf(stderr,
-                     "usage: %s one-round-trip|all-at-once|chunking HOST PORT COUNT "
+                     "usage: %s one-round-trip|one-round-trip-awake|all-at-once|chunking HOST "
+                     "PORT COUNT "
                      "MESSAGE_FILE [SESSIONS]\n",
                      argv[0]);
         return 2;
@@ -193,7 +211,8 @@ int main(int argc, char** argv) {
     const int count = std::atoi(argv[4]);
     const int sessions = argc > 6 ? std::max(1, std::atoi(argv[6])) : 1;
     std::ifstream file(argv[5], std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string text((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
     const std::string block = DataBlock(text);
 
     // Mail n goes over session n % sessions, as the send run hands records out.
@@ -213,8 +232,8 @@ int main(int argc, char** argv) {
     for (int s = 0; s < sessions; ++s) {
         threads.emplace_back([&, s] {
             const auto i = static_cast<std::size_t>(s);
-            if (mode == "one-round-trip")
-                ok[i] = OneRoundTrip(fds[i], shares[i], block);
+            if (mode == "one-round-trip" || mode == "one-round-trip-awake")
+                ok[i] = OneRoundTrip(fds[i], shares[i], block, mode == "one-round-trip-awake");
             else if (mode == "all-at-once")
                 ok[i] = AllAtOnce(fds[i], shares[i], block);
             else

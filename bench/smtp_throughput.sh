@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # SMTP throughput over one connection to Postfix's smtp-sink on 127.0.0.1: tavrolin-cli send
 # (5000 records, about 2 KB each) beside smtp-source -d, a Python smtplib loop and the reference
-# clients of bench/smtp_reference_client.cpp (pre-built bytes: one round trip a mail, and
-# everything written at once, the sink's ceiling). The clients take turns in ROUNDS rounds
-# (default 5); each prints its median messages per second, and Tavrolin's ratio to each is the
-# median of the ratios within a round.
+# clients of bench/smtp_reference_client.cpp (pre-built bytes: one round trip a mail, its
+# replies waited for asleep or awake, and everything written at once, the sink's ceiling). The
+# clients take turns in ROUNDS rounds (default 5); each prints its median messages per
+# second, and Tavrolin's ratio to each is the median of the ratios within a round.
 #
 # usage: bench/smtp_throughput.sh [BUILD_DIR]   (default: build; COUNT, ROUNDS to change)
 set -euo pipefail
@@ -51,7 +51,8 @@ tavrolin_round() {
 }
 short=$((count / 10))
 
-clients=(tavrolin smtp-source smtplib one-round-trip all-at-once tavrolin-short one-round-trip-short)
+clients=(tavrolin smtp-source smtplib one-round-trip all-at-once one-round-trip-awake tavrolin-short
+         one-round-trip-short)
 declare -A times
 for round in $(seq "$rounds"); do
     for client in "${clients[@]}"; do
@@ -71,13 +72,15 @@ done
 
 $python - "$count" "$size" "$rounds" "$short" "${times[tavrolin]}" "${times[smtp-source]}" \
     "${times[smtplib]}" "${times[one-round-trip]}" "${times[all-at-once]}" \
-    "${times[tavrolin-short]}" "${times[one-round-trip-short]}" <<'PY'
+    "${times[one-round-trip-awake]}" "${times[tavrolin-short]}" "${times[one-round-trip-short]}" \
+    <<'PY'
 import statistics, sys
 count, size, rounds, short = map(int, sys.argv[1:5])
 names = ["tavrolin-cli send", "smtp-source -d -s 1", "python smtplib loop",
-         "reference: one round trip a mail", "reference: all at once (ceiling)"]
+         "reference: one round trip a mail", "reference: all at once (ceiling)",
+         "reference: one round trip, awake"]
 columns = [[float(t) for t in column.split()] for column in sys.argv[5:]]
-times, shorts = columns[:5], columns[5:]
+times, shorts = columns[:6], columns[6:]
 print("%d mails of %d bytes over one connection to smtp-sink, %d rounds" % (count, size, rounds))
 for name, column in zip(names, times):
     print("%-34s %7.0f msg/s" % (name + ":", count / statistics.median(column)))

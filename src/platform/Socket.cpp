@@ -30,6 +30,10 @@
 namespace {
 
 constexpr int kSliceMs = 25;
+// A server that answers within kQuickAnswer is waited for awake for up to kAwakeWait before
+// the wait sleeps: on such a server falling asleep and being woken costs more than the wait.
+constexpr std::chrono::microseconds kAwakeWait{50};
+constexpr std::chrono::microseconds kQuickAnswer{250};
 constexpr size_t kReceiveChunk = 64 * 1024;
 
 long long NowMs() {
@@ -90,7 +94,24 @@ void CSocketConnection::Close() {
 
 // Waits until the socket is ready for events. With incoming, whatever the peer sends
 // meanwhile is taken in, so a peer that answers while we write cannot stall us both.
+// Looks for input without sleeping for up to kAwakeWait; true when it came.
+bool CSocketConnection::AwaitInputAwake() {
+    const auto until = std::chrono::steady_clock::now() + kAwakeWait;
+    do {
+        pollfd entry{Fd, POLLIN, 0};
+        if (::poll(&entry, 1, 0) > 0)
+            return true;
+    } while (std::chrono::steady_clock::now() < until);
+    return false;
+}
+
 int CSocketConnection::WaitReady(short events, long long deadlineMs, std::string* incoming) {
+    const bool input = events == POLLIN && !incoming;
+    const auto start = std::chrono::steady_clock::now();
+    if (input && AnswersQuickly && AwaitInputAwake())
+        return 0;
+    if (input)
+        AnswersQuickly = false;
     CBlockingScope scope;
     for (;;) {
         const bool drain = incoming && incoming->size() < kMaxDrained;
@@ -103,8 +124,11 @@ int CSocketConnection::WaitReady(short events, long long deadlineMs, std::string
                 return result;
             continue;
         }
-        if (ready > 0)
+        if (ready > 0) {
+            if (input)
+                AnswersQuickly = std::chrono::steady_clock::now() - start <= kQuickAnswer;
             return 0;  // errors and hang-ups show up in the call that follows
+        }
         if (ready < 0 && errno != EINTR)
             return SocketErrorFromErrno(errno);
         if (scope.PollCancelled())

@@ -70,6 +70,7 @@ public:
 
 private:
     int WaitReady(short events, long long deadlineMs, std::string* incoming = nullptr);
+    bool AwaitInputAwake();
     int DrainInto(std::string& incoming);
     int ConnectOne(const struct addrinfo& address, int timeoutMs);
     int TlsErrorResult(int sslResult, long long deadlineMs, bool& retry);
@@ -80,4 +81,6 @@ private:
     std::string TlsDetail;
     std::string Fingerprint;
     bool Verified = false;
+    // The last reply came soon after it was waited for: the next one is waited for awake.
+    bool AnswersQuickly = false;
 };
