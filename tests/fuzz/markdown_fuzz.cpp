@@ -151,13 +151,16 @@ void CheckOnlyCmarkMarkup(const std::string& html) {
         CheckTarget(url);
 }
 
-// value as cmark writes the text of it: line breaks (a run of them) a blank, NUL left out.
+// value as cmark writes the text of it: each run of line break bytes a blank, NUL left out
+// (after the runs are found: a NUL between two line breaks leaves two blanks).
 std::string TextOf(std::string_view value) {
     std::string text;
     bool lastWasBreak = false;
     for (char c : value) {
-        if (c == '\0')
+        if (c == '\0') {
+            lastWasBreak = false;
             continue;
+        }
         const bool lineBreak = c == '\r' || c == '\n';
         if (lineBreak && lastWasBreak)
             continue;
