@@ -221,21 +221,23 @@ char AsciiLower(char c) {
 }
 
 // True when text ends with an attribute whose value is a URL, up to the start of that value:
-// ' href="', " src='", " href=" and the like, blanks allowed around the '='.
+// ' href="', " src='", " href=", '/href="' and the like, blanks allowed around the '='. Blanks
+// and control bytes already in the value count for nothing: a browser drops them before it
+// reads the scheme, so ' href=" ' still leaves the value the whole target.
 bool EndsAtUrlAttributeValue(std::string_view text) {
     std::size_t i = text.size();
-    if (i > 0 && (text[i - 1] == '"' || text[i - 1] == '\''))
-        --i;
-    auto skipBlanks = [&] {
-        while (i > 0 && (text[i - 1] == ' ' || text[i - 1] == '\t' || text[i - 1] == '\n' ||
-                         text[i - 1] == '\r' || text[i - 1] == '\f'))
+    auto skipIgnored = [&] {
+        while (i > 0 && static_cast<unsigned char>(text[i - 1]) <= 0x20)
             --i;
     };
-    skipBlanks();
+    skipIgnored();
+    if (i > 0 && (text[i - 1] == '"' || text[i - 1] == '\''))
+        --i;
+    skipIgnored();
     if (i == 0 || text[i - 1] != '=')
         return false;
     --i;
-    skipBlanks();
+    skipIgnored();
     for (std::string_view name : {std::string_view("href"), std::string_view("src")}) {
         if (i <= name.size())
             continue;
@@ -243,9 +245,10 @@ bool EndsAtUrlAttributeValue(std::string_view text) {
         bool same = true;
         for (std::size_t k = 0; k < name.size(); ++k)
             same = same && AsciiLower(before[k]) == name[k];
+        // An attribute name starts after a blank, a '/' or the quote ending the value before.
         const char previous = text[i - name.size() - 1];
         if (same && (previous == ' ' || previous == '\t' || previous == '\n' || previous == '\r' ||
-                     previous == '\f'))
+                     previous == '\f' || previous == '/' || previous == '"' || previous == '\''))
             return true;
     }
     return false;

@@ -154,6 +154,12 @@ TEST(BodyFormatTest, LinkTargetsFromTheListCannotRunAnything) {
         {"<a href=\"[[Name]]\">x</a>", "java\tscr\nipt:alert(1)", "<a href=\"\">x</a>"},
         {"<a href=\"[[Name]]\">x</a>", "\x01javascript:alert(1)", "<a href=\"\">x</a>"},
         {"<a href=[[Name]]>x</a>", "vbscript:msgbox", "<a href=>x</a>"},
+        // Blanks a browser drops before the scheme leave the value the whole target; a name
+        // after '/' or a closing quote is an attribute all the same.
+        {"<a href=\" [[Name]]\">x</a>", "javascript:alert(1)", "<a href=\" \">x</a>"},
+        {"<a href=\"\t[[Name]]\">x</a>", "javascript:alert(1)", "<a href=\"\t\">x</a>"},
+        {"<a/href=\"[[Name]]\">x</a>", "javascript:alert(1)", "<a/href=\"\">x</a>"},
+        {"<a title=\"t\"href=\"[[Name]]\">x</a>", "javascript:alert(1)", "\"href=\"\">x</a>"},
         {"<img src=\"[[Name]]\">", "data:text/html;base64,PHNjcmlwdD4=", "<img src=\"\">"},
         {"<img src=\"[[Name]]\">", "cid:logo@example.org", "src=\"cid:logo@example.org\""},
         // Where the template writes the scheme, the value is part of the address only.
