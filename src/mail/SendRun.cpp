@@ -262,10 +262,9 @@ SendEnding CSendRun::Run() {
         if (!connected.empty()) {
             FailureResult = {};
             ending = SendRecords(connected, start, stop);
-            // Records are read a block ahead and the list looked at after each block: one
-            // that changed after the last block has its statuses kept tied to the old list.
-            CFileIdentity now;
-            if (!ListPath.empty() && (!IdentifyFile(ListPath, now) || !(now == ListIdentity)))
+            // A list that changed after its last record was taken keeps its statuses tied to
+            // the list they were written for.
+            if (!ListUnchanged())
                 Doc.NoteListChanged();
         }
         // Every session says goodbye first, so the replies are waited for once, not in turn.

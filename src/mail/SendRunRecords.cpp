@@ -60,6 +60,12 @@ CSendRun::CRecordPlan CSendRun::Plan(int from, bool allow8Bit) {
     return plan;
 }
 
+// True when the list file is the one the run began with (or the list is no file).
+bool CSendRun::ListUnchanged() const {
+    CFileIdentity now;
+    return ListPath.empty() || (IdentifyFile(ListPath, now) && now == ListIdentity);
+}
+
 // False when the list file changed: the offsets taken when it was loaded point at other records
 // then. Records are read a block at a time (the selected ones that follow each other), and the
 // file is looked at as each is taken, after its block was read: so a record taken was read
@@ -74,8 +80,7 @@ bool CSendRun::TakeRecord(int index, CRecordValues& record) {
         Records->ReadRecords(index, count, ReadAhead);
         ReadAheadFirst = index;
     }
-    CFileIdentity now;
-    if (!ListPath.empty() && (!IdentifyFile(ListPath, now) || !(now == ListIdentity))) {
+    if (!ListUnchanged()) {
         ReadAhead.clear();
         return false;
     }

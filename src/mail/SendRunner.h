@@ -105,6 +105,7 @@ private:
         CResult Result;    // Failure
     };
     bool WillSend(int index) const;
+    bool ListUnchanged() const;
     bool TakeRecord(int index, CRecordValues& record);
     SendEnding SendRecords(const std::vector<IMailTransport*>& transports, int start, int& stop);
     bool PlanCandidate(int& unrecorded);
