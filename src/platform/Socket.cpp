@@ -92,8 +92,6 @@ void CSocketConnection::Close() {
     }
 }
 
-// Waits until the socket is ready for events. With incoming, whatever the peer sends
-// meanwhile is taken in, so a peer that answers while we write cannot stall us both.
 // Looks for input without sleeping for up to kAwakeWait; true when it came.
 bool CSocketConnection::AwaitInputAwake() {
     const auto until = std::chrono::steady_clock::now() + kAwakeWait;
@@ -105,6 +103,9 @@ bool CSocketConnection::AwaitInputAwake() {
     return false;
 }
 
+// Waits until the socket is ready for events. With incoming, whatever the peer sends
+// meanwhile is taken in, so a peer that answers while we write cannot stall us both. Input
+// from a server that answered the last wait quickly is first looked for awake.
 int CSocketConnection::WaitReady(short events, long long deadlineMs, std::string* incoming) {
     const bool input = events == POLLIN && !incoming;
     const auto start = std::chrono::steady_clock::now();
