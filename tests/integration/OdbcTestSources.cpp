@@ -13,6 +13,7 @@
 #include <fstream>
 
 #include "ChildProcess.h"
+#include "support/LoopbackPort.h"
 
 namespace fs = std::filesystem;
 
@@ -41,18 +42,6 @@ std::string PostgresBinDir() {
         if (fs::exists(entry.path() / "bin" / "initdb") && entry.path().string() > best)
             best = entry.path().string();
     return best.empty() ? "" : best + "/bin";
-}
-
-int FreeLoopbackPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address = {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
 }
 
 void Append(const std::string& path, const std::string& text) {

@@ -10,23 +10,12 @@
 #include <filesystem>
 
 #include "ChildProcess.h"
+#include "support/LoopbackPort.h"
 #include "support/TestFrontEnd.h"
 
 namespace {
 
 const std::string kScript = std::string(TAVROLIN_TEST_DIR) + "/support/postfix-instance.sh";
-
-int FreePort() {
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
-}
 
 // Runs the script to its end; its exit code, with its output in output.
 int RunScript(const std::vector<std::string>& args, const std::string& dir, std::string& output) {
@@ -62,7 +51,7 @@ bool CPostfixInstance::Start(const std::vector<std::string>& mainCf) {
         return false;
     }
     Dir = pattern;
-    ListenPort = FreePort();
+    ListenPort = FreeLoopbackPort();
     std::vector<std::string> args{"start", Dir, std::to_string(ListenPort)};
     args.insert(args.end(), mainCf.begin(), mainCf.end());
     std::string output;

@@ -14,23 +14,11 @@
 
 #include "SendProject.h"
 #include "project/RecordStatus.h"
+#include "support/LoopbackPort.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// A loopback port that nothing listens on.
-int ClosedPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address = {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
 
 const std::vector<CSendProject::CRecord> kThree = {
     {"Ann", "ann@example.com"}, {"Bob", "no-address"}, {"Cy", "cy@example.org"}};
@@ -106,7 +94,7 @@ struct CExitCase {
 };
 
 TEST_F(SendCliTest, ExitCodesTellHowTheRunEnded) {
-    const std::string port = std::to_string(ClosedPort());
+    const std::string port = std::to_string(FreeLoopbackPort());
     const CExitCase cases[] = {
         {"SettingsIncomplete",
          {{"ReturnAddress", "a@b."}},

@@ -31,6 +31,16 @@ private:
     BlockingHookFunction Previous;
 };
 
+// A text of full-length lines, far larger than the socket buffers (10 MB).
+inline std::string TextLargerThanTheSocketBuffers() {
+    std::string line(998, 'x');
+    line += "\r\n";
+    std::string big;
+    while (big.size() < 10 * 1024 * 1024)
+        big += line;
+    return big;
+}
+
 // Connects as a front end does: a failure's sentence (with the server's reply) is shown once.
 inline int ConnectAndShow(CSmtpSession& session, const std::string& host, IUserPrompt& prompt) {
     const CResult result = session.Connect(host);

@@ -186,11 +186,7 @@ TEST(SmtpChunking, LargeChunksStreamWithoutStalling) {
     CFakeSmtpServer server(Chunking());
     CSmtpSession session(TestOptions(server.Port()));
     ASSERT_EQ(session.Connect("127.0.0.1").Number, 0);
-    std::string line(998, 'x');
-    line += "\r\n";
-    std::string big;
-    while (big.size() < 10 * 1024 * 1024)
-        big += line;
+    const std::string big = TextLargerThanTheSocketBuffers();
     for (int i = 0; i < 3; ++i)
         session.Submit(Item("a@y.example", big));
     for (int i = 0; i < 3; ++i)

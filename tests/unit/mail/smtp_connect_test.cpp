@@ -12,26 +12,14 @@
 #include "FakeSmtpServer.h"
 #include "SmtpTestSupport.h"
 #include "platform/SocketErrors.h"
+#include "support/LoopbackPort.h"
 #include "support/TestFrontEnd.h"
 
 namespace {
 
-// A loopback port that nothing listens on.
-int ClosedPort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
-
 TEST(SmtpConnect, RefusedConnectionShowsTheMessageAndReturns10061) {
     CScriptedPrompt prompt;
-    CSmtpSession session(TestOptions(ClosedPort()));
+    CSmtpSession session(TestOptions(FreeLoopbackPort()));
     EXPECT_EQ(ConnectAndShow(session, "127.0.0.1", prompt), SocketError::ConnectionRefused);
     ASSERT_EQ(prompt.Shown.size(), 1u);
     EXPECT_EQ(prompt.Shown[0].first, "Socket connect failed");

@@ -209,11 +209,7 @@ TEST(SmtpPipeline, LargeTextGoesThroughTheGroup) {
     CFakeSmtpServer server;
     CSmtpSession session(TestOptions(server.Port()));
     ASSERT_EQ(session.Connect("127.0.0.1").Number, 0);
-    std::string line(998, 'x');
-    line += "\r\n";
-    std::string big;
-    while (big.size() < 10 * 1024 * 1024)
-        big += line;
+    const std::string big = TextLargerThanTheSocketBuffers();
     session.Submit(Item("a@y.example", big));
     session.Submit(Item("b@y.example", "Short"));
     EXPECT_EQ(session.SettleOldest().Result.Number, 0);
