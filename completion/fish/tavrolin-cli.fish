@@ -26,7 +26,7 @@ end
 # True while the command's project file is still to be given.
 function __tavrolin_cli_wants_project
     set -l command (__tavrolin_cli_command); or return 1
-    contains -- $command new list select message preview send; or return 1
+    contains -- $command new list select message preview send trust; or return 1
     for word in (commandline -opc)
         string match -q -- '*.prj' $word; and return 1
     end
@@ -56,6 +56,7 @@ complete -c $c -n 'not __tavrolin_cli_command' -a config -d 'Change or print the
 complete -c $c -n 'not __tavrolin_cli_command' -a message -d 'Change or print the message options'
 complete -c $c -n 'not __tavrolin_cli_command' -a preview -d 'Print one record\'s mail'
 complete -c $c -n 'not __tavrolin_cli_command' -a send -d 'Send the selected records their mail'
+complete -c $c -n 'not __tavrolin_cli_command' -a trust -d 'Allow what a project uses beyond its folder'
 
 complete -c $c -n __tavrolin_cli_command -s h -l help -d 'Print the command\'s options'
 complete -c $c -n __tavrolin_cli_wants_project -k -a '(__tavrolin_complete_projects)'

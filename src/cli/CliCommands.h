@@ -12,3 +12,5 @@ void AddProjectCommands(CLI::App& app, int& exitCode);
 void AddConfigCommand(CLI::App& app, int& exitCode);
 // "message".
 void AddMessageCommand(CLI::App& app, int& exitCode);
+// "trust".
+void AddTrustCommand(CLI::App& app, int& exitCode);

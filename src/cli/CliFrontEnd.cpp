@@ -59,3 +59,17 @@ MessageAnswer CCliFrontEnd::ShowMessage(const std::string& text, MessageStyle st
             return MessageAnswer::No;
     }
 }
+
+bool CCliFrontEnd::AllowReach(const std::string& reaches) {
+    if (AllowEvery) {
+        std::cout << reaches << "\nAllowed." << std::endl;
+        Allowed = true;
+        return true;
+    }
+    // Not a question: --yes or a hasty keystroke would be too easy an answer to this one.
+    std::cerr << "tavrolin-cli: " << reaches << "\ntavrolin-cli: not allowed: a project may use "
+              << "only what lies in its folder unless you allow it, after looking at it, with: "
+              << "tavrolin-cli trust " << (ProjectPath.empty() ? "PROJECT" : ProjectPath)
+              << std::endl;
+    return false;
+}

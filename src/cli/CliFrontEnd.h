@@ -23,6 +23,13 @@ public:
 
     // IUserPrompt
     MessageAnswer ShowMessage(const std::string& text, MessageStyle style) override;
+    // Refused, saying how to allow it, unless the trust command set AllowEveryReach.
+    bool AllowReach(const std::string& reaches) override;
+    // The trust command: every reach the project asks about is allowed, and printed.
+    void SetAllowEveryReach(bool allow) { AllowEvery = allow; }
+    bool AllowedAny() const { return Allowed; }
+    // The project the command works on, named in what it says.
+    void SetProjectPath(const std::string& path) { ProjectPath = path; }
 
     // Pane texts are kept; printed to stdout as lines only when echo is on.
     void SetEchoStatus(bool echo) { EchoStatus = echo; }
@@ -45,4 +52,7 @@ private:
     std::chrono::steady_clock::time_point LastFlush;
     std::optional<MessageAnswer> GivenAnswer;
     bool Unanswered = false;
+    std::string ProjectPath;
+    bool AllowEvery = false;
+    bool Allowed = false;
 };

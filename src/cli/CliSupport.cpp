@@ -40,6 +40,7 @@ bool OpenCliProject(CTavrolinDoc& doc, CCliFrontEnd& frontEnd, const std::string
     TakeListPassword(doc);
     doc.SetPrompt(&frontEnd);
     const std::string absolute = AbsolutePath(path);
+    frontEnd.SetProjectPath(absolute);
     if (!doc.OpenProject(absolute))
         return false;
     doc.SetPathName(absolute);

@@ -123,6 +123,9 @@ int RunMessage(const CMessageCommandOptions& given, const CLI::App& sub) {
         PrintError("cannot write the project file " + doc.GetPathName());
         return kExitError;
     }
+    // Cc and Bcc typed here are the user's own.
+    doc.SetMessageOptions(options);
+    doc.ConfirmAsChosen();
     PrintOptions(options);
     return kExitOk;
 }

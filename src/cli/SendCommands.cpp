@@ -197,6 +197,10 @@ int RunSend(const CSendOptions& options) {
     CTavrolinDoc doc;
     if (!OpenCliProject(doc, frontEnd, options.Project))
         return kExitProjectNotOpened;
+    // Whoever else gets every mail is said before anything else.
+    if (!options.Test.Given)
+        for (const CProjectReach& recipients : doc.ExtraRecipients())
+            std::cout << recipients.What << ": " << recipients.Target << std::endl;
     if (options.Test.Given)
         return ExitCodeFor(RunTestSend(doc, frontEnd, options.Test, AskPassword));
 

@@ -40,6 +40,7 @@ int Run(int argc, char** argv) {
     AddConfigCommand(app, exitCode);
     AddMessageCommand(app, exitCode);
     AddSendCommands(app, exitCode);
+    AddTrustCommand(app, exitCode);
 
     try {
         app.parse(argc, argv);

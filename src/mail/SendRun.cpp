@@ -144,6 +144,9 @@ SendEnding CSendRun::Run() {
             Context.Configure();
     }
     TakeJob();
+    // Mail to others than the records themselves goes out once the user allowed it.
+    if (!Doc.ConfirmExtraRecipients(Prompt))
+        return SendEnding::NotConfirmed;
     if (!ConfirmPlaceholders())
         return SendEnding::NotConfirmed;
 

@@ -4,33 +4,18 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/FolderCheck.h"
+
 namespace fs = std::filesystem;
-
-namespace {
-
-bool LiesInside(const fs::path& file, const fs::path& folder) {
-    auto f = file.begin();
-    for (auto d = folder.begin(); d != folder.end(); ++d, ++f) {
-        if (d->empty())
-            continue;  // a trailing separator
-        if (f == file.end() || *f != *d)
-            return false;
-    }
-    return f != file.end();
-}
-
-}  // namespace
 
 bool LiesOutsideFolders(const std::string& path, const std::vector<std::string>& folders) {
     std::error_code ec;
     const fs::path real = fs::canonical(path, ec);
     if (ec)
         return false;
-    for (const std::string& folder : folders) {
-        const fs::path allowed = fs::canonical(folder, ec);
-        if (!ec && LiesInside(real, allowed))
+    for (const std::string& folder : folders)
+        if (LiesInsideFolder(real.string(), folder))
             return false;
-    }
     return true;
 }
 

@@ -85,6 +85,9 @@ void CTavrolinDoc::ClearProject() {
     StatusFileShort = false;
     MessageOpts = {};
     SelectedCount = 0;
+    ReachesChosen = false;
+    AllowedSources.clear();
+    RecipientsAllowed.clear();
 }
 
 void CTavrolinDoc::ResetProject() {
@@ -144,10 +147,20 @@ bool CTavrolinDoc::OpenProject(const std::string& path) {
     }
     MessageOpts = ReadMessageOptions(project);
 
+    // Nothing outside the project's folder is read or written unless the user allows it.
+    if (!ConfirmReaches(OutsidePaths())) {
+        ForgetRefusedProject();
+        return false;
+    }
     // A missing message, status or list file leaves that part empty.
     ReadMessageFile();
     ReadStatusFile();
     LoadProjectList();
+    // Which attachments take list data is known once the list's fields are.
+    if (!ConfirmReaches(OutsideAttachments())) {
+        ForgetRefusedProject();
+        return false;
+    }
     SayWhatNoLongerFits();
 
     RefreshViews();
@@ -157,6 +170,18 @@ bool CTavrolinDoc::OpenProject(const std::string& path) {
     }
     UpdateSelectedCount(-1);
     return true;
+}
+
+// Nothing of a project the user did not allow stays behind, so no later save or run can
+// take its paths for the user's own.
+void CTavrolinDoc::ForgetRefusedProject() {
+    ClearProject();
+    ResetProject();
+    PathName.clear();
+    MessagePath.clear();
+    ListPath.clear();
+    StatusPath.clear();
+    ResumeAt = 0;
 }
 
 // The statuses and selection are kept per record by place: said when they may no longer
@@ -250,6 +275,8 @@ bool CTavrolinDoc::SaveProject(const std::string& path) {
         ShowMessage("Unable to save the project: " + failed + " cannot be written.");
         return false;
     }
+    // What the project reaches now is what the user chose, or allowed when it was opened.
+    ConfirmAsChosen();
     if (Window)
         Window->SetCurrentProjectFile(path);
     SetModifiedFlag(false);
@@ -264,6 +291,8 @@ bool CTavrolinDoc::NewProject() {
     ResumeAt = 0;
     if (!Wizard)
         return false;
+    // What the wizard's pages name is the user's own choice.
+    ReachesChosen = true;
 
     int page = 1;
     bool showHelp = false;

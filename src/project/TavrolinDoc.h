@@ -11,6 +11,7 @@
 #include "project/DocumentViews.h"
 #include "project/MainWindow.h"
 #include "project/MessageTemplate.h"
+#include "project/ProjectTrust.h"
 #include "project/ProjectWizard.h"
 #include "project/RecordSource.h"
 #include "project/RecordStatus.h"
@@ -112,6 +113,32 @@ public:
     // The chosen e-mail field's value of record index; "" without a field or record.
     std::string GetEmailAddress(int index);
 
+    // ---- What the project reaches beyond its folder (ProjectReach.cpp) -----------------
+    // A project folder may come from someone else: what it names outside its folder, and
+    // recipients besides the records' own, are used only once the user allowed them for
+    // this project on this machine (remembered in the settings file), or chose them.
+    // Where the confirmations are kept; "" (the default): the settings file.
+    void SetConfirmationsFile(const std::string& path) { ConfirmationsFile = path; }
+    CProjectTrust Confirmations() const;
+    // The files and folders the project names that lie outside its folder, links followed:
+    // message file, list file, status file and attachment folder.
+    std::vector<CProjectReach> OutsidePaths() const;
+    // The attachments outside the folder that take no list data (those that do must lie in
+    // the project's folders when the mail is made).
+    std::vector<CProjectReach> OutsideAttachments() const;
+    // Cc and Bcc of every mail, naming the fields that feed them; empty without either.
+    std::vector<CProjectReach> ExtraRecipients() const;
+    // Asks the user about those of reaches not confirmed for this project; a Yes confirms
+    // them. True when all are confirmed. prompt: who asks; null: the document's prompt.
+    bool ConfirmReaches(const std::vector<CProjectReach>& reaches, IUserPrompt* prompt = nullptr);
+    // Before a send run: the Cc and Bcc confirmed, or asked about. False: not allowed.
+    bool ConfirmExtraRecipients(IUserPrompt* prompt = nullptr);
+    // Whether a database list may read source with tableOrQuery (asked once per project).
+    bool ApproveDataSource(const std::string& source, const std::string& tableOrQuery);
+    // Confirms, for the project's path, what it reaches now: what the user chose or allowed
+    // (a save, a new project). Says so and returns false when they cannot be remembered.
+    bool ConfirmAsChosen();
+
     // ---- Record flags and status file (RecordFlags.cpp) --------------------------------
     void SetRecordStatus(int index, int status);
     int IsSelected(int index) const;
@@ -171,7 +198,8 @@ public:
     std::string MessageFileProblem() const;
     // Section "Message" of the project file (MessageOptions.h).
     const CMessageOptions& GetMessageOptions() const { return MessageOpts; }
-    void SetMessageOptions(const CMessageOptions& options) { MessageOpts = options; }
+    // The options as the user set them: Cc and Bcc given here count as the user's own.
+    void SetMessageOptions(const CMessageOptions& options);
     // The message as it stands now, with the fields it may name.
     CMessageTemplate MessageTemplate() const;
     // Hands "[[name]]" of field fieldNumber to every message view.
@@ -179,6 +207,9 @@ public:
 
 private:
     void ShowMessage(const std::string& text);
+    void ForgetRefusedProject();
+    void AddIfOutside(const std::string& what, const std::string& value,
+                      std::vector<CProjectReach>& outside) const;
     void SayWhatNoLongerFits();
     void ClosePersistFile();
     // Section List of the project file: the list the statuses on disk belong to.
@@ -187,6 +218,12 @@ private:
     bool LoadListFrom(const std::string& path, int type, bool namesOnly);
     // Loads the project's own list, telling the user when it cannot be read.
     void LoadProjectList();
+
+    // Confirms everything the user is asked about (a new project's own choices).
+    bool ReachesChosen = false;
+    std::vector<CProjectReach> AllowedSources;  // database sources allowed while loaded
+    std::string RecipientsAllowed;              // the Cc and Bcc allowed while loaded
+    std::string ConfirmationsFile;
 
     std::string MessagePath;
     std::string ListPath;

@@ -20,10 +20,21 @@ inline bool IsQuestion(MessageStyle style) {
 
 enum class MessageAnswer { Ok, Yes, No };
 
+// Asked under what a project reaches beyond its folder, before the user allows it.
+inline constexpr char kAllowReachQuestion[] =
+    "A project from someone else could use this to read or change your files, or to send your "
+    "mail to others. Allow it for this project? Tavrolin remembers a Yes for this project.";
+
 class IUserPrompt {
 public:
     virtual ~IUserPrompt() = default;
     virtual MessageAnswer ShowMessage(const std::string& text, MessageStyle style) = 0;
+    // Whether a project may reach what lies beyond its folder; reaches says what, naming the
+    // project. The command line asks nothing here: it refuses, and says how to allow it.
+    virtual bool AllowReach(const std::string& reaches) {
+        return ShowMessage(reaches + "\n" + kAllowReachQuestion,
+                           MessageStyle::YesNoQuestionDefaultNo) == MessageAnswer::Yes;
+    }
     virtual void BeginBusy() {}
     virtual void EndBusy() {}
 };

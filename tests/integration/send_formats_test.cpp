@@ -62,6 +62,9 @@ TEST_P(SendFormatsTest, ArrivesWithItsPartsHeadersAndEnvelope) {
     ASSERT_TRUE(WriteMessageOptions(file, options));
     ASSERT_TRUE(file.Save());
 
+    // Options written into the project file by hand, as a stranger's would be: allowed first.
+    const auto trusted = project.Run({"trust", project.ProjectPath});
+    ASSERT_EQ(trusted.ExitCode, 0) << trusted.Err;
     const auto run = project.Run({"send", project.ProjectPath});
     ASSERT_EQ(run.ExitCode, 0) << run.Err;
     const std::vector<CReceivedMail> received = server.Received();

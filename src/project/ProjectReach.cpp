@@ -1,0 +1,163 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What a project reaches beyond its own folder, and the user's yes to it.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/FolderCheck.h"
+#include "platform/UserPaths.h"
+#include "project/FieldPlaceholders.h"
+#include "project/ListSource.h"
+#include "project/TavrolinDoc.h"
+
+namespace {
+
+// The attachment list's entries, as the merge splits them.
+std::vector<std::string> AttachmentEntries(const std::string& text) {
+    std::vector<std::string> entries;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(';', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string entry = text.substr(start, end - start);
+        const std::size_t first = entry.find_first_not_of(" \t\r\n");
+        if (first != std::string::npos)
+            entries.push_back(entry.substr(first, entry.find_last_not_of(" \t\r\n") - first + 1));
+        start = end + 1;
+    }
+    return entries;
+}
+
+// text, and the fields that feed it: "[[Boss]] (from the list's field Boss)".
+std::string WithFeedingFields(const std::string& text, const std::vector<std::string>& fields) {
+    const std::vector<std::string> named = FieldsNamedIn(text, fields);
+    if (named.empty())
+        return text;
+    std::string names;
+    for (const std::string& name : named)
+        names += (names.empty() ? "" : ", ") + name;
+    return text + (named.size() == 1 ? " (from the list's field " : " (from the list's fields ") +
+           names + ")";
+}
+
+std::string Listing(const std::vector<CProjectReach>& reaches) {
+    std::string text;
+    for (const CProjectReach& reach : reaches)
+        text += reach.What + "\n" + reach.Target + "\n";
+    return text;
+}
+
+}  // namespace
+
+CProjectTrust CTavrolinDoc::Confirmations() const {
+    return CProjectTrust(ConfirmationsFile.empty() ? SettingsFilePath() : ConfirmationsFile);
+}
+
+void CTavrolinDoc::AddIfOutside(const std::string& what, const std::string& value,
+                                std::vector<CProjectReach>& outside) const {
+    if (value.empty())
+        return;
+    const std::string path = ResolvePath(value);
+    if (LiesInsideFolder(path, ResolvePath(".")))
+        return;
+    const std::string real = RealPathOf(path);
+    outside.push_back({what, real.empty() ? path : real});
+}
+
+std::vector<CProjectReach> CTavrolinDoc::OutsidePaths() const {
+    std::vector<CProjectReach> outside;
+    auto check = [&](const std::string& what, const std::string& value) {
+        AddIfOutside(what, value, outside);
+    };
+    check("the message file", MessagePath);
+    if (ListFileType == ListTypeOdbc)
+        check("the list's data source file", ListPath);
+    else if (ListFileType == ListTypeTab || ListFileType == ListTypeComma ||
+             ListFileType == ListTypeCsv)
+        check("the list file", ListPath);
+    check("the status file", StatusPath);
+    check("the folder for attachments named by the list", AttachmentFolder);
+    return outside;
+}
+
+std::vector<CProjectReach> CTavrolinDoc::OutsideAttachments() const {
+    std::vector<CProjectReach> outside;
+    for (const std::string& entry : AttachmentEntries(MessageAttachment))
+        if (FieldsNamedIn(entry, FieldNameTable).empty())
+            AddIfOutside("the attachment", entry, outside);
+    return outside;
+}
+
+std::vector<CProjectReach> CTavrolinDoc::ExtraRecipients() const {
+    std::vector<CProjectReach> recipients;
+    if (!MessageOpts.Cc.empty())
+        recipients.push_back({"Cc", WithFeedingFields(MessageOpts.Cc, FieldNameTable)});
+    if (!MessageOpts.Bcc.empty())
+        recipients.push_back({"Bcc", WithFeedingFields(MessageOpts.Bcc, FieldNameTable)});
+    return recipients;
+}
+
+bool CTavrolinDoc::ConfirmReaches(const std::vector<CProjectReach>& reaches, IUserPrompt* prompt) {
+    if (!prompt)
+        prompt = Prompt;
+    if (reaches.empty() || ReachesChosen)
+        return true;
+    if (PathName.empty())
+        return false;
+    const CProjectTrust trust = Confirmations();
+    const std::vector<CProjectReach> open = trust.Unconfirmed(PathName, reaches);
+    if (open.empty())
+        return true;
+    const std::string text = "The project " + PathName + " reaches beyond its folder " +
+                             ResolvePath(".") + ":\n" + ReachListing(open);
+    if (!prompt || !prompt->AllowReach(text))
+        return false;
+    if (!trust.Confirm(PathName, open))
+        ShowMessage("Your yes cannot be remembered, as " + trust.File() +
+                    " cannot be written: you will be asked again next time.");
+    return true;
+}
+
+bool CTavrolinDoc::ConfirmExtraRecipients(IUserPrompt* prompt) {
+    const std::vector<CProjectReach> recipients = ExtraRecipients();
+    if (recipients.empty() || RecipientsAllowed == Listing(recipients))
+        return true;
+    if (!ConfirmReaches(recipients, prompt))
+        return false;
+    RecipientsAllowed = Listing(recipients);
+    return true;
+}
+
+bool CTavrolinDoc::ApproveDataSource(const std::string& source, const std::string& tableOrQuery) {
+    const CProjectReach reach{"the database", source + " with " + tableOrQuery};
+    if (!ConfirmReaches({reach}))
+        return false;
+    AllowedSources.push_back(reach);
+    return true;
+}
+
+bool CTavrolinDoc::ConfirmAsChosen() {
+    if (PathName.empty())
+        return true;
+    std::vector<CProjectReach> chosen = OutsidePaths();
+    const std::vector<CProjectReach> attachments = OutsideAttachments();
+    chosen.insert(chosen.end(), attachments.begin(), attachments.end());
+    chosen.insert(chosen.end(), AllowedSources.begin(), AllowedSources.end());
+    const std::vector<CProjectReach> recipients = ExtraRecipients();
+    if (!recipients.empty() && RecipientsAllowed == Listing(recipients))
+        chosen.insert(chosen.end(), recipients.begin(), recipients.end());
+    const CProjectTrust trust = Confirmations();
+    if (trust.Confirm(PathName, chosen))
+        return true;
+    ShowMessage("What the project reaches beyond its folder cannot be remembered for it, as " +
+                trust.File() + " cannot be written: opening it will ask again.");
+    return false;
+}
+
+void CTavrolinDoc::SetMessageOptions(const CMessageOptions& options) {
+    const bool recipientsGiven = options.Cc != MessageOpts.Cc || options.Bcc != MessageOpts.Bcc;
+    MessageOpts = options;
+    if (recipientsGiven)
+        RecipientsAllowed = Listing(ExtraRecipients());
+}
