@@ -98,7 +98,8 @@ std::vector<CProjectReach> CTavrolinDoc::ExtraRecipients() const {
     return recipients;
 }
 
-bool CTavrolinDoc::ConfirmReaches(const std::vector<CProjectReach>& reaches, IUserPrompt* prompt) {
+bool CTavrolinDoc::ConfirmReaches(const std::vector<CProjectReach>& reaches, IUserPrompt* prompt,
+                                  const std::string& heading) {
     if (!prompt)
         prompt = Prompt;
     if (reaches.empty() || ReachesChosen)
@@ -109,8 +110,11 @@ bool CTavrolinDoc::ConfirmReaches(const std::vector<CProjectReach>& reaches, IUs
     const std::vector<CProjectReach> open = trust.Unconfirmed(PathName, reaches);
     if (open.empty())
         return true;
-    const std::string text = "The project " + PathName + " reaches beyond its folder " +
-                             ResolvePath(".") + ":\n" + ReachListing(open);
+    const std::string text =
+        "The project " + PathName +
+        (heading.empty() ? " uses what lies outside its folder " + ResolvePath(".") + ":"
+                         : heading) +
+        "\n" + ReachListing(open);
     if (!prompt || !prompt->AllowReach(text))
         return false;
     if (!trust.Confirm(PathName, open))
@@ -123,7 +127,7 @@ bool CTavrolinDoc::ConfirmExtraRecipients(IUserPrompt* prompt) {
     const std::vector<CProjectReach> recipients = ExtraRecipients();
     if (recipients.empty() || RecipientsAllowed == Listing(recipients))
         return true;
-    if (!ConfirmReaches(recipients, prompt))
+    if (!ConfirmReaches(recipients, prompt, " sends every mail to others besides its record:"))
         return false;
     RecipientsAllowed = Listing(recipients);
     return true;

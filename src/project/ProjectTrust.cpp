@@ -71,7 +71,7 @@ std::string ReachListing(const std::vector<CProjectReach>& reaches) {
     for (const CProjectReach& reach : reaches) {
         if (!listing.empty())
             listing += '\n';
-        listing += "  " + reach.What + " " + reach.Target;
+        listing += "  " + reach.What + ": " + reach.Target;
     }
     return listing;
 }

@@ -35,5 +35,5 @@ private:
     std::string SettingsFile;
 };
 
-// "  the list file /home/ann/contacts.csv", one reach a line.
+// "  the list file: /home/ann/contacts.csv", one reach a line.
 std::string ReachListing(const std::vector<CProjectReach>& reaches);

@@ -130,7 +130,10 @@ public:
     std::vector<CProjectReach> ExtraRecipients() const;
     // Asks the user about those of reaches not confirmed for this project; a Yes confirms
     // them. True when all are confirmed. prompt: who asks; null: the document's prompt.
-    bool ConfirmReaches(const std::vector<CProjectReach>& reaches, IUserPrompt* prompt = nullptr);
+    // heading: what follows the project's name in the question; "": it uses what lies
+    // outside its folder.
+    bool ConfirmReaches(const std::vector<CProjectReach>& reaches, IUserPrompt* prompt = nullptr,
+                        const std::string& heading = "");
     // Before a send run: the Cc and Bcc confirmed, or asked about. False: not allowed.
     bool ConfirmExtraRecipients(IUserPrompt* prompt = nullptr);
     // Whether a database list may read source with tableOrQuery (asked once per project).
