@@ -1054,6 +1054,26 @@ Wählen Sie Ja, um am Anfang zu beginnen, oder Nein, um fortzusetzen.</translati
         <source>The password command printed no password.</source>
         <translation>Der Passwortbefehl hat kein Passwort ausgegeben.</translation>
     </message>
+    <message>
+        <source>The project %1 uses what lies outside its folder %2:
+%3
+A project from someone else could use this to read or change your files, or to send your mail to others. Allow it for this project? Tavrolin remembers a Yes for this project.</source>
+        <translation>Das Projekt %1 verwendet, was außerhalb seines Ordners %2 liegt:
+%3
+Ein Projekt von jemand anderem könnte damit Ihre Dateien lesen oder ändern oder Ihre Post an andere senden. Für dieses Projekt erlauben? Tavrolin merkt sich ein Ja für dieses Projekt.</translation>
+    </message>
+    <message>
+        <source>The project %1 sends every mail to others besides its record:
+%2
+A project from someone else could use this to read or change your files, or to send your mail to others. Allow it for this project? Tavrolin remembers a Yes for this project.</source>
+        <translation>Das Projekt %1 sendet jede Mail außer an ihren Datensatz auch an andere:
+%2
+Ein Projekt von jemand anderem könnte damit Ihre Dateien lesen oder ändern oder Ihre Post an andere senden. Für dieses Projekt erlauben? Tavrolin merkt sich ein Ja für dieses Projekt.</translation>
+    </message>
+    <message>
+        <source>Your yes cannot be remembered, as %1 cannot be written: you will be asked again next time.</source>
+        <translation>Ihr Ja kann nicht gespeichert werden, da %1 nicht geschrieben werden kann: Sie werden beim nächsten Mal wieder gefragt.</translation>
+    </message>
 </context>
 <context>
     <name>RecordList</name>

@@ -61,6 +61,21 @@ const char* const kCoreTexts[] = {
     QT_TRANSLATE_NOOP("CoreText", "The password command failed (exit status %1)."),
     QT_TRANSLATE_NOOP("CoreText", "The password command was ended by signal %1."),
     QT_TRANSLATE_NOOP("CoreText", "The password command printed no password."),
+    QT_TRANSLATE_NOOP(
+        "CoreText",
+        "The project %1 uses what lies outside its folder %2:\n%3\nA project from "
+        "someone else could use this to read or change your files, or to send your mail "
+        "to others. Allow it for this project? Tavrolin remembers a Yes for this project."),
+    QT_TRANSLATE_NOOP(
+        "CoreText",
+        "The project %1 sends every mail to others besides its record:\n%2\nA project "
+        "from someone else could use this to read or change your files, or to send your "
+        "mail to others. Allow it for this project? Tavrolin remembers a Yes for this "
+        "project."),
+    QT_TRANSLATE_NOOP(
+        "CoreText",
+        "Your yes cannot be remembered, as %1 cannot be written: you will be asked again "
+        "next time."),
 };
 
 struct CPattern {

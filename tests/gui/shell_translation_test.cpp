@@ -164,6 +164,13 @@ TEST_F(TranslationTest, TheCoresTextsReachTheWindowInGerman) {
         {"The SMTP server refused the login:\n535 5.7.8 no",
          "Der SMTP-Server hat die Anmeldung "
          "abgelehnt:\n535 5.7.8 no"},
+        {"The project /p/news.prj sends every mail to others besides its record:\n  Bcc: "
+         "a@example.com\n" +
+             std::string(kAllowReachQuestion),
+         "Das Projekt /p/news.prj sendet jede Mail außer an ihren Datensatz auch an "
+         "andere:\n  Bcc: a@example.com\nEin Projekt von jemand anderem könnte damit Ihre "
+         "Dateien lesen oder ändern oder Ihre Post an andere senden. Für dieses Projekt "
+         "erlauben? Tavrolin merkt sich ein Ja für dieses Projekt."},
         {"A text the core never says", "A text the core never says"},
     };
     for (const Case& c : cases) {
