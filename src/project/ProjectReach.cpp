@@ -112,8 +112,10 @@ bool CTavrolinDoc::ConfirmReaches(const std::vector<CProjectReach>& reaches, IUs
         return true;
     const std::string text =
         "The project " + PathName +
-        (heading.empty() ? " uses what lies outside its folder " + ResolvePath(".") + ":"
-                         : heading) +
+        (heading.empty()
+             ? " uses what lies outside its folder " +
+                   std::filesystem::path(ResolvePath(PathName)).parent_path().string() + ":"
+             : heading) +
         "\n" + ReachListing(open);
     if (!prompt || !prompt->AllowReach(text))
         return false;

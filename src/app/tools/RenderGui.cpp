@@ -2,7 +2,8 @@
 // Renders the program's windows to PNG files on the offscreen platform: the main window with
 // the demo project (also with a wide list, a focused record list, a paused run and after
 // another project was opened), each wizard page, the Configure, query and About dialogs,
-// the help window at its contents and its settings page, the restart question and the splash.
+// the help window at its contents and its settings page, the restart question, the question
+// a project from someone else brings, and the splash.
 //   render-gui OUTPUT_FOLDER DEMO_FOLDER [--locale NAME] [--dark-desktop] [--suffix TEXT]
 //               [--main-window-only]
 // --locale shows the windows in that language, --dark-desktop starts from a dark desktop
@@ -21,6 +22,7 @@
 #include <fstream>
 #include <memory>
 
+#include "app/CoreTexts.h"
 #include "app/FrameArtwork.h"
 #include "app/MainFrame.h"
 #include "app/ProgramLook.h"
@@ -205,6 +207,17 @@ void RenderDialogs(CRenderer& renderer) {
             MakeMessageBox(nullptr, QCoreApplication::translate("CoreText", kRestartQuestion),
                            MessageStyle::YesNoQuestionDefaultNo);
         renderer.Save(*box, "restart-question");
+    }
+    {
+        // What a project from someone else is asked about before it opens.
+        const std::string reaches =
+            "The project /home/ann/Downloads/news/news.prj uses what lies outside its folder "
+            "/home/ann/Downloads/news/:\n  the list file: /home/ann/contacts.csv\n  the status "
+            "file: /home/ann/.bashrc\n" +
+            std::string(kAllowReachQuestion);
+        std::unique_ptr<QMessageBox> box = MakeMessageBox(nullptr, TranslateCoreText(reaches),
+                                                          MessageStyle::YesNoQuestionDefaultNo);
+        renderer.Save(*box, "reach-question");
     }
     {
         CSplashWnd splash(SplashPicture());
