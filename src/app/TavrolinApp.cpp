@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/TavrolinApp.h"
 
+#include <chrono>
 #include <cstdio>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QScreen>
-#include <QThread>
+#include <QTimer>
 
 #include "app/FrameArtwork.h"
 #include "app/MainFrame.h"
@@ -80,11 +82,15 @@ bool CTavrolinApp::InitInstance(const std::string& projectToOpen) {
     ShowMaximized = true;
     SetAppFonts(CreateStandardFonts());
 
-    // The splash stays up without taking input and without keeping the processor busy.
+    // The splash stays up without taking input: the event loop runs its time (so the splash
+    // repaints when uncovered) with the user's input held back until it is hidden.
     auto splash = std::make_unique<CSplashWnd>(SplashPicture());
     splash->repaint();
-    QCoreApplication::processEvents();
-    QThread::msleep(SplashDurationMs());
+    {
+        QEventLoop wait;
+        QTimer::singleShot(std::chrono::milliseconds(SplashDurationMs()), &wait, &QEventLoop::quit);
+        wait.exec(QEventLoop::ExcludeUserInputEvents);
+    }
     splash->hide();
 
     const std::string project =

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
+#include <QTimer>
 #include <filesystem>
 
 #include "ShellFixture.h"
@@ -15,6 +17,7 @@
 #include "ui/MessageView.h"
 #include "ui/ProjectView.h"
 #include "ui/RecordListBox.h"
+#include "ui/SplashWnd.h"
 
 namespace {
 
@@ -212,4 +215,27 @@ TEST_F(StartupTest, ExitWritesSettingsAndRecentFiles) {
     EXPECT_EQ(GetProfileString(settings, "Settings", "CurrentProjectFile", ""), project);
     EXPECT_EQ(GetProfileInt(settings, "Settings", "CurrentProjectIdx", 0), -1);
     EXPECT_EQ(GetProfileString(settings, "Recent File List", "File1", ""), project);
+}
+
+// The splash's time is spent in the event loop, before the project is opened: the program
+// stays responsive to the desktop (a timer runs), the user's input waits.
+TEST_F(StartupTest, TheSplashTimeRunsTheEventLoopBeforeTheProjectOpens) {
+    const std::string project = WriteProject("news", FourRecords(), 3);
+    WriteSettings({{"CurrentProjectFile", project}});
+    setenv("TAVROLIN_SPLASH_MS", "200", 1);
+    bool splashShownDuringTheWait = false;
+    bool projectOpenDuringTheWait = true;
+    QTimer::singleShot(50, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            splashShownDuringTheWait = splashShownDuringTheWait ||
+                                       (qobject_cast<CSplashWnd*>(widget) && widget->isVisible());
+        projectOpenDuringTheWait = App && App->MainFrame() &&
+                                   App->MainFrame()->windowTitle() == "Tavrolin - news.prj";
+    });
+    CMainFrame* frame = StartApp();
+    setenv("TAVROLIN_SPLASH_MS", "0", 1);
+    EXPECT_TRUE(splashShownDuringTheWait);
+    EXPECT_FALSE(projectOpenDuringTheWait);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->windowTitle(), "Tavrolin - news.prj");
 }
