@@ -14,4 +14,4 @@ cmake --build "$build_dir" -j "$(nproc)"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/tsan.supp"
 export QT_QPA_PLATFORM=offscreen
 # The packaging and fuzz-replay tests start no threads of ours.
-ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" -E '^(packaging|fuzz)\.'
+ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" -E '^(packaging|fuzz_replay)\.'
