@@ -11,6 +11,7 @@
 #include "cli/CliCommands.h"
 #include "cli/CliOptions.h"
 #include "cli/CliSupport.h"
+#include "platform/CaFileCheck.h"
 #include "platform/Sha256Fingerprint.h"
 #include "platform/UserPaths.h"
 #include "project/Settings.h"
@@ -54,6 +55,15 @@ std::string CheckFingerprint(const char* option, std::string& value) {
                "(AB:CD:...)";
     value = *fingerprint;
     return "";
+}
+
+// Checked now, so that a wrong file shows here and not as a failed connection in a send run;
+// empty trusts only the system's store.
+std::string CheckCaFileOption(const char*, std::string& value) {
+    if (value.empty())
+        return "";
+    const CaFileProblem problem = CheckCaFile(value);
+    return problem == CaFileProblem::None ? "" : DescribeCaFileProblem(value, problem);
 }
 
 void PrintSettings(const CSettings& s) {
@@ -103,7 +113,8 @@ void AddConfigCommand(CLI::App& app, int& exitCode) {
          "verified (empty: none)",
          CheckFingerprint},
         {"--ca-file", &CConfigOptions::CaFile, &CSettings::SMTPCAFile,
-         "A PEM file of CA certificates trusted beside the system's (empty: none)"},
+         "A PEM file of CA certificates trusted beside the system's (empty: none)",
+         CheckCaFileOption},
     };
     auto given = std::make_shared<std::vector<std::pair<const CText*, CLI::Option*>>>();
     for (const CText& text : kTexts)

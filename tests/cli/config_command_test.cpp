@@ -7,6 +7,7 @@
 
 #include "CliRunner.h"
 #include "platform/ProfileFile.h"
+#include "support/SamplePem.h"
 #include "support/TestFrontEnd.h"
 
 namespace fs = std::filesystem;
@@ -128,6 +129,56 @@ TEST_F(ConfigCommandTest, TrustCertificateRefusesWhatIsNoFingerprint) {
             "tavrolin-cli: --trust-certificate expects a SHA-256 fingerprint: 64 hex digits, plain "
             "or in pairs joined by colons (AB:CD:...)\n",
             r.Err);
+    }
+    EXPECT_EQ(before, CTempDir::Read(Settings)) << "not even --server changed";
+}
+
+// A CA file is taken as OpenSSL reads it: text around the PEM blocks does not matter.
+TEST_F(ConfigCommandTest, CaFileWithACertificateIsTaken) {
+    const std::string cases[] = {
+        Dir.Write("ca.pem", kSampleCaCertificatePem),
+        Dir.Write("described.pem",
+                  std::string("subject=CN = Tavrolin Sample CA\n") + kSampleCaCertificatePem),
+        Dir.Write("bundle.pem", std::string(kSamplePublicKeyPem) + kSampleCaCertificatePem),
+    };
+    for (const std::string& path : cases) {
+        SCOPED_TRACE(path);
+        CCliResult r = Config({"--ca-file", path});
+        EXPECT_EQ(0, r.ExitCode) << r.Err;
+        EXPECT_EQ(path, Get("SMTPCAFile"));
+    }
+    EXPECT_EQ(0, Config({"--ca-file", ""}).ExitCode);
+    EXPECT_EQ("", Get("SMTPCAFile")) << "empty: the system's store only";
+}
+
+TEST_F(ConfigCommandTest, CaFileThatCannotServeIsRefusedWithTheReason) {
+    const std::string good = Dir.Write("ca.pem", kSampleCaCertificatePem);
+    ASSERT_EQ(0, Config({"--ca-file", good}).ExitCode);
+    const std::string before = CTempDir::Read(Settings);
+    const std::string pem = kSampleCaCertificatePem;
+    fs::create_directories(Dir.File("folder.pem"));
+    const struct {
+        std::string Path;
+        const char* Problem;
+    } cases[] = {
+        {Dir.File("missing.pem"), "does not exist"},
+        {Dir.File("folder.pem"), "is not a file"},
+        {Dir.Write("empty.pem", ""), "holds no PEM certificate that OpenSSL can read"},
+        {Dir.Write("text.pem", "not a certificate\n"),
+         "holds no PEM certificate that OpenSSL can read"},
+        {Dir.Write("key.pem", kSamplePublicKeyPem),
+         "holds no PEM certificate that OpenSSL can read"},
+        // The connections refuse the whole file for one block they cannot read.
+        {Dir.Write("cut.pem", pem.substr(0, pem.size() / 2)),
+         "holds no PEM certificate that OpenSSL can read"},
+        {Dir.Write("cut-second.pem", pem + pem.substr(0, pem.size() / 2)),
+         "holds no PEM certificate that OpenSSL can read"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Path);
+        CCliResult r = Config({"--server", "other.example.com", "--ca-file", c.Path});
+        EXPECT_EQ(1, r.ExitCode);
+        EXPECT_EQ("tavrolin-cli: the CA file " + c.Path + " " + c.Problem + "\n", r.Err);
     }
     EXPECT_EQ(before, CTempDir::Read(Settings)) << "not even --server changed";
 }
