@@ -234,6 +234,26 @@
         <source>Certificates (*.pem *.crt);;All Files (*)</source>
         <translation>Zertifikate (*.pem *.crt);;Alle Dateien (*)</translation>
     </message>
+    <message>
+        <source>The CA file %1 does not exist.</source>
+        <translation>Die CA-Datei %1 existiert nicht.</translation>
+    </message>
+    <message>
+        <source>The CA file %1 is not a file.</source>
+        <translation>Die CA-Datei %1 ist keine Datei.</translation>
+    </message>
+    <message>
+        <source>The CA file %1 is too large.</source>
+        <translation>Die CA-Datei %1 ist zu groß.</translation>
+    </message>
+    <message>
+        <source>The CA file %1 cannot be read.</source>
+        <translation>Die CA-Datei %1 kann nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>The CA file %1 holds no PEM certificate that OpenSSL can read.</source>
+        <translation>Die CA-Datei %1 enthält kein PEM-Zertifikat, das OpenSSL lesen kann.</translation>
+    </message>
 </context>
 <context>
     <name>CHelpWindow</name>

@@ -4,12 +4,15 @@
 
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/CliCommands.h"
 #include "cli/CliOptions.h"
 #include "cli/CliSupport.h"
+#include "platform/CaFileCheck.h"
+#include "platform/Sha256Fingerprint.h"
 #include "platform/UserPaths.h"
 #include "project/Settings.h"
 
@@ -34,6 +37,33 @@ struct CConfigOptions {
 // The settings file is line-based: a line break would end the value early.
 bool IsSingleLine(const std::string& value) {
     return value.find_first_of(std::string("\r\n\0", 3)) == std::string::npos;
+}
+
+// A check of one option's value before it is stored: what is wrong with it, or empty with
+// value in the form it is stored in.
+using ValueCheck = std::string (*)(const char* option, std::string& value);
+
+// Stored as a refused certificate is reported, so that the two can be compared by eye;
+// empty trusts none.
+std::string CheckFingerprint(const char* option, std::string& value) {
+    if (value.empty())
+        return "";
+    const std::optional<std::string> fingerprint = NormaliseSha256Fingerprint(value);
+    if (!fingerprint)
+        return std::string(option) +
+               " expects a SHA-256 fingerprint: 64 hex digits, plain or in pairs joined by colons "
+               "(AB:CD:...)";
+    value = *fingerprint;
+    return "";
+}
+
+// Checked now, so that a wrong file shows here and not as a failed connection in a send run;
+// empty trusts only the system's store.
+std::string CheckCaFileOption(const char*, std::string& value) {
+    if (value.empty())
+        return "";
+    const CaFileProblem problem = CheckCaFile(value);
+    return problem == CaFileProblem::None ? "" : DescribeCaFileProblem(value, problem);
 }
 
 void PrintSettings(const CSettings& s) {
@@ -65,6 +95,7 @@ void AddConfigCommand(CLI::App& app, int& exitCode) {
         std::string CConfigOptions::*Value;
         std::string CSettings::*Setting;
         const char* Help;
+        ValueCheck Check = nullptr;
     };
     static const CText kTexts[] = {
         {"--real-name", &CConfigOptions::RealName, &CSettings::RealName, "The sender's name"},
@@ -79,9 +110,11 @@ void AddConfigCommand(CLI::App& app, int& exitCode) {
         {"--trust-certificate", &CConfigOptions::TrustCertificate,
          &CSettings::SMTPTrustedCertificate,
          "Trust the server certificate with this SHA-256 fingerprint although it cannot be "
-         "verified (empty: none)"},
+         "verified (empty: none)",
+         CheckFingerprint},
         {"--ca-file", &CConfigOptions::CaFile, &CSettings::SMTPCAFile,
-         "A PEM file of CA certificates trusted beside the system's (empty: none)"},
+         "A PEM file of CA certificates trusted beside the system's (empty: none)",
+         CheckCaFileOption},
     };
     auto given = std::make_shared<std::vector<std::pair<const CText*, CLI::Option*>>>();
     for (const CText& text : kTexts)
@@ -120,11 +153,19 @@ void AddConfigCommand(CLI::App& app, int& exitCode) {
         for (const auto& [text, option] : *given) {
             if (!option->count())
                 continue;
-            const std::string& value = (*options).*(text->Value);
+            std::string value = (*options).*(text->Value);
             if (!IsSingleLine(value)) {
                 PrintError(std::string(text->Name) + " must not hold a line break");
                 exitCode = kExitError;
                 return;
+            }
+            if (text->Check) {
+                const std::string problem = text->Check(text->Name, value);
+                if (!problem.empty()) {
+                    PrintError(problem);
+                    exitCode = kExitError;
+                    return;
+                }
             }
             settings.*(text->Setting) = value;
         }

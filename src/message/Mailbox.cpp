@@ -3,6 +3,7 @@
 
 #include <gmime/gmime.h>
 
+#include <algorithm>
 #include <string_view>
 
 #include "message/MimeLibrary.h"
@@ -36,6 +37,34 @@ std::string SemicolonsAsCommas(const std::string& text) {
     return result;
 }
 
+// True when some "(" in text opens a comment that the text never closes, counted as GMime
+// counts comments: nested, with a backslash escaping the next character. GMime 3.2 drops
+// (and leaks) an addr-spec followed by such a comment, and drops every address after it, so
+// the list would lose addresses silently. Every "(" counts, even one within quotes or
+// brackets: after a token it cannot read, GMime skips ahead to the next comma and may take
+// any of them as a comment's start.
+bool OpensUnclosedComment(std::string_view text) {
+    // Read from the end: lowest[i] is the lowest depth change a scan from i reaches (0 at
+    // the start); a comment opened at i closes when lowest[i + 1] is -1 or less.
+    int lowestAfter = 0;     // lowest[i + 1]
+    int lowestAfterTwo = 0;  // lowest[i + 2]
+    for (std::size_t i = text.size(); i-- > 0;) {
+        const char c = text[i];
+        if (c == '(' && lowestAfter >= 0)
+            return true;
+        int lowest = 0;
+        if (c == '\\' && i + 1 < text.size()) {
+            lowest = lowestAfterTwo;  // the escaped character counts for nothing
+        } else {
+            const int step = c == '(' ? 1 : c == ')' ? -1 : 0;
+            lowest = std::min(0, step + lowestAfter);
+        }
+        lowestAfterTwo = lowestAfter;
+        lowestAfter = lowest;
+    }
+    return false;
+}
+
 bool IsBlank(const std::string& text) {
     return text.find_first_not_of(" \t") == std::string::npos;
 }
@@ -47,7 +76,7 @@ std::vector<CMailbox> ParseAddressList(const std::string& text) {
         return {};
     const std::vector<CMailbox> unusable = {{"", text}};
     // A raw line break would be taken as the start of another header.
-    if (HoldsLineBreakOrNul(text))
+    if (HoldsLineBreakOrNul(text) || OpensUnclosedComment(text))
         return unusable;
     EnsureMimeLibrary();
     GObjectPtr<InternetAddressList> list(

@@ -13,8 +13,8 @@ struct CMailbox {
 
 // The mailboxes of an address list as typed into an option ("Ann <ann@example.com>,
 // b@example.org"); a ";" between addresses counts as a ",". Parsed with GMime. Text that
-// yields no mailbox at all, or a group, comes back as one mailbox holding the whole text as
-// its address, so that the address test refuses it.
+// yields no mailbox at all, a group, or a "(" that no ")" closes comes back as one mailbox
+// holding the whole text as its address, so that the address test refuses it.
 std::vector<CMailbox> ParseAddressList(const std::string& text);
 
 // The address test of a list's addresses: the send run's test of the recipient, and nothing

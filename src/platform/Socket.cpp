@@ -25,6 +25,7 @@
 #include <mutex>
 
 #include "platform/BlockingHook.h"
+#include "platform/Sha256Fingerprint.h"
 #include "platform/SocketErrors.h"
 
 namespace {
@@ -229,15 +230,8 @@ std::string CertificateFingerprint(SSL* tls) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     std::string text;
-    if (X509_digest(peer, EVP_sha256(), digest, &length) == 1) {
-        static const char kHex[] = "0123456789ABCDEF";
-        for (unsigned int i = 0; i < length; ++i) {
-            if (i)
-                text += ':';
-            text += kHex[digest[i] >> 4];
-            text += kHex[digest[i] & 15];
-        }
-    }
+    if (X509_digest(peer, EVP_sha256(), digest, &length) == 1)
+        text = Sha256FingerprintText(digest, length);
     X509_free(peer);
     return text;
 }

@@ -10,6 +10,7 @@
 #include <QSpinBox>
 #include <iterator>
 
+#include "platform/CaFileCheck.h"
 #include "ui/DialogLayout.h"
 #include "ui/GuiServices.h"
 
@@ -197,7 +198,8 @@ void CConfigureDlg::LoadControls(const CSettings& settings) {
     const int security = SecurityCombo->findData(QString::fromStdString(settings.SMTPSecurity));
     SecurityCombo->setCurrentIndex(security >= 0 ? security
                                                  : SecurityCombo->findData(QStringLiteral("auto")));
-    CaFileEdit->setText(QString::fromStdString(settings.SMTPCAFile));
+    StoredCaFile = settings.SMTPCAFile;
+    CaFileEdit->setText(QString::fromStdString(StoredCaFile));
     TrustedCertificate = settings.SMTPTrustedCertificate;
     ShowTrustedCertificate();
     const int auth = AuthCombo->findData(QString::fromStdString(settings.SMTPAuth));
@@ -253,6 +255,41 @@ void CConfigureDlg::OnForgetCertificate() {
     TrustedCertificate.clear();
     ShowTrustedCertificate();
     TrustedCertificateEdit->setFocus();
+}
+
+// Only a CA file typed or chosen now is checked: one the settings held already (a file since
+// moved, say) must not keep the other settings from being changed; the send run reports it.
+QString CConfigureDlg::CaFileProblemText() const {
+    const std::string path = CaFileEdit->text().toStdString();
+    if (path.empty() || path == StoredCaFile)
+        return QString();
+    const QString file = QString::fromStdString(path);
+    switch (CheckCaFile(path)) {
+        case CaFileProblem::None:
+            break;
+        case CaFileProblem::NotFound:
+            return tr("The CA file %1 does not exist.").arg(file);
+        case CaFileProblem::NotRegularFile:
+            return tr("The CA file %1 is not a file.").arg(file);
+        case CaFileProblem::TooLarge:
+            return tr("The CA file %1 is too large.").arg(file);
+        case CaFileProblem::Unreadable:
+            return tr("The CA file %1 cannot be read.").arg(file);
+        case CaFileProblem::NoCertificate:
+            return tr("The CA file %1 holds no PEM certificate that OpenSSL can read.").arg(file);
+    }
+    return QString();
+}
+
+void CConfigureDlg::accept() {
+    const QString problem = CaFileProblemText();
+    if (!problem.isEmpty()) {
+        Gui().MessageBox(this, problem, MessageStyle::OkExclamation);
+        CaFileEdit->setFocus();
+        CaFileEdit->selectAll();
+        return;
+    }
+    QDialog::accept();
 }
 
 void CConfigureDlg::Apply(CSettings& settings) {

@@ -55,6 +55,10 @@ public:
     std::string Password() const;
     bool RememberPassword() const;
 
+protected:
+    // OK closes the dialog only with a CA file that can serve.
+    void accept() override;
+
 private:
     void BuildControls();
     void LoadControls(const CSettings& settings);
@@ -63,10 +67,13 @@ private:
     void ShowTrustedCertificate();
     void OnBrowseCaFile();
     void OnForgetCertificate();
+    QString CaFileProblemText() const;
 
     bool SecretService = true;
     // Changed only by Forget; the field shows it.
     std::string TrustedCertificate;
+    // The CA file the settings held when the dialog opened.
+    std::string StoredCaFile;
 
     QLineEdit* RealNameEdit = nullptr;
     QLineEdit* ReturnAddressEdit = nullptr;

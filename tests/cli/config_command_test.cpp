@@ -7,6 +7,7 @@
 
 #include "CliRunner.h"
 #include "platform/ProfileFile.h"
+#include "support/SamplePem.h"
 #include "support/TestFrontEnd.h"
 
 namespace fs = std::filesystem;
@@ -84,6 +85,102 @@ TEST_F(ConfigCommandTest, RefusesBadValuesAndKeepsTheFile) {
         EXPECT_EQ(r.Err.size() - 1, r.Err.find('\n')) << r.Err;
     }
     EXPECT_EQ(before, CTempDir::Read(Settings));
+}
+
+constexpr char kStoredFingerprint[] =
+    "3F:A1:9C:07:5B:E2:44:D8:10:6A:7F:C3:92:0E:BB:58:21:4D:E6:0A:97:3C:F5:18:6E:B0:42:D9:7A:C1:"
+    "5E:08";
+
+// Every accepted spelling is stored in the form a refused certificate is reported in.
+TEST_F(ConfigCommandTest, TrustCertificateStoresTheFingerprintInOneForm) {
+    const char* const spellings[] = {
+        kStoredFingerprint,
+        "3fa19c075be244d8106a7fc3920ebb58214de60a973cf5186eb042d97ac15e08",
+        "3f:a1:9c:07:5b:e2:44:d8:10:6a:7f:c3:92:0e:bb:58:21:4d:e6:0a:97:3c:f5:18:6e:b0:42:d9:7a:c1:"
+        "5e:08",
+    };
+    for (const char* spelling : spellings) {
+        SCOPED_TRACE(spelling);
+        CCliResult r = Config({"--trust-certificate", spelling});
+        EXPECT_EQ(0, r.ExitCode) << r.Err;
+        EXPECT_EQ(kStoredFingerprint, Get("SMTPTrustedCertificate"));
+    }
+    EXPECT_EQ(0, Config({"--trust-certificate", ""}).ExitCode);
+    EXPECT_EQ("", Get("SMTPTrustedCertificate")) << "empty trusts none";
+}
+
+TEST_F(ConfigCommandTest, TrustCertificateRefusesWhatIsNoFingerprint) {
+    ASSERT_EQ(0, Config({"--trust-certificate", kStoredFingerprint}).ExitCode);
+    const std::string before = CTempDir::Read(Settings);
+    const std::string stored = kStoredFingerprint;
+    const std::string cases[] = {
+        "yes",
+        stored.substr(3),                // 31 pairs
+        stored + ":00",                  // 33 pairs
+        "SHA256 Fingerprint=" + stored,  // as openssl x509 -fingerprint prints it
+        stored.substr(0, stored.size() - 1) + "G",
+        " " + stored,
+    };
+    for (const std::string& value : cases) {
+        SCOPED_TRACE(value);
+        CCliResult r = Config({"--server", "other.example.com", "--trust-certificate", value});
+        EXPECT_EQ(1, r.ExitCode);
+        EXPECT_EQ(
+            "tavrolin-cli: --trust-certificate expects a SHA-256 fingerprint: 64 hex digits, plain "
+            "or in pairs joined by colons (AB:CD:...)\n",
+            r.Err);
+    }
+    EXPECT_EQ(before, CTempDir::Read(Settings)) << "not even --server changed";
+}
+
+// A CA file is taken as OpenSSL reads it: text around the PEM blocks does not matter.
+TEST_F(ConfigCommandTest, CaFileWithACertificateIsTaken) {
+    const std::string cases[] = {
+        Dir.Write("ca.pem", kSampleCaCertificatePem),
+        Dir.Write("described.pem",
+                  std::string("subject=CN = Tavrolin Sample CA\n") + kSampleCaCertificatePem),
+        Dir.Write("bundle.pem", std::string(kSamplePublicKeyPem) + kSampleCaCertificatePem),
+    };
+    for (const std::string& path : cases) {
+        SCOPED_TRACE(path);
+        CCliResult r = Config({"--ca-file", path});
+        EXPECT_EQ(0, r.ExitCode) << r.Err;
+        EXPECT_EQ(path, Get("SMTPCAFile"));
+    }
+    EXPECT_EQ(0, Config({"--ca-file", ""}).ExitCode);
+    EXPECT_EQ("", Get("SMTPCAFile")) << "empty: the system's store only";
+}
+
+TEST_F(ConfigCommandTest, CaFileThatCannotServeIsRefusedWithTheReason) {
+    const std::string good = Dir.Write("ca.pem", kSampleCaCertificatePem);
+    ASSERT_EQ(0, Config({"--ca-file", good}).ExitCode);
+    const std::string before = CTempDir::Read(Settings);
+    const std::string pem = kSampleCaCertificatePem;
+    fs::create_directories(Dir.File("folder.pem"));
+    const struct {
+        std::string Path;
+        const char* Problem;
+    } cases[] = {
+        {Dir.File("missing.pem"), "does not exist"},
+        {Dir.File("folder.pem"), "is not a file"},
+        {Dir.Write("empty.pem", ""), "holds no PEM certificate that OpenSSL can read"},
+        {Dir.Write("text.pem", "not a certificate\n"),
+         "holds no PEM certificate that OpenSSL can read"},
+        {Dir.Write("key.pem", kSamplePublicKeyPem),
+         "holds no PEM certificate that OpenSSL can read"},
+        // The connections refuse the whole file for one block they cannot read.
+        {Dir.Write("cut.pem", pem.substr(0, pem.size() / 2)),
+         "holds no PEM certificate that OpenSSL can read"},
+        {Dir.Write("cut-second.pem", pem + pem.substr(0, pem.size() / 2)),
+         "holds no PEM certificate that OpenSSL can read"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Path);
+        CCliResult r = Config({"--server", "other.example.com", "--ca-file", c.Path});
+        EXPECT_EQ(1, r.ExitCode);
+        EXPECT_EQ("tavrolin-cli: the CA file " + c.Path + " " + c.Problem + "\n", r.Err);
+    }
+    EXPECT_EQ(before, CTempDir::Read(Settings)) << "not even --server changed";
 }
 
 TEST_F(ConfigCommandTest, SettingsFileThatIsAFolder) {

@@ -11,6 +11,7 @@
 #include "app/MainFrame.h"
 #include "platform/ProfileFile.h"
 #include "platform/UserPaths.h"
+#include "support/SamplePem.h"
 #include "ui/CommandIds.h"
 #include "ui/ConfigureDlg.h"
 #include "ui/DialogLayout.h"
@@ -27,9 +28,10 @@ void Type(QDialog& dialog, int id, const char* text) {
     edit->setText(text);
 }
 
-// Fills every field of the Configure dialog and presses the button with id button.
-CScriptedGuiServices::DialogScript FillConfigure(int button) {
-    return [button](QDialog& dialog) {
+// Fills every field of the Configure dialog, caFile as the CA file, and presses the button
+// with id button.
+CScriptedGuiServices::DialogScript FillConfigure(int button, const std::string& caFile) {
+    return [button, caFile](QDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Configure");
         EXPECT_EQ(FindControlAs<QLineEdit>(&dialog, CConfigureDlg::IdRealName)->text(), "Old Name");
         EXPECT_TRUE(FindControl(&dialog, CConfigureDlg::IdHelp)->isHidden());
@@ -49,7 +51,7 @@ CScriptedGuiServices::DialogScript FillConfigure(int button) {
         auth->setCurrentIndex(auth->findData("login"));
         EXPECT_EQ(FindControlAs<QLineEdit>(&dialog, CConfigureDlg::IdCaFile)->text(),
                   "/old/ca.pem");
-        Type(dialog, CConfigureDlg::IdCaFile, "/etc/ssl/private-ca.pem");
+        Type(dialog, CConfigureDlg::IdCaFile, caFile.c_str());
         EXPECT_EQ(FindControlAs<QLineEdit>(&dialog, CConfigureDlg::IdTrustedCertificate)->text(),
                   kOldFingerprint);
         FindControlAs<QPushButton>(&dialog, CConfigureDlg::IdForgetCertificate)->click();
@@ -74,7 +76,9 @@ protected:
 };
 
 TEST_F(ConfigureTest, OkTakesEveryValueAndTheFileGetsThemAtClose) {
-    Services.DialogScripts.push_back(FillConfigure(1));
+    // OK takes a CA file only when it holds a certificate.
+    const std::string caFile = Temp.Write("private-ca.pem", kSampleCaCertificatePem);
+    Services.DialogScripts.push_back(FillConfigure(1, caFile));
     ChooseMenu(ID_FILE_CONFIGURE);
 
     const CSettings& s = Frame->Settings();
@@ -88,7 +92,7 @@ TEST_F(ConfigureTest, OkTakesEveryValueAndTheFileGetsThemAtClose) {
     EXPECT_EQ(s.RateLimit, 30);
     EXPECT_EQ(s.SMTPConnections, 4);
     EXPECT_EQ(s.SMTPAuth, "login");
-    EXPECT_EQ(s.SMTPCAFile, "/etc/ssl/private-ca.pem");
+    EXPECT_EQ(s.SMTPCAFile, caFile);
     EXPECT_EQ(s.SMTPTrustedCertificate, "");
     EXPECT_EQ(Frame->SessionPassword(), "s3cret-pw") << "not remembered: kept for the session";
     const std::string file = SettingsFilePath();
@@ -98,13 +102,13 @@ TEST_F(ConfigureTest, OkTakesEveryValueAndTheFileGetsThemAtClose) {
     EXPECT_EQ(GetProfileString(file, "Settings", "RealName", ""), "Ada Lovelace");
     EXPECT_EQ(GetProfileString(file, "Settings", "ReturnAddress", "missing"), "");
     EXPECT_EQ(GetProfileString(file, "Settings", "SMTPAuth", ""), "login");
-    EXPECT_EQ(GetProfileString(file, "Settings", "SMTPCAFile", ""), "/etc/ssl/private-ca.pem");
+    EXPECT_EQ(GetProfileString(file, "Settings", "SMTPCAFile", ""), caFile);
     EXPECT_EQ(GetProfileString(file, "Settings", "SMTPTrustedCertificate", "missing"), "");
     EXPECT_EQ(CTempDir::Read(file).find("s3cret-pw"), std::string::npos);
 }
 
 TEST_F(ConfigureTest, CancelChangesNothing) {
-    Services.DialogScripts.push_back(FillConfigure(2));
+    Services.DialogScripts.push_back(FillConfigure(2, "/etc/ssl/private-ca.pem"));
     ChooseMenu(ID_FILE_CONFIGURE);
 
     EXPECT_EQ(Frame->Settings().RealName, "Old Name");
@@ -114,6 +118,47 @@ TEST_F(ConfigureTest, CancelChangesNothing) {
     EXPECT_EQ(Frame->Settings().SMTPCAFile, "/old/ca.pem");
     EXPECT_EQ(Frame->Settings().SMTPTrustedCertificate, kOldFingerprint);
     EXPECT_TRUE(Frame->SessionPassword().empty());
+}
+
+// A CA file typed now must hold a certificate: OK leaves the dialog open with the reason and
+// the field in focus. The one the settings held already is not checked again (the fixture's
+// /old/ca.pem does not exist), so it never stands in the way of the other settings.
+TEST_F(ConfigureTest, OkRefusesACaFileTypedNowThatCannotServe) {
+    const std::string missing = Temp.File("missing.pem");
+    const std::string text = Temp.Write("text.pem", "not a certificate\n");
+    Services.DialogScripts.push_back([&](QDialog& dialog) -> int {
+        Type(dialog, CConfigureDlg::IdRealName, "Ada Lovelace");
+        auto* caFile = FindControlAs<QLineEdit>(&dialog, CConfigureDlg::IdCaFile);
+        auto* ok = FindControlAs<QPushButton>(&dialog, 1);
+        const struct {
+            std::string Path;
+            std::string Message;
+        } refused[] = {
+            {missing, "The CA file " + missing + " does not exist."},
+            {text, "The CA file " + text + " holds no PEM certificate that OpenSSL can read."},
+            {Temp.Path().string(), "The CA file " + Temp.Path().string() + " is not a file."},
+        };
+        for (const auto& r : refused) {
+            SCOPED_TRACE(r.Path);
+            Services.Messages.clear();
+            caFile->setText(QString::fromStdString(r.Path));
+            EXPECT_EQ(ClickAndResult(dialog, ok), QDialog::Rejected) << "the dialog stays open";
+            EXPECT_EQ(Services.Messages.size(), 1u);
+            if (Services.Messages.empty())
+                continue;
+            EXPECT_EQ(Services.Messages[0].first.toStdString(), r.Message);
+            EXPECT_EQ(Services.Messages[0].second, MessageStyle::OkExclamation);
+            EXPECT_TRUE(caFile->hasFocus());
+        }
+        Services.Messages.clear();
+        caFile->setText("/old/ca.pem");
+        return ClickAndResult(dialog, ok);
+    });
+    ChooseMenu(ID_FILE_CONFIGURE);
+
+    EXPECT_TRUE(Services.Messages.empty());
+    EXPECT_EQ(Frame->Settings().RealName, "Ada Lovelace");
+    EXPECT_EQ(Frame->Settings().SMTPCAFile, "/old/ca.pem");
 }
 
 // An access token is printed by the password command each time: a password typed before

@@ -144,6 +144,13 @@ TEST_F(ComposeOptionsTest, AddressThatFailsTheTestMakesTheRecordABadAddress) {
         {"team: a@example.com, b@example.com;", ComposeError::UnusableAddress},
         {"a@localhost", ComposeError::UnusableAddress},
         {"_a@example.com", ComposeError::UnusableAddress},
+        {"a@example.com (Ann), Bob (home) <b@example.org>", ComposeError::None},
+        // A comment that never closes would drop the address before it and all after it.
+        {"a@example.com, b@example.org (", ComposeError::UnusableAddress},
+        {"a@example.com (Ann, b@example.org", ComposeError::UnusableAddress},
+        // A backslash escapes a parenthesis within a comment.
+        {"a@example.com (Ann \\( Lee), b@example.org", ComposeError::None},
+        {"b@example.org, a@example.com (Ann \\)", ComposeError::UnusableAddress},
     };
     for (const auto& list : lists) {
         options.Cc = "";
