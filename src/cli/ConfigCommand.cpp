@@ -58,10 +58,11 @@ std::string CheckFingerprint(const char* option, std::string& value) {
 }
 
 // Checked now, so that a wrong file shows here and not as a failed connection in a send run;
-// empty trusts only the system's store.
+// empty trusts only the system's store. Kept absolute, as a run may start in another folder.
 std::string CheckCaFileOption(const char*, std::string& value) {
     if (value.empty())
         return "";
+    value = AbsolutePath(value);
     const CaFileProblem problem = CheckCaFile(value);
     return problem == CaFileProblem::None ? "" : DescribeCaFileProblem(value, problem);
 }

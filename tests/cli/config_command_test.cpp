@@ -147,6 +147,9 @@ TEST_F(ConfigCommandTest, CaFileWithACertificateIsTaken) {
         EXPECT_EQ(0, r.ExitCode) << r.Err;
         EXPECT_EQ(path, Get("SMTPCAFile"));
     }
+    // A relative name is kept as the file it names now, wherever a later run starts.
+    EXPECT_EQ(0, Config({"--ca-file", "ca.pem"}).ExitCode);
+    EXPECT_EQ(Dir.File("ca.pem"), Get("SMTPCAFile"));
     EXPECT_EQ(0, Config({"--ca-file", ""}).ExitCode);
     EXPECT_EQ("", Get("SMTPCAFile")) << "empty: the system's store only";
 }
