@@ -372,6 +372,10 @@ for this server from now on?</source>
 für diesen Server künftig vertrauen?</translation>
     </message>
     <message>
+        <source>The settings cannot be written to %1: the certificate is trusted only until Tavrolin ends.</source>
+        <translation>Die Einstellungen können nicht nach %1 geschrieben werden: dem Zertifikat wird nur vertraut, bis Tavrolin endet.</translation>
+    </message>
+    <message>
         <source>Recent File</source>
         <translation>Zuletzt geöffnete Datei</translation>
     </message>

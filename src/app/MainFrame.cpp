@@ -483,7 +483,12 @@ void CMainFrame::OnSend() {
                                   QString::fromStdString(failure.RefusedCertificate)),
                          MessageStyle::YesNoQuestionDefaultNo) == MessageAnswer::Yes) {
         Config.SMTPTrustedCertificate = failure.RefusedCertificate;
-        SaveSettings();
+        if (!SaveSettings())
+            Gui().MessageBox(this,
+                             tr("The settings cannot be written to %1: the certificate is "
+                                "trusted only until Tavrolin ends.")
+                                 .arg(QString::fromStdString(SettingsFilePath())),
+                             MessageStyle::OkExclamation);
     }
     RefreshCommandStates();
 }
