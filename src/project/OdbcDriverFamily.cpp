@@ -71,9 +71,10 @@ bool CheckDsnDriver(const COdbcDsn& dsn, const std::vector<std::string>& registe
         why = "its [ODBC] section names both a Driver= and a DSN=";
         return false;
     }
-    for (const auto& [key, value] : dsn.Keys) {
-        if (!SameName(key, "Driver"))
+    for (const auto& entry : dsn.Keys) {
+        if (!SameName(entry.first, "Driver"))
             continue;
+        const std::string& value = entry.second;
         const bool known =
             value.find('/') == std::string::npos &&
             std::any_of(registered.begin(), registered.end(),
