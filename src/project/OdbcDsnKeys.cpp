@@ -99,7 +99,7 @@ std::span<const CSetting> FamilyKeys(OdbcDriverFamily family) {
     return {};
 }
 
-// The setting key is a name of for this family: its first name, or "" when it is none.
+// The setting key names for this family, by its first name; "" when it names none.
 std::string_view SettingOf(const std::string& key, OdbcDriverFamily family) {
     for (const std::span<const CSetting> keys :
          {FamilyKeys(family), std::span<const CSetting>(kGenericKeys)})

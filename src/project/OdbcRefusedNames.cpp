@@ -2,6 +2,7 @@
 #include "project/OdbcRefusedNames.h"
 
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -33,20 +34,20 @@ constexpr CRefusedName kRefusedNames[] = {
     {"ts_stat"},
 };
 
-// Lower case; the letters whose case mappings land in ASCII (İ, ı, ſ and the Kelvin sign) as
-// that ASCII letter, since some databases fold them so in names.
-std::string Folded(const std::string& sql) {
+// Lower case; with confusables, also the letters whose case mappings land in ASCII (İ, ı, ſ
+// and the Kelvin sign) as that ASCII letter, since some databases fold them so in names.
+std::string Folded(const std::string& sql, bool confusables) {
     std::string folded;
     folded.reserve(sql.size());
     for (std::size_t i = 0; i < sql.size(); ++i) {
         const std::string_view rest = std::string_view(sql).substr(i);
-        if (rest.starts_with("\xC4\xB0") || rest.starts_with("\xC4\xB1")) {
+        if (confusables && (rest.starts_with("\xC4\xB0") || rest.starts_with("\xC4\xB1"))) {
             folded += 'i';
             ++i;
-        } else if (rest.starts_with("\xC5\xBF")) {
+        } else if (confusables && rest.starts_with("\xC5\xBF")) {
             folded += 's';
             ++i;
-        } else if (rest.starts_with("\xE2\x84\xAA")) {
+        } else if (confusables && rest.starts_with("\xE2\x84\xAA")) {
             folded += 'k';
             i += 2;
         } else {
@@ -119,9 +120,15 @@ bool HoldsName(const std::string& text, const CRefusedName& name, std::string& w
 }  // namespace
 
 bool CallsNoRefusedFunction(const std::string& sql, std::string& why) {
-    const std::string folded = Folded(sql);
-    for (const std::string& text :
-         {folded, WithoutComments(folded, true), WithoutComments(folded, false)}) {
+    // Each way of reading it: a name any of them shows is refused.
+    std::vector<std::string> readings;
+    for (const bool confusables : {false, true}) {
+        const std::string folded = Folded(sql, confusables);
+        readings.push_back(WithoutComments(folded, true));
+        readings.push_back(WithoutComments(folded, false));
+        readings.push_back(folded);
+    }
+    for (const std::string& text : readings) {
         for (const char quote : {'\'', '"'}) {
             if (text.find(std::string("u&") + quote) != std::string::npos) {
                 why = "its Query= holds a Unicode escape (U&" + std::string(1, quote) +

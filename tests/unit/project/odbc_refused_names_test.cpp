@@ -47,6 +47,8 @@ TEST(OdbcRefusedNamesTest, FunctionsThatReachFilesLibrariesOrServersAreRefusedHo
         {"SELECT load_f\xC4\xB1le('/etc/passwd')", "load_file"},
         {"SELECT \xC5\xBFys_exec('id')", "sys_exec"},
         {"SELECT DBLIN\xE2\x84\xAA('x', 'y')", "dblink"},
+        // ... and those letters are not taken to join a name up either.
+        {"SELECT \xC5\xBFload_extension('x')", "load_extension"},
         // Where removing a comment joins a name up, it counts as well.
         {"SELECT load/**/_extension('x')", "load_extension"},
         // Inside a string or a comment the name is refused too: a query given as text runs.
