@@ -143,6 +143,21 @@ bool COdbcConnection::QuoteIdentifier(const std::string& name, std::string& quot
     return true;
 }
 
+bool COdbcConnection::Execute(const std::string& sql) {
+    CStatement statement(Handles->Dbc);
+    if (statement.Get() == SQL_NULL_HSTMT) {
+        LastError = Diagnostics(SQL_HANDLE_DBC, Handles->Dbc);
+        return false;
+    }
+    std::u16string wide = Utf8ToUtf16(sql);
+    const SQLRETURN r = SQLExecDirectW(statement.Get(), Wide(wide), SQL_NTS);
+    if (!SQL_SUCCEEDED(r) && r != SQL_NO_DATA) {
+        LastError = Diagnostics(SQL_HANDLE_STMT, statement.Get());
+        return false;
+    }
+    return true;
+}
+
 bool COdbcConnection::Query(const std::string& sql, std::size_t maxRows, COdbcRows& rows) {
     rows = {};
     CStatement statement(Handles->Dbc);

@@ -31,6 +31,9 @@ public:
     // doubled. False (with Error() set) when the source quotes no identifiers and name is not
     // a plain one.
     bool QuoteIdentifier(const std::string& name, std::string& quoted);
+    // Runs sql for its effect, such as a PRAGMA that sets the connection up. False with Error()
+    // set.
+    bool Execute(const std::string& sql);
     // Runs sql and fetches at most maxRows rows (none: only the column names). False with
     // Error() set.
     bool Query(const std::string& sql, std::size_t maxRows, COdbcRows& rows);

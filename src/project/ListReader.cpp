@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "project/ListSource.h"
+#include "project/ProjectPaths.h"
 #include "project/TavrolinDoc.h"
 
 namespace {
@@ -16,7 +17,11 @@ bool CTavrolinDoc::LoadListFrom(const std::string& path, int type, bool namesOnl
     CListLoad load;
     {
         CBusyScope busy(Prompt);
-        load = LoadListSource({path, type, ListDelimiter, ListPassword}, namesOnly);
+        // Every data source is taken as confirmed until the front ends ask.
+        const CDsnApproval approveAll = [](const std::string&, const std::string&) { return true; };
+        load = LoadListSource(
+            {path, type, ListDelimiter, ListPassword, ProjectFolder(PathName), approveAll},
+            namesOnly);
     }
     ListError = load.Error;
     if (!load.Ok())

@@ -15,7 +15,8 @@ CListLoad LoadListSource(const CListSpec& where, bool namesOnly) {
         case ListTypeCsv:
             return LoadCsvList(where.Path, where.Delimiter, namesOnly);
         case ListTypeOdbc:
-            return LoadOdbcList(where.Path, where.Password, namesOnly);
+            return LoadOdbcList(where.Path, where.Password, namesOnly, where.ProjectFolder,
+                                where.ApproveDsn);
         default:
             return CListLoad::Failure("The list " + where.Path + " cannot be read: its type (" +
                                       std::to_string(where.Type) + ") is not one Tavrolin knows.");

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "project/OdbcDsnReach.h"
 #include "project/RecordStatus.h"
 
 // A loaded list, whatever holds it: it knows how many records there are and reads each one's
@@ -32,6 +33,9 @@ struct CListSpec {
     int Type = ListTypeNone;
     char Delimiter = 0;    // spreadsheet CSV: ',', ';' or '\t'; 0 finds it from the header
     std::string Password;  // ODBC: the login's password, when the DSN holds none
+    // ODBC: the project's folder, and who confirms a data source outside it (OdbcDsnReach.h).
+    std::string ProjectFolder;
+    CDsnApproval ApproveDsn;
 };
 
 // What loading a list gave.

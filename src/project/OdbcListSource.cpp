@@ -7,8 +7,12 @@
 
 #include "platform/FileContent.h"
 #include "platform/OdbcConnection.h"
+#include "platform/OdbcDrivers.h"
 #include "platform/SecretStore.h"
+#include "project/OdbcDriverFamily.h"
 #include "project/OdbcDsnFile.h"
+#include "project/OdbcDsnKeys.h"
+#include "project/OdbcRefusedNames.h"
 #include "project/OdbcSelectCheck.h"
 
 namespace fs = std::filesystem;
@@ -72,9 +76,34 @@ struct CConnectionText {
     }
 };
 
+// Whether the DSN may be passed on as it is: its driver, its keys and its query.
+bool IsHarmless(const COdbcDsn& dsn, OdbcDriverFamily& family, std::string& why) {
+    if (!CheckDsnDriver(dsn, RegisteredOdbcDrivers(), why))
+        return false;
+    family = DsnDriverFamily(dsn);
+    if (!CheckDsnKeys(dsn, family, why))
+        return false;
+    return dsn.Query.empty() ||
+           (IsSingleSelect(dsn.Query, why) && CallsNoRefusedFunction(dsn.Query, why));
+}
+
+// Confirmed by approve when it reaches beyond the project's folder.
+bool IsApproved(const COdbcDsn& dsn, const std::string& projectFolder, const CDsnApproval& approve,
+                std::string& why) {
+    const std::string reach = DsnReachDescription(dsn, projectFolder);
+    if (reach.empty())
+        return true;
+    const std::string rows = dsn.Query.empty() ? "Table=" + dsn.Table : "Query=" + dsn.Query;
+    if (approve && approve(reach, rows))
+        return true;
+    why = "it reaches " + reach + ", which was not confirmed for this project";
+    return false;
+}
+
 }  // namespace
 
-CListLoad LoadOdbcList(const std::string& dsnPath, const std::string& password, bool namesOnly) {
+CListLoad LoadOdbcList(const std::string& dsnPath, const std::string& password, bool namesOnly,
+                       const std::string& projectFolder, const CDsnApproval& approve) {
     std::string text;
     const FileReadError readError = ReadWholeFile(dsnPath, text, kMaxDsnBytes);
     if (readError != FileReadError::None)
@@ -84,10 +113,11 @@ CListLoad LoadOdbcList(const std::string& dsnPath, const std::string& password, 
     std::string why;
     if (!ParseOdbcDsn(text, dsn, why))
         return CListLoad::Failure(ListReadError(dsnPath, why));
-    if (!dsn.Query.empty() && !IsSingleSelect(dsn.Query, why))
+    OdbcDriverFamily family = OdbcDriverFamily::Unknown;
+    if (!IsHarmless(dsn, family, why))
         return CListLoad::Failure(ListReadError(dsnPath, why));
     ResolveDatabasePath(dsn, fs::path(dsnPath).parent_path().string());
-    if (!DatabaseFileExists(dsn, why))
+    if (!DatabaseFileExists(dsn, why) || !IsApproved(dsn, projectFolder, approve, why))
         return CListLoad::Failure(ListReadError(dsnPath, why));
     AddPassword(dsn, password);
     CConnectionText connection{{}, dsn};
@@ -98,6 +128,10 @@ CListLoad LoadOdbcList(const std::string& dsnPath, const std::string& password, 
     if (!database.Connect(connection.Text))
         return CListLoad::Failure(
             ListReadError(dsnPath, "the connection failed: " + database.Error()));
+    // SQLite is not read-only for SQL_MODE_READ_ONLY; query_only makes it refuse any write.
+    if (family == OdbcDriverFamily::Sqlite && !database.Execute("PRAGMA query_only = 1"))
+        return CListLoad::Failure(ListReadError(
+            dsnPath, "the database could not be made read-only: " + database.Error()));
     std::string sql = dsn.Query;
     if (sql.empty()) {
         std::string table;

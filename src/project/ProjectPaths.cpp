@@ -5,22 +5,18 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
 // Normalised, so a path inside it is recognised however the project path was spelt.
-fs::path ProjectFolder(const std::string& projectPath) {
+std::string ProjectFolder(const std::string& projectPath) {
     std::error_code ec;
     fs::path absolute = fs::absolute(fs::path(projectPath), ec);
-    return (ec ? fs::path(projectPath) : absolute).lexically_normal().parent_path();
+    return (ec ? fs::path(projectPath) : absolute).lexically_normal().parent_path().string();
 }
-
-}  // namespace
 
 std::string ResolveProjectPath(const std::string& projectPath, const std::string& value) {
     fs::path p(value);
     if (value.empty() || p.is_absolute() || projectPath.empty())
         return value;
-    return (ProjectFolder(projectPath) / p).lexically_normal().string();
+    return (fs::path(ProjectFolder(projectPath)) / p).lexically_normal().string();
 }
 
 std::string MakeProjectRelative(const std::string& projectPath, const std::string& path) {

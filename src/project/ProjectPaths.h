@@ -6,6 +6,10 @@
 // Paths stored in a project file are taken relative to the project file's folder, so a
 // project folder can be moved or cloned as a whole.
 
+// The folder of projectPath, absolute and normalised; the current folder when the project has
+// no path yet.
+std::string ProjectFolder(const std::string& projectPath);
+
 // value as a usable path: absolute values as they are, relative ones against the folder of
 // projectPath (against the current folder when the project has no path yet).
 std::string ResolveProjectPath(const std::string& projectPath, const std::string& value);

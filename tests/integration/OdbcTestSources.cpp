@@ -87,15 +87,24 @@ const COdbcTestSetup& OdbcTestSetup() {
         if (!s.PostgresDriver.empty())
             drivers += "[" + std::string(kPostgresDriverName) + "]\nDriver=" + s.PostgresDriver +
                        "\nDontDLClose=1\n";
+        // Registered, its (SQLite) library missing from a folder named after it, so the driver
+        // manager's error names it.
+        drivers += "[" + std::string(kMissingDriverName) + "]\nDriver=" + s.Folder + "/" +
+                   kMissingDriverName + "/libsqlite3odbc.so\n";
+        // The MariaDB driver is not installed for the tests; registered without its library,
+        // its keys are still checked, and nothing is ever loaded for it.
+        drivers += "[" + std::string(kMariaDbDriverName) + "]\nDriver=" + s.Folder +
+                   "/missing/libmaodbc.so\n";
         folder.Write("odbcinst.ini", drivers);
-        // Kept mapped after the driver manager lets them go, for the same reason.
+        folder.Write("odbc.ini", "");
+        // Read by unixODBC in this process and in the programs it starts; set before a driver
+        // is loaded, as odbcinst keeps the folder it first finds.
+        setenv("ODBCSYSINI", s.Folder.c_str(), 1);
+        setenv("ODBCINI", (s.Folder + "/odbc.ini").c_str(), 1);
+        // Kept mapped after the driver manager lets them go, for the leak checker too.
         for (const std::string* driver : {&s.SqliteDriver, &s.PostgresDriver})
             if (!driver->empty())
                 ::dlopen(driver->c_str(), RTLD_NOW | RTLD_NODELETE);
-        folder.Write("odbc.ini", "");
-        // Read by unixODBC in this process and in the programs it starts.
-        setenv("ODBCSYSINI", s.Folder.c_str(), 1);
-        setenv("ODBCINI", (s.Folder + "/odbc.ini").c_str(), 1);
         return s;
     }();
     return setup;

@@ -30,6 +30,9 @@ const COdbcTestSetup& OdbcTestSetup();
 // Driver names in the test's odbcinst.ini.
 inline constexpr char kSqliteDriverName[] = "Tavrolin Test SQLite3";
 inline constexpr char kPostgresDriverName[] = "Tavrolin Test PostgreSQL";
+// Drivers registered whose library files are missing.
+inline constexpr char kMissingDriverName[] = "Tavrolin No Such Driver";
+inline constexpr char kMariaDbDriverName[] = "Tavrolin Test MariaDB";
 // The name Debian's libsqliteodbc registers, which the demo's DSN names.
 inline constexpr char kDebianSqliteDriverName[] = "SQLite3";
 

@@ -116,4 +116,35 @@ TEST(OdbcSelectCheckTest, OnlyOneSelectStatementIsTaken) {
     }
 }
 
+// What hides a second statement from one database's reading of quotes and comments, but not
+// from another's.
+TEST(OdbcSelectCheckTest, NoDatabasesReadingFindsASecondStatement) {
+    const struct {
+        const char* Sql;
+        bool Taken;
+    } cases[] = {
+        // MySQL: a backslash escapes a quote, # and "-- " begin comments, /*! */ is code.
+        {"SELECT 'a\\'' ; DROP TABLE t; -- '", false},
+        {"SELECT 1 # '\n; DROP TABLE t -- '", false},
+        {"SELECT 1--x ; DROP TABLE t", false},
+        {"SELECT 1 /*! ; DROP TABLE t */", false},
+        {"SELECT 1 /*M!100000 ; DROP TABLE t */", false},
+        {"/*! DELETE FROM t; */ SELECT 1", false},
+        // PostgreSQL: comments nest, $$ quotes, E'' strings have escapes.
+        {"SELECT 1 /* /* */ ' */ ; COMMIT; DROP TABLE t; -- '", false},
+        {"SELECT $$ ' $$ ; COMMIT; DROP TABLE t; -- '", false},
+        {"SELECT $q$ ' $q$ ; COMMIT; DROP TABLE t; -- '", false},
+        {"SELECT E'\\'' ; COMMIT; DROP TABLE t; -- '", false},
+        {"SELECT 'a\\b', E'\\n' FROM t", true},
+        {"SELECT a # b FROM t", true},
+        {"SELECT 1 /* /* nested */ */", true},
+        {"SELECT $1, a$b$c FROM t", true},
+        {"SELECT 1 -- done\n", true},
+    };
+    for (const auto& c : cases) {
+        std::string why;
+        EXPECT_EQ(IsSingleSelect(c.Sql, why), c.Taken) << c.Sql << ": " << why;
+    }
+}
+
 }  // namespace
