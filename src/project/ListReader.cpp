@@ -17,11 +17,13 @@ bool CTavrolinDoc::LoadListFrom(const std::string& path, int type, bool namesOnl
     CListLoad load;
     {
         CBusyScope busy(Prompt);
-        // Every data source is taken as confirmed until the front ends ask.
-        const CDsnApproval approveAll = [](const std::string&, const std::string&) { return true; };
+        // A database beyond the project's folder is read once the user allowed it.
+        const CDsnApproval approve = [this](const std::string& source,
+                                            const std::string& tableOrQuery) {
+            return ApproveDataSource(source, tableOrQuery);
+        };
         load = LoadListSource(
-            {path, type, ListDelimiter, ListPassword, ProjectFolder(PathName), approveAll},
-            namesOnly);
+            {path, type, ListDelimiter, ListPassword, ProjectFolder(PathName), approve}, namesOnly);
     }
     ListError = load.Error;
     if (!load.Ok())

@@ -102,10 +102,9 @@ bool CTavrolinDoc::ConfirmReaches(const std::vector<CProjectReach>& reaches, IUs
                                   const std::string& heading) {
     if (!prompt)
         prompt = Prompt;
-    if (reaches.empty() || ReachesChosen)
+    // Without a project file nothing was read from anyone else: what it names was chosen here.
+    if (reaches.empty() || ReachesChosen || PathName.empty())
         return true;
-    if (PathName.empty())
-        return false;
     const CProjectTrust trust = Confirmations();
     const std::vector<CProjectReach> open = trust.Unconfirmed(PathName, reaches);
     if (open.empty())

@@ -228,7 +228,12 @@ TEST_P(OdbcListTest, TheCommandLineMakesAndListsAProjectAndSaysWhenTheSourceFail
                   std::string::npos)
             << file;
 
+    // A DSN edited to read another table is allowed anew before it is read.
     WriteDsn("Table=contacts_moved\n");
+    const CCommandRun refused = Cli({"list", project});
+    EXPECT_EQ(refused.ExitCode, 2);
+    EXPECT_NE(refused.Output.find("contacts_moved"), std::string::npos) << refused.Output;
+    ASSERT_EQ(Cli({"trust", project}).ExitCode, 2) << "allowed, but the table is not there";
     const CCommandRun failed = Cli({"list", project});
     EXPECT_EQ(failed.ExitCode, 2);
     EXPECT_EQ(failed.Output.rfind(
