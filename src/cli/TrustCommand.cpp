@@ -23,6 +23,11 @@ int RunTrust(const std::string& path) {
     if (doc.GetPathName().empty())
         return kExitProjectNotOpened;
     doc.ConfirmExtraRecipients();
+    // A yes that did not reach the settings file is no yes: the next command would refuse.
+    if (!doc.Confirmations().Unconfirmed(doc.GetPathName(), doc.CurrentReaches(true)).empty()) {
+        PrintError("not allowed, as " + doc.Confirmations().File() + " cannot be written");
+        return kExitError;
+    }
     if (!frontEnd.AllowedAny())
         std::cout << doc.GetPathName() << " uses nothing beyond its folder." << std::endl;
     return opened ? kExitOk : kExitProjectNotOpened;

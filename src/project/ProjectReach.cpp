@@ -142,18 +142,26 @@ bool CTavrolinDoc::ApproveDataSource(const std::string& source, const std::strin
     return true;
 }
 
+std::vector<CProjectReach> CTavrolinDoc::CurrentReaches(bool withRecipients) const {
+    std::vector<CProjectReach> reaches = OutsidePaths();
+    const std::vector<CProjectReach> attachments = OutsideAttachments();
+    reaches.insert(reaches.end(), attachments.begin(), attachments.end());
+    reaches.insert(reaches.end(), AllowedSources.begin(), AllowedSources.end());
+    if (withRecipients) {
+        const std::vector<CProjectReach> recipients = ExtraRecipients();
+        reaches.insert(reaches.end(), recipients.begin(), recipients.end());
+    }
+    return reaches;
+}
+
 bool CTavrolinDoc::ConfirmAsChosen() {
     if (PathName.empty())
         return true;
-    std::vector<CProjectReach> chosen = OutsidePaths();
-    const std::vector<CProjectReach> attachments = OutsideAttachments();
-    chosen.insert(chosen.end(), attachments.begin(), attachments.end());
-    chosen.insert(chosen.end(), AllowedSources.begin(), AllowedSources.end());
+    // Cc and Bcc only when the user gave or allowed them: a save is no yes to a stranger's.
     const std::vector<CProjectReach> recipients = ExtraRecipients();
-    if (!recipients.empty() && RecipientsAllowed == Listing(recipients))
-        chosen.insert(chosen.end(), recipients.begin(), recipients.end());
+    const bool recipientsAllowed = RecipientsAllowed == Listing(recipients);
     const CProjectTrust trust = Confirmations();
-    if (trust.Confirm(PathName, chosen))
+    if (trust.Confirm(PathName, CurrentReaches(recipientsAllowed)))
         return true;
     ShowMessage("What the project reaches beyond its folder cannot be remembered for it, as " +
                 trust.File() + " cannot be written: opening it will ask again.");

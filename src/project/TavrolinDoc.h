@@ -138,6 +138,9 @@ public:
     bool ConfirmExtraRecipients(IUserPrompt* prompt = nullptr);
     // Whether a database list may read source with tableOrQuery (asked once per project).
     bool ApproveDataSource(const std::string& source, const std::string& tableOrQuery);
+    // What the project reaches beyond its folder now: files, folders, the database allowed,
+    // and with withRecipients its Cc and Bcc.
+    std::vector<CProjectReach> CurrentReaches(bool withRecipients) const;
     // Confirms, for the project's path, what it reaches now: what the user chose or allowed
     // (a save, a new project). Says so and returns false when they cannot be remembered.
     bool ConfirmAsChosen();

@@ -137,3 +137,25 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return std::string(row.param.Name); });
 
 }  // namespace
+
+namespace {
+
+// A yes that cannot be kept is said, and the next command still refuses.
+TEST(TrustCommandTest, ASettingsFileThatCannotBeWrittenFailsTheTrust) {
+    CTempDir dir;
+    dir.Write("home/list.txt", kList);
+    dir.Write("project/news.txt", "To: \nFrom:  \nSubject: Hi\nAttachment: \nDear [[First]]\n");
+    const std::string project =
+        dir.Write("project/news.prj",
+                  "[Settings]\nMessageFile=news.txt\nDBFile=../home/list.txt\nDBFileType=0\n"
+                  "EmailFieldString=Email\nEmailFieldIndex=1\nHelperFile=news.prh\n");
+    // Its folder is a file: the settings cannot be written, whoever runs the test.
+    const std::string settings = dir.Write("not-a-folder", "") + "/settings.ini";
+    const CCliResult trusted =
+        RunCli({"--settings", settings, "trust", project}, dir.Path().string());
+    EXPECT_EQ(trusted.ExitCode, 1) << trusted.Out;
+    EXPECT_NE(trusted.Err.find(settings + " cannot be written"), std::string::npos) << trusted.Err;
+    EXPECT_EQ(RunCli({"--settings", settings, "list", project}, dir.Path().string()).ExitCode, 2);
+}
+
+}  // namespace
