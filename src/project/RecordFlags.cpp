@@ -168,8 +168,11 @@ bool CTavrolinDoc::WriteStatusFileIfChanged() {
     std::string content(kStatusFileSize, '\0');
     std::copy_n(Flags.begin(), std::min(Flags.size(), kStatusFileSize), content.begin());
     // The same bytes need only reach the disk, not a new file (two flushes and a rename).
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    struct stat info {};
+    if (fd >= 0 && (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+        close(fd);  // not a file: replaced by one
+    } else if (fd >= 0) {
         std::string onDisk(kStatusFileSize + 1, '\0');
         ssize_t got = 0;
         do {
@@ -191,12 +194,28 @@ bool CTavrolinDoc::ReadStatusFile() {
     if (StatusPath.empty())
         return false;
     StatusFileShort = true;
-    std::ifstream in(ResolvePath(StatusPath), std::ios::binary);
-    if (!in)
+    // O_NONBLOCK: a FIFO in a project folder must not hang the open; only a file is read.
+    const int fd =
+        open(ResolvePath(StatusPath).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
         return false;
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        return false;
+    }
     std::vector<char> bytes(kStatusFileSize);
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    const auto got = static_cast<std::size_t>(in.gcount());
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n =
+            pread(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    close(fd);
     StatusFileShort = got < kStatusFileSize;
     if (Flags.size() < kStatusFileSize)
         Flags.resize(kStatusFileSize, 0);
@@ -216,7 +235,7 @@ bool CTavrolinDoc::PersistRecordFlag(int index) {
     if (PersistFd < 0 || !IsPersistKey(PersistPath, PathName, StatusPath)) {
         ClosePersistFile();
         const std::string path = ResolvePath(StatusPath);
-        const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+        const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
         if (fd < 0)
             return WriteStatusFile();
         struct stat info {};

@@ -2,6 +2,7 @@
 // A project folder from someone else: what it names outside its folder is used only once the
 // user allowed it for that project, and Cc and Bcc go out only once allowed.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -271,6 +272,30 @@ TEST_F(ProjectReachTest, CcAndBccAreNamedAndAllowedOnceBeforeTheFirstRun) {
     ASSERT_TRUE(Open(edited, prompt));
     EXPECT_FALSE(edited.ConfirmExtraRecipients());
     EXPECT_TRUE(AskedAbout(prompt, "other@evil.example"));
+}
+
+}  // namespace
+
+namespace {
+
+// A FIFO shipped in a project folder, where a status file is looked for: the project opens
+// (nothing read from it) and the first save puts a file in its place.
+TEST(ProjectFifoTest, AFifoForAStatusFileNeitherHangsNorIsWrittenTo) {
+    CTempDir dir;
+    const std::string project =
+        WriteTabProject(dir, "news", {kList, "Hi", "", "Hello [[First]]", 1, 1, 0});
+    fs::remove(dir.File("news.prh"));
+    ASSERT_EQ(::mkfifo(dir.File("news.prh").c_str(), 0600), 0);
+    CTavrolinDoc doc;
+    CScriptedPrompt prompt;
+    doc.SetPrompt(&prompt);
+    ASSERT_TRUE(doc.OpenProject(project));
+    EXPECT_EQ(doc.GetSelectedCount(), 0);
+    doc.SelectAll();
+    EXPECT_TRUE(doc.PersistRecordFlag(0));
+    EXPECT_TRUE(doc.WriteStatusFileIfChanged());
+    EXPECT_TRUE(fs::is_regular_file(dir.File("news.prh")));
+    EXPECT_EQ(fs::file_size(dir.File("news.prh")), kStatusFileSize);
 }
 
 }  // namespace
