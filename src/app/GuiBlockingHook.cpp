@@ -6,12 +6,12 @@
 #include <QWidget>
 
 #include "app/CommandEvent.h"
-#include "mail/SendRun.h"
 #include "platform/BlockingHook.h"
 #include "ui/CommandIds.h"
 #include "ui/GuiServices.h"
 
-CGuiBlockingHook::CGuiBlockingHook(QWidget* mainWindow) : MainWindow(mainWindow) {
+CGuiBlockingHook::CGuiBlockingHook(QWidget* mainWindow, CRunControl& control)
+    : MainWindow(mainWindow), Control(control) {
     PreviousHook = SetBlockingHook([this] { return Poll(); });
 }
 
@@ -30,7 +30,7 @@ bool CGuiBlockingHook::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == CCommandEvent::Type()) {
         // The menu's Pause is the toolbar's: it cancels the call and asks the run to stop.
         if (static_cast<CCommandEvent*>(event)->Id == ID_MESSAGE_PAUSE)
-            OnPause();
+            Control.Pause();
         else
             Gui().Beep();
         return true;

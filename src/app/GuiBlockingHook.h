@@ -3,6 +3,7 @@
 
 #include <QObject>
 
+#include "mail/RunControl.h"
 #include "platform/BlockingHook.h"
 
 class QWidget;
@@ -14,7 +15,8 @@ class QWidget;
 // Installed for its lifetime.
 class CGuiBlockingHook : public QObject {
 public:
-    explicit CGuiBlockingHook(QWidget* mainWindow);
+    // control: the run's, which the menu's Pause pauses.
+    CGuiBlockingHook(QWidget* mainWindow, CRunControl& control);
     ~CGuiBlockingHook() override;
     CGuiBlockingHook(const CGuiBlockingHook&) = delete;
     CGuiBlockingHook& operator=(const CGuiBlockingHook&) = delete;
@@ -28,5 +30,6 @@ protected:
 
 private:
     QWidget* MainWindow;
+    CRunControl& Control;
     BlockingHookFunction PreviousHook;  // put back when this one goes
 };

@@ -27,7 +27,6 @@
 #include "app/PasswordDlg.h"
 #include "app/Translations.h"
 #include "mail/SendRun.h"
-#include "mail/SendState.h"
 #include "platform/SecretStore.h"
 #include "platform/UserPaths.h"
 #include "project/TavrolinDoc.h"
@@ -76,7 +75,6 @@ CMainFrame::CMainFrame(CTavrolinDoc& doc, CRecentFileList& recentFiles, QWidget*
       RecentFiles(recentFiles),
       DocumentCommands(
           doc, [this](bool askForName) { return SaveDocument(askForName); }, this) {
-    ResetSendState();
     setObjectName("CMainFrame");
     GuiPrompt.SetParentWindow(this);
     LoadSettings();
@@ -108,8 +106,6 @@ CMainFrame::~CMainFrame() {
     // The views detach from the document as they go; the document outlives the frame.
     if (Doc.MainWindow() == this)
         Doc.SetMainWindow(nullptr);
-    if (CurrentDocument == &Doc)
-        CurrentDocument = nullptr;
 }
 
 // ---- Settings ------------------------------------------------------------------------------
@@ -311,10 +307,10 @@ void CMainFrame::RegisterCommands() {
     AddCommand(ID_MESSAGE_SEND, [this] { OnSend(); });
     AddCommand(ID_MESSAGE_PAUSE, [this] { OnPause(); });
     AddCommand(
-        ID_MESSAGE_ATTACH, [this] { OnAttach(); }, [] { return CurrentDocument != nullptr; });
+        ID_MESSAGE_ATTACH, [this] { OnAttach(); }, [this] { return ActiveDocument != nullptr; });
     AddCommand(
         ID_LIST_CLEAR_STATUS, [this] { OnClearStatus(); },
-        [] { return CurrentDocument != nullptr; });
+        [this] { return ActiveDocument != nullptr; });
     AddCommand(ID_INSERT_FIELD, [this] { OnInsertField(); });
     for (int id = ID_FIELD_FIRST; id <= ID_FIELD_LAST; ++id)
         AddCommand(id, [this, id] { OnInsertFieldItem(id); });
@@ -329,7 +325,7 @@ void CMainFrame::RegisterCommands() {
 void CMainFrame::ExecuteCommand(int id) {
     // While a run is under way only Send (which then returns) and Pause may reach the
     // frame: anything else could replace or rewrite the project the run is working on.
-    if (SendInProgress && id != ID_MESSAGE_SEND && id != ID_MESSAGE_PAUSE) {
+    if (Run.Running() && id != ID_MESSAGE_SEND && id != ID_MESSAGE_PAUSE) {
         Gui().Beep();
         return;
     }
@@ -397,7 +393,7 @@ void CMainFrame::SwitchPane() {
 // ---- Document ------------------------------------------------------------------------------
 
 void CMainFrame::SetCurrentDocument(CTavrolinDoc* doc) {
-    CurrentDocument = doc;
+    ActiveDocument = doc;
     FieldPopup = std::make_unique<QMenu>(this);
     if (!doc)
         return;
@@ -439,8 +435,8 @@ bool CMainFrame::SaveDocument(bool askForName) {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    if (SendInProgress || !Doc.BeforeCloseFrame()) {
-        if (SendInProgress)
+    if (Run.Running() || !Doc.BeforeCloseFrame()) {
+        if (Run.Running())
             Gui().Beep();
         event->ignore();
         return;
@@ -459,8 +455,8 @@ void CMainFrame::OnSend() {
     // A Send during a run returns at once; a hook of its own would remove the run's hook
     // on the way out and leave the window dead until the run ends.
     std::optional<CGuiBlockingHook> hook;
-    if (!SendInProgress)
-        hook.emplace(this);
+    if (!Run.Running())
+        hook.emplace(this, Run);
     // Said where the person looks during a run, without stopping it.
     context.Notice = [this](const std::string& notice) {
         Pane0->setText(QString::fromUtf8(notice.c_str()));
@@ -503,31 +499,31 @@ bool CMainFrame::AskSmtpPassword(const CSettings& settings, std::string& passwor
 }
 
 void CMainFrame::OnPause() {
-    ::OnPause();
+    Run.Pause();
 }
 
 void CMainFrame::OnAttach() {
-    if (!CurrentDocument)
+    if (!ActiveDocument)
         return;
     const QStringList files = Gui().GetOpenFileNames(this, tr("Attach"), tr("All Files (*)"));
     if (files.isEmpty())
         return;
     // The pane's edits go into the document first, so showing the attachment keeps them.
     MessageView->StoreMessage();
-    std::string attachment = CurrentDocument->GetAttachment();
+    std::string attachment = ActiveDocument->GetAttachment();
     for (const QString& file : files) {
         if (!attachment.empty())
             attachment += ";";
         attachment += file.toStdString();
     }
-    CurrentDocument->SetAttachment(attachment);
-    CurrentDocument->SetModifiedFlag();
+    ActiveDocument->SetAttachment(attachment);
+    ActiveDocument->SetModifiedFlag();
     MessageView->ShowAttachments();
 }
 
 void CMainFrame::OnClearStatus() {
-    if (CurrentDocument)
-        CurrentDocument->ClearStatusFrom(0);
+    if (ActiveDocument)
+        ActiveDocument->ClearStatusFrom(0);
 }
 
 void CMainFrame::OnInsertField() {
@@ -540,8 +536,8 @@ void CMainFrame::OnInsertField() {
 }
 
 void CMainFrame::OnInsertFieldItem(int id) {
-    if (CurrentDocument)
-        CurrentDocument->InsertField(id - ID_FIELD_FIRST);
+    if (ActiveDocument)
+        ActiveDocument->InsertField(id - ID_FIELD_FIRST);
 }
 
 void CMainFrame::ShowHelpContents() {

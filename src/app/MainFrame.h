@@ -9,6 +9,7 @@
 #include "app/CommandRouter.h"
 #include "app/DocumentCommands.h"
 #include "app/GuiPrompt.h"
+#include "mail/RunControl.h"
 #include "project/MainWindow.h"
 #include "project/Settings.h"
 #include "ui/CommandTarget.h"
@@ -60,6 +61,12 @@ public:
 
     // ---- Parts, for the application and for tests --------------------------------------
     CTavrolinDoc& Document() { return Doc; }
+    // The document the Message menu, Send, Clear Status and the field menu act on; null
+    // before a project is loaded.
+    CTavrolinDoc* CurrentDocument() const { return ActiveDocument; }
+    // Pause of the run or test mail under way, if any.
+    CRunControl& RunControl() { return Run; }
+    bool RunInProgress() const { return Run.Running(); }
     CProjectView* ProjectPane() { return ProjectView; }
     CMessageView* MessagePane() { return MessageView; }
     QLabel* StatusPane(int index) { return index == 0 ? Pane0 : Pane1; }
@@ -105,6 +112,8 @@ private:
     CSendRunContext SendContext();
 
     CTavrolinDoc& Doc;
+    CTavrolinDoc* ActiveDocument = nullptr;
+    CRunControl Run;
     CRecentFileList& RecentFiles;
     CSettings Config;
     bool SettingsSaved = false;

@@ -6,7 +6,6 @@
 #include "app/GuiBlockingHook.h"
 #include "app/MainFrame.h"
 #include "mail/SendRun.h"
-#include "mail/SendState.h"
 #include "mail/TestSend.h"
 #include "platform/SecretStore.h"
 #include "project/TavrolinDoc.h"
@@ -19,26 +18,21 @@
 #include "ui/RecordListBox.h"
 #include "ui/SendTestDlg.h"
 
-namespace {
-
-bool HasDocument() {
-    return CurrentDocument != nullptr;
-}
-
-}  // namespace
-
 void CMainFrame::RegisterMessageMenu() {
     AddCommand(
-        ID_MESSAGE_PREVIEW, [this] { OnPreview(); }, HasDocument);
+        ID_MESSAGE_PREVIEW, [this] { OnPreview(); }, [this] { return ActiveDocument != nullptr; });
     AddCommand(
-        ID_MESSAGE_SEND_TEST, [this] { OnSendTest(); }, HasDocument);
+        ID_MESSAGE_SEND_TEST, [this] { OnSendTest(); },
+        [this] { return ActiveDocument != nullptr; });
     AddCommand(
-        ID_MESSAGE_OPTIONS, [this] { OnMessageOptions(); }, HasDocument);
+        ID_MESSAGE_OPTIONS, [this] { OnMessageOptions(); },
+        [this] { return ActiveDocument != nullptr; });
 }
 
 CSendRunContext CMainFrame::SendContext() {
     CSendRunContext context;
-    context.Document = CurrentDocument;
+    context.Document = ActiveDocument;
+    context.Control = &Run;
     context.Status = this;
     context.Settings = &Config;
     context.Configure = [this] { OnConfigure(); };
@@ -58,12 +52,12 @@ CSendRunContext CMainFrame::SendContext() {
 }
 
 void CMainFrame::OnPreview() {
-    if (!CurrentDocument)
+    if (!ActiveDocument)
         return;
     auto* preview = findChild<CPreviewWnd*>();
     if (!preview) {
         preview = new CPreviewWnd(
-            *CurrentDocument,
+            *ActiveDocument,
             [this] {
                 return CSender{Config.RealName, Config.ReturnAddress};
             },
@@ -77,17 +71,17 @@ void CMainFrame::OnPreview() {
 }
 
 void CMainFrame::OnSendTest() {
-    if (!CurrentDocument)
+    if (!ActiveDocument)
         return;
     CSendTestDlg dialog(Config.ReturnAddress,
                         std::max(0, ProjectPane()->RecordList()->CurrentItem()),
-                        CurrentDocument->GetRecordCount(), this);
+                        ActiveDocument->GetRecordCount(), this);
     if (Gui().ExecDialog(dialog) != QDialog::Accepted)
         return;
     const CSendRunContext context = SendContext();
     CResult result;
     {
-        CGuiBlockingHook hook(this);
+        CGuiBlockingHook hook(this, Run);
         result = SendTestMail(context, dialog.Record(), dialog.Address());
     }
     const std::string text = result.Ok() ? "The test mail of record " +
@@ -100,15 +94,15 @@ void CMainFrame::OnSendTest() {
 }
 
 void CMainFrame::OnMessageOptions() {
-    if (!CurrentDocument)
+    if (!ActiveDocument)
         return;
-    CMessageOptionsDlg dialog(CurrentDocument->GetMessageOptions(), this);
+    CMessageOptionsDlg dialog(ActiveDocument->GetMessageOptions(), this);
     if (Gui().ExecDialog(dialog) != QDialog::Accepted)
         return;
-    if (dialog.Options() == CurrentDocument->GetMessageOptions())
+    if (dialog.Options() == ActiveDocument->GetMessageOptions())
         return;
-    CurrentDocument->SetMessageOptions(dialog.Options());
-    CurrentDocument->SetModifiedFlag();
+    ActiveDocument->SetMessageOptions(dialog.Options());
+    ActiveDocument->SetModifiedFlag();
     if (auto* preview = findChild<CPreviewWnd*>())
         preview->Refresh();
 }

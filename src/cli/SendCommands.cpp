@@ -22,7 +22,6 @@
 #include "mail/OutboxTransport.h"
 #include "mail/SendReport.h"
 #include "mail/SendRun.h"
-#include "mail/SendState.h"
 #include "message/Compose.h"
 #include "message/PlaceholderScan.h"
 #include "platform/UserPaths.h"
@@ -281,14 +280,14 @@ int RunSend(const CSendOptions& options) {
         runSettings.SMTPUser.clear();
     }
 
-    CurrentDocument = &doc;
+    CRunControl run;
+    context.Control = &run;
     SendEnding ending;
     CResult failure;
     {
-        CPauseOnInterrupt pauseOnInterrupt;
+        CPauseOnInterrupt pauseOnInterrupt(run);
         ending = OnSend(context, &failure);
     }
-    CurrentDocument = nullptr;
     if (terminal)
         bar.Finish();
 

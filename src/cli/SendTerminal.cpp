@@ -8,24 +8,28 @@
 #include <csignal>
 #include <cstdio>
 
-#include "mail/SendRun.h"
+#include "mail/RunControl.h"
 
 namespace {
 
 volatile std::sig_atomic_t InterruptSeen = 0;
 struct sigaction PreviousAction;
+// The run a Ctrl-C pauses: a signal handler finds it only through a variable of its own.
+CRunControl* InterruptedRun = nullptr;
 
 void OnInterrupt(int) {
     InterruptSeen = 1;
-    OnPause();
+    if (InterruptedRun)
+        InterruptedRun->Pause();
     const char note[] = "\ntavrolin-cli: pausing at the next record (Ctrl-C again quits)\n";
     [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, note, sizeof note - 1);
 }
 
 }  // namespace
 
-CPauseOnInterrupt::CPauseOnInterrupt() {
+CPauseOnInterrupt::CPauseOnInterrupt(CRunControl& run) {
     InterruptSeen = 0;
+    InterruptedRun = &run;
     struct sigaction action = {};
     action.sa_handler = OnInterrupt;
     sigemptyset(&action.sa_mask);
@@ -36,6 +40,7 @@ CPauseOnInterrupt::CPauseOnInterrupt() {
 
 CPauseOnInterrupt::~CPauseOnInterrupt() {
     sigaction(SIGINT, &PreviousAction, nullptr);
+    InterruptedRun = nullptr;
 }
 
 bool CPauseOnInterrupt::Interrupted() {

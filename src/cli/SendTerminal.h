@@ -7,9 +7,11 @@
 
 // Ctrl-C during a run acts as the toolbar's Pause; a second Ctrl-C ends the program at
 // once (the run's progress is on disk already). Installed for the scope's lifetime.
+class CRunControl;
+
 class CPauseOnInterrupt {
 public:
-    CPauseOnInterrupt();
+    explicit CPauseOnInterrupt(CRunControl& run);
     ~CPauseOnInterrupt();
     CPauseOnInterrupt(const CPauseOnInterrupt&) = delete;
     CPauseOnInterrupt& operator=(const CPauseOnInterrupt&) = delete;

@@ -52,9 +52,11 @@ CResult RunTestSend(CTavrolinDoc& doc, CCliFrontEnd& frontEnd, const CTestSendOp
     context.Prompt = &frontEnd;
     context.AskPassword = askPassword;
     const int record = options.Record >= 0 ? options.Record : FirstSelected(doc);
+    CRunControl run;
+    context.Control = &run;
     CResult result;
     {
-        CPauseOnInterrupt pauseOnInterrupt;
+        CPauseOnInterrupt pauseOnInterrupt(run);
         result = SendTestMail(context, record, options.Address);
     }
     if (result.Failed())

@@ -14,7 +14,6 @@
 #include "mail/SendPreflight.h"
 #include "mail/SendReport.h"
 #include "mail/SendRunner.h"
-#include "mail/SendState.h"
 #include "mail/SmtpPassword.h"
 #include "message/MailDate.h"
 #include "platform/AtomicFile.h"
@@ -38,23 +37,13 @@ namespace {
 
 using Clock = CSendRun::Clock;
 
-// Keeps SendInProgress set for exactly the length of one run, whichever way it
-// ends.
-class CRunningScope {
-public:
-    CRunningScope() { SendInProgress = true; }
-    ~CRunningScope() { SendInProgress = false; }
-    CRunningScope(const CRunningScope&) = delete;
-    CRunningScope& operator=(const CRunningScope&) = delete;
-};
-
 // Waits in short slices, running the blocking hook between them so the window
 // stays alive and Pause, Esc or Ctrl-C can cut the wait short.
-bool WaitThroughBlockingHook(std::chrono::milliseconds duration) {
+bool WaitThroughBlockingHook(std::chrono::milliseconds duration, const CRunControl& control) {
     const auto deadline = Clock::now() + duration;
     CBlockingScope scope;
     for (;;) {
-        if (PauseRequested || scope.PollCancelled())
+        if (control.PauseRequested() || scope.PollCancelled())
             return false;
         const auto now = Clock::now();
         if (now >= deadline)
@@ -318,7 +307,7 @@ int CSendRun::PaceForRateLimit() {
     const auto now = Monotonic();
     if (now < due) {
         const bool waited = Wait(std::chrono::ceil<std::chrono::milliseconds>(due - now));
-        if (PauseRequested)
+        if (Control.PauseRequested())
             return -1;
         if (!waited)
             return kCancelledError;
@@ -332,7 +321,7 @@ int CSendRun::ConnectionCount() const {
 }
 
 bool CSendRun::Wait(std::chrono::milliseconds duration) const {
-    return Context.Wait ? Context.Wait(duration) : WaitThroughBlockingHook(duration);
+    return Context.Wait ? Context.Wait(duration) : WaitThroughBlockingHook(duration, Control);
 }
 
 // The document always holds the index of the first record whose fate is open. The project
@@ -355,17 +344,18 @@ bool SendSettingsIncomplete(const CSettings& settings) {
 }
 
 SendEnding OnSend(const CSendRunContext& context, CResult* failure) {
-    if (SendInProgress)
+    CRunControl ownControl;  // for a run nobody pauses
+    CRunControl& control = context.Control ? *context.Control : ownControl;
+    const CRunHold running(control);
+    if (!running.Held())
         return SendEnding::Busy;
-    CTavrolinDoc* doc = context.Document ? context.Document : CurrentDocument;
+    CTavrolinDoc* doc = context.Document;
     if (!doc)
         return SendEnding::NoProject;
     IStatusText* status = context.Status ? context.Status : doc->MainWindow();
     IUserPrompt* prompt = context.Prompt ? context.Prompt : doc->GetPrompt();
 
-    PauseRequested = false;
-    CRunningScope running;
-    CSendRun run(context, *doc, status, prompt);
+    CSendRun run(context, *doc, status, prompt, control);
     const auto began = CSendRun::Clock::now();
     const SendEnding ending = run.Run();
     if (failure)
@@ -375,11 +365,4 @@ SendEnding OnSend(const CSendRunContext& context, CResult* failure) {
             *doc, ending, run.StartIndex(), run.StopIndex(),
             std::chrono::duration_cast<std::chrono::milliseconds>(CSendRun::Clock::now() - began));
     return ending;
-}
-
-void OnPause() {
-    if (!SendInProgress)
-        return;
-    CancelBlockingCall();
-    PauseRequested = true;
 }

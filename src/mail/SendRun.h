@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "mail/RunControl.h"
 #include "platform/Result.h"
 
 class CTavrolinDoc;
@@ -51,7 +52,10 @@ using MailTransportFactory = std::function<std::unique_ptr<IMailTransport>(
 
 // What a run needs. Every empty member has a default.
 struct CSendRunContext {
-    CTavrolinDoc* Document = nullptr;  // null: CurrentDocument
+    CTavrolinDoc* Document = nullptr;  // null: no project, nothing is done
+    // Pause for the run, shared with whoever may stop it; null: the run's own, which nothing
+    // pauses. A run, or a test mail, while another holds the same control is refused.
+    CRunControl* Control = nullptr;
     IRecordSource* Records = nullptr;  // where records are read; null: the document
     // The settings the run takes when it starts. Null: the run has none, and says so.
     CSettings* Settings = nullptr;
@@ -105,9 +109,6 @@ struct CSendRunContext {
 // refused delivery with the server's reply, a file that could not be written); the front
 // end shows it.
 SendEnding OnSend(const CSendRunContext& context, CResult* failure = nullptr);
-// The Pause command: only while a run is in progress, cancels the blocked call and asks
-// the run to stop at the next record. Async-signal-safe.
-void OnPause();
 
 extern const char kSettingsIncompleteMessage[];
 // "... Send them again?", with the count.

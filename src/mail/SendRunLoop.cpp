@@ -13,7 +13,6 @@
 
 #include "mail/MailTransport.h"
 #include "mail/SendRunner.h"
-#include "mail/SendState.h"
 #include "platform/BlockingHook.h"
 #include "project/RecordStatus.h"
 
@@ -94,7 +93,7 @@ bool CSendRun::HandOut(CLane& lane, int& unrecorded) {
             Stopping = CStopping{CStopping::Why::Limit, {}, {}};
             return true;
         }
-        if (PauseRequested) {
+        if (Control.PauseRequested()) {
             Stopping = CStopping{CStopping::Why::Pause, {}, {}};
             return true;
         }
@@ -157,7 +156,7 @@ bool CSendRun::SettleOne(CLane& lane, int& unrecorded) {
     const bool otherLane = std::any_of(Lanes.begin(), Lanes.end(), [&](const CLane& other) {
         return &other != &lane && other.Transport->Usable();
     });
-    if (sessionLost && !PauseRequested && !Stopping && otherLane) {
+    if (sessionLost && !Control.PauseRequested() && !Stopping && otherLane) {
         LostSession = result;
         const auto at = std::lower_bound(
             Ahead.begin(), Ahead.end(), plan.Index,
@@ -193,7 +192,7 @@ CSendRun::CLane& CSendRun::FirstToAnswer(const std::vector<CLane*>& lanes) {
     }
     const auto giveUp = Clock::now() + kLaneWaitLimit;
     CBlockingScope scope;
-    while (!PauseRequested && Clock::now() < giveUp) {
+    while (!Control.PauseRequested() && Clock::now() < giveUp) {
         if (::poll(handles.data(), handles.size(), kLaneWaitSliceMs) > 0) {
             for (std::size_t i = 0; i < handles.size(); ++i)
                 if (handles[i].revents != 0)
@@ -221,7 +220,7 @@ SendEnding CSendRun::Finish(int& stop) {
         case CStopping::Why::Failure:
             break;
     }
-    if (Stopping->Result.Number == kCancelledError && PauseRequested)
+    if (Stopping->Result.Number == kCancelledError && Control.PauseRequested())
         return PauseAt(first, stop);
     const SendEnding ending = StopAt(Stopping->Plan.Index, Stopping->Result, stop);
     stop = std::min(stop, first);

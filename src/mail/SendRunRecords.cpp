@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "mail/SendRunner.h"
-#include "mail/SendState.h"
 #include "project/AddressCheck.h"
 #include "project/RecordSource.h"
 #include "project/RecordStatus.h"
@@ -149,7 +148,7 @@ SendEnding CSendRun::StopAt(int index, const CResult& result, int& stop) {
     stop = index;
     // Pause cancels the blocked call: the record is where the run was paused, not a failed
     // delivery (either way the next run sends it again).
-    if (result.Number == kCancelledError && PauseRequested) {
+    if (result.Number == kCancelledError && Control.PauseRequested()) {
         if (!SetStatus(index, StatusPaused))
             return NotRecordedAt(index, stop);
         return SendEnding::Paused;

@@ -28,8 +28,8 @@ public:
     using Clock = std::chrono::steady_clock;
 
     CSendRun(const CSendRunContext& context, CTavrolinDoc& doc, IStatusText* status,
-             IUserPrompt* prompt)
-        : Context(context), Doc(doc), Status(status), Prompt(prompt) {}
+             IUserPrompt* prompt, CRunControl& control)
+        : Context(context), Doc(doc), Status(status), Prompt(prompt), Control(control) {}
 
     SendEnding Run();
     const CResult& Failure() const { return FailureResult; }
@@ -121,6 +121,7 @@ private:
     CTavrolinDoc& Doc;
     IStatusText* Status;
     IUserPrompt* Prompt;
+    CRunControl& Control;
     // The job, taken once when the run starts.
     CSettings Settings;
     CMessageTemplate Message;

@@ -7,7 +7,6 @@
 #include "mail/MailTransport.h"
 #include "mail/SendLog.h"
 #include "mail/SendRun.h"
-#include "mail/SendState.h"
 #include "mail/SmtpPassword.h"
 #include "message/Compose.h"
 #include "message/Mailbox.h"
@@ -18,19 +17,6 @@
 namespace {
 
 constexpr char kTestMark[] = "[Test] ";
-
-// Keeps the run flags set while the test mail goes out: the windows refuse other commands and
-// Pause cancels the blocked call, as in a run.
-class CTestRunningScope {
-public:
-    CTestRunningScope() {
-        PauseRequested = false;
-        SendInProgress = true;
-    }
-    ~CTestRunningScope() { SendInProgress = false; }
-    CTestRunningScope(const CTestRunningScope&) = delete;
-    CTestRunningScope& operator=(const CTestRunningScope&) = delete;
-};
 
 CResult Refusal(ErrorKind kind, const std::string& sentence) {
     return CResult::Failure(kind, 0, sentence);
@@ -45,9 +31,13 @@ CResult Deliver(IMailTransport& transport, const CMailItem& item) {
 }  // namespace
 
 CResult SendTestMail(const CSendRunContext& context, int record, const std::string& address) {
-    if (SendInProgress)
+    // Held while the test mail goes out: the windows refuse other commands and Pause cancels
+    // the blocked call, as in a run.
+    CRunControl ownControl;
+    const CRunHold running(context.Control ? *context.Control : ownControl);
+    if (!running.Held())
         return Refusal(ErrorKind::Cancelled, "A send run is in progress.");
-    CTavrolinDoc* doc = context.Document ? context.Document : CurrentDocument;
+    CTavrolinDoc* doc = context.Document;
     if (!doc)
         return Refusal(ErrorKind::Compose, "No project is open.");
     IUserPrompt* prompt = context.Prompt ? context.Prompt : doc->GetPrompt();
@@ -73,7 +63,6 @@ CResult SendTestMail(const CSendRunContext& context, int record, const std::stri
         return Refusal(ErrorKind::Compose,
                        "There is no record " + std::to_string(record + 1) + " in the list.");
 
-    CTestRunningScope running;
     doc->StoreMessageViews();
     const CMessageTemplate message = doc->MessageTemplate();
     CRecordValues values;
@@ -103,8 +92,8 @@ CResult SendTestMail(const CSendRunContext& context, int record, const std::stri
                 CComposedMail mail;
                 std::string problem;
                 const CSender sender{settings.RealName, settings.ReturnAddress};
-                if (ComposeRecordMail(CMergeTemplate(message), values, sender, options, mail, &problem) !=
-                    ComposeError::None) {
+                if (ComposeRecordMail(CMergeTemplate(message), values, sender, options, mail,
+                                      &problem) != ComposeError::None) {
                     result = CResult::Failure(ErrorKind::Compose, kComposeFailedError,
                                               "The test mail could not be composed: " + problem);
                 } else {

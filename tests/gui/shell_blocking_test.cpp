@@ -9,7 +9,6 @@
 #include "ShellFixture.h"
 #include "app/GuiBlockingHook.h"
 #include "app/MainFrame.h"
-#include "mail/SendState.h"
 #include "platform/BlockingHook.h"
 #include "project/TavrolinDoc.h"
 #include "ui/CommandIds.h"
@@ -22,7 +21,7 @@ protected:
     void SetUp() override {
         Frame = OpenProject(WriteProject("news", FourRecords(), 2));
         ASSERT_NE(Frame, nullptr);
-        Hook = std::make_unique<CGuiBlockingHook>(Frame);
+        Hook = std::make_unique<CGuiBlockingHook>(Frame, Frame->RunControl());
     }
     void TearDown() override { Hook.reset(); }
     // One slice of a blocked call; true when it was cancelled.
@@ -47,19 +46,18 @@ TEST_F(BlockingTest, MenuCommandBeepsAndDoesNothing) {
 }
 
 TEST_F(BlockingTest, MenuPausePausesTheRunAndEscLeavesItAlone) {
-    SendInProgress = true;
-    PauseRequested = false;
+    ASSERT_TRUE(Frame->RunControl().Begin());  // as a run does
     QApplication::postEvent(Frame->ProjectPane()->RecordList(),
                             new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
     EXPECT_FALSE(BlockedSlice());
-    EXPECT_FALSE(PauseRequested);
+    EXPECT_FALSE(Frame->RunControl().PauseRequested());
 
     Frame->MenuAction(ID_MESSAGE_PAUSE)->trigger();
     EXPECT_TRUE(BlockedSlice());
-    EXPECT_TRUE(PauseRequested) << "the menu's Pause asks the run to stop, as the toolbar's does";
+    EXPECT_TRUE(Frame->RunControl().PauseRequested())
+        << "the menu's Pause asks the run to stop, as the toolbar's does";
     EXPECT_EQ(Services.Beeps, 0);
-    SendInProgress = false;
-    PauseRequested = false;
+    Frame->RunControl().End();
 }
 
 TEST_F(BlockingTest, ShortcutKeysRunNoCommandAndDoNotBeep) {
@@ -101,18 +99,16 @@ TEST_F(BlockingTest, ClosingTheMainWindowIsRefused) {
 }
 
 TEST_F(BlockingTest, ToolbarPauseReachesTheFrameDuringARun) {
-    SendInProgress = true;
-    PauseRequested = false;
+    ASSERT_TRUE(Frame->RunControl().Begin());  // as a run does
     QToolButton* pause = Frame->ToolbarButton(ID_MESSAGE_PAUSE);
     QTimer::singleShot(0, pause, [pause] { pause->click(); });
 
     EXPECT_TRUE(BlockedSlice());
-    EXPECT_TRUE(PauseRequested);
+    EXPECT_TRUE(Frame->RunControl().PauseRequested());
 
     // Other toolbar buttons must not replace the project under a running send.
     Frame->ToolbarButton(ID_FILE_NEW)->click();
     EXPECT_EQ(Services.Beeps, 1);
     EXPECT_TRUE(Services.DialogsShown.empty());
-    SendInProgress = false;
-    PauseRequested = false;
+    Frame->RunControl().End();
 }

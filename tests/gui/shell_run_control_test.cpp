@@ -20,7 +20,6 @@
 #include "ShellFixture.h"
 #include "app/MainFrame.h"
 #include "mail/SendRun.h"
-#include "mail/SendState.h"
 #include "project/TavrolinDoc.h"
 #include "ui/CommandIds.h"
 #include "ui/GuiServices.h"
@@ -123,7 +122,7 @@ TEST_F(RunControlTest, PauseFromMenuOrToolbarStopsAtTheRecordInProgressAndSaysPa
         EXPECT_EQ(App->Document().GetResumeIndex(), 1);
         EXPECT_EQ(Frame->StatusPane(1)->text(), "Paused");
         EXPECT_EQ(Services.Beeps, 0);
-        EXPECT_FALSE(SendInProgress);
+        EXPECT_FALSE(Frame->RunInProgress());
     }
 }
 

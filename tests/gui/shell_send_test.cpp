@@ -8,7 +8,6 @@
 #include "ShellFixture.h"
 #include "app/MainFrame.h"
 #include "app/PasswordDlg.h"
-#include "mail/SendState.h"
 #include "platform/UserPaths.h"
 #include "project/TavrolinDoc.h"
 #include "ui/CommandIds.h"
@@ -60,7 +59,7 @@ TEST_F(SendTest, ToolbarPauseStopsTheRunAtTheRecordInProgress) {
         EXPECT_EQ(Doc().GetRecordStatus(i), expected[i]) << i;
     EXPECT_EQ(Doc().GetResumeIndex(), 1);
     EXPECT_EQ(Frame->StatusPane(1)->text(), "Paused");
-    EXPECT_FALSE(SendInProgress);
+    EXPECT_FALSE(Frame->RunInProgress());
     EXPECT_TRUE(Services.Messages.empty()) << Services.MessageTexts().join("\n").toStdString();
 }
 

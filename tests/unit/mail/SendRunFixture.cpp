@@ -5,7 +5,6 @@
 #include "project/RecordStatus.h"
 
 void SendRunTest::SetUp() {
-    ResetSendState();
     Window.Config.RealName = "Mail Sender";
     Window.Config.ReturnAddress = "sender@example.com";
     Window.Config.SMTPServer = "smtp.example.com";
@@ -15,6 +14,7 @@ void SendRunTest::SetUp() {
     LogPath = Dir.File("state/tavrolin.log");
 
     Context.Document = &Doc;
+    Context.Control = &Control;
     Context.Settings = &Window.Config;
     Context.Configure = [this] { Window.OnConfigure(); };
     // Most tests send to records a run marked sent before; the question about that has tests
@@ -29,9 +29,7 @@ void SendRunTest::SetUp() {
     };
 }
 
-void SendRunTest::TearDown() {
-    ResetSendState();
-}
+void SendRunTest::TearDown() {}
 
 void SendRunTest::OpenProject(const std::vector<std::string>& addresses, int lastIndexSent,
                               const std::string& body) {

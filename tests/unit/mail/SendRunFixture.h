@@ -12,7 +12,6 @@
 #include "mail/MailTransport.h"
 #include "mail/SendLog.h"
 #include "mail/SendRun.h"
-#include "mail/SendState.h"
 #include "project/TavrolinDoc.h"
 #include "support/TestFrontEnd.h"
 
@@ -84,6 +83,7 @@ protected:
     CTavrolinDoc Doc;
     CTransportScript Script;
     CSendRunContext Context;
+    CRunControl Control;  // the run's Pause, as a front end holds it
     std::string ProjectPath;
     std::string LogPath;
 

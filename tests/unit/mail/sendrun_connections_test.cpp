@@ -213,7 +213,7 @@ TEST_F(SendRunConnectionsTest, PauseStopsEverySessionAndTheNextRunSendsTheRest) 
             CHookScope hook([this] {
                 for (const auto& server : Servers)
                     if (!server->Messages().empty())
-                        OnPause();
+                        Control.Pause();
                 return false;
             });
             ASSERT_EQ(RunToEnd(), SendEnding::Paused);

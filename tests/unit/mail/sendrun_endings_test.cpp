@@ -12,7 +12,7 @@ const std::vector<std::string> kThree = {"ann@example.com", "bob@example.org", "
 
 struct CEndingCase {
     const char* Name;
-    std::function<void(CTransportScript&)> Arrange;
+    std::function<void(CTransportScript&, CRunControl&)> Arrange;
     SendEnding Ending;
     std::string Pane;
     int LastIndexSent;
@@ -22,24 +22,24 @@ struct CEndingCase {
 
 const CEndingCase kEndings[] = {
     {"EndOfList",
-     [](CTransportScript&) {},
+     [](CTransportScript&, CRunControl&) {},
      SendEnding::Complete,
      "Complete",
      0,
      {StatusSent, StatusSent, StatusSent},
      3},
     {"ConnectFailed",
-     [](CTransportScript& s) { s.ConnectResult = 10061; },
+     [](CTransportScript& s, CRunControl&) { s.ConnectResult = 10061; },
      SendEnding::ConnectFailed,
      "",
      0,
      {StatusNone, StatusNone, StatusNone},
      0},
     {"PauseDuringFirstMail",
-     [](CTransportScript& s) {
-         s.DuringSend = [](int call, const std::string&) {
+     [](CTransportScript& s, CRunControl& control) {
+         s.DuringSend = [&control](int call, const std::string&) {
              if (call == 0)
-                 OnPause();
+                 control.Pause();
          };
      },
      SendEnding::Paused,
@@ -48,10 +48,10 @@ const CEndingCase kEndings[] = {
      {StatusSent, StatusPaused, StatusNone},
      1},
     {"PauseCancelsTheSecondMail",
-     [](CTransportScript& s) {
-         s.DuringSend = [](int call, const std::string&) {
+     [](CTransportScript& s, CRunControl& control) {
+         s.DuringSend = [&control](int call, const std::string&) {
              if (call == 1)
-                 OnPause();
+                 control.Pause();
          };
          s.Results[1] = 10004;
      },
@@ -61,28 +61,28 @@ const CEndingCase kEndings[] = {
      {StatusSent, StatusPaused, StatusNone},
      2},
     {"EscCancelsTheSecondMail",
-     [](CTransportScript& s) { s.Results[1] = 10004; },
+     [](CTransportScript& s, CRunControl&) { s.Results[1] = 10004; },
      SendEnding::DeliveryFailed,
      "Sending 2 of 3 - Error 10004",
      1,
      {StatusSent, StatusNone, StatusNone},
      2},
     {"SecondMailFails",
-     [](CTransportScript& s) { s.Results[1] = 10054; },
+     [](CTransportScript& s, CRunControl&) { s.Results[1] = 10054; },
      SendEnding::DeliveryFailed,
      "Sending 2 of 3 - Error 10054",
      1,
      {StatusSent, StatusNone, StatusNone},
      2},
     {"ServerClosesSession",
-     [](CTransportScript& s) { s.Results[0] = 421; },
+     [](CTransportScript& s, CRunControl&) { s.Results[0] = 421; },
      SendEnding::DeliveryFailed,
      "Sending 1 of 3 - Error 421",
      0,
      {StatusNone, StatusNone, StatusNone},
      1},
     {"TemporaryRefusalStops",
-     [](CTransportScript& s) { s.Results[2] = 451; },
+     [](CTransportScript& s, CRunControl&) { s.Results[2] = 451; },
      SendEnding::DeliveryFailed,
      "Sending 3 of 3 - Error 451",
      2,
@@ -96,7 +96,7 @@ TEST_F(SendRunTest, EachEndingLeavesItsPaneStatusesAndResumeIndex) {
         Script = CTransportScript();
         Window.StatusTexts.clear();
         OpenProject(kThree);
-        c.Arrange(Script);
+        c.Arrange(Script, Control);
 
         EXPECT_EQ(Run(), c.Ending);
         EXPECT_EQ(Window.LastStatus(), c.Pane);
@@ -105,7 +105,7 @@ TEST_F(SendRunTest, EachEndingLeavesItsPaneStatusesAndResumeIndex) {
         EXPECT_EQ(Statuses(), c.Statuses);
         EXPECT_EQ(static_cast<int>(Script.Calls.size()), c.Sends);
         EXPECT_EQ(Script.Closes, 1) << "the session is closed on every path";
-        EXPECT_FALSE(SendInProgress);
+        EXPECT_FALSE(Control.Running());
         const std::string disk = StatusFileOnDisk();
         ASSERT_EQ(disk.size(), kStatusFileSize);
         for (int i = 0; i < 3; ++i)
@@ -160,17 +160,17 @@ TEST_F(SendRunTest, NoDocumentDoesNothing) {
     context.MakeTransport = Context.MakeTransport;
     EXPECT_EQ(OnSend(context), SendEnding::NoProject);
     EXPECT_EQ(Script.Transports, 0);
-    EXPECT_FALSE(SendInProgress);
+    EXPECT_FALSE(Control.Running());
 }
 
 TEST_F(SendRunTest, PauseOutsideARunChangesNothing) {
-    OnPause();
-    EXPECT_FALSE(PauseRequested);
+    Control.Pause();
+    EXPECT_FALSE(Control.PauseRequested());
 }
 
 TEST_F(SendRunTest, PauseFromAnEarlierRunIsClearedAtTheStart) {
     OpenProject(kThree);
-    PauseRequested = true;
+    Control.RequestPause();
     EXPECT_EQ(Run(), SendEnding::Complete);
 }
 

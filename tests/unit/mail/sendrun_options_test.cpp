@@ -72,9 +72,9 @@ TEST_F(SendRunOptionsTest, LimitHoldsWhenEnvelopesArePipelined) {
 
 TEST_F(SendRunOptionsTest, ReportOfAPausedRun) {
     OpenProject(kFive);
-    Script.DuringSend = [](int call, const std::string&) {
+    Script.DuringSend = [this](int call, const std::string&) {
         if (call == 1)
-            OnPause();
+            Control.Pause();
     };
     EXPECT_EQ(Run(), SendEnding::Paused);
     EXPECT_EQ(Report.Sent, 2);

@@ -153,7 +153,7 @@ TEST_F(SendRunPipelineTest, RefusedTextStopsAtItsRecordAndDropsTheNextMessage) {
     EXPECT_EQ(Log().find("Index=2"), std::string::npos);
 }
 
-// Pause (toolbar: PauseRequested and a cancel) or Esc (a cancel only) while the reply to a
+// Pause (toolbar: a pause asked and a cancel) or Esc (a cancel only) while the reply to a
 // text is awaited: the run still takes that reply, so every text the server took is recorded
 // as sent, and it stops at the first record whose text did not go out.
 struct CancelCase {
@@ -176,7 +176,7 @@ TEST_P(SendRunPipelineCancelTest, StopsAtTheRecordInFlight) {
         if (Server->Messages().size() < 2)
             return false;
         if (c.pause)
-            OnPause();
+            Control.Pause();
         return !c.pause;
     });
     const SendEnding ending = RunToEnd();
@@ -213,9 +213,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SendRunPipelineTest, PauseBetweenGroupsFinishesTheMessageInFlight) {
     StartServer(true);
     OpenProject(kFour);
-    Context.Progress = [](long done, long) {
+    Context.Progress = [this](long done, long) {
         if (done == 3)
-            PauseRequested = true;
+            Control.RequestPause();
     };
     ASSERT_EQ(RunToEnd(), SendEnding::Paused);
     EXPECT_EQ(Statuses(), (std::vector<int>{StatusSent, StatusSent, StatusPaused, StatusNone}));
@@ -321,7 +321,7 @@ TEST_F(SendRunPipelineTest, PauseDuringAChunkedRunSettlesEveryTransactionThatWen
     // Paused while the first reply is held back and the window is full.
     CHookScope hook([this] {
         if (!Server->Messages().empty())
-            OnPause();
+            Control.Pause();
         return false;
     });
     ASSERT_EQ(RunToEnd(), SendEnding::Paused);

@@ -130,8 +130,8 @@ TEST_F(SendRunRateTest, LimitSpacesTheMailsEvenly) {
 TEST_F(SendRunRateTest, PauseDuringTheWaitPausesTheWaitingRecord) {
     Window.Config.RateLimit = 1;
     OpenProject({"a1@example.com", "a2@example.com", "a3@example.com"});
-    DuringWait = [] {
-        OnPause();
+    DuringWait = [this] {
+        Control.Pause();
         return false;
     };
     EXPECT_EQ(Run(), SendEnding::Paused);

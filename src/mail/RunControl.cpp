@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "mail/RunControl.h"
+
+#include "platform/BlockingHook.h"
+
+void CRunControl::Pause() {
+    if (!Active)
+        return;
+    CancelBlockingCall();
+    PauseFlag = true;
+}
+
+bool CRunControl::Begin() {
+    bool expected = false;
+    if (!Active.compare_exchange_strong(expected, true))
+        return false;
+    PauseFlag = false;
+    return true;
+}
+
+void CRunControl::End() {
+    Active = false;
+}
