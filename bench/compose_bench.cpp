@@ -8,7 +8,7 @@
 #include <string>
 
 #include "message/Compose.h"
-#include "project/TavrolinDoc.h"
+#include "document/TavrolinDoc.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <set>
 #include <string>
 
-#include "project/TavrolinDoc.h"
+#include "document/TavrolinDoc.h"
 
 namespace fs = std::filesystem;
 

@@ -13,5 +13,5 @@ cmake --build "$build_dir" -j "$(nproc)" >/dev/null
 cli_dir="$build_dir/tidy-cli"
 cmake -S . -B "$cli_dir" -DTAVROLIN_CLI_UNITY=OFF -DTAVROLIN_BUILD_GUI=OFF \
     -DTAVROLIN_BUILD_TESTS=OFF -DTAVROLIN_BUILD_BENCH=OFF >/dev/null
-run-clang-tidy -p "$build_dir" -quiet "$PWD/src/(app|ui|platform|project|message|mail)/"
+run-clang-tidy -p "$build_dir" -quiet "$PWD/src/(app|ui|platform|project|message|mail|document)/"
 run-clang-tidy -p "$cli_dir" -quiet "$PWD/src/cli/"

@@ -2,7 +2,7 @@
 #include "app/DocumentCommands.h"
 
 #include "ui/CommandIds.h"
-#include "project/TavrolinDoc.h"
+#include "document/TavrolinDoc.h"
 #include "ui/ListQueryDlg.h"
 
 CDocumentCommands::CDocumentCommands(CTavrolinDoc& doc, std::function<bool(bool)> save,

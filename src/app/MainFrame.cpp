@@ -29,7 +29,7 @@
 #include "mail/SendRun.h"
 #include "platform/SecretStore.h"
 #include "platform/UserPaths.h"
-#include "project/TavrolinDoc.h"
+#include "document/TavrolinDoc.h"
 #include "ui/AppFonts.h"
 #include "ui/CommandIds.h"
 #include "ui/ConfigureDlg.h"

@@ -5,10 +5,11 @@
 
 #include "app/GuiBlockingHook.h"
 #include "app/MainFrame.h"
+#include "document/DocumentSend.h"
+#include "document/TavrolinDoc.h"
 #include "mail/SendRun.h"
 #include "mail/TestSend.h"
 #include "platform/SecretStore.h"
-#include "project/TavrolinDoc.h"
 #include "ui/CommandIds.h"
 #include "ui/GuiServices.h"
 #include "ui/MessageOptionsDlg.h"
@@ -31,12 +32,13 @@ void CMainFrame::RegisterMessageMenu() {
 
 CSendRunContext CMainFrame::SendContext() {
     CSendRunContext context;
-    context.Document = ActiveDocument;
     context.Control = &Run;
     context.Status = this;
     context.Settings = &Config;
     context.Configure = [this] { OnConfigure(); };
     context.Prompt = &GuiPrompt;
+    if (ActiveDocument)
+        SetSendProject(context, *ActiveDocument);
     context.LookupPassword = [this](const std::string& server, const std::string& user,
                                     std::string& password) {
         if (!SmtpSessionPassword.empty()) {

@@ -9,7 +9,7 @@
 #include "app/GuiPrompt.h"
 #include "project/ProjectWizard.h"
 #include "project/Settings.h"
-#include "project/TavrolinDoc.h"
+#include "document/TavrolinDoc.h"
 #include "ui/CommandTarget.h"
 
 class CMainFrame;

@@ -6,7 +6,7 @@
 #include <iostream>
 
 #include "cli/CliFrontEnd.h"
-#include "project/TavrolinDoc.h"
+#include "document/TavrolinDoc.h"
 
 std::string OneLine(const std::string& text) {
     std::string line;

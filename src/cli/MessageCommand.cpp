@@ -15,7 +15,7 @@
 #include "platform/ProfileFile.h"
 #include "platform/UserPaths.h"
 #include "project/MessageOptions.h"
-#include "project/TavrolinDoc.h"
+#include "document/TavrolinDoc.h"
 
 namespace {
 

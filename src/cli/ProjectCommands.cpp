@@ -20,7 +20,7 @@
 #include "platform/UserPaths.h"
 #include "project/ListSource.h"
 #include "project/ProjectPaths.h"
-#include "project/TavrolinDoc.h"
+#include "document/TavrolinDoc.h"
 
 namespace {
 

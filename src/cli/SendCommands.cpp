@@ -19,13 +19,14 @@
 #include "cli/SendSummary.h"
 #include "cli/SendTerminal.h"
 #include "cli/TestSendCommand.h"
+#include "document/DocumentSend.h"
+#include "document/TavrolinDoc.h"
 #include "mail/OutboxTransport.h"
 #include "mail/SendReport.h"
 #include "mail/SendRun.h"
 #include "message/Compose.h"
 #include "message/PlaceholderScan.h"
 #include "platform/UserPaths.h"
-#include "project/TavrolinDoc.h"
 
 namespace {
 
@@ -246,7 +247,7 @@ int RunSend(const CSendOptions& options) {
         runSettings.Log = 0;
     CSendReport report;
     CSendRunContext context;
-    context.Document = &doc;
+    SetSendProject(context, doc);
     context.Status = &frontEnd;
     context.Settings = &runSettings;
     context.Prompt = &frontEnd;

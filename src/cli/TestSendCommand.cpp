@@ -9,9 +9,10 @@
 #include "cli/CliFrontEnd.h"
 #include "cli/CliSupport.h"
 #include "cli/SendTerminal.h"
+#include "document/DocumentSend.h"
+#include "document/TavrolinDoc.h"
 #include "mail/SendRun.h"
 #include "mail/TestSend.h"
-#include "project/TavrolinDoc.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ void AddTestSendOptions(CLI::App& send, CTestSendOptions& options,
 CResult RunTestSend(CTavrolinDoc& doc, CCliFrontEnd& frontEnd, const CTestSendOptions& options,
                     const std::function<bool(const CSettings&, std::string&)>& askPassword) {
     CSendRunContext context;
-    context.Document = &doc;
+    SetSendProject(context, doc);
     context.Status = &frontEnd;
     context.Settings = &frontEnd.Settings();
     context.Prompt = &frontEnd;

@@ -10,7 +10,7 @@
 #include "cli/CliFrontEnd.h"
 #include "cli/CliSupport.h"
 #include "platform/UserPaths.h"
-#include "project/TavrolinDoc.h"
+#include "document/TavrolinDoc.h"
 
 namespace {
 

@@ -9,7 +9,8 @@
 #include "project/AddressCheck.h"
 #include "project/ProjectPaths.h"
 #include "project/RecordSource.h"
-#include "project/TavrolinDoc.h"
+#include "project/RecordStatus.h"
+#include "project/StatusStore.h"
 
 namespace {
 
@@ -33,10 +34,11 @@ std::string CPreflight::ProblemText() const {
 }
 
 CPreflight CheckBeforeSending(const CMessageTemplate& message, const CSender& sender,
-                              const CTavrolinDoc& doc, IRecordSource& records, int start) {
+                              const std::string& messageProblem, const IStatusStore& statuses,
+                              IRecordSource& records, int start) {
     CPreflight report;
-    if (std::string problem = doc.MessageFileProblem(); !problem.empty())
-        report.Problems.push_back(problem);
+    if (!messageProblem.empty())
+        report.Problems.push_back(messageProblem);
     CheckHeaderValue("subject", message.Subject, report);
     CheckHeaderValue("sender's name", sender.RealName, report);
     CheckHeaderValue("return address", sender.ReturnAddress, report);
@@ -63,9 +65,9 @@ CPreflight CheckBeforeSending(const CMessageTemplate& message, const CSender& se
     const int count = records.GetRecordCount();
     CRecordValues record;
     for (int i = std::max(0, start); i < count; ++i) {
-        if (!doc.IsSelected(i))
+        if (!statuses.IsSelected(i))
             continue;
-        if (doc.GetRecordStatus(i) == StatusSent)
+        if (statuses.GetRecordStatus(i) == StatusSent)
             ++report.AlreadySent;
         if (!perRecord)
             continue;

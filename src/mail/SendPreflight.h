@@ -7,8 +7,8 @@
 
 #include "project/MessageTemplate.h"
 
-class CTavrolinDoc;
 class IRecordSource;
+class IStatusStore;
 
 // What would stop a run half-way or send what nobody meant, found before it connects.
 struct CPreflight {
@@ -27,4 +27,5 @@ struct CPreflight {
 // Checks the selected records of records from start on. Records are read only when an
 // attachment path is made from list data.
 CPreflight CheckBeforeSending(const CMessageTemplate& message, const CSender& sender,
-                              const CTavrolinDoc& doc, IRecordSource& records, int start);
+                              const std::string& messageProblem, const IStatusStore& statuses,
+                              IRecordSource& records, int start);

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "project/RecordStatus.h"
-#include "project/TavrolinDoc.h"
+#include "project/StatusStore.h"
 
 namespace {
 
@@ -36,25 +36,25 @@ const char* EndingWord(SendEnding ending, bool dryRun) {
 
 }  // namespace
 
-long CountSelected(const CTavrolinDoc& doc, int first, int last) {
+long CountSelected(const IStatusStore& statuses, int first, int last) {
     long count = 0;
-    for (int i = std::max(0, first); i < last && i < doc.GetRecordCount(); ++i)
-        if (doc.IsSelected(i))
+    for (int i = std::max(0, first); i < last; ++i)
+        if (statuses.IsSelected(i))
             ++count;
     return count;
 }
 
-CSendReport MakeSendReport(const CTavrolinDoc& doc, SendEnding ending, int start, int stop,
-                           std::chrono::milliseconds elapsed) {
+CSendReport MakeSendReport(const IStatusStore& statuses, int recordCount, SendEnding ending,
+                           int start, int stop, std::chrono::milliseconds elapsed) {
     CSendReport report;
     report.Ending = ending;
     report.Start = start;
     report.Stop = stop;
     report.Elapsed = elapsed;
-    for (int i = std::max(0, start); i < doc.GetRecordCount(); ++i) {
-        if (!doc.IsSelected(i))
+    for (int i = std::max(0, start); i < recordCount; ++i) {
+        if (!statuses.IsSelected(i))
             continue;
-        const int status = doc.GetRecordStatus(i);
+        const int status = statuses.GetRecordStatus(i);
         if (i < stop && status == StatusSent)
             ++report.Sent;
         else if (i < stop && status == StatusBadAddress)

@@ -6,7 +6,7 @@
 
 #include "mail/SendRun.h"
 
-class CTavrolinDoc;
+class IStatusStore;
 
 // What one send run did, for its end line. The statuses from the start index on were reset
 // when the run began, so those before the stop index are the run's own.
@@ -22,12 +22,13 @@ struct CSendReport {
     std::chrono::milliseconds Elapsed{0};
 };
 
-// The report of a run that ended with ending, from the document's statuses.
-CSendReport MakeSendReport(const CTavrolinDoc& doc, SendEnding ending, int start, int stop,
-                           std::chrono::milliseconds elapsed);
+// The report of a run that ended with ending, from the statuses of the list's recordCount
+// records.
+CSendReport MakeSendReport(const IStatusStore& statuses, int recordCount, SendEnding ending,
+                           int start, int stop, std::chrono::milliseconds elapsed);
 
 // Selected records with an index from first up to, not including, last.
-long CountSelected(const CTavrolinDoc& doc, int first, int last);
+long CountSelected(const IStatusStore& statuses, int first, int last);
 
 // "Complete: 12 sent, 1 bad address, 0 paused, 0 left, 4.2 s"; a dry run's mails are
 // "written" instead of "sent".

@@ -21,7 +21,6 @@
 #include "platform/ProfileFile.h"
 #include "platform/UserPaths.h"
 #include "project/Settings.h"
-#include "project/TavrolinDoc.h"
 
 const char kSettingsIncompleteMessage[] =
     "Some settings, such as your SMTP server name and return address, have not "
@@ -62,9 +61,9 @@ bool WaitThroughBlockingHook(std::chrono::milliseconds duration, const CRunContr
 int CSendRun::ResumePoint(int start) const {
     int next = start;
     for (int i = start; i < RecordCount; ++i) {
-        if (!Doc.IsSelected(i))
+        if (!Statuses.IsSelected(i))
             continue;
-        const int status = Doc.GetRecordStatus(i);
+        const int status = Statuses.GetRecordStatus(i);
         if (status != StatusSent && status != StatusBadAddress)
             break;
         next = i + 1;
@@ -73,17 +72,14 @@ int CSendRun::ResumePoint(int start) const {
 }
 
 void CSendRun::TakeJob() {
-    // The message view's edits are part of the message from here on; nothing later in the
-    // run reaches back into the views.
-    Doc.StoreMessageViews();
     if (Context.Settings)
         Settings = *Context.Settings;
-    Message = Doc.MessageTemplate();
+    Message = Job.Message;
     Merge = CMergeTemplate(Message);
     Sender = {Settings.RealName, Settings.ReturnAddress};
-    Records = Context.Records ? Context.Records : &Doc;
+    Records = Context.Records;
     RecordCount = Records->GetRecordCount();
-    ListPath = Doc.ListFilePath();
+    ListPath = Job.ListPath;
     if (!ListPath.empty() && !IdentifyFile(ListPath, ListIdentity))
         ListPath.clear();  // a list that cannot be looked at has been said already
     // Every mail of the run is dated in the zone of its start.
@@ -98,7 +94,8 @@ std::string SendAgainQuestion(long alreadySent) {
 
 // Complete when the run may connect; otherwise how it ends before anything was sent.
 SendEnding CSendRun::CheckBeforeConnecting(int start) {
-    const CPreflight report = CheckBeforeSending(Message, Sender, Doc, *Records, start);
+    const CPreflight report =
+        CheckBeforeSending(Message, Sender, Job.MessageProblem, Statuses, *Records, start);
     if (!report.Problems.empty()) {
         FailureResult = CResult::Failure(ErrorKind::Compose, 0, report.ProblemText());
         return SendEnding::NotReady;
@@ -118,8 +115,11 @@ SendEnding CSendRun::CheckBeforeConnecting(int start) {
 
 SendEnding CSendRun::Run() {
     // Held from before anything changes to the end of the run.
-    if (!Doc.GetPathName().empty()) {
-        const CResult locked = Lock.Acquire(RunLockPath(Doc.GetPathName()));
+    // The message view's edits are part of the message from here on; nothing later in the
+    // run reaches back into the document or its views.
+    Job = Context.TakeJob();
+    if (!Job.ProjectPath.empty()) {
+        const CResult locked = Lock.Acquire(RunLockPath(Job.ProjectPath));
         if (locked.Failed()) {
             FailureResult = locked;
             return Lock.HeldByAnother() ? SendEnding::Locked : SendEnding::NotRecorded;
@@ -134,21 +134,21 @@ SendEnding CSendRun::Run() {
     }
     TakeJob();
     // Mail to others than the records themselves goes out once the user allowed it.
-    if (!Doc.ConfirmExtraRecipients(Prompt))
+    if (Job.ConfirmRecipients && !Job.ConfirmRecipients(Prompt))
         return SendEnding::NotConfirmed;
     if (!ConfirmPlaceholders())
         return SendEnding::NotConfirmed;
 
-    int start = std::max(0, Doc.GetResumeIndex());
+    int start = std::max(0, Statuses.GetResumeIndex());
     if (start > 0 && Prompt &&
         Prompt->ShowMessage(kRestartQuestion, MessageStyle::YesNoQuestionDefaultNo) ==
             MessageAnswer::Yes)
         start = 0;
     // The statuses say where to go on only for the list they were written for.
-    if (start > 0 && Doc.ListChangedSinceStatuses()) {
+    if (start > 0 && Statuses.ListChangedSinceStatuses()) {
         FailureResult = CResult::Failure(
             ErrorKind::LocalFile, 0,
-            "The list file " + Doc.ListFilePath() +
+            "The list file " + Job.ListPath +
                 " has changed since the last run, so the run cannot continue where that one "
                 "stopped: start again from the beginning, or select the records anew.");
         return SendEnding::ListChanged;
@@ -180,35 +180,35 @@ SendEnding CSendRun::Run() {
     std::vector<std::pair<int, std::uint8_t>> keptSent;
     if (PassOverSent)
         for (int i = start; i < RecordCount; ++i)
-            if (Doc.IsSelected(i) && Doc.GetRecordStatus(i) == StatusSent)
-                keptSent.emplace_back(i, Doc.GetRecordFlag(i));
-    Doc.ClearStatusFrom(start);
+            if (Statuses.IsSelected(i) && Statuses.GetRecordStatus(i) == StatusSent)
+                keptSent.emplace_back(i, Statuses.GetRecordFlag(i));
+    Statuses.ClearStatusFrom(start);
     for (const auto& [index, flag] : keptSent)
-        Doc.SetRecordFlag(index, flag);
-    if (Doc.GetSelectedCount() == 0)
-        Doc.UpdateSelectedCount(-1);
-    SelectedTotal = Doc.GetSelectedCount();
+        Statuses.SetRecordFlag(index, flag);
+    if (Statuses.GetSelectedCount() == 0)
+        Statuses.UpdateSelectedCount(-1);
+    SelectedTotal = Statuses.GetSelectedCount();
     // A run that continues counts on from the records before it.
-    ProgressCounter = CountSelected(Doc, 0, start);
+    ProgressCounter = CountSelected(Statuses, 0, std::min(start, RecordCount));
     RunStart = RunStop = start;
     // The cleared statuses and the start index go to disk before anything is sent; a run
     // that cannot record its progress does not start.
-    Doc.SetResumeIndex(start);
+    Statuses.SetResumeIndex(start);
     PersistedResumeIndex = start;
     // What the files hold already is not written again; the project file must still be one
     // the run can rewrite when the index leaves its start.
     const bool indexOnDisk =
-        GetProfileInt(Doc.GetPathName(), "Settings", "LastIndexSent", -1) == start &&
-        CanReplaceFile(Doc.GetPathName());
-    bool recorded = Doc.GetPathName().empty() || indexOnDisk || Doc.PersistResumeIndex();
-    if (recorded && !Doc.GetPathName().empty() && !Doc.GetStatusFile().empty())
-        recorded = Doc.WriteStatusFileIfChanged();
+        GetProfileInt(Job.ProjectPath, "Settings", "LastIndexSent", -1) == start &&
+        CanReplaceFile(Job.ProjectPath);
+    bool recorded = Job.ProjectPath.empty() || indexOnDisk || Statuses.PersistResumeIndex();
+    if (recorded && !Job.ProjectPath.empty() && !Job.StatusPath.empty())
+        recorded = Statuses.WriteStatusFileIfChanged();
     int stop = start;
     if (!recorded) {
         FailureResult = CResult::Failure(
             ErrorKind::LocalFile, 0,
             "The progress of the run cannot be recorded: the project or status file of " +
-                Doc.GetPathName() + " cannot be written. Nothing was sent.");
+                Job.ProjectPath + " cannot be written. Nothing was sent.");
         SetStatusText("");
         return SendEnding::NotRecorded;
     }
@@ -257,7 +257,7 @@ SendEnding CSendRun::Run() {
             // A list that changed after its last record was taken keeps its statuses tied to
             // the list they were written for.
             if (!ListUnchanged())
-                Doc.NoteListChanged();
+                Statuses.NoteListChanged();
         }
         // Every session says goodbye first, so the replies are waited for once, not in turn.
         for (std::unique_ptr<IMailTransport>& transport : transports)
@@ -271,21 +271,21 @@ SendEnding CSendRun::Run() {
 
     if (Log.IsOpen() && !Log.WriteComplete(Now()))
         LogLost = true;
-    if (!Doc.SyncStatusFile() && ending != SendEnding::NotRecorded) {
+    if (!Statuses.SyncStatusFile() && ending != SendEnding::NotRecorded) {
         FailureResult = CResult::Failure(ErrorKind::LocalFile, 0,
                                          "The statuses of the run could not be written to the "
                                          "disk: " +
-                                             Doc.ResolvePath(Doc.GetStatusFile()) + ".");
+                                             Job.StatusPath + ".");
         ending = SendEnding::NotRecorded;
     }
     // A resume index past the end (the list became shorter) starts the next run
     // afresh.
-    Doc.SetResumeIndex(stop >= RecordCount ? 0 : stop);
-    if (!Doc.PersistResumeIndex() && ending != SendEnding::NotRecorded) {
+    Statuses.SetResumeIndex(stop >= RecordCount ? 0 : stop);
+    if (!Statuses.PersistResumeIndex() && ending != SendEnding::NotRecorded) {
         FailureResult =
             CResult::Failure(ErrorKind::LocalFile, 0,
                              "The end of the run could not be recorded in the project file " +
-                                 Doc.GetPathName() + ".");
+                                 Job.ProjectPath + ".");
         if (ending == SendEnding::Complete)
             ending = SendEnding::NotRecorded;
     }
@@ -330,9 +330,9 @@ bool CSendRun::Wait(std::chrono::milliseconds duration) const {
 // finds its exact place from them (ResumePoint), while rewriting the project file costs more
 // than sending a mail.
 bool CSendRun::SetResumeIndex(int index) {
-    Doc.SetResumeIndex(index);
+    Statuses.SetResumeIndex(index);
     if (PersistedResumeIndex == 0 && index > 0) {
-        if (!Doc.PersistResumeIndex())
+        if (!Statuses.PersistResumeIndex())
             return false;
         PersistedResumeIndex = index;
     }
@@ -349,20 +349,18 @@ SendEnding OnSend(const CSendRunContext& context, CResult* failure) {
     const CRunHold running(control);
     if (!running.Held())
         return SendEnding::Busy;
-    CTavrolinDoc* doc = context.Document;
-    if (!doc)
+    if (!context.TakeJob || !context.Records || !context.Statuses)
         return SendEnding::NoProject;
-    IStatusText* status = context.Status ? context.Status : doc->MainWindow();
-    IUserPrompt* prompt = context.Prompt ? context.Prompt : doc->GetPrompt();
 
-    CSendRun run(context, *doc, status, prompt, control);
+    CSendRun run(context, control);
     const auto began = CSendRun::Clock::now();
     const SendEnding ending = run.Run();
     if (failure)
         *failure = run.Failure();
     if (context.Report)
         *context.Report = MakeSendReport(
-            *doc, ending, run.StartIndex(), run.StopIndex(),
+            *context.Statuses, context.Records->GetRecordCount(), ending, run.StartIndex(),
+            run.StopIndex(),
             std::chrono::duration_cast<std::chrono::milliseconds>(CSendRun::Clock::now() - began));
     return ending;
 }

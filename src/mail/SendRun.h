@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "mail/RunControl.h"
+#include "mail/SendJob.h"
 #include "platform/Result.h"
 
-class CTavrolinDoc;
+class IRecordSource;
+class IStatusStore;
 class IMailTransport;
 class IRecordSource;
 class IStatusText;
@@ -52,17 +54,21 @@ using MailTransportFactory = std::function<std::unique_ptr<IMailTransport>(
 
 // What a run needs. Every empty member has a default.
 struct CSendRunContext {
-    CTavrolinDoc* Document = nullptr;  // null: no project, nothing is done
+    // The project to send, as the document layer fills it in: the job taken when the run
+    // starts, where the records are read (a test may wrap them), and their statuses. Without
+    // all three there is no project, and nothing is done.
+    std::function<CSendJob()> TakeJob;
+    IRecordSource* Records = nullptr;
+    IStatusStore* Statuses = nullptr;
     // Pause for the run, shared with whoever may stop it; null: the run's own, which nothing
     // pauses. A run, or a test mail, while another holds the same control is refused.
     CRunControl* Control = nullptr;
-    IRecordSource* Records = nullptr;  // where records are read; null: the document
     // The settings the run takes when it starts. Null: the run has none, and says so.
     CSettings* Settings = nullptr;
     // Runs the Configure dialog when the settings are incomplete; it may change *Settings.
     std::function<void()> Configure;
-    IStatusText* Status = nullptr;       // pane 1; null: the document's main window, if any
-    IUserPrompt* Prompt = nullptr;       // questions and messages; null: the document's
+    IStatusText* Status = nullptr;       // pane 1; null: none
+    IUserPrompt* Prompt = nullptr;       // questions and messages; null: none, No to each
     MailTransportFactory MakeTransport;  // empty: an SMTP session built from the settings
     // How many channels the run opens with MakeTransport; 0: the settings' SMTPConnections.
     int Connections = 0;

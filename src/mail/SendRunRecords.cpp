@@ -9,7 +9,8 @@
 
 // True for a record the run is to send: selected, and not passed over as sent already.
 bool CSendRun::WillSend(int index) const {
-    return Doc.IsSelected(index) && !(PassOverSent && Doc.GetRecordStatus(index) == StatusSent);
+    return Statuses.IsSelected(index) &&
+           !(PassOverSent && Statuses.GetRecordStatus(index) == StatusSent);
 }
 
 CSendRun::CRecordPlan CSendRun::Plan(int from, bool allow8Bit) {
@@ -105,8 +106,8 @@ void CSendRun::Announce(CRecordPlan& plan) {
 }
 
 bool CSendRun::SetStatus(int index, int status) {
-    Doc.SetRecordStatus(index, status);
-    if (!Doc.PersistRecordFlag(index))
+    Statuses.SetRecordStatus(index, status);
+    if (!Statuses.PersistRecordFlag(index))
         return false;
     // On the disk at least once a second, so a power cut loses at most that much of the
     // record of what was sent.
@@ -114,7 +115,7 @@ bool CSendRun::SetStatus(int index, int status) {
     if (now - LastStatusSync < std::chrono::seconds(1))
         return true;
     LastStatusSync = now;
-    return Doc.SyncStatusFile();
+    return Statuses.SyncStatusFile();
 }
 
 bool CSendRun::MarkBadAddress(int index) {
@@ -196,7 +197,7 @@ SendEnding CSendRun::NotRecordedAt(int index, int& stop) {
 
 SendEnding CSendRun::ListChangedAt(int index, int& stop) {
     stop = index;
-    Doc.NoteListChanged();
+    Statuses.NoteListChanged();
     FailureResult = CResult::Failure(
         ErrorKind::LocalFile, 0,
         "The list file " + ListPath + " changed during the run: it stopped before record " +

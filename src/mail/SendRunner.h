@@ -19,17 +19,21 @@
 #include "platform/FileStamp.h"
 #include "platform/RunLock.h"
 #include "project/MessageTemplate.h"
+#include "project/RecordSource.h"
 #include "project/Settings.h"
-#include "project/TavrolinDoc.h"
+#include "project/StatusStore.h"
 #include "project/UserInterface.h"
 
 class CSendRun {
 public:
     using Clock = std::chrono::steady_clock;
 
-    CSendRun(const CSendRunContext& context, CTavrolinDoc& doc, IStatusText* status,
-             IUserPrompt* prompt, CRunControl& control)
-        : Context(context), Doc(doc), Status(status), Prompt(prompt), Control(control) {}
+    CSendRun(const CSendRunContext& context, CRunControl& control)
+        : Context(context),
+          Statuses(*context.Statuses),
+          Status(context.Status),
+          Prompt(context.Prompt),
+          Control(control) {}
 
     SendEnding Run();
     const CResult& Failure() const { return FailureResult; }
@@ -118,11 +122,12 @@ private:
     SendEnding Finish(int& stop);
 
     const CSendRunContext& Context;
-    CTavrolinDoc& Doc;
+    IStatusStore& Statuses;
     IStatusText* Status;
     IUserPrompt* Prompt;
     CRunControl& Control;
     // The job, taken once when the run starts.
+    CSendJob Job;
     CSettings Settings;
     CMessageTemplate Message;
     CMergeTemplate Merge;  // Message split once for every record's merge

@@ -11,8 +11,9 @@
 #include "message/Compose.h"
 #include "message/Mailbox.h"
 #include "platform/UserPaths.h"
+#include "project/RecordSource.h"
 #include "project/Settings.h"
-#include "project/TavrolinDoc.h"
+#include "project/UserInterface.h"
 
 namespace {
 
@@ -37,11 +38,10 @@ CResult SendTestMail(const CSendRunContext& context, int record, const std::stri
     const CRunHold running(context.Control ? *context.Control : ownControl);
     if (!running.Held())
         return Refusal(ErrorKind::Cancelled, "A send run is in progress.");
-    CTavrolinDoc* doc = context.Document;
-    if (!doc)
+    if (!context.TakeJob || !context.Records)
         return Refusal(ErrorKind::Compose, "No project is open.");
-    IUserPrompt* prompt = context.Prompt ? context.Prompt : doc->GetPrompt();
-    IStatusText* status = context.Status ? context.Status : doc->MainWindow();
+    IUserPrompt* prompt = context.Prompt;
+    IStatusText* status = context.Status;
     auto setStatus = [status](const std::string& text) {
         if (status)
             status->SetStatusText(text);
@@ -59,14 +59,13 @@ CResult SendTestMail(const CSendRunContext& context, int record, const std::stri
     const std::string to = address.empty() ? settings.ReturnAddress : address;
     if (!IsUsableListAddress(to))
         return Refusal(ErrorKind::Compose, "The test address \"" + to + "\" is not usable.");
-    if (record < 0 || record >= doc->GetRecordCount())
+    if (record < 0 || record >= context.Records->GetRecordCount())
         return Refusal(ErrorKind::Compose,
                        "There is no record " + std::to_string(record + 1) + " in the list.");
 
-    doc->StoreMessageViews();
-    const CMessageTemplate message = doc->MessageTemplate();
+    const CMessageTemplate message = context.TakeJob().Message;
     CRecordValues values;
-    if (!doc->ReadRecord(record, values))
+    if (!context.Records->ReadRecord(record, values))
         return Refusal(ErrorKind::LocalFile, "Record " + std::to_string(record + 1) +
                                                  " cannot be read from the list file.");
 

@@ -3,7 +3,7 @@
 
 #include "message/TextCharset.h"
 #include "project/RecordValues.h"
-#include "project/TavrolinDoc.h"
+#include "document/TavrolinDoc.h"
 #include "ui/MessageText.h"
 
 namespace {

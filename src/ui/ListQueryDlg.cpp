@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "project/TavrolinDoc.h"
+#include "document/TavrolinDoc.h"
 #include "ui/DialogLayout.h"
 #include "ui/GuiServices.h"
 #include "ui/ListEncoding.h"

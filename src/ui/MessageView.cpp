@@ -16,7 +16,7 @@
 #include <tuple>
 
 #include "message/TextCharset.h"
-#include "project/TavrolinDoc.h"
+#include "document/TavrolinDoc.h"
 #include "ui/AppFonts.h"
 #include "ui/CommandIds.h"
 #include "ui/DialogLayout.h"

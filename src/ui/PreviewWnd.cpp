@@ -9,7 +9,7 @@
 #include <algorithm>
 
 #include "message/PlaceholderScan.h"
-#include "project/TavrolinDoc.h"
+#include "document/TavrolinDoc.h"
 
 namespace {
 

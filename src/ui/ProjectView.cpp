@@ -6,7 +6,7 @@
 #include <QResizeEvent>
 #include <QToolTip>
 
-#include "project/TavrolinDoc.h"
+#include "document/TavrolinDoc.h"
 #include "ui/AppFonts.h"
 #include "ui/MessageText.h"
 #include "ui/RecordColumns.h"

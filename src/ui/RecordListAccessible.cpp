@@ -8,7 +8,7 @@
 #include <QWidget>
 
 #include "project/RecordValues.h"
-#include "project/TavrolinDoc.h"
+#include "document/TavrolinDoc.h"
 #include "ui/MessageText.h"
 #include "ui/RecordListBox.h"
 #include "ui/RecordStatusText.h"

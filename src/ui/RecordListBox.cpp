@@ -11,7 +11,7 @@
 #include <algorithm>
 
 #include "project/RecordValues.h"
-#include "project/TavrolinDoc.h"
+#include "document/TavrolinDoc.h"
 #include "ui/AppFonts.h"
 #include "ui/MessageText.h"
 #include "ui/RecordColumns.h"

@@ -5,7 +5,7 @@
 #include "CsvReference.h"
 #include "FuzzSupport.h"
 #include "project/ListRules.h"
-#include "project/TavrolinDoc.h"
+#include "document/TavrolinDoc.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // A message file of any bytes: it reads, no header value keeps a line end, and the message
 // written back and read again is the same message.
 #include "FuzzSupport.h"
-#include "project/TavrolinDoc.h"
+#include "document/TavrolinDoc.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "app/GuiBlockingHook.h"
 #include "app/MainFrame.h"
 #include "platform/BlockingHook.h"
-#include "project/TavrolinDoc.h"
+#include "document/TavrolinDoc.h"
 #include "ui/CommandIds.h"
 #include "ui/ProjectView.h"
 #include "ui/RecordListBox.h"

@@ -13,7 +13,7 @@
 #include "ShellFixture.h"
 #include "app/CommandRouter.h"
 #include "app/MainFrame.h"
-#include "project/TavrolinDoc.h"
+#include "document/TavrolinDoc.h"
 #include "ui/CommandIds.h"
 #include "ui/CommandTarget.h"
 #include "ui/HelpWindow.h"

@@ -11,7 +11,7 @@
 #include "ShellFixture.h"
 #include "app/MainFrame.h"
 #include "platform/ProfileFile.h"
-#include "project/TavrolinDoc.h"
+#include "document/TavrolinDoc.h"
 #include "ui/CommandIds.h"
 #include "ui/ProjectView.h"
 #include "ui/RecordListBox.h"

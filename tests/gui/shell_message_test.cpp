@@ -14,7 +14,7 @@
 #include "ShellFixture.h"
 #include "app/MainFrame.h"
 #include "platform/ProfileFile.h"
-#include "project/TavrolinDoc.h"
+#include "document/TavrolinDoc.h"
 #include "ui/CommandIds.h"
 #include "ui/MessageOptionsDlg.h"
 #include "ui/MessageView.h"

@@ -20,7 +20,7 @@
 #include "ShellFixture.h"
 #include "app/MainFrame.h"
 #include "mail/SendRun.h"
-#include "project/TavrolinDoc.h"
+#include "document/TavrolinDoc.h"
 #include "ui/CommandIds.h"
 #include "ui/GuiServices.h"
 #include "ui/MessageView.h"

@@ -4,7 +4,7 @@
 #include "ShellFixture.h"
 #include "app/MainFrame.h"
 #include "platform/ProfileFile.h"
-#include "project/TavrolinDoc.h"
+#include "document/TavrolinDoc.h"
 #include "ui/CommandIds.h"
 #include "ui/MessageView.h"
 

@@ -9,7 +9,7 @@
 #include "app/MainFrame.h"
 #include "app/PasswordDlg.h"
 #include "platform/UserPaths.h"
-#include "project/TavrolinDoc.h"
+#include "document/TavrolinDoc.h"
 #include "ui/CommandIds.h"
 #include "ui/ProjectView.h"
 #include "ui/RecordListBox.h"

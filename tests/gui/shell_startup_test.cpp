@@ -12,7 +12,7 @@
 #include "app/MainFrame.h"
 #include "platform/ProfileFile.h"
 #include "platform/UserPaths.h"
-#include "project/TavrolinDoc.h"
+#include "document/TavrolinDoc.h"
 #include "ui/CommandIds.h"
 #include "ui/MessageView.h"
 #include "ui/ProjectView.h"

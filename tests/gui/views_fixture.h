@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "project/TavrolinDoc.h"
+#include "document/TavrolinDoc.h"
 #include "support/TestFrontEnd.h"
 
 // A project on disk (list, message, status file) opened in a document with recording front

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "OdbcTestSources.h"
-#include "project/TavrolinDoc.h"
+#include "document/TavrolinDoc.h"
 #include "support/TestFrontEnd.h"
 
 namespace {

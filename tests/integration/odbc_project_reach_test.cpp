@@ -9,7 +9,7 @@
 #include <string>
 
 #include "OdbcTestSources.h"
-#include "project/TavrolinDoc.h"
+#include "document/TavrolinDoc.h"
 #include "support/TestFrontEnd.h"
 
 namespace fs = std::filesystem;

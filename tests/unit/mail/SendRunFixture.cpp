@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SendRunFixture.h"
 
+#include "document/DocumentSend.h"
+
 #include "platform/ProfileFile.h"
 #include "project/RecordStatus.h"
 
@@ -13,7 +15,7 @@ void SendRunTest::SetUp() {
     Doc.SetPrompt(&Prompt);
     LogPath = Dir.File("state/tavrolin.log");
 
-    Context.Document = &Doc;
+    SetSendProject(Context, Doc);
     Context.Control = &Control;
     Context.Settings = &Window.Config;
     Context.Configure = [this] { Window.OnConfigure(); };

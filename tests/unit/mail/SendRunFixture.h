@@ -12,7 +12,7 @@
 #include "mail/MailTransport.h"
 #include "mail/SendLog.h"
 #include "mail/SendRun.h"
-#include "project/TavrolinDoc.h"
+#include "document/TavrolinDoc.h"
 #include "support/TestFrontEnd.h"
 
 // What the scripted transport was told and what it answers.

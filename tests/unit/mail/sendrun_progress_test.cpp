@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "SendRunFixture.h"
+#include "document/DocumentSend.h"
 
 namespace {
 
@@ -108,7 +109,11 @@ TEST_F(SendRunTest, ResumeAfterAnInterruptedRunSendsOnlyWhatWasNotSent) {
     EXPECT_EQ(reopened.GetResumeIndex(), 2);
 
     Script = CTransportScript();
-    Context.Document = &reopened;
+    // The run sends the reopened document, with its own window and prompt.
+    Context.Records = nullptr;
+    Context.Status = nullptr;
+    Context.Prompt = nullptr;
+    SetSendProject(Context, reopened);
     ASSERT_EQ(Run(), SendEnding::Complete);
     EXPECT_EQ(Recipients(), (std::vector<std::string>{"cy@example.net", "di@example.com"}));
     EXPECT_EQ(prompt.Shown.size(), 1u);

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "message/Compose.h"
-#include "project/TavrolinDoc.h"
+#include "document/TavrolinDoc.h"
 #include "support/TestFrontEnd.h"
 
 // A document with a tab-delimited list loaded from a temporary project folder, a main window

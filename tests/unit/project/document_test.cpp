@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "platform/ProfileFile.h"
-#include "project/TavrolinDoc.h"
+#include "document/TavrolinDoc.h"
 #include "support/TestFrontEnd.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "project/TavrolinDoc.h"
+#include "document/TavrolinDoc.h"
 #include "support/TestFrontEnd.h"
 
 using Strings = std::vector<std::string>;

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "project/TavrolinDoc.h"
+#include "document/TavrolinDoc.h"
 #include "support/TestFrontEnd.h"
 
 namespace {

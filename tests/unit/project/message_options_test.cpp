@@ -6,7 +6,7 @@
 
 #include "platform/ProfileFile.h"
 #include "project/MessageOptions.h"
-#include "project/TavrolinDoc.h"
+#include "document/TavrolinDoc.h"
 #include "support/TestFrontEnd.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/ProfileFile.h"
-#include "project/TavrolinDoc.h"
+#include "document/TavrolinDoc.h"
 #include "support/TestFrontEnd.h"
 
 namespace fs = std::filesystem;

@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
+#include "document/TavrolinDoc.h"
 #include "project/AddressCheck.h"
 #include "project/QueryMatch.h"
-#include "project/TavrolinDoc.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 
 #include <sys/stat.h>
 
+#include "document/TavrolinDoc.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileContent.h"
 #include "project/ProjectPaths.h"
-#include "project/TavrolinDoc.h"
 
 namespace {
 

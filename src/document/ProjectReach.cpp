@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "document/TavrolinDoc.h"
 #include "platform/FolderCheck.h"
 #include "platform/UserPaths.h"
 #include "project/FieldPlaceholders.h"
 #include "project/ListSource.h"
-#include "project/TavrolinDoc.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "document/TavrolinDoc.h"
 #include "platform/AtomicFile.h"
 #include "platform/ProfileFile.h"
-#include "project/TavrolinDoc.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "project/TavrolinDoc.h"
+#include "document/TavrolinDoc.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -16,6 +16,7 @@
 #include "project/RecordSource.h"
 #include "project/RecordStatus.h"
 #include "project/RecordValues.h"
+#include "project/StatusStore.h"
 #include "project/UserInterface.h"
 
 class IListSource;
@@ -24,7 +25,7 @@ class IListSource;
 // message). The project file keys are MessageFile, DBFile (the list file), DBFileType (the
 // list type), EmailFieldString and EmailFieldIndex (the e-mail field), HelperFile (the status
 // file) and LastIndexSent (the resume index).
-class CTavrolinDoc : public IRecordSource {
+class CTavrolinDoc : public IRecordSource, public IStatusStore {
 public:
     CTavrolinDoc();
     ~CTavrolinDoc() override;
@@ -61,11 +62,11 @@ public:
     void StoreMessageViews();
     // Writes one record's flag byte and the resume index straight to disk during a send
     // run, so a crash does not lose the run's progress. No-ops (true) without a project path.
-    [[nodiscard]] bool PersistRecordFlag(int index);
-    [[nodiscard]] bool PersistResumeIndex();
+    [[nodiscard]] bool PersistRecordFlag(int index) override;
+    [[nodiscard]] bool PersistResumeIndex() override;
     // Makes the status bytes written through so far reach the disk (fdatasync). True when
     // there is nothing to sync.
-    [[nodiscard]] bool SyncStatusFile();
+    [[nodiscard]] bool SyncStatusFile() override;
     // A read-only document (a dry run's) changes in memory only: the status and resume-index
     // writes succeed without writing, and SaveProject fails.
     void SetReadOnly(bool readOnly) { ReadOnly = readOnly; }
@@ -92,8 +93,8 @@ public:
     const std::string& GetAttachmentFolder() const { return AttachmentFolder; }
     void SetAttachmentFolder(const std::string& folder) { AttachmentFolder = folder; }
     // The record the next send run starts at (0: the beginning of the list).
-    int GetResumeIndex() const { return ResumeAt; }
-    void SetResumeIndex(int index) { ResumeAt = index; }
+    int GetResumeIndex() const override { return ResumeAt; }
+    void SetResumeIndex(int index) override { ResumeAt = index; }
 
     // ---- The list: files and data sources (ListReader.cpp) -----------------------------
     // Both fail, changing nothing but GetListError(), when the list cannot be read.
@@ -146,31 +147,31 @@ public:
     bool ConfirmAsChosen();
 
     // ---- Record flags and status file (RecordFlags.cpp) --------------------------------
-    void SetRecordStatus(int index, int status);
-    int IsSelected(int index) const;
+    void SetRecordStatus(int index, int status) override;
+    int IsSelected(int index) const override;
     void ToggleSelected(int index);
     void SelectAll();
     void UnselectAll();
-    void ClearStatusFrom(int first);
-    void UpdateSelectedCount(long count);  // negative: recount
-    long GetSelectedCount() const { return SelectedCount; }
+    void ClearStatusFrom(int first) override;
+    void UpdateSelectedCount(long count) override;  // negative: recount
+    long GetSelectedCount() const override { return SelectedCount; }
     // Also records in the project file which list the statuses belong to.
     [[nodiscard]] bool WriteStatusFile();
     // WriteStatusFile, but a file that already holds the flags is only flushed to the disk.
-    [[nodiscard]] bool WriteStatusFileIfChanged();
+    [[nodiscard]] bool WriteStatusFileIfChanged() override;
     // True when the list file differs from the one the statuses were written for (section
     // List of the project file), until the records are selected anew or the statuses cleared.
-    bool ListChangedSinceStatuses() const { return ListChanged; }
+    bool ListChangedSinceStatuses() const override { return ListChanged; }
     // The list file changed while the statuses were being written (a send run saw it): they
     // stay tied to the list they were written for.
-    void NoteListChanged() { ListChanged = true; }
+    void NoteListChanged() override { ListChanged = true; }
     // The list file's path when the list is a file (not a data source), else "".
     std::string ListFilePath() const;
     bool ReadStatusFile();
-    int GetRecordStatus(int index) const;
+    int GetRecordStatus(int index) const override;
     // The whole flag byte of record index (0 outside the status block).
-    std::uint8_t GetRecordFlag(int index) const;
-    void SetRecordFlag(int index, std::uint8_t flag);
+    std::uint8_t GetRecordFlag(int index) const override;
+    void SetRecordFlag(int index, std::uint8_t flag) override;
     std::size_t GetRecordFlagCount() const { return Flags.size(); }
     // Every flag byte 0, the block made when there is none.
     void ClearRecordFlags() { Flags.assign(kStatusFileSize, 0); }

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "document/TavrolinDoc.h"
 #include "project/ListSource.h"
 #include "project/ProjectPaths.h"
-#include "project/TavrolinDoc.h"
 
 namespace {
 

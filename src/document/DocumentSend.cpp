@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "document/DocumentSend.h"
+
+#include "document/TavrolinDoc.h"
+#include "mail/SendRun.h"
+
+void SetSendProject(CSendRunContext& context, CTavrolinDoc& doc) {
+    context.TakeJob = [&doc] {
+        doc.StoreMessageViews();
+        CSendJob job;
+        job.ProjectPath = doc.GetPathName();
+        job.ListPath = doc.ListFilePath();
+        job.StatusPath = doc.GetStatusFile().empty() ? "" : doc.ResolvePath(doc.GetStatusFile());
+        job.Message = doc.MessageTemplate();
+        job.MessageProblem = doc.MessageFileProblem();
+        job.ConfirmRecipients = [&doc](IUserPrompt* prompt) {
+            return doc.ConfirmExtraRecipients(prompt);
+        };
+        return job;
+    };
+    if (!context.Records)
+        context.Records = &doc;
+    context.Statuses = &doc;
+    if (!context.Status)
+        context.Status = doc.MainWindow();
+    if (!context.Prompt)
+        context.Prompt = doc.GetPrompt();
+}

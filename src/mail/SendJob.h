@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "project/MessageTemplate.h"
+
+class IUserPrompt;
+
+// What a send run takes of the project when it starts; nothing later in the run reaches back
+// into the document or its views.
+struct CSendJob {
+    std::string ProjectPath;  // the project file; "" for a project not saved yet
+    std::string ListPath;     // the list file; "" for a database list
+    std::string StatusPath;   // the status file, as messages name it
+    CMessageTemplate Message;
+    // Why the message cannot go out as it stands (its file could not be read); "" when it can.
+    std::string MessageProblem;
+    // Whether the Cc and Bcc of every mail may go out, asked through the prompt given when
+    // they have not been allowed yet. Empty: they may.
+    std::function<bool(IUserPrompt* prompt)> ConfirmRecipients;
+};

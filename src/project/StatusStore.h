@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+
+// The records' selection and delivery statuses and the record the next run resumes at, as a
+// send run reads and writes them. Whether a record is selected is answered as it is now, so
+// a click during a run still changes what the run sends.
+class IStatusStore {
+public:
+    virtual ~IStatusStore() = default;
+
+    virtual int IsSelected(int index) const = 0;
+    virtual int GetRecordStatus(int index) const = 0;
+    // The whole flag byte (0 outside the status block).
+    virtual std::uint8_t GetRecordFlag(int index) const = 0;
+    virtual void SetRecordStatus(int index, int status) = 0;
+    virtual void SetRecordFlag(int index, std::uint8_t flag) = 0;
+    // Every status from record first on back to none.
+    virtual void ClearStatusFrom(int first) = 0;
+    virtual long GetSelectedCount() const = 0;
+    // Negative: recount.
+    virtual void UpdateSelectedCount(long count) = 0;
+    virtual int GetResumeIndex() const = 0;
+    virtual void SetResumeIndex(int index) = 0;
+
+    // One record's flag byte and the resume index written through to the disk, so a crash
+    // does not lose the run's progress; and what was written made to reach the disk.
+    [[nodiscard]] virtual bool PersistRecordFlag(int index) = 0;
+    [[nodiscard]] virtual bool PersistResumeIndex() = 0;
+    [[nodiscard]] virtual bool SyncStatusFile() = 0;
+    // The whole status file written, or only flushed when it holds the flags already.
+    [[nodiscard]] virtual bool WriteStatusFileIfChanged() = 0;
+
+    // Whether the list differs from the one the statuses were written for.
+    virtual bool ListChangedSinceStatuses() const = 0;
+    // The list changed under a run: the statuses stay tied to the list they were written for.
+    virtual void NoteListChanged() = 0;
+};
