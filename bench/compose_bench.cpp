@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "message/Compose.h"
 #include "document/TavrolinDoc.h"
+#include "message/Compose.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/DocumentCommands.h"
 
-#include "ui/CommandIds.h"
 #include "document/TavrolinDoc.h"
+#include "ui/CommandIds.h"
 #include "ui/ListQueryDlg.h"
 
 CDocumentCommands::CDocumentCommands(CTavrolinDoc& doc, std::function<bool(bool)> save,

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "app/GuiPrompt.h"
+#include "document/TavrolinDoc.h"
 #include "project/ProjectWizard.h"
 #include "project/Settings.h"
-#include "document/TavrolinDoc.h"
 #include "ui/CommandTarget.h"
 
 class CMainFrame;

@@ -11,11 +11,11 @@
 #include "cli/CliFrontEnd.h"
 #include "cli/CliOptions.h"
 #include "cli/CliSupport.h"
+#include "document/TavrolinDoc.h"
 #include "message/Mailbox.h"
 #include "platform/ProfileFile.h"
 #include "platform/UserPaths.h"
 #include "project/MessageOptions.h"
-#include "document/TavrolinDoc.h"
 
 namespace {
 

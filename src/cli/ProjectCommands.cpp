@@ -16,11 +16,11 @@
 #include "cli/CliSupport.h"
 #include "cli/CliWizard.h"
 #include "cli/JsonText.h"
+#include "document/TavrolinDoc.h"
 #include "platform/ReadOnlyFile.h"
 #include "platform/UserPaths.h"
 #include "project/ListSource.h"
 #include "project/ProjectPaths.h"
-#include "document/TavrolinDoc.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "cli/CliCommands.h"
 #include "cli/CliFrontEnd.h"
 #include "cli/CliSupport.h"
-#include "platform/UserPaths.h"
 #include "document/TavrolinDoc.h"
+#include "platform/UserPaths.h"
 
 namespace {
 

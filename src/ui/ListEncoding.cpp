@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/ListEncoding.h"
 
+#include "document/TavrolinDoc.h"
 #include "message/TextCharset.h"
 #include "project/RecordValues.h"
-#include "document/TavrolinDoc.h"
 #include "ui/MessageText.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include <QToolButton>
 #include <tuple>
 
-#include "message/TextCharset.h"
 #include "document/TavrolinDoc.h"
+#include "message/TextCharset.h"
 #include "ui/AppFonts.h"
 #include "ui/CommandIds.h"
 #include "ui/DialogLayout.h"

@@ -8,8 +8,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "message/PlaceholderScan.h"
 #include "document/TavrolinDoc.h"
+#include "message/PlaceholderScan.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <QScrollBar>
 #include <QWidget>
 
-#include "project/RecordValues.h"
 #include "document/TavrolinDoc.h"
+#include "project/RecordValues.h"
 #include "ui/MessageText.h"
 #include "ui/RecordListBox.h"
 #include "ui/RecordStatusText.h"

@@ -10,8 +10,8 @@
 #include <QToolTip>
 #include <algorithm>
 
-#include "project/RecordValues.h"
 #include "document/TavrolinDoc.h"
+#include "project/RecordValues.h"
 #include "ui/AppFonts.h"
 #include "ui/MessageText.h"
 #include "ui/RecordColumns.h"

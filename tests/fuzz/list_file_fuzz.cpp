@@ -4,8 +4,8 @@
 // reading of the whole text gives.
 #include "CsvReference.h"
 #include "FuzzSupport.h"
-#include "project/ListRules.h"
 #include "document/TavrolinDoc.h"
+#include "project/ListRules.h"
 
 namespace {
 

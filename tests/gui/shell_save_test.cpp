@@ -3,8 +3,8 @@
 
 #include "ShellFixture.h"
 #include "app/MainFrame.h"
-#include "platform/ProfileFile.h"
 #include "document/TavrolinDoc.h"
+#include "platform/ProfileFile.h"
 #include "ui/CommandIds.h"
 #include "ui/MessageView.h"
 

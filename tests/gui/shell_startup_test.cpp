@@ -10,9 +10,9 @@
 
 #include "ShellFixture.h"
 #include "app/MainFrame.h"
+#include "document/TavrolinDoc.h"
 #include "platform/ProfileFile.h"
 #include "platform/UserPaths.h"
-#include "document/TavrolinDoc.h"
 #include "ui/CommandIds.h"
 #include "ui/MessageView.h"
 #include "ui/ProjectView.h"
@@ -229,8 +229,8 @@ TEST_F(StartupTest, TheSplashTimeRunsTheEventLoopBeforeTheProjectOpens) {
         for (QWidget* widget : QApplication::topLevelWidgets())
             splashShownDuringTheWait = splashShownDuringTheWait ||
                                        (qobject_cast<CSplashWnd*>(widget) && widget->isVisible());
-        projectOpenDuringTheWait = App && App->MainFrame() &&
-                                   App->MainFrame()->windowTitle() == "Tavrolin - news.prj";
+        projectOpenDuringTheWait =
+            App && App->MainFrame() && App->MainFrame()->windowTitle() == "Tavrolin - news.prj";
     });
     CMainFrame* frame = StartApp();
     setenv("TAVROLIN_SPLASH_MS", "0", 1);

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "document/TavrolinDoc.h"
 #include "mail/MailTransport.h"
 #include "mail/SendLog.h"
 #include "mail/SendRun.h"
-#include "document/TavrolinDoc.h"
 #include "support/TestFrontEnd.h"
 
 // What the scripted transport was told and what it answers.

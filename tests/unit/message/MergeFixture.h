@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "message/Compose.h"
 #include "document/TavrolinDoc.h"
+#include "message/Compose.h"
 #include "support/TestFrontEnd.h"
 
 // A document with a tab-delimited list loaded from a temporary project folder, a main window

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "platform/ProfileFile.h"
 #include "document/TavrolinDoc.h"
+#include "platform/ProfileFile.h"
 #include "support/TestFrontEnd.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "document/TavrolinDoc.h"
 #include "platform/ProfileFile.h"
 #include "project/MessageOptions.h"
-#include "document/TavrolinDoc.h"
 #include "support/TestFrontEnd.h"
 
 namespace {

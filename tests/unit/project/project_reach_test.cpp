@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/ProfileFile.h"
 #include "document/TavrolinDoc.h"
+#include "platform/ProfileFile.h"
 #include "support/TestFrontEnd.h"
 
 namespace fs = std::filesystem;
