@@ -31,7 +31,22 @@ static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_alw
 std::chrono::steady_clock::time_point LastPoll;
 constexpr std::chrono::milliseconds kPollInterval{100};
 
+BlockingHookClock& InstalledClock() {
+    static BlockingHookClock clock;
+    return clock;
+}
+
+std::chrono::steady_clock::time_point Now() {
+    return InstalledClock() ? InstalledClock()() : std::chrono::steady_clock::now();
+}
+
 }  // namespace
+
+BlockingHookClock SetBlockingHookClock(BlockingHookClock clock) {
+    BlockingHookClock previous = std::move(InstalledClock());
+    InstalledClock() = std::move(clock);
+    return previous;
+}
 
 BlockingHookFunction SetBlockingHook(BlockingHookFunction hook) {
     BlockingHookFunction previous = std::move(InstalledHook());
@@ -70,7 +85,7 @@ CBlockingScope::~CBlockingScope() {
 
 bool PollBlockingHookIfDue() {
     if (!InstalledHook() || std::this_thread::get_id() != HookThread() ||
-        std::chrono::steady_clock::now() - LastPoll < kPollInterval)
+        Now() - LastPoll < kPollInterval)
         return false;
     CBlockingScope scope;
     return scope.PollCancelled();
@@ -82,7 +97,7 @@ bool CBlockingScope::PollCancelled() {
         return true;
     if (std::this_thread::get_id() != HookThread())
         return false;
-    LastPoll = std::chrono::steady_clock::now();
+    LastPoll = Now();
     BlockingHookFunction hook = InstalledHook();  // a copy: the hook may replace itself
     if (hook && hook())
         CancelPending.store(true);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <chrono>
 #include <functional>
 
 // Socket calls of the send run block, but never in one long system call: they wait in short
@@ -15,6 +16,11 @@ BlockingHookFunction SetBlockingHook(BlockingHookFunction hook);
 // Cancels the call that is blocked now; harmless when none is.
 void CancelBlockingCall();
 bool IsBlocking();
+
+// What tells PollBlockingHookIfDue the time: steady_clock unless a test installs its own.
+// Returns the one it replaces; an empty function puts steady_clock back.
+using BlockingHookClock = std::function<std::chrono::steady_clock::time_point()>;
+BlockingHookClock SetBlockingHookClock(BlockingHookClock clock);
 
 // Runs the hook once when it has not run for a tenth of a second, although nothing waits:
 // against a fast server a run may never block, and the window must still repaint and take

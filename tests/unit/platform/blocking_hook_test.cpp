@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
 
 #include "platform/BlockingHook.h"
 
@@ -38,12 +37,15 @@ namespace {
 
 // A run against a fast server never waits; the hook must still get its turn now and then.
 TEST(BlockingHookTest, RunsWhenDueEvenThoughNothingWaits) {
+    // Time passes by the test's word, not by sleeping.
+    auto now = std::chrono::steady_clock::now();
+    BlockingHookClock realClock = SetBlockingHookClock([&now] { return now; });
     int calls = 0;
     BlockingHookFunction previous = SetBlockingHook([&] {
         ++calls;
         return false;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    now += std::chrono::milliseconds(120);
     EXPECT_FALSE(PollBlockingHookIfDue());
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(PollBlockingHookIfDue());  // just ran: not due yet
@@ -54,9 +56,12 @@ TEST(BlockingHookTest, RunsWhenDueEvenThoughNothingWaits) {
         CancelBlockingCall();
         return false;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    now += std::chrono::milliseconds(99);
+    EXPECT_FALSE(PollBlockingHookIfDue()) << "not due before a tenth of a second";
+    now += std::chrono::milliseconds(21);
     EXPECT_TRUE(PollBlockingHookIfDue());
     SetBlockingHook(std::move(previous));
+    SetBlockingHookClock(std::move(realClock));
 }
 
 }  // namespace
