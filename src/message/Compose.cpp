@@ -14,7 +14,8 @@ struct CMergedBody {
 };
 
 // The body in its format: the text part, and the HTML part when there is one. Placeholders
-// are replaced before the Markdown is rendered; in HTML the values are escaped.
+// are replaced before the Markdown is rendered; in HTML the values are escaped for where
+// they stand.
 CMergedBody MergeBody(const CMergeTemplate& merge, const CRecordValues& record) {
     const CMessageOptions& options = merge.Message().Options;
     static const std::string kNoTrailer;
@@ -34,7 +35,7 @@ CMergedBody MergeBody(const CMergeTemplate& merge, const CRecordValues& record) 
             break;
         }
         case BodyFormat::Html: {
-            std::string html = ToUtf8(merge.Body(record, AppendHtmlValue));
+            std::string html = ToUtf8(merge.HtmlBody(record));
             body.Text = HtmlToPlainText(html);
             if (options.Trailer)
                 html = InsertBeforeBodyEnd(html, TextAsHtmlParagraph(ToUtf8(trailer)));

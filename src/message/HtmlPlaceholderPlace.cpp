@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "message/HtmlPlaceholderPlace.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace {
+
+bool IsOneOf(const std::string& name, std::initializer_list<std::string_view> names) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// Elements whose content the parser reads as text to its end tag, so no tag is dropped in it.
+bool HoldsOnlyText(const std::string& element) {
+    return IsOneOf(element,
+                   {"textarea", "title", "xmp", "iframe", "noembed", "noframes", "plaintext"});
+}
+
+// The last span of spans (sorted by Start) that starts at or before start.
+template <class Span>
+const Span* SpanAround(const std::vector<Span>& spans, std::size_t start, std::size_t end) {
+    auto after = std::upper_bound(spans.begin(), spans.end(), start,
+                                  [](std::size_t at, const Span& span) { return at < span.Start; });
+    if (after == spans.begin())
+        return nullptr;
+    const Span& span = *std::prev(after);
+    return end <= span.End ? &span : nullptr;
+}
+
+bool StartsWithDoctype(std::string_view html, std::size_t start) {
+    const std::size_t open = html.find_first_not_of(" \t\n\r\f");
+    if (open == std::string_view::npos || html.size() - open < 9)
+        return false;
+    std::string word(html.substr(open, 9));
+    for (char& c : word)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return word == "<!doctype" && start < html.find('>', open);
+}
+
+std::string MarkupWhere(const CHtmlSourceMap& map, std::string_view html, std::size_t start) {
+    for (const CHtmlMarkupSpan& markup : map.Markup) {
+        if (start < markup.Start || start >= markup.End)
+            continue;
+        if (markup.What.rfind("the <", 0) == 0)
+            return start < markup.NameEnd ? "in the name of a tag"
+                                          : "in an attribute name of " + markup.What;
+        return "inside " + markup.What;
+    }
+    if (StartsWithDoctype(html, start))
+        return "in the doctype";
+    return "in the HTML's markup";
+}
+
+}  // namespace
+
+CHtmlPlace PlaceOf(const CHtmlSourceMap& map, std::string_view html, std::size_t start,
+                   std::size_t length) {
+    const std::size_t end = start + length;
+    for (const auto& [from, to] : map.Noscripts)
+        if (start >= from && start < to)
+            return {CHtmlPlace::Kind::Refused, 0, "inside a <noscript> element"};
+    if (const CHtmlAttributeSpan* attribute = SpanAround(map.Attributes, start, end))
+        return {CHtmlPlace::Kind::Attribute,
+                static_cast<std::size_t>(attribute - map.Attributes.data()), ""};
+    const CHtmlTextSpan* text = SpanAround(map.Texts, start, end);
+    if (!text)
+        return {CHtmlPlace::Kind::Refused, 0, MarkupWhere(map, html, start)};
+    if (!text->Inside.empty())
+        return {CHtmlPlace::Kind::Refused, 0, "inside a <" + text->Inside + "> element"};
+    if ((start >= 1 && html[start - 1] == '<') ||
+        (start >= 2 && html[start - 2] == '<' && html[start - 1] == '/'))
+        return {CHtmlPlace::Kind::Refused, 0, "right after a \"<\""};
+    if (!HoldsOnlyText(text->Element) && InsideDroppedTag(html, text->Start, start))
+        return {CHtmlPlace::Kind::Refused, 0, "inside a tag"};
+    return {CHtmlPlace::Kind::Text, 0, ""};
+}
+
+std::string AttributeWhere(const CHtmlAttributeSpan& attribute) {
+    return "in the " + attribute.Name + " attribute of <" + attribute.Element + ">";
+}
+
+AttributeCheck AttributeCheckOf(const CHtmlAttributeSpan& attribute, std::string& where) {
+    const std::string& name = attribute.Name;
+    const std::string& element = attribute.Element;
+    if (!attribute.Inside.empty()) {
+        where = "inside a <" + attribute.Inside + "> element";
+        return AttributeCheck::Refused;
+    }
+    // Event handlers are script; srcdoc is a document of its own; an SVG animation can turn
+    // any attribute, a link's among them, into what its values say.
+    if (name.rfind("on", 0) == 0 || name == "srcdoc" ||
+        IsOneOf(element, {"animate", "set", "animatemotion", "animatetransform", "animatecolor"})) {
+        where = AttributeWhere(attribute);
+        return AttributeCheck::Refused;
+    }
+    if (element == "meta") {
+        // The charset decides how every escaped value is read.
+        if (name == "content" && (!attribute.HasHttpEquiv || attribute.HttpEquiv == "refresh"))
+            return AttributeCheck::Refresh;
+        where = name == "content" ? "in the content attribute of <meta http-equiv=\"" +
+                                        attribute.HttpEquiv + "\">"
+                                  : AttributeWhere(attribute);
+        return AttributeCheck::Refused;
+    }
+    if (name == "style")
+        return AttributeCheck::Style;
+    if (IsOneOf(name, {"srcset", "imagesrcset"}))
+        return AttributeCheck::Srcset;
+    if (IsOneOf(name, {"href", "src", "action", "formaction", "data", "poster", "background",
+                       "cite", "xlink:href", "xml:base", "longdesc", "lowsrc", "dynsrc", "codebase",
+                       "classid", "manifest", "icon", "usemap", "profile"}))
+        return AttributeCheck::Url;
+    return AttributeCheck::None;
+}
