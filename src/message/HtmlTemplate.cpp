@@ -93,7 +93,7 @@ public:
             if (places[i].What == CHtmlPlace::Kind::Text) {
                 AddValue(i, CHtmlTemplate::ValueKind::Html);
             } else {
-                AddValue(i, CHtmlTemplate::ValueKind::LeftOut);
+                Result.Literal.append(Html, span.Start, span.Length);
                 Refuse(i, places[i].Where);
             }
             from = span.Start + span.Length;
@@ -109,7 +109,9 @@ private:
     // A value of an attribute: how it is written, and the target it is checked with.
     struct CAttributeValue {
         ValueKind Kind = ValueKind::Html;
-        int Target = -1;  // an index into the attribute's targets
+        bool Refused = false;    // stays as typed
+        int Target = -1;         // an index into the attribute's targets
+        std::size_t Member = 0;  // its place among the target's values
     };
     struct CAttributeTarget {
         TargetKind Kind = TargetKind::Url;
@@ -133,7 +135,7 @@ private:
         std::string where;
         const AttributeCheck check = AttributeCheckOf(attribute, where);
         auto refuse = [&](std::size_t k, const std::string& reason) {
-            values[k].Kind = ValueKind::LeftOut;
+            values[k].Refused = true;
             Refuse(first + k, reason);
         };
         if (check == AttributeCheck::Refused) {
@@ -167,9 +169,12 @@ private:
                 case AttributeCheck::Refused:
                     break;
             }
-            for (std::size_t t = 0; t < targets.size(); ++t)
-                for (std::size_t k : targets[t].Values)
-                    values[k].Target = static_cast<int>(t);
+            for (std::size_t t = 0; t < targets.size(); ++t) {
+                for (std::size_t m = 0; m < targets[t].Values.size(); ++m) {
+                    values[targets[t].Values[m]].Target = static_cast<int>(t);
+                    values[targets[t].Values[m]].Member = m;
+                }
+            }
         }
         Write(attribute, first, pieces, values, targets);
     }
@@ -251,27 +256,51 @@ private:
                                  std::all_of(pieces.begin(), pieces.end(),
                                              [](std::string_view p) { return p.empty(); }) &&
                                  attribute.End < Html.size() && Html[attribute.End] == '>';
-        const int firstTarget = static_cast<int>(Result.Targets.size());
+        const std::size_t firstTarget = Result.Targets.size();
         for (const CAttributeTarget& target : targets)
-            Result.Targets.push_back({target.Kind, target.Texts, {}});
+            Result.Targets.push_back({target.Kind, {target.Texts.front()}, {}});
+        auto typed = [unquoted](std::string_view text, std::string& out) {
+            for (char c : text) {
+                if (unquoted && c == '"')
+                    out += "&quot;";
+                else
+                    out += c;
+            }
+        };
 
         if (quotesIfAny)
             AddStep(CHtmlTemplate::StepKind::OpenQuote);
         else if (unquoted)
             Result.Literal += '"';
         for (std::size_t k = 0; k < pieces.size(); ++k) {
-            for (char c : pieces[k]) {
-                if (unquoted && c == '"')
-                    Result.Literal += "&quot;";
-                else
-                    Result.Literal += c;
+            typed(pieces[k], Result.Literal);
+            if (k + 1 == pieces.size())
+                break;
+            const CAttributeValue& value = values[k];
+            CHtmlTemplate::CTarget* target =
+                value.Target < 0
+                    ? nullptr
+                    : &Result.Targets[firstTarget + static_cast<std::size_t>(value.Target)];
+            const std::string_view placeholder =
+                Html.substr(Placeholders[first + k].Start, Placeholders[first + k].Length);
+            if (value.Refused) {
+                // As typed, in the checks too.
+                typed(placeholder, Result.Literal);
+                if (target)
+                    target->Texts.back() += placeholder;
+            } else {
+                if (target)
+                    target->Steps.push_back(Result.Steps.size());
+                AddValue(first + k, value.Kind,
+                         target ? static_cast<int>(target - Result.Targets.data()) : -1);
             }
-            if (k + 1 < pieces.size()) {
-                const int target = values[k].Target < 0 ? -1 : firstTarget + values[k].Target;
-                if (target >= 0)
-                    Result.Targets[static_cast<std::size_t>(target)].Steps.push_back(
-                        Result.Steps.size());
-                AddValue(first + k, values[k].Kind, target);
+            if (target) {
+                const std::string& after =
+                    targets[static_cast<std::size_t>(value.Target)].Texts[value.Member + 1];
+                if (value.Refused)
+                    target->Texts.back() += after;
+                else
+                    target->Texts.push_back(after);
             }
         }
         if (quotesIfAny)
@@ -327,8 +356,6 @@ std::string_view CHtmlTemplate::ValueWritten(const CStep& step, const CRecordVal
                        ? std::string_view(value)
                        : std::string_view();
         }
-        case ValueKind::LeftOut:
-            break;
     }
     return {};
 }

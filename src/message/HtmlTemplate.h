@@ -20,7 +20,8 @@ public:
     CHtmlTemplate() = default;
     CHtmlTemplate(std::string_view html, const std::vector<std::string>& fieldNames);
 
-    // The merged HTML of record. The placeholders Problems names get nothing.
+    // The merged HTML of record. The placeholders Problems names stay as typed, so that no
+    // markup changes around them.
     std::string Merged(const CRecordValues& record) const;
 
     // One sentence (without its full stop) for each placeholder that stands where no value
@@ -31,7 +32,7 @@ public:
 private:
     friend class CHtmlTemplateBuilder;
 
-    enum class ValueKind { Html, CssWord, CssUrl, LeftOut };
+    enum class ValueKind { Html, CssWord, CssUrl };
     enum class StepKind { Value, OpenQuote, CloseQuote };
     enum class TargetKind { Url, Srcset, Refresh };
 
