@@ -10,12 +10,6 @@ bool IsOneOf(const std::string& name, std::initializer_list<std::string_view> na
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-// Elements whose content the parser reads as text to its end tag, so no tag is dropped in it.
-bool HoldsOnlyText(const std::string& element) {
-    return IsOneOf(element,
-                   {"textarea", "title", "xmp", "iframe", "noembed", "noframes", "plaintext"});
-}
-
 // The last span of spans (sorted by Start) that starts at or before start.
 template <class Span>
 const Span* SpanAround(const std::vector<Span>& spans, std::size_t start, std::size_t end) {
@@ -39,8 +33,15 @@ bool StartsWithDoctype(std::string_view html, std::size_t start) {
 }
 
 std::string MarkupWhere(const CHtmlSourceMap& map, std::string_view html, std::size_t start) {
-    for (const CHtmlMarkupSpan& markup : map.Markup) {
-        if (start < markup.Start || start >= markup.End)
+    // Tags and comments do not nest: the one around start is among those that begin last
+    // before it (a tag the parser copied is there more than once).
+    auto after = std::upper_bound(
+        map.Markup.begin(), map.Markup.end(), start,
+        [](std::size_t at, const CHtmlMarkupSpan& span) { return at < span.Start; });
+    const std::size_t last = after == map.Markup.begin() ? 0 : std::prev(after)->Start;
+    while (after != map.Markup.begin() && std::prev(after)->Start == last) {
+        const CHtmlMarkupSpan& markup = *--after;
+        if (start >= markup.End)
             continue;
         if (markup.What.rfind("the <", 0) == 0)
             return start < markup.NameEnd ? "in the name of a tag"
@@ -71,7 +72,9 @@ CHtmlPlace PlaceOf(const CHtmlSourceMap& map, std::string_view html, std::size_t
     if ((start >= 1 && html[start - 1] == '<') ||
         (start >= 2 && html[start - 2] == '<' && html[start - 1] == '/'))
         return {CHtmlPlace::Kind::Refused, 0, "right after a \"<\""};
-    if (!HoldsOnlyText(text->Element) && InsideDroppedTag(html, text->Start, start))
+    const auto dropped = std::upper_bound(map.DroppedTags.begin(), map.DroppedTags.end(),
+                                          std::make_pair(start, std::string::npos));
+    if (dropped != map.DroppedTags.begin() && start < std::prev(dropped)->second)
         return {CHtmlPlace::Kind::Refused, 0, "inside a tag"};
     return {CHtmlPlace::Kind::Text, 0, ""};
 }

@@ -43,14 +43,36 @@ private:
     GumboOutput* Output;
 };
 
+// A tag's own text: the parser counts a "</>" before it (which makes no token) as part of it.
+std::string_view TagText(const GumboStringPiece& original) {
+    std::string_view text(original.data ? original.data : "", original.data ? original.length : 0);
+    while (text.starts_with("</>"))
+        text.remove_prefix(3);
+    return text;
+}
+
+// The name in a tag's text ("<p class=x>", "</p>").
+std::string_view NameIn(std::string_view tag) {
+    std::size_t start = tag.starts_with("</") ? 2 : tag.starts_with("<") ? 1 : 0;
+    std::size_t end = start;
+    while (end < tag.size() && !IsHtmlBlank(tag[end]) && tag[end] != '/' && tag[end] != '>')
+        ++end;
+    return tag.substr(start, end - start);
+}
+
 std::string TagName(const GumboElement& element) {
     if (element.tag != GUMBO_TAG_UNKNOWN)
         return gumbo_normalized_tagname(element.tag);
-    GumboStringPiece name = element.original_tag;
-    if (!name.data)
-        return "";
-    gumbo_tag_from_original_text(&name);
-    return Lower(std::string_view(name.data, name.length));
+    return Lower(NameIn(TagText(element.original_tag)));
+}
+
+// Elements whose content the parser reads as text to its end tag, so no tag is dropped in it.
+bool HoldsOnlyText(const std::string& element) {
+    for (const char* name :
+         {"textarea", "title", "xmp", "iframe", "noembed", "noframes", "plaintext"})
+        if (element == name)
+            return true;
+    return false;
 }
 
 // Elements whose content and attributes take no value: script and style are code.
@@ -98,10 +120,13 @@ public:
                 }
                 case GUMBO_NODE_TEXT:
                 case GUMBO_NODE_WHITESPACE:
-                    if (Within(node->v.text.original_text))
-                        Map.Texts.push_back({Offset(node->v.text.original_text.data),
-                                             End(node->v.text.original_text), item.Parent,
-                                             item.Inside});
+                    if (Within(node->v.text.original_text)) {
+                        const std::size_t start = Offset(node->v.text.original_text.data);
+                        const std::size_t end = End(node->v.text.original_text);
+                        Map.Texts.push_back({start, end, item.Parent, item.Inside});
+                        if (!HoldsOnlyText(item.Parent))
+                            AddDroppedTags(Html, start, end, Map.DroppedTags);
+                    }
                     break;
                 case GUMBO_NODE_CDATA:
                     AddMarkup(node->v.text.original_text, 0, "a CDATA section");
@@ -114,6 +139,16 @@ public:
     }
 
 private:
+    // Where the "</noscript" after start begins, in any letter case.
+    std::size_t NoscriptEnd(std::size_t start) const {
+        constexpr std::string_view kEnd = "</noscript";
+        for (std::size_t at = Html.find("</", start); at != std::string_view::npos;
+             at = Html.find("</", at + 1))
+            if (Lower(Html.substr(at, kEnd.size())) == kEnd)
+                return at;
+        return Html.size();
+    }
+
     bool Within(const GumboStringPiece& piece) const {
         return piece.data && piece.data >= Html.data() &&
                piece.length <= Html.size() - static_cast<std::size_t>(piece.data - Html.data());
@@ -130,22 +165,18 @@ private:
     }
 
     void Element(const GumboElement& element, const std::string& name, const std::string& inside) {
-        GumboStringPiece tagName = element.original_tag;
-        std::size_t nameLength = 0;
-        if (tagName.data) {
-            gumbo_tag_from_original_text(&tagName);
-            nameLength =
-                static_cast<std::size_t>(tagName.data - element.original_tag.data) + tagName.length;
+        const std::string_view tag = TagText(element.original_tag);
+        const GumboStringPiece tagPiece{tag.data(), tag.size()};
+        const std::string_view tagName = NameIn(tag);
+        AddMarkup(tagPiece, static_cast<std::size_t>(tagName.data() - tag.data()) + tagName.size(),
+                  "the <" + name + "> tag");
+        if (name == "noscript" && Within(tagPiece)) {
+            const std::size_t start = Offset(tag.data());
+            Map.Noscripts.emplace_back(start, NoscriptEnd(start));
         }
-        AddMarkup(element.original_tag, nameLength, "the <" + name + "> tag");
-        if (name == "noscript" && Within(element.original_tag)) {
-            const std::size_t start = Offset(element.original_tag.data);
-            const std::size_t end = Lower(Html.substr(start)).find("</noscript");
-            Map.Noscripts.emplace_back(start, end == std::string::npos ? Html.size() : start + end);
-        }
-        const GumboStringPiece& end = element.original_end_tag;
-        if (Within(end) && end.length > 2 && end.data[0] == '<' && end.data[1] == '/')
-            AddMarkup(end, 0, "the end tag </" + name + ">");
+        const GumboStringPiece& endTag = element.original_end_tag;
+        if (Within(endTag) && endTag.length > 2 && endTag.data[0] == '<' && endTag.data[1] == '/')
+            AddMarkup(endTag, 0, "the end tag </" + name + ">");
 
         std::string httpEquiv;
         bool hasHttpEquiv = false;
@@ -163,15 +194,29 @@ private:
             const auto* attribute = static_cast<const GumboAttribute*>(element.attributes.data[i]);
             const GumboStringPiece& value = attribute->original_value;
             // An attribute without a value has its name there.
-            if (!Within(value) || value.length == 0 ||
-                value.data == attribute->original_name.data || !Within(attribute->original_name))
+            if (!Within(value) || value.data == attribute->original_name.data ||
+                !Within(attribute->original_name))
+                continue;
+            // The parser's start of a value typed without quotes lies after a character
+            // reference at its start: it is found from the '=' instead.
+            std::size_t start = End(attribute->original_name);
+            while (start < Html.size() && IsHtmlBlank(Html[start]))
+                ++start;
+            if (start >= Html.size() || Html[start] != '=')
+                continue;
+            ++start;
+            while (start < Html.size() && IsHtmlBlank(Html[start]))
+                ++start;
+            const std::size_t end = End(value);
+            if (end <= start || start > Offset(value.data))
                 continue;
             CHtmlAttributeSpan span;
-            span.Start = Offset(value.data);
-            span.End = End(value);
-            const char first = value.data[0];
-            if ((first == '"' || first == '\'') && value.length >= 2 &&
-                value.data[value.length - 1] == first) {
+            span.Start = start;
+            span.End = end;
+            const char first = Html[start];
+            if (first == '"' || first == '\'') {
+                if (end - start < 2 || Html[end - 1] != first)
+                    continue;
                 span.Quote = first;
                 ++span.Start;
                 --span.End;
@@ -204,9 +249,13 @@ CHtmlSourceMap::CHtmlSourceMap(std::string_view html) {
                      Attributes.end());
     std::stable_sort(Texts.begin(), Texts.end(), byStart);
     std::stable_sort(Markup.begin(), Markup.end(), byStart);
+    std::sort(DroppedTags.begin(), DroppedTags.end());
 }
 
-bool InsideDroppedTag(std::string_view text, std::size_t from, std::size_t at) {
+namespace {
+
+// Where the tag that opens at text[open] ends: after its '>', or at the text's end.
+std::size_t TagEnd(std::string_view text, std::size_t open) {
     // The tokenizer's states for a tag, cut down to what decides where it ends.
     enum class State {
         Name,
@@ -218,85 +267,87 @@ bool InsideDroppedTag(std::string_view text, std::size_t from, std::size_t at) {
         Unquoted,
         AfterQuoted
     };
-    std::size_t i = from;
-    while (i < at) {
+    State state = State::Name;
+    char quote = 0;
+    std::size_t k = open + (text[open + 1] == '/' ? 2 : 1);
+    for (; k < text.size(); ++k) {
+        const char c = text[k];
+        if (state == State::Quoted) {
+            if (c == quote)
+                state = State::AfterQuoted;
+            continue;
+        }
+        if (c == '>')
+            return k + 1;
+        const bool blank = IsHtmlBlank(c);
+        switch (state) {
+            case State::Name:
+            case State::Unquoted:
+                if (blank || (state == State::Name && c == '/'))
+                    state = State::BeforeAttribute;
+                break;
+            case State::BeforeAttribute:
+                if (!blank && c != '/')
+                    state = State::Attribute;
+                break;
+            case State::Attribute:
+                if (blank)
+                    state = State::AfterAttribute;
+                else if (c == '/')
+                    state = State::BeforeAttribute;
+                else if (c == '=')
+                    state = State::BeforeValue;
+                break;
+            case State::AfterAttribute:
+                if (c == '=')
+                    state = State::BeforeValue;
+                else if (c == '/')
+                    state = State::BeforeAttribute;
+                else if (!blank)
+                    state = State::Attribute;
+                break;
+            case State::BeforeValue:
+                if (c == '"' || c == '\'') {
+                    quote = c;
+                    state = State::Quoted;
+                } else if (!blank) {
+                    state = State::Unquoted;
+                }
+                break;
+            case State::AfterQuoted:
+                state = blank || c == '/' ? State::BeforeAttribute : State::Attribute;
+                break;
+            case State::Quoted:
+                break;
+        }
+    }
+    return text.size();
+}
+
+}  // namespace
+
+void AddDroppedTags(std::string_view text, std::size_t from, std::size_t to,
+                    std::vector<std::pair<std::size_t, std::size_t>>& tags) {
+    for (std::size_t i = from; i < to;) {
         const std::size_t open = text.find('<', i);
-        if (open == std::string_view::npos || open + 1 >= at)
-            return false;
+        if (open == std::string_view::npos || open + 1 >= to)
+            return;
         const char next = text[open + 1];
-        const bool startTag = IsAsciiLetter(next);
-        const bool endTag = next == '/' && open + 2 < text.size() && IsAsciiLetter(text[open + 2]);
+        std::size_t end = 0;
         if (next == '!' || next == '?') {
             // A doctype out of place; comments are nodes of their own.
             const std::size_t close = text.find('>', open);
-            if (close == std::string_view::npos || close >= at)
-                return true;
-            i = close + 1;
-            continue;
-        }
-        if (!startTag && !endTag) {
+            end = close == std::string_view::npos ? text.size() : close + 1;
+        } else if (IsAsciiLetter(next) ||
+                   (next == '/' && open + 2 < text.size() && IsAsciiLetter(text[open + 2]))) {
+            end = TagEnd(text, open);
+        } else {
             i = open + 1;
             continue;
         }
-        State state = State::Name;
-        char quote = 0;
-        std::size_t k = open + (endTag ? 2 : 1);
-        for (; k < text.size(); ++k) {
-            const char c = text[k];
-            if (state == State::Quoted) {
-                if (c == quote)
-                    state = State::AfterQuoted;
-                continue;
-            }
-            if (c == '>')
-                break;
-            const bool blank = IsHtmlBlank(c);
-            switch (state) {
-                case State::Name:
-                case State::Unquoted:
-                    if (blank || (state == State::Name && c == '/'))
-                        state = State::BeforeAttribute;
-                    break;
-                case State::BeforeAttribute:
-                    if (!blank && c != '/')
-                        state = State::Attribute;
-                    break;
-                case State::Attribute:
-                    if (blank)
-                        state = State::AfterAttribute;
-                    else if (c == '/')
-                        state = State::BeforeAttribute;
-                    else if (c == '=')
-                        state = State::BeforeValue;
-                    break;
-                case State::AfterAttribute:
-                    if (c == '=')
-                        state = State::BeforeValue;
-                    else if (c == '/')
-                        state = State::BeforeAttribute;
-                    else if (!blank)
-                        state = State::Attribute;
-                    break;
-                case State::BeforeValue:
-                    if (c == '"' || c == '\'') {
-                        quote = c;
-                        state = State::Quoted;
-                    } else if (!blank) {
-                        state = State::Unquoted;
-                    }
-                    break;
-                case State::AfterQuoted:
-                    state = blank || c == '/' ? State::BeforeAttribute : State::Attribute;
-                    break;
-                case State::Quoted:
-                    break;
-            }
-        }
-        if (k >= at)
-            return true;
-        i = k + 1;
+        tags.emplace_back(open, std::min(end, to));
+        i = end;
     }
-    return false;
 }
 
 std::vector<std::string> DecodeAttributeValues(const std::vector<std::string_view>& values,

@@ -50,11 +50,14 @@ public:
     // as text, one that does not (like this parser) as markup, so the two disagree on where
     // its bytes stand.
     std::vector<std::pair<std::size_t, std::size_t>> Noscripts;
+    // Tags the parser dropped (a stray end tag, a second <body>), whose bytes it counts in the
+    // text around them; sorted.
+    std::vector<std::pair<std::size_t, std::size_t>> DroppedTags;
 };
 
-// True when at lies inside a tag that starts in text[from, at): a tag the parser dropped, whose
-// bytes it keeps in the text run around it. text[from] is read as the start of text.
-bool InsideDroppedTag(std::string_view text, std::size_t from, std::size_t at);
+// The tags in text[from, to), read as text that may hold tags, added to tags.
+void AddDroppedTags(std::string_view text, std::size_t from, std::size_t to,
+                    std::vector<std::pair<std::size_t, std::size_t>>& tags);
 
 // Each attribute value as a browser reads it, character references decoded: values[i] is typed
 // as it stands between quotes[i] ('"', '\'' or 0 for none), so it holds no such quote (and,

@@ -52,6 +52,7 @@ TEST(HtmlTemplateTest, ValuesShowAsTypedAndAddNoMarkup) {
          "<p title=\"a onmouseover=alert(1)\">x</p>"},
         {"<p title=a[[V]]b id=c>x</p>", "1 2", "<p title=\"a1 2b\" id=c>x</p>"},
         {"<p title=a\"[[V]]>x</p>", "b", "<p title=\"a&quot;b\">x</p>"},
+        {"<p title=&lt;[[V]]>x</p>", "a b", "<p title=\"&lt;a b\">x</p>"},
         {"<a href=[[V]] title=t>x</a>", "", "<a href=\"\" title=t>x</a>"},
         {"<a href=[[V]]>x</a>", "", "<a href=>x</a>"},
         {"<img alt=[[V]]/>", "a b", "<img alt=\"a b/\">"},
@@ -201,7 +202,7 @@ TEST(HtmlTemplateTest, StyleValuesStayWordsAndAddresses) {
 }
 
 // Where no value can be made safe the template is refused: each such placeholder is a problem
-// naming it and where it stands, and gets nothing in the merge.
+// naming it and where it stands, and stays as typed in the merge.
 TEST(HtmlTemplateTest, RefusesPlaceholdersWhereNoValueIsSafe) {
     const struct {
         const char* Html;
@@ -227,6 +228,9 @@ TEST(HtmlTemplateTest, RefusesPlaceholdersWhereNoValueIsSafe) {
         {"<img src=x ONERROR=[[V]]>", "in the onerror attribute of <img>"},
         {"<iframe srcdoc=\"[[V]]\"></iframe>", "in the srcdoc attribute of <iframe>"},
         {"<svg><a><set attributeName=\"href\" to=\"[[V]]\"/></a></svg>",
+         "in the to attribute of <set>"},
+        // A "</>" before a tag makes no token of its own.
+        {"<svg><a></><set attributeName=\"href\" to=\"[[V]]\"/></a></svg>",
          "in the to attribute of <set>"},
         {"<meta charset=\"[[V]]\">", "in the charset attribute of <meta>"},
         {"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=[[V]]\">",
@@ -255,8 +259,9 @@ TEST(HtmlTemplateTest, RefusesPlaceholdersWhereNoValueIsSafe) {
         const std::string sentence = std::string("The message's HTML has the placeholder [[V]] ") +
                                      c.Where + ", where no list value can be put safely";
         EXPECT_EQ(merge.Problems(), std::vector<std::string>{sentence}) << c.Html;
-        EXPECT_EQ(merge.Merged(RecordOf({"VALUE", "w"})).find("VALUE"), std::string::npos)
-            << c.Html;
+        const std::string merged = merge.Merged(RecordOf({"VALUE", "w"}));
+        EXPECT_EQ(merged.find("VALUE"), std::string::npos) << c.Html;
+        EXPECT_NE(merged.find("[[V]]"), std::string::npos) << c.Html;
     }
 }
 
