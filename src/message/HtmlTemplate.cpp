@@ -71,6 +71,16 @@ public:
         places.reserve(Placeholders.size());
         for (const CPlaceholderSpan& span : Placeholders)
             places.push_back(PlaceOf(map, Html, span.Start, span.Length));
+        // A field name may hold a quote: a placeholder that runs into an attribute value leaves
+        // the value's start behind it, and the value's own placeholders no place of their own.
+        for (std::size_t i = 1; i < places.size(); ++i) {
+            const CPlaceholderSpan& previous = Placeholders[i - 1];
+            if (places[i].What == CHtmlPlace::Kind::Attribute &&
+                !(places[i - 1].What == CHtmlPlace::Kind::Attribute &&
+                  places[i - 1].Attribute == places[i].Attribute) &&
+                map.Attributes[places[i].Attribute].Start < previous.Start + previous.Length)
+                places[i] = {CHtmlPlace::Kind::Refused, 0, "in the HTML's markup"};
+        }
 
         std::size_t from = 0;
         for (std::size_t i = 0; i < Placeholders.size();) {

@@ -265,6 +265,14 @@ TEST(HtmlTemplateTest, RefusesPlaceholdersWhereNoValueIsSafe) {
     }
 }
 
+// A field's name may hold a quote, so its placeholder can run from a tag into a value.
+TEST(HtmlTemplateTest, PlaceholderRunningIntoAnAttributeValueTakesNothing) {
+    const std::string html = "<p [[N title=\"]] [[V]]\">x</p>";
+    const CHtmlTemplate merge(html, {"V", "N title=\""});
+    EXPECT_EQ(merge.Problems().size(), 2u);
+    EXPECT_EQ(merge.Merged(RecordOf({"a", "b"})), html);
+}
+
 TEST(HtmlTemplateTest, EachPlaceNamedOnce) {
     const CHtmlTemplate merge("<script>[[V]] [[V]]</script><!--[[W]]-->", {"V", "W"});
     EXPECT_EQ(merge.Problems().size(), 2u);
