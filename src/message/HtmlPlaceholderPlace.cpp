@@ -10,7 +10,7 @@ bool IsOneOf(const std::string& name, std::initializer_list<std::string_view> na
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-// The last span of spans (sorted by Start) that starts at or before start.
+// The span of spans (sorted by Start, none overlapping) that holds [start, end), if any.
 template <class Span>
 const Span* SpanAround(const std::vector<Span>& spans, std::size_t start, std::size_t end) {
     auto after = std::upper_bound(spans.begin(), spans.end(), start,
@@ -21,6 +21,7 @@ const Span* SpanAround(const std::vector<Span>& spans, std::size_t start, std::s
     return end <= span.End ? &span : nullptr;
 }
 
+// True when start lies in the doctype that begins html.
 bool StartsWithDoctype(std::string_view html, std::size_t start) {
     const std::size_t open = html.find_first_not_of(" \t\n\r\f");
     if (open == std::string_view::npos || html.size() - open < 9)
@@ -98,13 +99,18 @@ AttributeCheck AttributeCheckOf(const CHtmlAttributeSpan& attribute, std::string
         return AttributeCheck::Refused;
     }
     if (element == "meta") {
-        // The charset decides how every escaped value is read.
+        // The charset decides how every escaped value is read; other http-equiv headers set
+        // cookies, policies and the like.
         if (name == "content" && (!attribute.HasHttpEquiv || attribute.HttpEquiv == "refresh"))
             return AttributeCheck::Refresh;
-        where = name == "content" ? "in the content attribute of <meta http-equiv=\"" +
-                                        attribute.HttpEquiv + "\">"
-                                  : AttributeWhere(attribute);
-        return AttributeCheck::Refused;
+        if (name == "content") {
+            where = "in the content attribute of <meta http-equiv=\"" + attribute.HttpEquiv + "\">";
+            return AttributeCheck::Refused;
+        }
+        if (name == "charset" || name == "http-equiv") {
+            where = AttributeWhere(attribute);
+            return AttributeCheck::Refused;
+        }
     }
     if (name == "style")
         return AttributeCheck::Style;

@@ -165,6 +165,8 @@ TEST(HtmlTemplateTest, TargetsAreCheckedWhereTheirSchemeIsMade) {
          "<meta http-equiv=\"refresh\" content=\";url=https://example.com/\">"},
         {"<meta name=\"description\" content=\"[[V]]\">", "News, from us",
          "<meta name=\"description\" content=\"News, from us\">"},
+        {"<meta name=\"[[V]]\" content=\"Ann\">", "author",
+         "<meta name=\"author\" content=\"Ann\">"},
     };
     for (const CMergeCase& c : cases)
         EXPECT_EQ(Merge(c.Html, c.Value), c.Merged) << c.Html << " with " << c.Value;
@@ -233,6 +235,8 @@ TEST(HtmlTemplateTest, RefusesPlaceholdersWhereNoValueIsSafe) {
         {"<svg><a></><set attributeName=\"href\" to=\"[[V]]\"/></a></svg>",
          "in the to attribute of <set>"},
         {"<meta charset=\"[[V]]\">", "in the charset attribute of <meta>"},
+        {"<meta http-equiv=\"[[V]]\" content=\"0;url=x\">",
+         "in the http-equiv attribute of <meta>"},
         {"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=[[V]]\">",
          "in the content attribute of <meta http-equiv=\"content-type\">"},
         {"<a href=\"javascript:go('[[V]]')\">x</a>",
