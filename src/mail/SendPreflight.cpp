@@ -33,12 +33,15 @@ std::string CPreflight::ProblemText() const {
     return text;
 }
 
-CPreflight CheckBeforeSending(const CMessageTemplate& message, const CSender& sender,
+CPreflight CheckBeforeSending(const CMergeTemplate& merge, const CSender& sender,
                               const std::string& messageProblem, const IStatusStore& statuses,
                               IRecordSource& records, int start) {
+    const CMessageTemplate& message = merge.Message();
     CPreflight report;
     if (!messageProblem.empty())
         report.Problems.push_back(messageProblem);
+    for (const std::string& problem : merge.Problems())
+        report.Problems.push_back(problem + "; nothing was sent.");
     CheckHeaderValue("subject", message.Subject, report);
     CheckHeaderValue("sender's name", sender.RealName, report);
     CheckHeaderValue("return address", sender.ReturnAddress, report);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "project/MessageTemplate.h"
+#include "message/MergeTemplate.h"
 
 class IRecordSource;
 class IStatusStore;
@@ -13,7 +13,8 @@ class IStatusStore;
 // What would stop a run half-way or send what nobody meant, found before it connects.
 struct CPreflight {
     // Each stops the run before anything is sent: values that cannot go into a header, the
-    // message file, attachments that are missing, too large or outside the project.
+    // message file, placeholders in HTML where no value can go, attachments that are missing,
+    // too large or outside the project.
     std::vector<std::string> Problems;
     // Selected records from the start on that are marked sent already; the run asks too.
     long AlreadySent = 0;
@@ -24,8 +25,8 @@ struct CPreflight {
     std::string ProblemText() const;
 };
 
-// Checks the selected records of records from start on. Records are read only when an
-// attachment path is made from list data.
-CPreflight CheckBeforeSending(const CMessageTemplate& message, const CSender& sender,
+// Checks the message as merge prepared it and the selected records of records from start on.
+// Records are read only when an attachment path is made from list data.
+CPreflight CheckBeforeSending(const CMergeTemplate& merge, const CSender& sender,
                               const std::string& messageProblem, const IStatusStore& statuses,
                               IRecordSource& records, int start);

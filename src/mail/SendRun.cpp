@@ -95,7 +95,7 @@ std::string SendAgainQuestion(long alreadySent) {
 // Complete when the run may connect; otherwise how it ends before anything was sent.
 SendEnding CSendRun::CheckBeforeConnecting(int start) {
     const CPreflight report =
-        CheckBeforeSending(Message, Sender, Job.MessageProblem, Statuses, *Records, start);
+        CheckBeforeSending(Merge, Sender, Job.MessageProblem, Statuses, *Records, start);
     if (!report.Problems.empty()) {
         FailureResult = CResult::Failure(ErrorKind::Compose, 0, report.ProblemText());
         return SendEnding::NotReady;

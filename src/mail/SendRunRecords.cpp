@@ -54,6 +54,7 @@ CSendRun::CRecordPlan CSendRun::Plan(int from, bool allow8Bit) {
             plan.What = CRecordPlan::Kind::BadAddress;
             break;
         case ComposeError::AttachmentUnreadable:
+        case ComposeError::UnsafeHtmlPlaceholder:
             plan.What = CRecordPlan::Kind::ComposeFailed;
             break;
     }

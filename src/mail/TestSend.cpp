@@ -69,6 +69,12 @@ CResult SendTestMail(const CSendRunContext& context, int record, const std::stri
         return Refusal(ErrorKind::LocalFile, "Record " + std::to_string(record + 1) +
                                                  " cannot be read from the list file.");
 
+    // Refused before connecting, as a run refuses it.
+    const CMergeTemplate merge(message);
+    if (!merge.Problems().empty())
+        return Refusal(ErrorKind::Compose,
+                       "The test mail was not sent: " + MergeProblemText(merge));
+
     CSendLog log;
     const bool logging =
         settings.Log != 0 && log.Open(context.LogPath.empty() ? SendLogPath() : context.LogPath);
@@ -91,8 +97,8 @@ CResult SendTestMail(const CSendRunContext& context, int record, const std::stri
                 CComposedMail mail;
                 std::string problem;
                 const CSender sender{settings.RealName, settings.ReturnAddress};
-                if (ComposeRecordMail(CMergeTemplate(message), values, sender, options, mail,
-                                      &problem) != ComposeError::None) {
+                if (ComposeRecordMail(merge, values, sender, options, mail, &problem) !=
+                    ComposeError::None) {
                     result = CResult::Failure(ErrorKind::Compose, kComposeFailedError,
                                               "The test mail could not be composed: " + problem);
                 } else {

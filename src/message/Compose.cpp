@@ -14,7 +14,8 @@ struct CMergedBody {
 };
 
 // The body in its format: the text part, and the HTML part when there is one. Placeholders
-// are replaced before the Markdown is rendered; in HTML the values are escaped.
+// are replaced before the Markdown is rendered; in HTML the values are escaped for where
+// they stand.
 CMergedBody MergeBody(const CMergeTemplate& merge, const CRecordValues& record) {
     const CMessageOptions& options = merge.Message().Options;
     static const std::string kNoTrailer;
@@ -34,7 +35,7 @@ CMergedBody MergeBody(const CMergeTemplate& merge, const CRecordValues& record) 
             break;
         }
         case BodyFormat::Html: {
-            std::string html = ToUtf8(merge.Body(record, AppendHtmlValue));
+            std::string html = ToUtf8(merge.HtmlBody(record));
             body.Text = HtmlToPlainText(html);
             if (options.Trailer)
                 html = InsertBeforeBodyEnd(html, TextAsHtmlParagraph(ToUtf8(trailer)));
@@ -79,15 +80,41 @@ COutgoingMessage MergeRecord(const CMessageTemplate& message, const CRecordValue
     return MergeRecord(CMergeTemplate(message), record, sender, options);
 }
 
+std::string MergeProblemText(const CMergeTemplate& merge) {
+    std::string text;
+    for (const std::string& problem : merge.Problems())
+        text += (text.empty() ? "" : "\n") + problem + ".";
+    return text;
+}
+
+namespace {
+
+bool RefuseProblems(const CMergeTemplate& merge, std::string& out, std::string* error) {
+    if (merge.Problems().empty())
+        return false;
+    out.clear();
+    if (error)
+        *error = MergeProblemText(merge);
+    return true;
+}
+
+}  // namespace
+
 ComposeError ComposeRecordMessage(const CMessageTemplate& message, const CRecordValues& record,
                                   const CSender& sender, const CComposeOptions& options,
                                   std::string& out, std::string* error) {
-    return BuildOutgoingMessage(MergeRecord(message, record, sender, options), out, error);
+    const CMergeTemplate merge(message);
+    if (RefuseProblems(merge, out, error))
+        return ComposeError::UnsafeHtmlPlaceholder;
+    return BuildOutgoingMessage(MergeRecord(merge, record, sender, options), out, error);
 }
 
 ComposeError ComposeRecordMail(const CMergeTemplate& merge, const CRecordValues& record,
                                const CSender& sender, const CComposeOptions& options,
                                CComposedMail& mail, std::string* error) {
+    mail.CopyRecipients.clear();
+    if (RefuseProblems(merge, mail.Text, error))
+        return ComposeError::UnsafeHtmlPlaceholder;
     const COutgoingMessage merged = MergeRecord(merge, record, sender, options);
     mail.CopyRecipients = CopyRecipients(merged);
     const ComposeError result = BuildOutgoingMessage(merged, mail.Text, error);

@@ -30,7 +30,11 @@ COutgoingMessage MergeRecord(const CMergeTemplate& merge, const CRecordValues& r
 COutgoingMessage MergeRecord(const CMessageTemplate& message, const CRecordValues& record,
                              const CSender& sender, const CComposeOptions& options = {});
 
-// MergeRecord, then the MIME text of it into out (see BuildOutgoingMessage).
+// merge's problems (CMergeTemplate::Problems) as one text, a sentence a line.
+std::string MergeProblemText(const CMergeTemplate& merge);
+
+// MergeRecord, then the MIME text of it into out (see BuildOutgoingMessage); nothing, and
+// UnsafeHtmlPlaceholder, while the message has problems.
 ComposeError ComposeRecordMessage(const CMessageTemplate& message, const CRecordValues& record,
                                   const CSender& sender, const CComposeOptions& options,
                                   std::string& out, std::string* error = nullptr);

@@ -13,4 +13,7 @@ enum class ComposeError {
     // An attachment file is missing, cannot be read, is no regular file, is too large, or was
     // named by list data and lies outside the project: the run stops at the record.
     AttachmentUnreadable,
+    // The HTML body has a placeholder where no list value can be put safely (inside a
+    // <script>, a comment, a tag name, ...): no record's mail is composed.
+    UnsafeHtmlPlaceholder,
 };

@@ -8,12 +8,6 @@
 // and in a quoted attribute value.
 void AppendHtmlEscaped(std::string_view value, std::string& out);
 
-// AppendHtmlEscaped for a value merged into an HTML template: a value that makes the whole
-// target of an href or src attribute (out ends with 'href="' or the like) is left out unless
-// it is a relative address or its scheme is http, https, mailto, tel or cid, so that list data
-// cannot make a link run a script (javascript:, data:, vbscript: ...).
-void AppendHtmlValue(std::string_view value, std::string& out);
-
 // The text a reader sees in html (UTF-8), for its plain alternative: parsed with libxml2's
 // HTML parser; scripts, styles and the head left out; blanks collapsed as a browser does
 // (but in <pre>); paragraphs, headings, lists and tables on lines of their own; list items

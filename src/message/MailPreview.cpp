@@ -78,7 +78,8 @@ std::string MarkPlaceholders(const std::string& html, const std::vector<std::str
 CMailPreview PreviewRecord(const CMessageTemplate& message, const CRecordValues& record,
                            const CSender& sender) {
     CMailPreview preview;
-    const COutgoingMessage mail = MergeRecord(message, record, sender);
+    const CMergeTemplate merge(message);
+    const COutgoingMessage mail = MergeRecord(merge, record, sender);
     auto add = [&preview](const char* name, const std::string& value) {
         if (!value.empty())
             preview.Headers.emplace_back(name, ToUtf8(value));
@@ -94,6 +95,11 @@ CMailPreview PreviewRecord(const CMessageTemplate& message, const CRecordValues&
     preview.Attachments = mail.AttachmentPaths;
 
     preview.UnknownPlaceholders = UnknownPlaceholders(message);
+    // A message the run refuses shows why instead of its body.
+    if (!merge.Problems().empty()) {
+        preview.Problem = MergeProblemText(merge);
+        return preview;
+    }
     preview.Rendered = mail.HtmlBody.has_value();
     const std::string body = preview.Rendered ? *mail.HtmlBody
                                               : "<pre style=\"white-space:pre-wrap\">" +

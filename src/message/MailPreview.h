@@ -21,7 +21,8 @@ struct CMailPreview {
     std::vector<std::string> Attachments;  // paths, merged and resolved
     std::vector<std::string> UnknownPlaceholders;
     // Why the run would not send this record's mail ("" when it would): a bad address, an
-    // unusable Cc, an attachment that cannot be read, ...
+    // unusable Cc, an attachment that cannot be read, ... For placeholders in HTML where no
+    // value can go, that is all the preview holds besides the headers: no body.
     std::string Problem;
 };
 

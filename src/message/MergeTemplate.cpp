@@ -27,6 +27,8 @@ CMergeTemplate::CMergeTemplate(CMessageTemplate message)
       SplitBody(Template.Body, Template.FieldNames),
       SplitSubject(Template.Subject, Template.FieldNames) {
     const CMessageOptions& options = Template.Options;
+    if (options.Format == BodyFormat::Html)
+        Html = CHtmlTemplate(Template.Body, Template.FieldNames);
     CcList = SplitAddressList(options.Cc);
     BccList = SplitAddressList(options.Bcc);
     ReplyToList = SplitAddressList(options.ReplyTo);

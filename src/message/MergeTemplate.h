@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "message/HtmlTemplate.h"
 #include "message/Mailbox.h"
 #include "message/Placeholders.h"
 #include "project/MessageTemplate.h"
@@ -21,6 +22,11 @@ public:
     std::string Body(const CRecordValues& record, ValueWriter writeValue = nullptr) const {
         return SplitBody.Merged(record, writeValue);
     }
+    // The merged body of an HTML message (see CHtmlTemplate).
+    std::string HtmlBody(const CRecordValues& record) const { return Html.Merged(record); }
+    // Why the message cannot go out with list data, one sentence without its full stop each:
+    // placeholders in its HTML where no value can be put safely. Empty for other formats.
+    const std::vector<std::string>& Problems() const { return Html.Problems(); }
     // The subject as the options say: merged (line breaks in values made blanks) or as typed.
     std::string Subject(const CRecordValues& record) const;
     std::vector<CMailbox> Cc(const CRecordValues& record) const { return CcList.Mailboxes(record); }
@@ -47,6 +53,7 @@ private:
 
     CMessageTemplate Template;
     CSplitText SplitBody;
+    CHtmlTemplate Html;  // parsed only for an HTML body
     CSplitText SplitSubject;
     CAddressList CcList, BccList, ReplyToList;
     std::vector<CSplitText> HeaderValues;

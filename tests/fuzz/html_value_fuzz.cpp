@@ -1,16 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Values merged into an HTML template: what a value adds is its characters written as
-// references, so it can end no attribute value and start no tag, or nothing; and where the
-// template has just begun an href or src value (as an HTML tokenizer reads the template), the
-// link the value makes is relative or of a scheme a mail may link to, so no list data can make
-// a link run a script. The input is a flag byte (a template ending), then the template before
-// the value and the value, cut by 0x1F.
+// A value merged into an HTML template right after a prefix: what the value adds is its
+// characters written as references, so it can end no attribute value and start no tag, or
+// nothing; and where the prefix has just begun an href or src value (as an HTML tokenizer reads
+// it), the link the value makes is relative or of a scheme a mail may link to, so no list data
+// can make a link run a script. A value the template refuses a place gets nothing. The input
+// is a flag byte (a prefix ending), then the prefix and the value, cut by 0x1F.
 #include <algorithm>
 #include <optional>
 
 #include "FuzzSupport.h"
 #include "HtmlReference.h"
 #include "message/HtmlBody.h"
+#include "message/HtmlTemplate.h"
 
 namespace {
 
@@ -284,8 +285,27 @@ std::optional<std::string> SchemeOf(std::string url) {
     return std::nullopt;
 }
 
+// appended without the reference a first character may be written as (after a '&' of the
+// template's), read back as AppendHtmlEscaped writes.
+std::optional<std::string> ValueOf(std::string_view appended) {
+    std::string first;
+    if (appended.starts_with("&#")) {
+        const std::size_t end = appended.find(';');
+        if (end == std::string_view::npos)
+            return std::nullopt;
+        first =
+            std::string(1, static_cast<char>(std::stoi(std::string(appended.substr(2, end - 2)))));
+        appended.remove_prefix(end + 1);
+    }
+    const std::optional<std::string> rest = UnescapeOwnReferences(appended);
+    if (!rest)
+        return std::nullopt;
+    return first + *rest;
+}
+
 // When prefix leaves the tokenizer at the start of an href or src value (nothing read of it
-// but what a browser drops before a URL), the URL that appended makes of it.
+// but what a browser drops before a URL), the URL that appended (the value as merged) makes
+// of it.
 std::optional<std::string> UrlMadeBy(std::string_view prefix, std::string_view appended) {
     const CTokenizerEnd end = Tokenize(prefix);
     if (end.EndTag || (end.Attribute != "href" && end.Attribute != "src") || end.ValueHasReference)
@@ -293,27 +313,17 @@ std::optional<std::string> UrlMadeBy(std::string_view prefix, std::string_view a
     if (!std::all_of(end.ValueSoFar.begin(), end.ValueSoFar.end(),
                      [](char c) { return c != '\0' && static_cast<unsigned char>(c) <= 0x20; }))
         return std::nullopt;
-    std::string_view raw = appended;
     switch (end.At) {
         case State::ValueDoubleQuoted:
         case State::ValueSingleQuoted:
-            break;
         case State::BeforeAttrValue:
-        case State::ValueUnquoted: {
-            // Blanks before an unquoted value go, a blank ends it.
-            if (end.At == State::BeforeAttrValue)
-                while (!raw.empty() && IsHtmlBlank(raw.front()))
-                    raw.remove_prefix(1);
-            raw = raw.substr(
-                0, std::min(raw.size(),
-                            static_cast<std::size_t>(
-                                std::find_if(raw.begin(), raw.end(), IsHtmlBlank) - raw.begin())));
+        case State::ValueUnquoted:
             break;
-        }
         default:
             return std::nullopt;
     }
-    const std::optional<std::string> value = UnescapeOwnReferences(raw);
+    // A value typed without quotes gets them in the merge: all of it is the URL.
+    const std::optional<std::string> value = ValueOf(appended);
     FUZZ_CHECK(value.has_value());
     return end.ValueSoFar + *value;
 }
@@ -323,6 +333,52 @@ bool HoldsNoCase(std::string_view text, std::string_view word) {
         if (StartsWithNoCase(text, at, word))
             return true;
     return false;
+}
+
+// What closes the tag the prefix leaves open, so that the parser keeps it.
+std::string Closer(std::string_view prefix) {
+    switch (Tokenize(prefix).At) {
+        case State::ValueDoubleQuoted:
+            return "\">";
+        case State::ValueSingleQuoted:
+            return "'>";
+        case State::Data:
+        case State::PlainText:
+            return "";
+        default:
+            return ">";
+    }
+}
+
+// The merge of prefix + placeholder + closer: what the value added, or nothing when the merge
+// changed the text around it otherwise than by putting quotes around a value typed without.
+std::optional<std::string> Appended(const std::string& out, const std::string& prefix,
+                                    const std::string& closer) {
+    if (!out.ends_with(closer))
+        return std::nullopt;
+    std::string kept = prefix;
+    std::string end = closer;
+    if (!out.starts_with(prefix)) {
+        // The attribute value that holds the placeholder got quotes at its start; a quote typed
+        // in it is written as a reference.
+        std::size_t at = 0;
+        while (at < prefix.size() && out[at] == prefix[at])
+            ++at;
+        if (out[at] != '"')
+            return std::nullopt;
+        kept = prefix.substr(0, at) + '"';
+        for (char c : prefix.substr(at))
+            kept += c == '"' ? std::string("&quot;") : std::string(1, c);
+        end = '"' + closer;
+    } else if (out.size() >= prefix.size() + closer.size() + 2 && out[prefix.size()] == '"' &&
+               out[out.size() - closer.size() - 1] == '"') {
+        // Quotes around a value that is all there is between '=' and '>'.
+        kept = prefix + '"';
+        end = '"' + closer;
+    }
+    if (!out.starts_with(kept) || !out.ends_with(end) || out.size() < kept.size() + end.size())
+        return std::nullopt;
+    return out.substr(kept.size(), out.size() - kept.size() - end.size());
 }
 
 }  // namespace
@@ -341,15 +397,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(escaped.starts_with(prefix));
     FUZZ_CHECK(UnescapeOwnReferences(std::string_view(escaped).substr(prefix.size())) == value);
 
-    std::string out = prefix;
-    AppendHtmlValue(value, out);
-    FUZZ_CHECK(out.starts_with(prefix));
-    const std::string_view appended = std::string_view(out).substr(prefix.size());
-    // The value whole or, only for what might be a link, nothing.
-    FUZZ_CHECK(appended == std::string_view(escaped).substr(prefix.size()) || appended.empty());
+    // The field's name cannot stand in the prefix, which holds no 0x1F.
+    const std::string closer = Closer(prefix);
+    const CHtmlTemplate merge(prefix + "[[\x1f]]" + closer, {"\x1f"});
+    CRecordValues record;
+    record.Values = {value};
+    const std::string out = merge.Merged(record);
+    if (!merge.Problems().empty()) {
+        FUZZ_CHECK(out == merge.Merged(CRecordValues()));
+        return 0;
+    }
+    const std::optional<std::string> added = Appended(out, prefix, closer);
+    FUZZ_CHECK(added.has_value());
+    const std::string_view appended = *added;
+    // The value whole or, only for what might be a target or CSS, nothing.
+    FUZZ_CHECK(appended.empty() || ValueOf(appended) == value);
     if (appended.empty() && !value.empty())
-        FUZZ_CHECK(value.find(':') != std::string::npos &&
-                   (HoldsNoCase(prefix, "href") || HoldsNoCase(prefix, "src")));
+        FUZZ_CHECK(HoldsNoCase(prefix, "style") ||
+                   (value.find(':') != std::string::npos &&
+                    (HoldsNoCase(prefix, "href") || HoldsNoCase(prefix, "src") ||
+                     HoldsNoCase(prefix, "content") || HoldsNoCase(prefix, "action") ||
+                     HoldsNoCase(prefix, "data") || HoldsNoCase(prefix, "poster") ||
+                     HoldsNoCase(prefix, "background") || HoldsNoCase(prefix, "cite") ||
+                     HoldsNoCase(prefix, "base") || HoldsNoCase(prefix, "desc") ||
+                     HoldsNoCase(prefix, "code") || HoldsNoCase(prefix, "classid") ||
+                     HoldsNoCase(prefix, "manifest") || HoldsNoCase(prefix, "icon") ||
+                     HoldsNoCase(prefix, "usemap") || HoldsNoCase(prefix, "profile"))));
 
     if (const std::optional<std::string> url = UrlMadeBy(prefix, appended);
         url && !appended.empty()) {

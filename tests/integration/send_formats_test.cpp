@@ -3,6 +3,7 @@
 // by tavrolin-cli to a real SMTP server (aiosmtpd) and parsed back with GMime.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -104,5 +105,31 @@ TEST_P(SendFormatsTest, ArrivesWithItsPartsHeadersAndEnvelope) {
 
 INSTANTIATE_TEST_SUITE_P(Formats, SendFormatsTest, ::testing::ValuesIn(kFormats),
                          [](const auto& format) { return std::string(format.param.Name); });
+
+// HTML with a placeholder inside a script is neither previewed nor sent.
+TEST(SendFormatsRefusalTest, PlaceholderInAScriptStopsPreviewAndSend) {
+    CSendProject project;
+    project.Write({{"Ann", "ann@example.com"}}, "News",
+                  "<p>Hi</p><script>var name = '[[First]]';</script>", "");
+    CMessageOptions options;
+    options.Format = BodyFormat::Html;
+    CProfileFile file(project.ProjectPath);
+    ASSERT_TRUE(WriteMessageOptions(file, options));
+    ASSERT_TRUE(file.Save());
+    const std::string sentence =
+        "The message's HTML has the placeholder [[First]] inside a <script> element, where no "
+        "list value can be put safely";
+
+    const auto preview = project.Run({"preview", project.ProjectPath});
+    EXPECT_EQ(preview.ExitCode, 1);
+    EXPECT_EQ(preview.Out, "");
+    EXPECT_NE(preview.Err.find(sentence + "."), std::string::npos) << preview.Err;
+
+    const std::string outbox = project.Dir.File("outbox");
+    const auto send = project.Run({"send", project.ProjectPath, "--outbox", outbox});
+    EXPECT_EQ(send.ExitCode, 10);
+    EXPECT_NE(send.Err.find(sentence + "; nothing was sent."), std::string::npos) << send.Err;
+    EXPECT_FALSE(std::filesystem::exists(outbox) && !std::filesystem::is_empty(outbox));
+}
 
 }  // namespace

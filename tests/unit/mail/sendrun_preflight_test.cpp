@@ -156,4 +156,15 @@ TEST_F(SendPreflightTest, RecordsSentAlreadyAreAskedAbout) {
     }
 }
 
+// HTML whose placeholder no value can go into safely stops the run, the placeholder named.
+TEST_F(SendPreflightTest, PlaceholderWhereNoValueIsSafeStopsTheRun) {
+    OpenProject({"ann@example.com"}, 0, "<p>Hi</p><!-- [[First]] -->");
+    CMessageOptions options;
+    options.Format = BodyFormat::Html;
+    Doc.SetMessageOptions(options);
+    ExpectStoppedBeforeConnecting(
+        Run(), {"The message's HTML has the placeholder [[First]] inside a comment, where no list "
+                "value can be put safely; nothing was sent."});
+}
+
 }  // namespace

@@ -80,4 +80,19 @@ TEST_F(TestMailTest, FailuresAreSaidAndChangeNothing) {
     }
 }
 
+// Refused before connecting, as the run refuses it.
+TEST_F(TestMailTest, HtmlWithAPlaceholderInAScriptIsNotSent) {
+    Doc.SetBody("<script>var name = '[[First]]';</script>");
+    CMessageOptions options = Doc.GetMessageOptions();
+    options.Format = BodyFormat::Html;
+    Doc.SetMessageOptions(options);
+    const CResult result = SendTestMail(Context, 1, "me@example.org");
+    EXPECT_EQ(result.Kind, ErrorKind::Compose);
+    EXPECT_NE(result.Describe().find("[[First]] inside a <script> element"), std::string::npos)
+        << result.Describe();
+    EXPECT_EQ(Script.Transports, 0);
+    EXPECT_TRUE(Script.Calls.empty());
+    ExpectProjectUntouched();
+}
+
 }  // namespace

@@ -179,6 +179,33 @@ TEST(BodyFormatTest, LinkTargetsFromTheListCannotRunAnything) {
     }
 }
 
+// The HTML part as it goes out: the template's bytes as typed, each value escaped for its place.
+TEST(BodyFormatTest, HtmlPartHoldsEachValueAsItsPlaceAllows) {
+    const CParsedMail mail =
+        Compose(Template(BodyFormat::Html,
+                         "<p title=[[Name]]>Dear [[Name]]</p>\n<a href=[[Name]] id=x>site</a>\n"
+                         "<img srcset=\"[[Name]] 2x\" alt=\"\">"),
+                RecordOf({"javascript:alert(1) onmouseover=alert(2)", "ann@example.com"}));
+    ASSERT_TRUE(mail.Parsed);
+    EXPECT_EQ(
+        mail.Html,
+        "<p title=\"javascript:alert(1) onmouseover=alert(2)\">Dear javascript:alert(1) "
+        "onmouseover=alert(2)</p>\r\n<a href=\"\" id=x>site</a>\r\n<img srcset=\" 2x\" alt=\"\">");
+}
+
+// A template the run refuses composes no mail for any record.
+TEST(BodyFormatTest, HtmlWithAPlaceholderInAScriptComposesNothing) {
+    std::string out = "old", error;
+    EXPECT_EQ(ComposeRecordMessage(Template(BodyFormat::Html, "<script>go('[[Name]]')</script>"),
+                                   RecordOf({"Ann", "ann@example.com"}),
+                                   {"Desk", "desk@example.org"}, {}, out, &error),
+              ComposeError::UnsafeHtmlPlaceholder);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(error,
+              "The message's HTML has the placeholder [[Name]] inside a <script> element, where no "
+              "list value can be put safely.");
+}
+
 TEST(BodyFormatTest, TrailerEndsBothParts) {
     CMessageTemplate message =
         Template(BodyFormat::Html, "<html><body><p>Hi [[Name]]</p></body></html>");

@@ -93,4 +93,16 @@ TEST(MailPreviewTest, SaysWhyTheRunWouldNotSendIt) {
               std::string::npos);
 }
 
+// HTML the run refuses shows why, and no body.
+TEST(MailPreviewTest, HtmlWithAPlaceholderInAScriptShowsOnlyWhy) {
+    const CMailPreview preview =
+        PreviewRecord(Message(BodyFormat::Html, "<p>Hi</p><script>go('[[Name]]')</script>"),
+                      Record("Ann", "ann@example.com"), {});
+    EXPECT_EQ(preview.Problem,
+              "The message's HTML has the placeholder [[Name]] inside a <script> element, where "
+              "no list value can be put safely.");
+    EXPECT_EQ(preview.BodyHtml, "");
+    EXPECT_EQ(Header(preview, "To"), "ann@example.com");
+}
+
 }  // namespace
