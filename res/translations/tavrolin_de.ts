@@ -929,6 +929,10 @@ für diesen Server künftig vertrauen?</translation>
         <translation>Sende %1 von %2 - Fehler %3</translation>
     </message>
     <message>
+        <source>Sending %1 of %2 - not recorded</source>
+        <translation>Sende %1 von %2 - nicht festgehalten</translation>
+    </message>
+    <message>
         <source>Complete</source>
         <translation>Fertig</translation>
     </message>

@@ -15,6 +15,7 @@ const char* const kCoreTexts[] = {
     QT_TRANSLATE_NOOP("CoreText", "Starting Send"),
     QT_TRANSLATE_NOOP("CoreText", "Sending %1 of %2"),
     QT_TRANSLATE_NOOP("CoreText", "Sending %1 of %2 - Error %3"),
+    QT_TRANSLATE_NOOP("CoreText", "Sending %1 of %2 - not recorded"),
     QT_TRANSLATE_NOOP("CoreText", "Complete"),
     QT_TRANSLATE_NOOP("CoreText", "Error loading project"),
     QT_TRANSLATE_NOOP("CoreText", "Untitled"),

@@ -158,6 +158,7 @@ TEST_F(TranslationTest, TheCoresTextsReachTheWindowInGerman) {
          "noch.  Bitte nehmen Sie diese Einstellungen jetzt vor."},
         {"Sending 218 of 32000", "Sende 218 von 32000"},
         {"Sending 4 of 5 - Error 10054", "Sende 4 von 5 - Fehler 10054"},
+        {"Sending 3 of 10 - not recorded", "Sende 3 von 10 - nicht festgehalten"},
         {"The SMTP password command failed: The password command failed (exit status 2).",
          "Der SMTP-Passwortbefehl ist fehlgeschlagen: Der Passwortbefehl ist fehlgeschlagen "
          "(Exit-Status 2)."},
