@@ -211,8 +211,13 @@ bool CTavrolinDoc::ReadStatusFile() {
             pread(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
-            break;
+        if (n < 0) {
+            // Unreadable is not short: nothing of it is taken, and it is said as missing.
+            close(fd);
+            return false;
+        }
+        if (n == 0)
+            break;  // the end of a short file
         got += static_cast<std::size_t>(n);
     }
     close(fd);
