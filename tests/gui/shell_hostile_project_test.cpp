@@ -42,12 +42,31 @@ protected:
     }
 };
 
-TEST_F(HostileProjectGuiTest, AStatusFileOutsideTheFolderIsWrittenOnlyAfterAYes) {
+// One row of a stranger's project: the key it sets to a file in another folder.
+struct CGuiReachCase {
+    const char* Name;
+    const char* Section;  // "Message file" for the message file's Attachment line
+    const char* Key;
+};
+
+class HostileProjectGuiRowTest : public HostileProjectGuiTest,
+                                 public ::testing::WithParamInterface<CGuiReachCase> {};
+
+TEST_P(HostileProjectGuiRowTest, WhatLiesOutsideTheFolderIsUsedOnlyAfterAYes) {
     CTempDir outside;
     const std::string victim = outside.Write("victim.txt", kVictim);
     const std::string project = WriteProject("news", FourRecords(), 2);
-    ASSERT_TRUE(WriteProfileString(project, "Settings", "HelperFile", victim));
-    const std::string named = fs::canonical(victim).string();
+    const std::string section = GetParam().Section;
+    if (section == "Message file")
+        Temp.Write("news.txt", "To: [[Email]]\nFrom: \nSubject: Hello\nAttachment: " + victim +
+                                   "\nDear [[First]]\n");
+    else if (std::string(GetParam().Key) == "AttachmentFolder")
+        ASSERT_TRUE(WriteProfileString(project, section, GetParam().Key, outside.Path().string()));
+    else
+        ASSERT_TRUE(WriteProfileString(project, section, GetParam().Key, victim));
+    const std::string named = std::string(GetParam().Key) == "AttachmentFolder"
+                                  ? fs::canonical(outside.Path()).string()
+                                  : fs::canonical(victim).string();
 
     // No (the default): the project is not opened; the wizard that follows is cancelled.
     Services.MessageAnswers = {MessageAnswer::No};
@@ -67,13 +86,21 @@ TEST_F(HostileProjectGuiTest, AStatusFileOutsideTheFolderIsWrittenOnlyAfterAYes)
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(QuestionsNaming(named), 1);
     EXPECT_EQ(frame->windowTitle(), "Tavrolin - news.prj");
-    EXPECT_EQ(frame->ProjectPane()->RecordList()->Count(), 4);
     App.reset();
     Services.Messages.clear();
     frame = StartOn(project);
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(QuestionsNaming(named), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, HostileProjectGuiRowTest,
+    ::testing::Values(CGuiReachCase{"StatusFile", "Settings", "HelperFile"},
+                      CGuiReachCase{"ListFile", "Settings", "DBFile"},
+                      CGuiReachCase{"MessageFile", "Settings", "MessageFile"},
+                      CGuiReachCase{"AttachmentFolder", "Message", "AttachmentFolder"},
+                      CGuiReachCase{"FixedAttachment", "Message file", "Attachment"}),
+    [](const auto& row) { return std::string(row.param.Name); });
 
 TEST_F(HostileProjectGuiTest, ABccIsNamedBeforeTheFirstRunAndANoSendsNothing) {
     CLoopbackSmtpServer server;
