@@ -54,7 +54,7 @@ private:
                     return;
                 }
                 if (c == '(') {
-                    if (Name == "url" || NameHasPlaceholder) {
+                    if (Name == "url") {
                         At = State::UrlStart;
                     } else {
                         Depth++;
@@ -117,6 +117,10 @@ private:
 
     void Placeholder(std::size_t index) {
         CCssPlaceholder& placeholder = Scan.Placeholders[index];
+        // No name goes on across a placeholder: a refused one stays as typed, "]]" ending the
+        // name, and a value is never let next to a '('.
+        if (At == State::Plain)
+            EndName();
         if (ScriptDepth > 0 || Property == "behavior" || Property == "-moz-binding") {
             placeholder = {CssPlace::Refused, -1, "inside CSS that runs or loads script"};
             return;
@@ -127,11 +131,8 @@ private:
                 // url( or expression( among them.
                 if (OpensFunction(index)) {
                     placeholder = {CssPlace::Refused, -1, "in the name of a CSS function"};
-                    NameHasPlaceholder = true;
                     return;
                 }
-                if (!Name.empty())
-                    NameHasPlaceholder = true;
                 placeholder.Place = CssPlace::Word;
                 return;
             case State::String:
@@ -175,7 +176,6 @@ private:
         if (!Name.empty())
             LastName = std::move(Name);
         Name.clear();
-        NameHasPlaceholder = false;
     }
 
     const std::vector<std::string>& Texts;
@@ -184,7 +184,6 @@ private:
     char Quote = 0;
     std::string Name;      // the name being read, lower case
     std::string LastName;  // the name read last
-    bool NameHasPlaceholder = false;
     std::string Property;  // the declaration's property, once its ':' is read
     int Depth = 0;         // parentheses open
     int ScriptDepth = 0;   // the depth of an expression( being read, 0 outside one

@@ -277,6 +277,17 @@ TEST(HtmlTemplateTest, PlaceholderRunningIntoAnAttributeValueTakesNothing) {
     EXPECT_EQ(merge.Merged(RecordOf({"a", "b"})), html);
 }
 
+// A refused placeholder stays as typed, so the CSS name after it is the template's own.
+TEST(HtmlTemplateTest, CssReadAcrossARefusedPlaceholderAsItGoesOut) {
+    const CHtmlTemplate merge("<p style=\"[[W]]expression([[V]])\">x</p>", {"V", "W"});
+    EXPECT_EQ(merge.Problems(),
+              (std::vector<std::string>{
+                  "The message's HTML has the placeholder [[W]] in the style attribute of <p>, in "
+                  "the name of a CSS function, where no list value can be put safely",
+                  "The message's HTML has the placeholder [[V]] in the style attribute of <p>, "
+                  "inside CSS that runs or loads script, where no list value can be put safely"}));
+}
+
 TEST(HtmlTemplateTest, EachPlaceNamedOnce) {
     const CHtmlTemplate merge("<script>[[V]] [[V]]</script><!--[[W]]-->", {"V", "W"});
     EXPECT_EQ(merge.Problems().size(), 2u);
