@@ -59,6 +59,10 @@ std::string MarkupWhere(const CHtmlSourceMap& map, std::string_view html, std::s
 CHtmlPlace PlaceOf(const CHtmlSourceMap& map, std::string_view html, std::size_t start,
                    std::size_t length) {
     const std::size_t end = start + length;
+    if (start >= map.UnreadableFrom)
+        return {CHtmlPlace::Kind::Refused, 0,
+                "after the character reference " + map.UnreadableReference +
+                    ", which names no character"};
     for (const auto& [from, to] : map.Noscripts)
         if (start >= from && start < to)
             return {CHtmlPlace::Kind::Refused, 0, "inside a <noscript> element"};

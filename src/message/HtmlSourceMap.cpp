@@ -237,7 +237,47 @@ private:
 
 }  // namespace
 
+namespace {
+
+bool IsHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// Where the first numeric reference of html that names no character starts, npos when none.
+std::size_t FirstReferencePastUnicode(std::string_view html) {
+    for (std::size_t at = html.find("&#"); at != std::string_view::npos;
+         at = html.find("&#", at + 2)) {
+        std::size_t i = at + 2;
+        const bool hex = i < html.size() && (html[i] == 'x' || html[i] == 'X');
+        i += hex ? 1 : 0;
+        while (i < html.size() && html[i] == '0')
+            ++i;
+        unsigned long value = 0;
+        for (; i < html.size() && (hex ? IsHexDigit(html[i]) : html[i] >= '0' && html[i] <= '9');
+             ++i) {
+            const char c = html[i];
+            const unsigned long digit = c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
+            value = value * (hex ? 16 : 10) + digit;
+            if (value > 0x10FFFF)
+                return at;
+        }
+    }
+    return std::string_view::npos;
+}
+
+}  // namespace
+
 CHtmlSourceMap::CHtmlSourceMap(std::string_view html) {
+    UnreadableFrom = FirstReferencePastUnicode(html);
+    if (UnreadableFrom != std::string_view::npos) {
+        std::size_t end = UnreadableFrom + 2;
+        while (end < html.size() && (IsHexDigit(html[end]) || html[end] == 'x' || html[end] == 'X'))
+            ++end;
+        const std::size_t length = end - UnreadableFrom;
+        UnreadableReference =
+            std::string(html.substr(UnreadableFrom, std::min<std::size_t>(length, 12))) +
+            (length > 12 ? "..." : "");
+    }
     const CGumboParse parse(html);
     CSourceWalker(html, *this).Walk(parse.Document());
     auto byStart = [](const auto& a, const auto& b) { return a.Start < b.Start; };

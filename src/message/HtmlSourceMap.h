@@ -53,6 +53,11 @@ public:
     // Tags the parser dropped (a stray end tag, a second <body>), whose bytes it counts in the
     // text around them; sorted.
     std::vector<std::pair<std::size_t, std::size_t>> DroppedTags;
+    // Where the first numeric character reference past U+10FFFF starts (npos: none): gumbo
+    // reads one of many digits on past the quote that ends its value, so from there on the
+    // parse is not what a browser makes of the text.
+    std::size_t UnreadableFrom = std::string_view::npos;
+    std::string UnreadableReference;  // its first characters
 };
 
 // The tags in text[from, to), read as text that may hold tags, added to tags.

@@ -255,6 +255,11 @@ TEST(HtmlTemplateTest, RefusesPlaceholdersWhereNoValueIsSafe) {
          "in the style attribute of <p>, in the name of a CSS function"},
         {"<p style=\"color: red /* [[V]] */\">x</p>",
          "in the style attribute of <p>, where the CSS holds a comment or an escape"},
+        // gumbo reads such a reference on past the quote after it.
+        {"<i title=\"&#99999999999999999999999999999999999999\"><script>[[V]]</script>",
+         "after the character reference &#9999999999..., which names no character"},
+        {"<p title=\"&#x110000;\">[[V]]</p>",
+         "after the character reference &#x110000, which names no character"},
         {"<p style=\"background: url(javascript:[[V]])\">x</p>",
          "in a javascript: address in the style attribute of <p>"},
     };
