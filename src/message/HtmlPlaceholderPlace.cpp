@@ -77,10 +77,10 @@ CHtmlPlace PlaceOf(const CHtmlSourceMap& map, std::string_view html, std::size_t
     if ((start >= 1 && html[start - 1] == '<') ||
         (start >= 2 && html[start - 2] == '<' && html[start - 1] == '/'))
         return {CHtmlPlace::Kind::Refused, 0, "right after a \"<\""};
-    const auto dropped = std::upper_bound(map.DroppedTags.begin(), map.DroppedTags.end(),
-                                          std::make_pair(start, std::string::npos));
-    if (dropped != map.DroppedTags.begin() && start < std::prev(dropped)->second)
-        return {CHtmlPlace::Kind::Refused, 0, "inside a tag"};
+    const auto markup = std::upper_bound(map.MarkupInText.begin(), map.MarkupInText.end(),
+                                         CHtmlMarkupInText{start, start, ""});
+    if (markup != map.MarkupInText.begin() && start < std::prev(markup)->End)
+        return {CHtmlPlace::Kind::Refused, 0, std::string("inside ") + std::prev(markup)->What};
     return {CHtmlPlace::Kind::Text, 0, ""};
 }
 

@@ -15,9 +15,10 @@ struct CHtmlPlace {
 };
 
 // The place of the placeholder html[start, start + length) by map, the parse of html. Text
-// takes a value but in <script>, <style> and <noscript>, right after a '<' (the value would
-// start a tag) and inside a tag the parser dropped; nothing in a <noscript> takes one; an attribute
-// value takes one as far as AttributeCheckOf says; anything else is markup and takes none.
+// takes a value, but not in <script> or <style>, right after a '<' (the value would start a
+// tag), or inside a tag the parser dropped or a CDATA section; nothing in a <noscript> takes
+// one; an attribute value takes one as far as AttributeCheckOf says; anything else is markup
+// and takes none.
 CHtmlPlace PlaceOf(const CHtmlSourceMap& map, std::string_view html, std::size_t start,
                    std::size_t length);
 

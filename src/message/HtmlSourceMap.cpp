@@ -125,7 +125,7 @@ public:
                         const std::size_t end = End(node->v.text.original_text);
                         Map.Texts.push_back({start, end, item.Parent, item.Inside});
                         if (!HoldsOnlyText(item.Parent))
-                            AddDroppedTags(Html, start, end, Map.DroppedTags);
+                            AddMarkupInText(Html, start, end, Map.MarkupInText);
                     }
                     break;
                 case GUMBO_NODE_CDATA:
@@ -289,7 +289,7 @@ CHtmlSourceMap::CHtmlSourceMap(std::string_view html) {
                      Attributes.end());
     std::stable_sort(Texts.begin(), Texts.end(), byStart);
     std::stable_sort(Markup.begin(), Markup.end(), byStart);
-    std::sort(DroppedTags.begin(), DroppedTags.end());
+    std::sort(MarkupInText.begin(), MarkupInText.end());
 }
 
 namespace {
@@ -366,15 +366,22 @@ std::size_t TagEnd(std::string_view text, std::size_t open) {
 
 }  // namespace
 
-void AddDroppedTags(std::string_view text, std::size_t from, std::size_t to,
-                    std::vector<std::pair<std::size_t, std::size_t>>& tags) {
+void AddMarkupInText(std::string_view text, std::size_t from, std::size_t to,
+                     std::vector<CHtmlMarkupInText>& markup) {
     for (std::size_t i = from; i < to;) {
         const std::size_t open = text.find('<', i);
         if (open == std::string_view::npos || open + 1 >= to)
             return;
         const char next = text[open + 1];
         std::size_t end = 0;
-        if (next == '!' || next == '?') {
+        const char* what = "a tag";
+        if (text.substr(open, 9) == "<![CDATA[") {
+            what = "a CDATA section";
+            // In SVG or MathML: the parser may count it in the text around it. Its end may
+            // be a placeholder's "]]".
+            const std::size_t close = text.find("]]>", open + 9);
+            end = close == std::string_view::npos ? text.size() : close + 3;
+        } else if (next == '!' || next == '?') {
             // A doctype out of place; comments are nodes of their own.
             const std::size_t close = text.find('>', open);
             end = close == std::string_view::npos ? text.size() : close + 1;
@@ -385,7 +392,7 @@ void AddDroppedTags(std::string_view text, std::size_t from, std::size_t to,
             i = open + 1;
             continue;
         }
-        tags.emplace_back(open, std::min(end, to));
+        markup.push_back({open, std::min(end, to), what});
         i = end;
     }
 }

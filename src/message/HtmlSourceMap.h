@@ -27,6 +27,15 @@ struct CHtmlTextSpan {
     std::string Inside;   // the <script> or <style> around it, "" when none
 };
 
+// Markup inside a run of text: a tag the parser dropped (a stray end tag, a second <body>) or
+// a CDATA section, whose bytes it counts in the text around them.
+struct CHtmlMarkupInText {
+    std::size_t Start = 0;
+    std::size_t End = 0;
+    const char* What = "a tag";
+    bool operator<(const CHtmlMarkupInText& other) const { return Start < other.Start; }
+};
+
 // Markup around no value: a comment, a tag outside its attribute values.
 struct CHtmlMarkupSpan {
     std::size_t Start = 0;
@@ -50,9 +59,7 @@ public:
     // as text, one that does not (like this parser) as markup, so the two disagree on where
     // its bytes stand.
     std::vector<std::pair<std::size_t, std::size_t>> Noscripts;
-    // Tags the parser dropped (a stray end tag, a second <body>), whose bytes it counts in the
-    // text around them; sorted.
-    std::vector<std::pair<std::size_t, std::size_t>> DroppedTags;
+    std::vector<CHtmlMarkupInText> MarkupInText;  // sorted
     // Where the first numeric character reference past U+10FFFF starts (npos: none): gumbo
     // reads one of many digits on past the quote that ends its value, so from there on the
     // parse is not what a browser makes of the text.
@@ -60,9 +67,9 @@ public:
     std::string UnreadableReference;  // its first characters
 };
 
-// The tags in text[from, to), read as text that may hold tags, added to tags.
-void AddDroppedTags(std::string_view text, std::size_t from, std::size_t to,
-                    std::vector<std::pair<std::size_t, std::size_t>>& tags);
+// The markup in text[from, to), read as text that may hold tags, added to markup.
+void AddMarkupInText(std::string_view text, std::size_t from, std::size_t to,
+                     std::vector<CHtmlMarkupInText>& markup);
 
 // Each attribute value as a browser reads it, character references decoded: values[i] is typed
 // as it stands between quotes[i] ('"', '\'' or 0 for none), so it holds no such quote (and,

@@ -86,15 +86,13 @@ public:
         for (std::size_t i = 0; i < Placeholders.size();) {
             const CPlaceholderSpan& span = Placeholders[i];
             if (places[i].What == CHtmlPlace::Kind::Attribute) {
-                const std::size_t index = places[i].Attribute;
+                // Every placeholder in the value goes with it, those refused there too.
+                const CHtmlAttributeSpan& attribute = map.Attributes[places[i].Attribute];
                 std::size_t last = i + 1;
-                while (last < Placeholders.size() &&
-                       places[last].What == CHtmlPlace::Kind::Attribute &&
-                       places[last].Attribute == index)
+                while (last < Placeholders.size() && Placeholders[last].Start < attribute.End)
                     ++last;
-                const CHtmlAttributeSpan& attribute = map.Attributes[index];
                 Result.Literal.append(Html, from, attribute.Start - from);
-                Attribute(attribute, i, last);
+                Attribute(attribute, i, last, places);
                 from = attribute.End;
                 i = last;
                 continue;
@@ -130,7 +128,8 @@ private:
     };
 
     // The placeholders first to last (not included), all in attribute's value.
-    void Attribute(const CHtmlAttributeSpan& attribute, std::size_t first, std::size_t last) {
+    void Attribute(const CHtmlAttributeSpan& attribute, std::size_t first, std::size_t last,
+                   const std::vector<CHtmlPlace>& places) {
         const std::size_t count = last - first;
         std::vector<std::string_view> pieces;
         std::size_t at = attribute.Start;
@@ -145,9 +144,14 @@ private:
         std::string where;
         const AttributeCheck check = AttributeCheckOf(attribute, where);
         auto refuse = [&](std::size_t k, const std::string& reason) {
+            if (values[k].Refused)
+                return;
             values[k].Refused = true;
             Refuse(first + k, reason);
         };
+        for (std::size_t k = 0; k < count; ++k)
+            if (places[first + k].What == CHtmlPlace::Kind::Refused)
+                refuse(k, places[first + k].Where);
         if (check == AttributeCheck::Refused) {
             for (std::size_t k = 0; k < count; ++k)
                 refuse(k, where);

@@ -260,6 +260,9 @@ TEST(HtmlTemplateTest, RefusesPlaceholdersWhereNoValueIsSafe) {
          "after the character reference &#9999999999..., which names no character"},
         {"<p title=\"&#x110000;\">[[V]]</p>",
          "after the character reference &#x110000, which names no character"},
+        {"<p title=\"[[W]]&#x110000;[[V]]\">x</p>",
+         "after the character reference &#x110000, which names no character"},
+        {"<svg><![CDATA[ a[[V]]> b </svg>", "inside a CDATA section"},
         {"<p style=\"background: url(javascript:[[V]])\">x</p>",
          "in a javascript: address in the style attribute of <p>"},
     };
