@@ -79,4 +79,23 @@ TEST_F(CertificateTrustTest, ATrustedCertificateIsSavedOrTheFailureIsSaid) {
     SetSettingsFilePath(Temp.File("config/tavrolin.ini"));
 }
 
+// A window made for a project that then does not open goes without a close; its settings are
+// written as it goes, and a failure is said.
+using SettingsSaveTest = CShellTest;
+
+TEST_F(SettingsSaveTest, AFrameThatGoesUnclosedSaysItsSettingsCannotBeWritten) {
+    const std::string settingsFile = Temp.Write("not-a-folder", "") + "/tavrolin.ini";
+    SetSettingsFilePath(settingsFile);
+    App = std::make_unique<CTavrolinApp>();
+
+    EXPECT_EQ(App->OpenDocumentFile(Temp.File("missing.prj")), CTavrolinApp::OpenResult::Failed);
+
+    EXPECT_EQ(App->MainFrame(), nullptr);
+    ASSERT_FALSE(Services.Messages.empty());
+    EXPECT_EQ(Services.Messages.back().first,
+              QString::fromStdString("The settings cannot be written to " + settingsFile + "."));
+    EXPECT_EQ(Services.Messages.back().second, MessageStyle::OkExclamation);
+    SetSettingsFilePath(Temp.File("config/tavrolin.ini"));
+}
+
 }  // namespace
