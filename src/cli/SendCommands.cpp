@@ -118,7 +118,8 @@ int RunPreview(const CPreviewOptions& options) {
         !unknown.empty())
         PrintError("placeholders that name no field of the list go out as typed: " +
                    PlaceholderList(unknown));
-    return kExitOk;
+    // A script previewing a record learns that the run would not send it.
+    return addressProblem.empty() ? kExitOk : kExitError;
 }
 
 void AddPreviewCommand(CLI::App& app, int& exitCode) {
