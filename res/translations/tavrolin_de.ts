@@ -1133,8 +1133,8 @@ Ein Projekt von jemand anderem könnte damit Ihre Dateien lesen oder ändern ode
         <translation>Es ist kein Projekt geöffnet.</translation>
     </message>
     <message>
-        <source>The test address &quot;%1&quot; is not usable.</source>
-        <translation>Die Testadresse „%1“ ist nicht verwendbar.</translation>
+        <source>The test address &quot;%1&quot; is not usable: %2.</source>
+        <translation>Die Testadresse „%1“ ist nicht verwendbar: %2.</translation>
     </message>
     <message>
         <source>There is no record %1 in the list.</source>

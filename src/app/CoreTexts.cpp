@@ -138,7 +138,7 @@ const CCoreWording kCoreWordings[] = {
     {TextId::RunInProgress, QT_TRANSLATE_NOOP("CoreText", "A send run is in progress.")},
     {TextId::NoProjectOpen, QT_TRANSLATE_NOOP("CoreText", "No project is open.")},
     {TextId::TestAddressUnusable,
-     QT_TRANSLATE_NOOP("CoreText", "The test address \"%1\" is not usable.")},
+     QT_TRANSLATE_NOOP("CoreText", "The test address \"%1\" is not usable: %2.")},
     {TextId::NoSuchRecord, QT_TRANSLATE_NOOP("CoreText", "There is no record %1 in the list.")},
     {TextId::RecordUnreadable,
      QT_TRANSLATE_NOOP("CoreText", "Record %1 cannot be read from the list file.")},

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/FolderCheck.h"
 #include "platform/ProfileFile.h"
 #include "project/CsvListSource.h"
 #include "project/ListSource.h"
@@ -110,8 +111,11 @@ void CTavrolinDoc::ResetProject() {
 bool CTavrolinDoc::OpenProject(const std::string& path) {
     ClearProject();
     ResetProject();
-    // Paths inside the project are taken relative to its folder from here on.
-    PathName = path;
+    // Paths inside the project are taken relative to its folder from here on: the folder the
+    // file really lies in, so a link to a project elsewhere finds that project's files, and
+    // saves reach the file itself.
+    const std::string real = RealPathOf(path);
+    PathName = real.empty() ? path : real;
 
     CProfileFile project(path);
     std::string messageFile = project.GetString(kSection, "MessageFile", "");

@@ -128,7 +128,7 @@ const char* EnglishWording(TextId id) {
         case TextId::NoProjectOpen:
             return "No project is open.";
         case TextId::TestAddressUnusable:
-            return "The test address \"%1\" is not usable.";
+            return "The test address \"%1\" is not usable: %2.";
         case TextId::NoSuchRecord:
             return "There is no record %1 in the list.";
         case TextId::RecordUnreadable:
