@@ -133,8 +133,10 @@ void CTavrolinApp::DestroyFrame() {
     // A frame that goes without being closed (its project did not open) writes its settings
     // here, where the person can still be told that they cannot be written.
     if (!Frame->SettingsSaveTried() && !Frame->SaveSettings())
-        Prompt.ShowMessage("The settings cannot be written to " + SettingsFilePath() + ".",
-                           MessageStyle::OkExclamation);
+        Gui().MessageBox(nullptr,
+                         CMainFrame::tr("The settings cannot be written to %1.")
+                             .arg(QString::fromStdString(SettingsFilePath())),
+                         MessageStyle::OkExclamation);
     Frame.reset();
 }
 

@@ -118,7 +118,8 @@ int RunPreview(const CPreviewOptions& options) {
         !unknown.empty())
         PrintError("placeholders that name no field of the list go out as typed: " +
                    PlaceholderList(unknown));
-    return kExitOk;
+    // A script previewing a record learns that the run would not send it.
+    return addressProblem.empty() ? kExitOk : kExitError;
 }
 
 void AddPreviewCommand(CLI::App& app, int& exitCode) {
@@ -224,7 +225,7 @@ int RunSend(const CSendOptions& options) {
     const bool serverNeeded = options.Outbox.empty() && !dryRun;
     // No Configure dialog here: the settings are made with the config command.
     if (serverNeeded && SendSettingsIncomplete(frontEnd.Settings())) {
-        PrintError(kSettingsIncompleteMessage);
+        PrintError(EnglishWording(TextId::SettingsIncomplete));
         return kExitSettingsIncomplete;
     }
     if (doc.GetResumeIndex() > 0) {
@@ -232,8 +233,8 @@ int RunSend(const CSendOptions& options) {
             frontEnd.SetQuestionAnswer(options.Restart ? MessageAnswer::Yes : MessageAnswer::No);
         } else if (CCliFrontEnd::CanAskOnTerminal()) {
             // Asked before Ctrl-C becomes Pause, so Ctrl-C here simply quits.
-            const MessageAnswer answer =
-                frontEnd.ShowMessage(kRestartQuestion, MessageStyle::YesNoQuestion);
+            const MessageAnswer answer = frontEnd.ShowMessage(CCoreText(TextId::RestartQuestion),
+                                                              MessageStyle::YesNoQuestion);
             if (frontEnd.QuestionUnanswered())
                 return kExitRestartUnanswered;
             frontEnd.SetQuestionAnswer(answer);
@@ -260,7 +261,7 @@ int RunSend(const CSendOptions& options) {
     context.Settings = &runSettings;
     context.Prompt = &frontEnd;
     context.AskPassword = AskPassword;
-    context.Notice = [](const std::string& notice) { PrintError(notice); };
+    context.Notice = [](const CCoreText& notice) { PrintError(EnglishText(notice)); };
     context.ConfirmSendAgain = [&options](long alreadySent) {
         if (options.Again)
             return true;
@@ -300,8 +301,8 @@ int RunSend(const CSendOptions& options) {
     if (terminal)
         bar.Finish();
 
-    if (failure.Failed() && !failure.Describe().empty())
-        PrintError(failure.Describe());
+    if (failure.Failed() && !failure.Describe().Empty())
+        PrintError(EnglishText(failure.Describe()));
     if (!failure.RefusedCertificate.empty())
         PrintError(
             "to trust this certificate for the server: tavrolin-cli config "

@@ -19,9 +19,6 @@
 
 namespace {
 
-constexpr char kNoSecureLogin[] =
-    "The SMTP server offers no secure connection; the password is not sent.";
-
 std::string Base64(std::string_view bytes) {
     std::string encoded(4 * ((bytes.size() + 2) / 3) + 1, '\0');
     int length = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(encoded.data()),
@@ -188,7 +185,7 @@ CSmtpSession::~CSmtpSession() {
     Wipe(Options.Password);
 }
 
-CResult CSmtpSession::Failure(int code, std::string sentence, const CSmtpReply* reply) {
+CResult CSmtpSession::Failure(int code, CCoreText sentence, const CSmtpReply* reply) {
     ErrorKind kind = ErrorKind::Network;
     if (code == SocketError::Interrupted)
         kind = ErrorKind::Cancelled;
@@ -197,8 +194,9 @@ CResult CSmtpSession::Failure(int code, std::string sentence, const CSmtpReply* 
         kind = ErrorKind::Tls;
     else if (code < 1000)
         kind = ErrorKind::Refused;
-    if (sentence.empty())
-        sentence = kind == ErrorKind::Refused ? "The SMTP server refused:" : SocketErrorText(code);
+    if (sentence.Empty())
+        sentence = kind == ErrorKind::Refused ? CCoreText(TextId::SmtpRefused)
+                                              : CCoreText::Plain(SocketErrorText(code));
     return CResult::Failure(kind, code, std::move(sentence),
                             reply && reply->Code != 0 ? reply->Text() : std::string());
 }
@@ -215,7 +213,7 @@ CResult CSmtpSession::Fail(CResult failure) {
     return failure;
 }
 
-CResult CSmtpSession::Refusal(const CSmtpReply& reply, std::string sentence) {
+CResult CSmtpSession::Refusal(const CSmtpReply& reply, CCoreText sentence) {
     CResult refusal = Failure(reply.Code, std::move(sentence), &reply);
     return reply.Code == 421 ? Fail(std::move(refusal)) : refusal;
 }
@@ -241,9 +239,8 @@ CResult CSmtpSession::ReadReply(CSmtpReply& reply, int timeoutMs, std::string_vi
                 return CResult::Success();
             case CSmtpReplyReader::Result::Malformed:
                 return Fail(Failure(SocketError::ProtocolError,
-                                    "The SMTP server " + Host + ":" + std::to_string(Options.Port) +
-                                        " sent a reply that cannot be read, in answer to " +
-                                        std::string(awaited) + "."));
+                                    CCoreText(TextId::SmtpReplyUnreadable, Host, Options.Port,
+                                              std::string(awaited))));
             case CSmtpReplyReader::Result::NeedMore:
                 break;
         }
@@ -255,10 +252,8 @@ CResult CSmtpSession::ReadReply(CSmtpReply& reply, int timeoutMs, std::string_vi
         if (error == SocketError::TimedOut) {
             const auto waited = std::chrono::duration_cast<std::chrono::seconds>(
                 std::chrono::steady_clock::now() - start);
-            return Fail(Failure(error, "The SMTP server " + Host + ":" +
-                                           std::to_string(Options.Port) + " did not answer " +
-                                           std::string(awaited) + " within " +
-                                           std::to_string(waited.count()) + " s."));
+            return Fail(Failure(error, CCoreText(TextId::SmtpNoAnswer, Host, Options.Port,
+                                                 std::string(awaited), waited.count())));
         }
         if (error)
             return Fail(Failure(error));
@@ -272,7 +267,7 @@ CResult CSmtpSession::Exchange(std::string_view command, int timeoutMs, CSmtpRep
     return ReadReply(reply, timeoutMs, awaited);
 }
 
-CResult CSmtpSession::CheckReply(const CSmtpReply& reply, int expectedClass, std::string sentence) {
+CResult CSmtpSession::CheckReply(const CSmtpReply& reply, int expectedClass, CCoreText sentence) {
     if (reply.Code / 100 == expectedClass)
         return CResult::Success();
     return Refusal(reply, std::move(sentence));
@@ -292,16 +287,16 @@ CResult CSmtpSession::Connect(const std::string& host) {
     CSocketConnection::ConnectFailure failure;
     if (const int error =
             Connection->Connect(host, Options.Port, Options.ConnectTimeoutMs, failure)) {
-        std::string sentence;
+        CCoreText sentence;
         switch (failure) {
             case CSocketConnection::ConnectFailure::Resolve:
-                sentence = "Unable to contact local host " + host;
+                sentence = CCoreText(TextId::UnableToContactHost, host);
                 break;
             case CSocketConnection::ConnectFailure::CreateSocket:
-                sentence = "Error creating socket";
+                sentence = CCoreText(TextId::ErrorCreatingSocket);
                 break;
             default:
-                sentence = "Socket connect failed";
+                sentence = CCoreText(TextId::SocketConnectFailed);
                 break;
         }
         return Fail(Failure(error, std::move(sentence)));
@@ -317,7 +312,7 @@ CResult CSmtpSession::Connect(const std::string& host) {
     if (CResult read = ReadReply(greeting, Options.GreetingTimeoutMs, "with its greeting");
         read.Failed())
         return read;
-    if (CResult greeted = CheckReply(greeting, 2, "The SMTP server refused the connection:");
+    if (CResult greeted = CheckReply(greeting, 2, CCoreText(TextId::SmtpRefusedConnection));
         greeted.Failed())
         return greeted;
     if (CResult greeted = Greet(); greeted.Failed())
@@ -328,14 +323,11 @@ CResult CSmtpSession::Connect(const std::string& host) {
             if (CResult upgraded = UpgradeToTls(); upgraded.Failed())
                 return upgraded;
         } else if (Options.Security == "starttls") {
-            return Failure(
-                SocketError::TlsNotOffered,
-                "The SMTP server " + host + " does not offer STARTTLS; nothing was sent.");
+            return Failure(SocketError::TlsNotOffered, CCoreText(TextId::SmtpNoStartTls, host));
         }
     }
     if (!Connection->IsTls() && Options.Security == "auto")
-        Notices.push_back("The SMTP server " + host +
-                          " offers no encryption: the mail goes unencrypted.");
+        Notices.push_back(CCoreText(TextId::SmtpUnencrypted, host));
     if (!Options.User.empty()) {
         if (CResult loggedIn = Authenticate(); loggedIn.Failed())
             return loggedIn;
@@ -354,23 +346,18 @@ CResult CSmtpSession::SecureConnection() {
     policy.Mode = opportunistic ? CTlsPolicy::Verify::Opportunistic : CTlsPolicy::Verify::Required;
     if (const int error = Connection->StartTls(Host, policy, Options.CommandTimeoutMs)) {
         const std::string fingerprint = Connection->PeerFingerprint();
-        CResult failure =
-            Failure(error, "The secure connection to " + Host +
-                               " could not be made: " + Connection->TlsFailureDetail() +
-                               (fingerprint.empty()
-                                    ? std::string()
-                                    : ". The server's certificate has the SHA-256 fingerprint " +
-                                          fingerprint + "."));
+        CResult failure = Failure(
+            error, fingerprint.empty() ? CCoreText(TextId::SecureConnectionFailed, Host,
+                                                   Connection->TlsFailureDetail())
+                                       : CCoreText(TextId::SecureConnectionFailedFingerprint, Host,
+                                                   Connection->TlsFailureDetail(), fingerprint));
         if (error == SocketError::CertificateRejected)
             failure.RefusedCertificate = fingerprint;
         return Fail(std::move(failure));
     }
     if (!Connection->PeerVerified())
-        Notices.push_back("The certificate of " + Host + " could not be verified (" +
-                          Connection->TlsFailureDetail() +
-                          "); the mail goes encrypted all the same, as no password is sent. "
-                          "SHA-256 fingerprint: " +
-                          Connection->PeerFingerprint() + ".");
+        Notices.push_back(CCoreText(TextId::CertificateUnverified, Host,
+                                    Connection->TlsFailureDetail(), Connection->PeerFingerprint()));
     return CResult::Success();
 }
 
@@ -396,7 +383,7 @@ CResult CSmtpSession::Greet() {
             return CResult::Success();
         }
     }
-    return CheckReply(reply, 2, "The SMTP server refused the greeting:");
+    return CheckReply(reply, 2, CCoreText(TextId::SmtpRefusedGreeting));
 }
 
 CResult CSmtpSession::UpgradeToTls() {
@@ -408,14 +395,12 @@ CResult CSmtpSession::UpgradeToTls() {
         // With "auto" a server that cannot do TLS after all is used as it is.
         if (Options.Security == "auto" && reply.Code != 421)
             return CResult::Success();
-        return Refusal(reply, "The SMTP server refused STARTTLS:");
+        return Refusal(reply, CCoreText(TextId::SmtpRefusedStartTls));
     }
     // Anything after the 220 came before the handshake and was not protected by it.
     if (Reader.BufferedBytes() != 0)
-        return Fail(Failure(SocketError::ProtocolError,
-                            "The SMTP server " + Host +
-                                " sent data before the secure connection was made; the "
-                                "connection was closed."));
+        return Fail(
+            Failure(SocketError::ProtocolError, CCoreText(TextId::SmtpDataBeforeTls, Host)));
     if (CResult secured = SecureConnection(); secured.Failed())
         return secured;
     // Nothing learnt before the handshake counts after it.
@@ -424,7 +409,7 @@ CResult CSmtpSession::UpgradeToTls() {
             Exchange("EHLO " + HeloName + "\r\n", Options.CommandTimeoutMs, reply, "EHLO");
         sent.Failed())
         return sent;
-    if (CResult greeted = CheckReply(reply, 2, "The SMTP server refused the greeting:");
+    if (CResult greeted = CheckReply(reply, 2, CCoreText(TextId::SmtpRefusedGreeting));
         greeted.Failed())
         return greeted;
     Capabilities = ParseEhloReply(reply);
@@ -464,17 +449,17 @@ CResult CSmtpSession::EndRefusedOAuth(const std::string& mechanism, CSmtpReply& 
     if (CResult sent = Exchange(answer, Options.CommandTimeoutMs, reply, "the login");
         sent.Failed())
         return sent;
-    return LoginOutcome(reply, "The SMTP server refused the access token" +
-                                   (detail.empty() ? std::string(":") : " (" + detail + "):"));
+    return LoginOutcome(reply, detail.empty() ? CCoreText(TextId::SmtpRefusedToken)
+                                              : CCoreText(TextId::SmtpRefusedTokenDetail, detail));
 }
 
-CResult CSmtpSession::LoginOutcome(const CSmtpReply& reply, std::string sentence) {
+CResult CSmtpSession::LoginOutcome(const CSmtpReply& reply, CCoreText sentence) {
     return reply.Code == 235 ? CResult::Success() : Refusal(reply, std::move(sentence));
 }
 
 CResult CSmtpSession::Authenticate() {
     if (!Connection->IsTls() && !Connection->PeerIsLoopback())
-        return Failure(SocketError::InsecureLogin, kNoSecureLogin);
+        return Failure(SocketError::InsecureLogin, CCoreText(TextId::NoSecureLogin));
     const std::string mechanism = ChooseLoginMechanism();
     CSmtpReply reply;
     CResult result;
@@ -501,17 +486,14 @@ CResult CSmtpSession::Authenticate() {
         if (result.Ok() && reply.Code == 334)
             return EndRefusedOAuth(mechanism, reply);
     } else if (Options.Auth.empty() || Options.Auth == "auto") {
-        return Failure(SocketError::LoginNotSupported,
-                       "The SMTP server offers no login method that Tavrolin supports (PLAIN or "
-                       "LOGIN).");
+        return Failure(SocketError::LoginNotSupported, CCoreText(TextId::NoLoginMethod));
     } else {
-        return Failure(
-            SocketError::LoginNotSupported,
-            "The SMTP server does not offer the login method " + Options.Auth + " (SMTPAuth).");
+        return Failure(SocketError::LoginNotSupported,
+                       CCoreText(TextId::LoginMethodNotOffered, Options.Auth));
     }
     if (result.Failed())
         return result;
-    return LoginOutcome(reply, "The SMTP server refused the login:");
+    return LoginOutcome(reply, CCoreText(TextId::SmtpRefusedLogin));
 }
 
 CResult CSmtpSession::ResetTransaction() {
@@ -585,8 +567,8 @@ CResult CSmtpSession::ExchangeEnvelope(const CEnvelope& envelope, bool alreadySe
             result.RecipientRefused = steps[i].Reply.IsPermanentFailure();
         } else {
             // A copy the server will not take: nobody gets the mail, and the run says why.
-            result = Refusal(steps[i].Reply, "The SMTP server refused the copy recipient " +
-                                                 envelope.Recipients[i - 1] + ":");
+            result = Refusal(steps[i].Reply,
+                             CCoreText(TextId::SmtpRefusedCopy, envelope.Recipients[i - 1]));
         }
     }
     const CSmtpReply& dataReply = steps.back().Reply;

@@ -79,7 +79,7 @@ public:
     // True after Connect when messages go as BDAT chunks (PIPELINING and CHUNKING offered).
     bool UsesChunking() const { return Ready && Capabilities.Pipelining && Capabilities.Chunking; }
 
-    std::vector<std::string> TakeNotices() override { return std::move(Notices); }
+    std::vector<CCoreText> TakeNotices() override { return std::move(Notices); }
 
 private:
     struct CEnvelope {
@@ -115,20 +115,20 @@ private:
 
     // A failure numbered code, its kind told by the number; an empty sentence gives the usual
     // one for the number. reply: the server's reply that caused it.
-    static CResult Failure(int code, std::string sentence = {}, const CSmtpReply* reply = nullptr);
+    static CResult Failure(int code, CCoreText sentence = {}, const CSmtpReply* reply = nullptr);
     // The connection cannot be used any more: its state is unknown or the server ended it.
     void Drop(int error);
     // Drops the connection, and says why.
     CResult Fail(CResult failure);
     // A refusing reply; the server closing the connection (421) drops it.
-    CResult Refusal(const CSmtpReply& reply, std::string sentence = {});
+    CResult Refusal(const CSmtpReply& reply, CCoreText sentence = {});
     CResult SendCommand(std::string_view command, int timeoutMs);
     // awaited names what the reply answers, for the message when none comes in time.
     CResult ReadReply(CSmtpReply& reply, int timeoutMs, std::string_view awaited);
     CResult Exchange(std::string_view command, int timeoutMs, CSmtpReply& reply,
                      std::string_view awaited);
     // Success when the reply is of the expected class (2 for 2xx, 3 for 3xx), else its refusal.
-    CResult CheckReply(const CSmtpReply& reply, int expectedClass, std::string sentence = {});
+    CResult CheckReply(const CSmtpReply& reply, int expectedClass, CCoreText sentence = {});
     CResult SecureConnection();
     CResult Greet();
     CResult UpgradeToTls();
@@ -137,7 +137,7 @@ private:
     CResult ExchangeSecret(const std::string& mechanism, std::string response, CSmtpReply& reply);
     CResult EndRefusedOAuth(const std::string& mechanism, CSmtpReply& reply);
     // Success when the server took the login (235), else its refusal, said by sentence.
-    CResult LoginOutcome(const CSmtpReply& reply, std::string sentence);
+    CResult LoginOutcome(const CSmtpReply& reply, CCoreText sentence);
     CResult ExchangeEnvelope(const CEnvelope& envelope, bool alreadySent);
     CResult CheckAddresses(const CMailItem& item);
     CResult ResetTransaction();
@@ -170,9 +170,9 @@ private:
     CSmtpCapabilities Capabilities;
     std::string Host;
     std::string HeloName;
-    bool Ready = false;                // Connect went all the way
-    int DeadError = 0;                 // non-zero once the connection cannot be used any more
-    std::vector<std::string> Notices;  // said once after Connect: unverified TLS, no TLS
+    bool Ready = false;              // Connect went all the way
+    int DeadError = 0;               // non-zero once the connection cannot be used any more
+    std::vector<CCoreText> Notices;  // said once after Connect: unverified TLS, no TLS
 
     std::deque<CInFlight> InFlight;  // oldest first
     std::deque<CAwaited> Awaited;    // replies due, in the order their commands went out

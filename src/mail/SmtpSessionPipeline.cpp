@@ -254,8 +254,9 @@ bool CSmtpSession::ReadAwaited() {
         case Answer::Reset:
             if (!IsPositive(reply, 2)) {
                 // What the server still holds of the last transaction is unknown.
-                SettleAllAfter(Failure(SocketError::ProtocolError, "The SMTP server refused RSET."),
-                               false);
+                SettleAllAfter(
+                    Failure(SocketError::ProtocolError, CCoreText(TextId::SmtpRefusedReset)),
+                    false);
                 return false;
             }
             break;
@@ -341,12 +342,11 @@ void CSmtpSession::RecipientsAnswered(CInFlight& mail) {
 
 void CSmtpSession::SettleRefusedEnvelope(CInFlight& mail, const CSmtpReply& failing,
                                          bool refusedRecipient) {
-    std::string sentence;
+    CCoreText sentence;
     for (std::size_t i = 1; i < mail.Rcpts.size(); ++i)
         if (&failing == &mail.Rcpts[i])
             // A copy the server will not take: nobody gets the mail, and the run says why.
-            sentence =
-                "The SMTP server refused the copy recipient " + mail.Envelope.Recipients[i] + ":";
+            sentence = CCoreText(TextId::SmtpRefusedCopy, mail.Envelope.Recipients[i]);
     CResult refusal = Failure(failing.Code, std::move(sentence), &failing);
     refusal.RecipientRefused = refusedRecipient;
     Settle(mail, std::move(refusal));

@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/CoreText.h"
+
 // What went wrong, by the kind of thing that failed. The front ends choose their words and
 // exit codes from it.
 enum class ErrorKind {
@@ -24,7 +26,7 @@ enum class ErrorKind {
 struct [[nodiscard]] CResult {
     ErrorKind Kind = ErrorKind::None;
     int Number = 0;
-    std::string Sentence;
+    CCoreText Sentence;
     std::string ServerReply;
     // The server refused the recipient for good: the record is a bad address, the run goes on.
     bool RecipientRefused = false;
@@ -36,7 +38,7 @@ struct [[nodiscard]] CResult {
     bool Failed() const { return Kind != ErrorKind::None; }
 
     static CResult Success() { return {}; }
-    static CResult Failure(ErrorKind kind, int number, std::string sentence = {},
+    static CResult Failure(ErrorKind kind, int number, CCoreText sentence = {},
                            std::string serverReply = {}) {
         CResult result;
         result.Kind = kind;
@@ -46,5 +48,5 @@ struct [[nodiscard]] CResult {
         return result;
     }
     // The sentence, with the server's reply on the lines after it when there is one.
-    std::string Describe() const;
+    CCoreText Describe() const;
 };

@@ -116,7 +116,7 @@ TEST(AddressVerdict, EveryPathGivesTheSameVerdict) {
             const CResult test = SendTestMail(context, 0, c.Address);
             EXPECT_EQ(test.Ok(), c.Sendable) << test.Describe();
             if (!c.Sendable) {
-                EXPECT_NE(test.Describe().find("test address"), std::string::npos)
+                EXPECT_NE(EnglishText(test.Describe()).find("test address"), std::string::npos)
                     << test.Describe();
             }
         }

@@ -261,7 +261,7 @@ TEST_F(SendRunPipelineTest, MailLargerThanTheServersSizeSendsNothing) {
         if (refused) {
             EXPECT_EQ(ending, SendEnding::NotReady);
             EXPECT_EQ(Server->CountOf("MAIL"), 0);
-            EXPECT_NE(Failure.Sentence.find("larger than the server takes (9 KB)"),
+            EXPECT_NE(EnglishText(Failure.Sentence).find("larger than the server takes (9 KB)"),
                       std::string::npos)
                 << Failure.Sentence;
         } else {

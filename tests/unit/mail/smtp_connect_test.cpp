@@ -105,7 +105,7 @@ TEST(SmtpConnect, EachStepSaysWhatTheServerRefused) {
         const int code = std::stoi(c.Reply);
         EXPECT_EQ(connected.Kind, ErrorKind::Refused);
         EXPECT_EQ(connected.Number, code);
-        EXPECT_EQ(connected.Sentence, c.Sentence);
+        EXPECT_EQ(EnglishText(connected.Sentence), c.Sentence);
         EXPECT_EQ(connected.ServerReply, c.Reply);
         EXPECT_FALSE(connected.RecipientRefused);
         EXPECT_FALSE(session.Usable());

@@ -127,7 +127,7 @@ TEST(SmtpWait, TrickledReplyTimesOutOnTheWholeReply) {
         EXPECT_EQ(result.Number, SocketError::TimedOut);
         const std::string expected = "The SMTP server 127.0.0.1:" + std::to_string(server.Port()) +
                                      " did not answer " + c.Awaited + " within 0 s.";
-        EXPECT_EQ(result.Sentence, expected);
+        EXPECT_EQ(EnglishText(result.Sentence), expected);
         session.Close();
     }
 }
