@@ -200,9 +200,9 @@ SendEnding CSendRun::Run() {
     const bool indexOnDisk =
         GetProfileInt(Job.ProjectPath, "Settings", "LastIndexSent", -1) == start &&
         CanReplaceFile(Job.ProjectPath);
-    bool recorded = Job.ProjectPath.empty() || indexOnDisk || Statuses.PersistResumeIndex();
+    bool recorded = Job.ProjectPath.empty() || indexOnDisk || Statuses.PersistResumeIndex().Ok();
     if (recorded && !Job.ProjectPath.empty() && !Job.StatusPath.empty())
-        recorded = Statuses.WriteStatusFileIfChanged();
+        recorded = Statuses.WriteStatusFileIfChanged().Ok();
     int stop = start;
     if (!recorded) {
         FailureResult = CResult::Failure(
@@ -271,7 +271,7 @@ SendEnding CSendRun::Run() {
 
     if (Log.IsOpen() && !Log.WriteComplete(Now()))
         LogLost = true;
-    if (!Statuses.SyncStatusFile() && ending != SendEnding::NotRecorded) {
+    if (Statuses.SyncStatusFile().Failed() && ending != SendEnding::NotRecorded) {
         FailureResult = CResult::Failure(ErrorKind::LocalFile, 0,
                                          "The statuses of the run could not be written to the "
                                          "disk: " +
@@ -281,7 +281,7 @@ SendEnding CSendRun::Run() {
     // A resume index past the end (the list became shorter) starts the next run
     // afresh.
     Statuses.SetResumeIndex(stop >= RecordCount ? 0 : stop);
-    if (!Statuses.PersistResumeIndex() && ending != SendEnding::NotRecorded) {
+    if (Statuses.PersistResumeIndex().Failed() && ending != SendEnding::NotRecorded) {
         FailureResult =
             CResult::Failure(ErrorKind::LocalFile, 0,
                              "The end of the run could not be recorded in the project file " +
@@ -332,7 +332,7 @@ bool CSendRun::Wait(std::chrono::milliseconds duration) const {
 bool CSendRun::SetResumeIndex(int index) {
     Statuses.SetResumeIndex(index);
     if (PersistedResumeIndex == 0 && index > 0) {
-        if (!Statuses.PersistResumeIndex())
+        if (Statuses.PersistResumeIndex().Failed())
             return false;
         PersistedResumeIndex = index;
     }
