@@ -86,7 +86,7 @@ struct CCsvIndex {
     std::int64_t End = 0;       // the end of the last record's bytes
     bool Truncated = false;     // a further record follows the last one taken
     bool InsideQuotes = false;  // the file ends inside a quoted value
-    CResult ReadFailure;  // a read that failed
+    CResult ReadFailure;        // a read that failed
 };
 
 CCsvIndex IndexRecords(const CReadOnlyFile& file, std::int64_t offset, char delimiter,

@@ -45,7 +45,7 @@ public:
     // the line after the last one, or -1 when there is none. A line that cannot be read is
     // not found; the first such failure is returned.
     CResult ReadLinesAt(const std::int64_t* offsets, std::size_t count, std::int64_t following,
-                     std::vector<CLine>& lines) const;
+                        std::vector<CLine>& lines) const;
 
     // Appends the offset of every line from offset on, at most maxLines of them; more says
     // whether a further line follows the last one taken. A failed read ends the index there

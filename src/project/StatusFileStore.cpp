@@ -24,9 +24,9 @@ bool IsPersistKey(const std::string& key, const std::string& project, const std:
 }
 
 CResult StatusFileFailure(int error, const std::string& path, const char* what) {
-    return CResult::Failure(ErrorKind::LocalFile, error,
-                            "The status file " + path + " cannot be " + what + ": " +
-                                std::strerror(error) + ".");
+    return CResult::Failure(
+        ErrorKind::LocalFile, error,
+        "The status file " + path + " cannot be " + what + ": " + std::strerror(error) + ".");
 }
 
 }  // namespace
@@ -106,8 +106,8 @@ void CStatusFileStore::SelectAll() {
     {
         const std::lock_guard<std::mutex> hold(Lock);
         ListChanged = false;
-        count = std::min<std::size_t>(static_cast<std::size_t>(std::max(RecordCount, 0)),
-                                      Flags.size());
+        count =
+            std::min<std::size_t>(static_cast<std::size_t>(std::max(RecordCount, 0)), Flags.size());
         for (std::size_t i = 0; i < count; ++i)
             Flags[i] |= kSelectedBit;
     }
@@ -120,8 +120,8 @@ void CStatusFileStore::UnselectAll() {
     {
         const std::lock_guard<std::mutex> hold(Lock);
         ListChanged = false;
-        const auto count = std::min<std::size_t>(
-            static_cast<std::size_t>(std::max(RecordCount, 0)), Flags.size());
+        const auto count =
+            std::min<std::size_t>(static_cast<std::size_t>(std::max(RecordCount, 0)), Flags.size());
         for (std::size_t i = 0; i < count; ++i)
             Flags[i] = static_cast<std::uint8_t>(Flags[i] & ~kSelectedBit);
     }
@@ -135,8 +135,8 @@ void CStatusFileStore::ClearStatusFrom(int first) {
         const std::lock_guard<std::mutex> hold(Lock);
         if (first <= 0)
             ListChanged = false;
-        const auto count = std::min<std::size_t>(
-            static_cast<std::size_t>(std::max(RecordCount, 0)), Flags.size());
+        const auto count =
+            std::min<std::size_t>(static_cast<std::size_t>(std::max(RecordCount, 0)), Flags.size());
         for (auto i = static_cast<std::size_t>(std::max(first, 0)); i < count; ++i)
             Flags[i] = static_cast<std::uint8_t>(Flags[i] & ~kStatusMask);
     }

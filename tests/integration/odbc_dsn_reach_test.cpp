@@ -154,9 +154,10 @@ TEST_F(OdbcDsnReachTest, AServerIsNotConnectedToUnconfirmed) {
             return false;
         });
     EXPECT_EQ(rows, "Query=SELECT 1");
-    EXPECT_EQ(load.Result.Sentence, "The list " + dsn +
-                              " cannot be read: it reaches the PostgreSQL database \"crm\" on "
-                              "127.0.0.1:1, which was not confirmed for this project.");
+    EXPECT_EQ(load.Result.Sentence,
+              "The list " + dsn +
+                  " cannot be read: it reaches the PostgreSQL database \"crm\" on "
+                  "127.0.0.1:1, which was not confirmed for this project.");
 }
 
 }  // namespace
