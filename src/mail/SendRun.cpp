@@ -119,7 +119,9 @@ SendEnding CSendRun::Run() {
     // run reaches back into the document or its views.
     Job = Context.TakeJob();
     if (!Job.ProjectPath.empty()) {
-        const CResult locked = Lock.Acquire(RunLockPath(Job.ProjectPath));
+        // Keyed by what the run writes, so every way of reaching that file meets this lock.
+        const CResult locked =
+            Lock.Acquire(RunLockPath(Job.StatusPath.empty() ? Job.ProjectPath : Job.StatusPath));
         if (locked.Failed()) {
             FailureResult = locked;
             return Lock.HeldByAnother() ? SendEnding::Locked : SendEnding::NotRecorded;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/FolderCheck.h"
 #include "platform/ProfileFile.h"
 #include "project/CsvListSource.h"
 #include "project/ProjectPaths.h"
@@ -24,8 +25,11 @@ CResult Unwritable(const std::string& path) {
 }  // namespace
 
 CResult CProjectFile::Load(const std::string& path, int& resumeIndex) {
-    // Paths inside the project are taken relative to its folder from here on.
-    PathName = path;
+    // Paths inside the project are taken relative to its folder from here on: the folder the
+    // file really lies in, so a link to a project elsewhere finds that project's files, and
+    // saves reach the file itself.
+    const std::string real = RealPathOf(path);
+    PathName = real.empty() ? path : real;
 
     CProfileFile project(path);
     std::string messageFile = project.GetString(kSection, "MessageFile", "");

@@ -16,8 +16,8 @@
 // the project file's folder.
 class CProjectFile {
 public:
-    // Reads the project file at path, which becomes PathName, and its resume index. A file
-    // that names no message or status file is a failure, and leaves no PathName.
+    // Reads the project file at path, whose real path becomes PathName, and its resume index.
+    // A file that names no message or status file is a failure, and leaves no PathName.
     CResult Load(const std::string& path, int& resumeIndex);
     // Writes the keys, with resumeIndex, to the project file at path (atomically), keeping
     // its other lines. A failure when a value cannot be held in the file or it cannot be
