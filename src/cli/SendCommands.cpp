@@ -25,6 +25,7 @@
 #include "mail/SendReport.h"
 #include "mail/SendRun.h"
 #include "message/Compose.h"
+#include "message/MailPreview.h"
 #include "message/PlaceholderScan.h"
 #include "platform/UserPaths.h"
 
@@ -96,15 +97,22 @@ int RunPreview(const CPreviewOptions& options) {
     CRecordValues record;
     doc.ReadRecord(index, record);
     const CSender sender{frontEnd.Settings().RealName, frontEnd.Settings().ReturnAddress};
+    // The run's verdict on the address, said before any other reason the mail cannot be made.
+    const std::string addressProblem =
+        BadAddressProblem(RecipientAddress(doc.MessageTemplate(), record));
     std::string text;
     std::string error;
     if (ComposeRecordMessage(doc.MessageTemplate(), record, sender, CComposeOptions(), text,
                              &error) != ComposeError::None) {
-        PrintError(error.empty() ? "the message cannot be composed" : error);
+        PrintError(!addressProblem.empty() ? addressProblem
+                   : error.empty()         ? "the message cannot be composed"
+                                           : error);
         return kExitError;
     }
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
+    if (!addressProblem.empty())
+        PrintError("record " + std::to_string(index) + " is not sent by a run: " + addressProblem);
     // The mail stays exact on stdout; what would go out as typed is said beside it.
     if (const std::vector<std::string> unknown = UnknownPlaceholders(doc.MessageTemplate());
         !unknown.empty())

@@ -12,7 +12,7 @@
 #include <utility>
 
 #include <cstring>
-#include "project/AddressCheck.h"
+#include "project/HeaderValue.h"
 
 namespace fs = std::filesystem;
 

@@ -28,11 +28,10 @@ CSendRun::CRecordPlan CSendRun::Plan(int from, bool allow8Bit) {
         return plan;
     }
     plan.Progress = ++ProgressCounter;
-    if (Message.EmailField >= 0)
-        plan.Mail.Recipient = record.Value(Message.EmailField);
+    plan.Mail.Recipient = RecipientAddress(Message, record);
     // Only one plain mailbox goes into the envelope and the header, the same one in both; an
     // address that could carry more is a bad address and needs no mail.
-    if (!IsSendableAddress(plan.Mail.Recipient)) {
+    if (!CheckRecipientAddress(plan.Mail.Recipient).Sendable()) {
         plan.What = CRecordPlan::Kind::BadAddress;
         return plan;
     }

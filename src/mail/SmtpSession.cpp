@@ -15,7 +15,7 @@
 #include "mail/SaslResponses.h"
 #include "platform/Socket.h"
 #include "platform/SocketErrors.h"
-#include "project/AddressCheck.h"
+#include "project/HeaderValue.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "mail/SendRun.h"
 #include "mail/SmtpPassword.h"
 #include "message/Compose.h"
-#include "message/Mailbox.h"
 #include "platform/UserPaths.h"
+#include "project/AddressCheck.h"
 #include "project/RecordSource.h"
 #include "project/Settings.h"
 #include "project/UserInterface.h"
@@ -57,8 +57,9 @@ CResult SendTestMail(const CSendRunContext& context, int record, const std::stri
     }
     const CSettings settings = context.Settings ? *context.Settings : none;
     const std::string to = address.empty() ? settings.ReturnAddress : address;
-    if (!IsUsableListAddress(to))
-        return Refusal(ErrorKind::Compose, "The test address \"" + to + "\" is not usable.");
+    if (const CAddressVerdict verdict = CheckRecipientAddress(to); !verdict.Sendable())
+        return Refusal(ErrorKind::Compose,
+                       "The test address \"" + to + "\" is not usable: " + verdict.Reason() + ".");
     if (record < 0 || record >= context.Records->GetRecordCount())
         return Refusal(ErrorKind::Compose,
                        "There is no record " + std::to_string(record + 1) + " in the list.");

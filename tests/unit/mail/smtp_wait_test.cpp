@@ -152,12 +152,14 @@ TEST(SmtpWait, CancelOutsideABlockedCallIsHarmless) {
 
 TEST(SmtpWait, HookRunsOnlyWhileACallBlocks) {
     CFakeSmtpServer server;
-    server.On("GREETING", 1, "220 slow\r\n", FakeAction::DelayedReply);
+    server.On("GREETING", 1, "220 slow\r\n", FakeAction::HeldReply);
     bool sawBlocking = true;
     int calls = 0;
+    // The greeting is held until the hook has run.
     CHookScope hook([&] {
         ++calls;
         sawBlocking = sawBlocking && IsBlocking();
+        server.ReleaseHeldReplies();
         return false;
     });
     CSmtpSession session(TestOptions(server.Port()));
