@@ -65,7 +65,7 @@ CResult SendTestMail(const CSendRunContext& context, int record, const std::stri
 
     const CMessageTemplate message = context.TakeJob().Message;
     CRecordValues values;
-    if (!context.Records->ReadRecord(record, values))
+    if (context.Records->ReadRecord(record, values).Failed())
         return Refusal(ErrorKind::LocalFile, CCoreText(TextId::RecordUnreadable, record + 1));
 
     // Refused before connecting, as a run refuses it.
