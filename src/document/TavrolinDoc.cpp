@@ -319,9 +319,10 @@ bool CTavrolinDoc::NewProject() {
                     ListFileType = listType;
                     // A list chosen anew is read with its own delimiter.
                     ListDelimiter = 0;
-                    // Its field names are what page 3 offers: a list that cannot be read is
-                    // said, and the page is shown again.
-                    if (!LoadFieldNames(ResolvePath(ListPath), listType)) {
+                    // Read here, once (a database's query is run once): its field names are
+                    // what page 3 offers; a list that cannot be read is said, and the page is
+                    // shown again.
+                    if (!LoadListFrom(ResolvePath(ListPath), listType, false)) {
                         ShowMessage(ListError);
                         continue;
                     }
@@ -342,8 +343,12 @@ bool CTavrolinDoc::NewProject() {
                 move = Wizard->RunFinishPage(showHelp);
                 break;
         }
-        if (move == WizardMove::Cancel)
+        if (move == WizardMove::Cancel) {
+            // A project not made holds none of the records its list page read.
+            List.reset();
+            RecordCount = 0;
             return false;
+        }
         if (move == WizardMove::Back)
             page = std::max(1, page - 1);
         else
@@ -354,7 +359,6 @@ bool CTavrolinDoc::NewProject() {
         Window->SetCurrentDocument(this);
         Window->SetCurrentProjectFile("");
     }
-    LoadProjectList();
     if (MessagePath.size() > 3)
         ReadMessageFile();
     SelectAll();
