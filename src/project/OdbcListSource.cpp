@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "project/OdbcListSource.h"
 
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <utility>
@@ -106,22 +107,35 @@ bool IsApproved(const COdbcDsn& dsn, const std::string& projectFolder, const CDs
 
 // The statements that make the session read-only on the server itself (the connection's
 // read-only mode is a hint most drivers ignore), after the client encoding that an ANSI
-// driver's bytes are read in. MariaDB's START TRANSACTION READ ONLY refuses writes to tables
-// outside transactions too (MyISAM), which a rollback would not undo.
-std::vector<std::string> SessionStatements(OdbcDriverFamily family, bool narrow) {
+// driver's bytes are read in (PostgreSQL's; MariaDB's is asked for by AskForUtf8). MariaDB's START
+// TRANSACTION READ ONLY refuses writes to tables outside transactions too (MyISAM), which a
+// rollback would not undo.
+std::vector<std::string> SessionStatements(OdbcDriverFamily family) {
     switch (family) {
         case OdbcDriverFamily::Sqlite:
             return {"PRAGMA query_only = 1"};
         case OdbcDriverFamily::Postgres:
             return {"SET client_encoding TO 'UTF8'", "SET TRANSACTION READ ONLY"};
         case OdbcDriverFamily::MariaDb:
-            if (narrow)
-                return {"SET NAMES utf8mb4", "START TRANSACTION READ ONLY"};
             return {"START TRANSACTION READ ONLY"};
         case OdbcDriverFamily::Unknown:
             break;
     }
     return {};
+}
+
+// An ANSI MariaDB driver gives text in the connection's character set, which it refuses to
+// have changed by a statement: the connection asks for UTF-8 in place of any the DSN names.
+void AskForUtf8(COdbcDsn& dsn, OdbcDriverFamily family, bool narrow) {
+    if (family != OdbcDriverFamily::MariaDb || !narrow)
+        return;
+    std::erase_if(dsn.Keys, [](const auto& entry) {
+        std::string key = entry.first;
+        for (char& c : key)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return key == "charset";
+    });
+    dsn.Keys.emplace_back("CHARSET", "utf8mb4");
 }
 
 // Table= as SQL: each part of schema.table quoted as an identifier by itself. False with why.
@@ -171,6 +185,8 @@ CListLoad LoadOdbcList(const std::string& dsnPath, const std::string& password, 
     if (!IsApproved(dsn, projectFolder, approve, why))
         return CListLoad::Failure(ListReadError(dsnPath, why));
     AddPassword(dsn, password);
+    const bool narrow = IsAnsiDriverName(DsnDriverName(dsn));
+    AskForUtf8(dsn, family, narrow);
     CConnectionText connection{{}, dsn};
     if (!BuildConnectionString(dsn, connection.Text, why))
         return CListLoad::Failure(ListReadError(dsnPath, why));
@@ -178,12 +194,11 @@ CListLoad LoadOdbcList(const std::string& dsnPath, const std::string& password, 
     COdbcConnection database;
     database.SetTimeouts(std::chrono::seconds(dsn.ConnectTimeoutSeconds),
                          std::chrono::seconds(dsn.QueryTimeoutSeconds));
-    const bool narrow = IsAnsiDriverName(DsnDriverName(dsn));
     database.SetTextCalls(narrow ? OdbcTextCalls::Narrow : OdbcTextCalls::Wide);
     if (!database.Connect(connection.Text))
         return CListLoad::Failure(
             ListReadError(dsnPath, "the connection failed: " + database.Error()));
-    for (const std::string& statement : SessionStatements(family, narrow))
+    for (const std::string& statement : SessionStatements(family))
         if (!database.Execute(statement))
             return CListLoad::Failure(ListReadError(
                 dsnPath, "the database could not be made read-only: " + database.Error()));
