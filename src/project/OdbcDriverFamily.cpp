@@ -112,6 +112,10 @@ bool IsAnsiDriverName(const std::string& name) {
     return false;
 }
 
+bool TakesTextAsBytes(OdbcDriverFamily family, const std::string& name) {
+    return family == OdbcDriverFamily::Sqlite || IsAnsiDriverName(name);
+}
+
 bool NamesDatabaseFile(OdbcDriverFamily family) {
     return family == OdbcDriverFamily::Sqlite;
 }

@@ -31,6 +31,11 @@ std::string DsnDriverName(const COdbcDsn& dsn);
 // ("PostgreSQL ANSI", "MariaDB ANSI"): it takes and gives text as bytes, not UTF-16.
 bool IsAnsiDriverName(const std::string& name);
 
+// Whether the driver is spoken to through ODBC's narrow calls, in UTF-8: an ANSI driver by its
+// name, and SQLite's, which has no wide calls (the driver manager would pass it wide text
+// narrowed to Latin-1) and whose narrow text is UTF-8.
+bool TakesTextAsBytes(OdbcDriverFamily family, const std::string& name);
+
 // Whether the family's Database= names a file (SQLite) rather than a server's database.
 bool NamesDatabaseFile(OdbcDriverFamily family);
 

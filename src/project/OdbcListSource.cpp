@@ -115,7 +115,9 @@ std::vector<std::string> SessionStatements(OdbcDriverFamily family) {
         case OdbcDriverFamily::Sqlite:
             return {"PRAGMA query_only = 1"};
         case OdbcDriverFamily::Postgres:
-            return {"SET client_encoding TO 'UTF8'", "SET TRANSACTION READ ONLY"};
+            // One statement text, the first of the transaction: psqlODBC runs each later one
+            // in a savepoint of its own, and a SET TRANSACTION there ends with it.
+            return {"SET client_encoding TO 'UTF8'; SET TRANSACTION READ ONLY"};
         case OdbcDriverFamily::MariaDb:
             return {"START TRANSACTION READ ONLY"};
         case OdbcDriverFamily::Unknown:
@@ -185,7 +187,7 @@ CListLoad LoadOdbcList(const std::string& dsnPath, const std::string& password, 
     if (!IsApproved(dsn, projectFolder, approve, why))
         return CListLoad::Failure(ListReadError(dsnPath, why));
     AddPassword(dsn, password);
-    const bool narrow = IsAnsiDriverName(DsnDriverName(dsn));
+    const bool narrow = TakesTextAsBytes(family, DsnDriverName(dsn));
     AskForUtf8(dsn, family, narrow);
     CConnectionText connection{{}, dsn};
     if (!BuildConnectionString(dsn, connection.Text, why))

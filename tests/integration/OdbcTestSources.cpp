@@ -248,7 +248,10 @@ bool CMariaDbTestServer::Start(std::string& why) {
         user = {"--user=nobody"};
     }
     std::vector<std::string> init{install, "--no-defaults", "--datadir=" + Base + "/data",
-                                  "--auth-root-authentication-method=normal", "--skip-test-db"};
+                                  "--auth-root-authentication-method=normal", "--skip-test-db",
+                                  // Its bootstrap server's temporary tables, apart from other
+                                  // tests' servers.
+                                  "--tmpdir=" + Base};
     init.insert(init.end(), user.begin(), user.end());
     const CCommandRun made = RunCommand(init);
     if (made.ExitCode != 0) {

@@ -201,10 +201,12 @@ public:
         const std::string half = marker.substr(0, marker.size() / 2);
         const std::string rest = marker.substr(marker.size() / 2);
         std::string said;
-        if (!Server.Execute("SELECT COUNT(*) FROM mysql.general_log WHERE command_type = 'Query' "
-                            "AND argument LIKE CONCAT('%', '" +
-                                half + "', '" + rest + "%')",
-                            said))
+        if (!Server.Execute(
+                "SELECT COUNT(*) FROM mysql.general_log WHERE command_type IN ('Query', "
+                "'Execute') "
+                "AND argument LIKE CONCAT('%', '" +
+                    half + "', '" + rest + "%')",
+                said))
             return -1;
         return std::stoi(said);
     }
@@ -386,6 +388,103 @@ TEST_P(OdbcListTest, TheCommandLineMakesAndListsAProjectAndSaysWhenTheSourceFail
                   "tavrolin-cli: The list " + dsn + " cannot be read: the query failed: ", 0),
               0u)
         << failed.Output;
+}
+
+TEST_P(OdbcListTest, TextComesWholeWhateverItsLengthAndItsFirstLetter) {
+    ASSERT_EQ(Load("Table=names\n"), "");
+    EXPECT_EQ(AllRecords(),
+              (Records{{"1", "Øystein"}, {"2", "Øø"}, {"3", "Ø"}, {"4", "Åse Ødegård"}}));
+
+    // Around the size of a piece, and longer than the largest piece.
+    const auto times = [](const std::string& text, int count) {
+        std::string all;
+        for (int k = 0; k < count; ++k)
+            all += text;
+        return all;
+    };
+    const struct {
+        std::string Sql;
+        std::string Value;
+    } cases[] = {
+        {Database->Join("'Ø'", Database->Repeat("y", 4094)), "Ø" + times("y", 4094)},
+        {Database->Join(Database->Repeat("Ø", 4095), "'Z'"), times("Ø", 4095) + "Z"},
+        {Database->Join(Database->Repeat("z", 4095), "'Ø'"), times("z", 4095) + "Ø"},
+        {Database->Join("'Ø'", Database->Join(Database->Repeat("x", 1100000), "'Ø'")),
+         "Ø" + times("x", 1100000) + "Ø"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Value.size());
+        ASSERT_EQ(Load("Query=SELECT " + c.Sql + " AS \"Värde\"\n"), "");
+        EXPECT_EQ(Doc.FieldNames(), Strings{"Värde"});
+        ASSERT_EQ(Doc.GetRecordCount(), 1);
+        CRecordValues record;
+        ASSERT_TRUE(Doc.ReadRecord(0, record));
+        EXPECT_TRUE(record.Value(0) == c.Value) << record.Value(0).size() << " bytes";
+    }
+    // Non-ASCII text in the query itself reaches the database as it is.
+    ASSERT_EQ(Load("Query=SELECT id FROM names WHERE name = 'Øystein'\n"), "");
+    EXPECT_EQ(AllRecords(), (Records{{"1"}}));
+}
+
+TEST_P(OdbcListTest, ASchemaAndATableAreQuotedApart) {
+    ASSERT_EQ(Load("Table=" + Database->Schema() + ".contacts\n"), "");
+    EXPECT_EQ(AllRecords(), kContacts);
+    const std::string error = Load("Table=" + Database->Schema() + ".\n");
+    EXPECT_NE(error.find("an empty name"), std::string::npos) << error;
+}
+
+TEST_P(OdbcListTest, TheServerItselfRefusesWhatAQueryWouldWrite) {
+    if (Database->WritingQuery().empty())
+        GTEST_SKIP() << "SQLite runs with PRAGMA query_only; its SELECT cannot write";
+    const std::string before = Database->WrittenSoFar();
+    const std::string error = Load("Query=" + Database->WritingQuery() + "\n");
+    EXPECT_NE(error.find(Database->ReadOnlyRefusal()), std::string::npos) << error;
+    EXPECT_EQ(Database->WrittenSoFar(), before);
+}
+
+TEST_P(OdbcListTest, NewRunsAQueryOverSeveralLinesOnce) {
+    const bool logged = Database->LogStatements();
+    // Indented lines continue the query; the '=' in one of them does not make it a key.
+    const std::string dsn = WriteDsn(
+        "Query=SELECT email, 'tavrolin-once' AS tag\n"
+        "  FROM contacts\n"
+        "\tWHERE id >= 2 AND email <> 'a=b'\n"
+        "  ORDER BY id\n");
+    const CCommandRun made = Cli(
+        {"new", Dir.File("once.prj"), "--list", dsn, "--type", "odbc", "--email-field", "email"});
+    ASSERT_EQ(made.ExitCode, 0) << made.Output;
+    EXPECT_EQ(made.Output, "2 records, 2 Selected\n");
+    if (logged) {
+        EXPECT_EQ(Database->LoggedStatements("tavrolin-once"), 1);
+    }
+}
+
+TEST_P(OdbcListTest, NewRefusesAListWhoseRowsCannotAllBeRead) {
+    // Fails on its third row, once the first ones have come.
+    const std::string failing =
+        GetParam() == Backend::Sqlite
+            ? "Query=SELECT CASE WHEN id = 3 THEN abs(-9223372036854775807 - 1) ELSE id END AS "
+              "email FROM contacts ORDER BY id\n"
+            : "Query=SELECT CAST(CASE WHEN id = 3 THEN 1 / 0 ELSE id END AS CHAR(8)) AS email "
+              "FROM contacts ORDER BY id\n";
+    const std::string project = Dir.File("broken.prj");
+    const CCommandRun made = Cli(
+        {"new", project, "--list", WriteDsn(failing), "--type", "odbc", "--email-field", "email"});
+    if (made.ExitCode == 0 &&
+        (GetParam() == Backend::MariaDb || GetParam() == Backend::MariaDbAnsi))
+        GTEST_SKIP() << "MariaDB gives NULL for a division by zero";
+    EXPECT_EQ(made.ExitCode, 1) << made.Output;
+    EXPECT_NE(made.Output.find("cannot be read"), std::string::npos) << made.Output;
+    EXPECT_FALSE(std::filesystem::exists(project));
+}
+
+TEST_P(OdbcListTest, AServersDatabaseNameIsPassedAsGiven) {
+    if (Database->DatabaseName().empty())
+        GTEST_SKIP() << "a SQLite database is a file";
+    // A folder of the database's name beside the DSN is no database file.
+    std::filesystem::create_directory(Dir.Path() / Database->DatabaseName());
+    ASSERT_EQ(Load("Table=contacts\n"), "");
+    EXPECT_EQ(Doc.GetRecordCount(), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, OdbcListTest,
