@@ -560,6 +560,39 @@ TEST_F(OdbcSourceTest, ALoginThatFailsIsSaid) {
         << Doc.GetListError();
 }
 
+TEST_F(OdbcSourceTest, APostgresDatabaseNameWithADotIsNoFile) {
+    CPostgresTestServer server;
+    std::string why;
+    if (OdbcTestSetup().PostgresDriver.empty() || !server.Start(why))
+        GTEST_SKIP() << "no PostgreSQL: " << why;
+    ASSERT_TRUE(server.Execute("CREATE DATABASE \"crm.prod\"", why)) << why;
+    ASSERT_TRUE(
+        server.Execute("CREATE TABLE contacts (email TEXT); INSERT INTO contacts VALUES "
+                       "('ann@example.org')",
+                       why, "crm.prod"))
+        << why;
+    Doc.SetListPassword(CPostgresTestServer::kPassword);
+    Dir.Write("pg.dsn", "[ODBC]\nDriver=" + std::string(kPostgresDriverName) +
+                            "\nServername=127.0.0.1\nPort=" + std::to_string(server.Port()) +
+                            "\nDatabase=crm.prod\nUID=tavrolin\nTable=public.contacts\n");
+    ASSERT_TRUE(Doc.LoadList(Dir.File("pg.dsn"), ListTypeOdbc)) << Doc.GetListError();
+    CRecordValues record;
+    ASSERT_TRUE(Doc.ReadRecord(0, record));
+    EXPECT_EQ(record.Value(0), "ann@example.org");
+}
+
+TEST_F(OdbcSourceTest, ADataSourceWhoseDriverIsNotRegisteredSaysSo) {
+    const std::string source = "tavrolin-unregistered-" + std::to_string(::getpid());
+    OdbcTestSetup().AddDataSource(source, "Driver=SQLite3 Not Here\nDatabase=x.db");
+    Dir.Write("u.dsn", "[ODBC]\nDSN=" + source + "\nTable=contacts\n");
+    EXPECT_FALSE(Doc.LoadList(Dir.File("u.dsn"), ListTypeOdbc));
+    EXPECT_NE(Doc.GetListError().find("the ODBC driver 'SQLite3 Not Here' is not installed "
+                                      "(registered drivers: "),
+              std::string::npos)
+        << Doc.GetListError();
+    EXPECT_NE(Doc.GetListError().find("; install libsqliteodbc"), std::string::npos);
+}
+
 TEST_F(OdbcSourceTest, ADataSourceOfOdbcIniIsNamedByDsn) {
     if (OdbcTestSetup().SqliteDriver.empty())
         GTEST_SKIP() << "libsqliteodbc is not installed";
