@@ -8,7 +8,7 @@
 #include "app/CoreTexts.h"
 #include "ui/GuiServices.h"
 
-MessageAnswer CGuiPrompt::ShowMessage(const std::string& text, MessageStyle style) {
+MessageAnswer CGuiPrompt::ShowMessage(const CCoreText& text, MessageStyle style) {
     return Gui().MessageBox(Parent, TranslateCoreText(text), style);
 }
 

@@ -59,8 +59,8 @@ QString RecentFileText(int number, const std::string& path) {
 
 // The project's file name; "Untitled", in the user's language, before it has one.
 QString ProjectTitle(const CTavrolinDoc& doc) {
-    const std::string title = doc.GetTitle();
-    return doc.GetPathName().empty() ? TranslateCoreText(title) : QString::fromStdString(title);
+    return doc.GetPathName().empty() ? TranslateCoreText(CCoreText(TextId::Untitled))
+                                     : QString::fromStdString(doc.GetTitle());
 }
 
 bool IsInside(const QWidget* widget, const QWidget* ancestor) {
@@ -284,7 +284,7 @@ void CMainFrame::UpdateCaption() {
     setWindowTitle(QString("%1 - %2").arg(kTitle, ProjectTitle(Doc)));
 }
 
-void CMainFrame::SetStatusText(const std::string& text) {
+void CMainFrame::SetStatusText(const CCoreText& text) {
     Pane1->setText(TranslateCoreText(text));
 }
 
@@ -442,8 +442,10 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         return;
     }
     if (!SaveSettings())
-        GuiPrompt.ShowMessage("The settings cannot be written to " + SettingsFilePath() + ".",
-                              MessageStyle::OkExclamation);
+        Gui().MessageBox(this,
+                         tr("The settings cannot be written to %1.")
+                             .arg(QString::fromStdString(SettingsFilePath())),
+                         MessageStyle::OkExclamation);
     event->accept();
     emit Closed();
 }
@@ -458,16 +460,14 @@ void CMainFrame::OnSend() {
     if (!Run.Running())
         hook.emplace(this, Run);
     // Said where the person looks during a run, without stopping it.
-    context.Notice = [this](const std::string& notice) {
-        Pane0->setText(QString::fromUtf8(notice.c_str()));
-    };
+    context.Notice = [this](const CCoreText& notice) { Pane0->setText(TranslateCoreText(notice)); };
     CResult failure;
     const SendEnding ending = ::OnSend(context, &failure);
     // The run leaves its last progress text in the pane; a pause is said as such.
     if (ending == SendEnding::Paused)
         Pane1->setText(tr("Paused"));
     // The run ends with the reason it stopped short, the server's own words included.
-    if (ending != SendEnding::Paused && failure.Failed() && !failure.Describe().empty())
+    if (ending != SendEnding::Paused && failure.Failed() && !failure.Describe().Empty())
         GuiPrompt.ShowMessage(failure.Describe(), MessageStyle::OkExclamation);
     // A certificate that could not be verified may be trusted by its fingerprint, as mail
     // programs offer; the next run then takes it.

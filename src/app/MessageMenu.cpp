@@ -3,6 +3,7 @@
 // with Send.
 #include <QTextBrowser>
 
+#include "app/CoreTexts.h"
 #include "app/GuiBlockingHook.h"
 #include "app/MainFrame.h"
 #include "document/DocumentSend.h"
@@ -86,12 +87,12 @@ void CMainFrame::OnSendTest() {
         CGuiBlockingHook hook(this, Run);
         result = SendTestMail(context, dialog.Record(), dialog.Address());
     }
-    const std::string text = result.Ok() ? "The test mail of record " +
-                                               std::to_string(dialog.Record() + 1) +
-                                               " was sent to " + dialog.Address() + "."
-                                         : result.Describe();
-    GuiPrompt.ShowMessage(text.empty() ? "The test mail was not sent." : text,
-                          MessageStyle::OkExclamation);
+    const QString text = result.Ok() ? tr("The test mail of record %1 was sent to %2.")
+                                           .arg(dialog.Record() + 1)
+                                           .arg(QString::fromStdString(dialog.Address()))
+                                     : TranslateCoreText(result.Describe());
+    Gui().MessageBox(this, text.isEmpty() ? tr("The test mail was not sent.") : text,
+                     MessageStyle::OkExclamation);
     RefreshCommandStates();
 }
 

@@ -8,6 +8,7 @@
 #include "message/ComposeError.h"
 #include "message/MergeTemplate.h"
 #include "message/OutgoingMessage.h"
+#include "platform/CoreText.h"
 #include "project/MessageTemplate.h"
 #include "project/RecordValues.h"
 
@@ -17,6 +18,9 @@ struct CComposeOptions {
     std::time_t Date = 0;    // 0: now
     std::string MessageId;   // empty: a new unique id
 };
+
+// The record's address: the value of the message's e-mail field, "" when no field is chosen.
+std::string RecipientAddress(const CMessageTemplate& message, const CRecordValues& record);
 
 // The mail of one record, merged: the recipient from the e-mail field, the body with every
 // placeholder replaced and rendered in the message's format, the trailer added (unless the
@@ -37,7 +41,7 @@ std::string MergeProblemText(const CMergeTemplate& merge);
 // UnsafeHtmlPlaceholder, while the message has problems.
 ComposeError ComposeRecordMessage(const CMessageTemplate& message, const CRecordValues& record,
                                   const CSender& sender, const CComposeOptions& options,
-                                  std::string& out, std::string* error = nullptr);
+                                  std::string& out, CCoreText* error = nullptr);
 
 // One record's mail as the send run takes it: the MIME text, and every further address of
 // the envelope (Cc and Bcc).
@@ -47,4 +51,4 @@ struct CComposedMail {
 };
 ComposeError ComposeRecordMail(const CMergeTemplate& merge, const CRecordValues& record,
                                const CSender& sender, const CComposeOptions& options,
-                               CComposedMail& mail, std::string* error = nullptr);
+                               CComposedMail& mail, CCoreText* error = nullptr);

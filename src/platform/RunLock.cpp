@@ -55,9 +55,8 @@ CResult CRunLock::Acquire(const std::string& lockPath) {
     }
     const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0)
-        return CResult::Failure(
-            ErrorKind::LocalFile, errno,
-            "The lock file " + lockPath + " cannot be made: " + std::strerror(errno) + ".");
+        return CResult::Failure(ErrorKind::LocalFile, errno,
+                                CCoreText(TextId::LockFileNotMade, lockPath, std::strerror(errno)));
     struct flock whole {};
     whole.l_type = F_WRLCK;
     whole.l_whence = SEEK_SET;
@@ -72,12 +71,10 @@ CResult CRunLock::Acquire(const std::string& lockPath) {
         if (!HeldElsewhere)
             return CResult::Failure(
                 ErrorKind::LocalFile, error,
-                "The lock file " + lockPath + " cannot be locked: " + std::strerror(error) + ".");
-        return CResult::Failure(
-            ErrorKind::LocalFile, error,
-            "This project is being sent by another run" +
-                (known ? " (process " + std::to_string(holder.l_pid) + ")" : std::string()) +
-                "; nothing was sent.");
+                CCoreText(TextId::LockFileNotLocked, lockPath, std::strerror(error)));
+        return CResult::Failure(ErrorKind::LocalFile, error,
+                                known ? CCoreText(TextId::ProjectSentByProcess, holder.l_pid)
+                                      : CCoreText(TextId::ProjectSentElsewhere));
     }
     // The pid is for a person looking at the file; the lock is held whether it is written.
     const std::string pid = std::to_string(::getpid()) + "\n";

@@ -205,8 +205,8 @@ TEST_F(SendRunConnectionsTest, PauseStopsEverySessionAndTheNextRunSendsTheRest) 
         StartServers(3, extensions);
         // The first reply of each server is held back: the run waits, and Pause comes then.
         for (auto& server : Servers) {
-            server->On(".", 1, "", FakeAction::DelayedReply);
-            server->On("BDAT", 1, "", FakeAction::DelayedReply);
+            server->On(".", 1, "", FakeAction::HeldReply);
+            server->On("BDAT", 1, "", FakeAction::HeldReply);
         }
         OpenProject(Addresses(kCount));
         {
@@ -214,6 +214,9 @@ TEST_F(SendRunConnectionsTest, PauseStopsEverySessionAndTheNextRunSendsTheRest) 
                 for (const auto& server : Servers)
                     if (!server->Messages().empty())
                         Control.Pause();
+                if (Control.PauseRequested())
+                    for (const auto& server : Servers)
+                        server->ReleaseHeldReplies();
                 return false;
             });
             ASSERT_EQ(RunToEnd(), SendEnding::Paused);

@@ -169,7 +169,7 @@ class SendRunPipelineCancelTest : public SendRunPipelineTest,
 TEST_P(SendRunPipelineCancelTest, StopsAtTheRecordInFlight) {
     const CancelCase& c = GetParam();
     StartServer(true);
-    Server->On(".", 2, "", FakeAction::DelayedReply);
+    Server->On(".", 2, "", FakeAction::HeldReply);
     OpenProject(kFour);
     // Record 1's text has arrived and its reply is held back: the run is waiting for it.
     CHookScope hook([&] {
@@ -177,6 +177,7 @@ TEST_P(SendRunPipelineCancelTest, StopsAtTheRecordInFlight) {
             return false;
         if (c.pause)
             Control.Pause();
+        Server->ReleaseHeldReplies();
         return !c.pause;
     });
     const SendEnding ending = RunToEnd();
@@ -260,7 +261,7 @@ TEST_F(SendRunPipelineTest, MailLargerThanTheServersSizeSendsNothing) {
         if (refused) {
             EXPECT_EQ(ending, SendEnding::NotReady);
             EXPECT_EQ(Server->CountOf("MAIL"), 0);
-            EXPECT_NE(Failure.Sentence.find("larger than the server takes (9 KB)"),
+            EXPECT_NE(EnglishText(Failure.Sentence).find("larger than the server takes (9 KB)"),
                       std::string::npos)
                 << Failure.Sentence;
         } else {
@@ -313,15 +314,17 @@ TEST_F(SendRunPipelineTest, PauseDuringAChunkedRunSettlesEveryTransactionThatWen
     // More records than the window holds, so some are left when Pause comes.
     const int kCount = CSmtpOptions{}.ChunkingWindow + 20;
     StartServer(true, "CHUNKING");
-    Server->On("BDAT", 1, "", FakeAction::DelayedReply);
+    Server->On("BDAT", 1, "", FakeAction::HeldReply);
     std::vector<std::string> addresses;
     for (int i = 0; i < kCount; ++i)
         addresses.push_back("r" + std::to_string(i) + "@example.com");
     OpenProject(addresses);
     // Paused while the first reply is held back and the window is full.
     CHookScope hook([this] {
-        if (!Server->Messages().empty())
+        if (!Server->Messages().empty()) {
             Control.Pause();
+            Server->ReleaseHeldReplies();
+        }
         return false;
     });
     ASSERT_EQ(RunToEnd(), SendEnding::Paused);

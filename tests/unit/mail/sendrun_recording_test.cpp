@@ -49,7 +49,7 @@ protected:
         }
         Server = std::make_unique<CFakeSmtpServer>();
         // The run waits for the first text's reply, which gives the hook its turn.
-        Server->On(".", 1, "", FakeAction::DelayedReply);
+        Server->On(".", 1, "", FakeAction::HeldReply);
         Window.Config.SMTPServer = "127.0.0.1";
         Context.MakeTransport = [this](const CSettings&, const std::string&) {
             return std::make_unique<CSmtpSession>(TestOptions(Server->Port()));
@@ -60,6 +60,7 @@ protected:
             if (!done && !server->Messages().empty()) {
                 breakIt();
                 done = true;
+                server->ReleaseHeldReplies();
             }
             return false;
         });

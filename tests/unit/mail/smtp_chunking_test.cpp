@@ -166,9 +166,14 @@ INSTANTIATE_TEST_SUITE_P(
 // waited for and the message's fate is known.
 TEST(SmtpChunking, CancelWaitsForTheRepliesOfChunksThatWent) {
     CFakeSmtpServer server(Chunking());
-    server.On("BDAT", 1, "", FakeAction::DelayedReply);
+    server.On("BDAT", 1, "", FakeAction::HeldReply);
     bool cancel = false;
-    CHookScope hook([&cancel] { return cancel; });
+    // The cancel comes while the first chunk's reply is held back; the reply follows it.
+    CHookScope hook([&] {
+        if (cancel)
+            server.ReleaseHeldReplies();
+        return cancel;
+    });
     CSmtpSession session(TestOptions(server.Port()));
     ASSERT_EQ(session.Connect("127.0.0.1").Number, 0);
     session.Submit(Item("a@y.example"));

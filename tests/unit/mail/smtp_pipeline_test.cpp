@@ -151,9 +151,15 @@ INSTANTIATE_TEST_SUITE_P(
 // so the session is dead and sends nothing more.
 TEST(SmtpPipeline, CancelWhileWaitingForTheRepliesEndsTheSession) {
     CFakeSmtpServer server;
-    server.On(".", 1, "", FakeAction::DelayedReply);
+    server.On(".", 1, "", FakeAction::HeldReply);
     std::atomic<bool> groupSent{false};
-    CHookScope hook([&] { return groupSent.load(); });
+    // The cancel comes while the text's reply is held back; the reply follows it.
+    CHookScope hook([&] {
+        if (!groupSent)
+            return false;
+        server.ReleaseHeldReplies();
+        return true;
+    });
     CSmtpSession session(TestOptions(server.Port()));
     ASSERT_EQ(session.Connect("127.0.0.1").Number, 0);
     session.Submit(Item("a@y.example"));

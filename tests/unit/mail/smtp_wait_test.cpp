@@ -127,7 +127,7 @@ TEST(SmtpWait, TrickledReplyTimesOutOnTheWholeReply) {
         EXPECT_EQ(result.Number, SocketError::TimedOut);
         const std::string expected = "The SMTP server 127.0.0.1:" + std::to_string(server.Port()) +
                                      " did not answer " + c.Awaited + " within 0 s.";
-        EXPECT_EQ(result.Sentence, expected);
+        EXPECT_EQ(EnglishText(result.Sentence), expected);
         session.Close();
     }
 }
@@ -152,12 +152,14 @@ TEST(SmtpWait, CancelOutsideABlockedCallIsHarmless) {
 
 TEST(SmtpWait, HookRunsOnlyWhileACallBlocks) {
     CFakeSmtpServer server;
-    server.On("GREETING", 1, "220 slow\r\n", FakeAction::DelayedReply);
+    server.On("GREETING", 1, "220 slow\r\n", FakeAction::HeldReply);
     bool sawBlocking = true;
     int calls = 0;
+    // The greeting is held until the hook has run.
     CHookScope hook([&] {
         ++calls;
         sawBlocking = sawBlocking && IsBlocking();
+        server.ReleaseHeldReplies();
         return false;
     });
     CSmtpSession session(TestOptions(server.Port()));
