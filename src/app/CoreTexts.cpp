@@ -43,6 +43,16 @@ const CCoreWording kCoreWordings[] = {
      QT_TRANSLATE_NOOP("CoreText",
                        "The message holds placeholders that name no field of the list: %1. They "
                        "would go out as typed.\nDo you want to send it all the same?")},
+    {TextId::EmptySubjectQuestion,
+     QT_TRANSLATE_NOOP("CoreText",
+                       "The message has no subject.\nDo you want to send it all the same?")},
+    {TextId::EmptyBodyQuestion,
+     QT_TRANSLATE_NOOP("CoreText",
+                       "The message has no text.\nDo you want to send it all the same?")},
+    {TextId::EmptyMessageQuestion,
+     QT_TRANSLATE_NOOP("CoreText",
+                       "The message has neither a subject nor a text.\nDo you want to send it "
+                       "all the same?")},
     {TextId::PasswordCommandFailedSmtp,
      QT_TRANSLATE_NOOP("CoreText", "The SMTP password command failed: %1")},
     {TextId::TokenCommandFailedSmtp,
@@ -100,6 +110,13 @@ const CCoreWording kCoreWordings[] = {
      QT_TRANSLATE_NOOP("CoreText", "The message for record %1 could not be composed.")},
     {TextId::RecordRefusedByServer,
      QT_TRANSLATE_NOOP("CoreText", "The SMTP server refused the mail for record %1:")},
+    {TextId::ServerRefusesEveryRecipient,
+     QT_TRANSLATE_NOOP("CoreText",
+                       "The SMTP server refused the recipient of record %1 for a reason that "
+                       "holds for every recipient (it may want a login, or not relay mail from "
+                       "this computer), so the run stopped there and the records it refused "
+                       "stay unsent. Check the SMTP server, user and password in the settings. "
+                       "The server replied:")},
     {TextId::RecordNotSent,
      QT_TRANSLATE_NOOP("CoreText", "The mail for record %1 could not be sent: %2")},
     {TextId::RunNotRecorded,

@@ -86,8 +86,7 @@ SendEnding CSendRun::CheckBeforeConnecting(int start) {
     const CPreflight report =
         CheckBeforeSending(Merge, Sender, Job.MessageProblem, Statuses, *Records, start);
     if (!report.Problems.empty()) {
-        FailureResult =
-            CResult::Failure(ErrorKind::Compose, 0, report.ProblemText());
+        FailureResult = CResult::Failure(ErrorKind::Compose, 0, report.ProblemText());
         return SendEnding::NotReady;
     }
     LargestAttachments = report.LargestAttachments;
@@ -128,7 +127,7 @@ SendEnding CSendRun::Run() {
     // Mail to others than the records themselves goes out once the user allowed it.
     if (Job.ConfirmRecipients && !Job.ConfirmRecipients(Prompt))
         return SendEnding::NotConfirmed;
-    if (!ConfirmPlaceholders())
+    if (!ConfirmPlaceholders() || !ConfirmEmptyMessage())
         return SendEnding::NotConfirmed;
 
     int start = std::max(0, Statuses.GetResumeIndex());
@@ -342,5 +341,7 @@ SendEnding OnSend(const CSendRunContext& context, CResult* failure) {
             *context.Statuses, context.Records->GetRecordCount(), ending, run.StartIndex(),
             run.StopIndex(),
             std::chrono::duration_cast<std::chrono::milliseconds>(CSendRun::Clock::now() - began));
+    if (context.Report)
+        context.Report->Refused = run.Refused();
     return ending;
 }

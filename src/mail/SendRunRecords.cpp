@@ -2,6 +2,7 @@
 // One record's steps of a send run: what it comes to, and how its outcome is recorded.
 #include <cstdio>
 
+#include "mail/RecipientRefusal.h"
 #include "mail/SendRunner.h"
 #include "project/AddressCheck.h"
 #include "project/RecordSource.h"
@@ -129,14 +130,16 @@ bool CSendRun::MarkSent(int index) {
 
 // The log is a record for the person, not the run's memory: a line that cannot be written
 // ends the logging and is said when the run ends, but stops no mail.
-void CSendRun::LogAttempt(const CRecordPlan& plan, int result) {
+void CSendRun::LogAttempt(const CRecordPlan& plan, int result, const std::string& reply) {
     if (Log.IsOpen() && !Log.WriteAttempt(plan.Mail.Recipient, plan.Index, result))
+        LogLost = true;
+    if (!reply.empty() && Log.IsOpen() && !Log.WriteNotice(ReplyOnOneLine(reply)))
         LogLost = true;
 }
 
 SendEnding CSendRun::ComposeFailedAt(const CRecordPlan& plan, int& stop) {
     const CCoreText sentence = plan.ComposeError.Empty()
-                                   ? CCoreText(TextId::ComposeFailedForRecord, plan.Index + 1)
+                                   ? CCoreText(TextId::ComposeFailedForRecord, plan.Index)
                                    : plan.ComposeError;
     ShowMessage(sentence);
     LogAttempt(plan, kComposeFailedError);
@@ -156,9 +159,9 @@ SendEnding CSendRun::StopAt(int index, const CResult& result, int& stop) {
     }
     FailureResult = result;
     if (result.Kind == ErrorKind::Refused)
-        FailureResult.Sentence = CCoreText(TextId::RecordRefusedByServer, index + 1);
+        FailureResult.Sentence = CCoreText(TextId::RecordRefusedByServer, index);
     else if (!result.Sentence.Empty())
-        FailureResult.Sentence = CCoreText(TextId::RecordNotSent, index + 1, result.Sentence);
+        FailureResult.Sentence = CCoreText(TextId::RecordNotSent, index, result.Sentence);
     SetStatusText(CCoreText(TextId::SendingError, index + 1, RecordCount, result.Number));
     return SendEnding::DeliveryFailed;
 }
@@ -181,7 +184,7 @@ SendEnding CSendRun::CompleteAt(int index, int& stop) {
 SendEnding CSendRun::NotRecordedAt(int index, int& stop) {
     stop = index;
     FailureResult =
-        CResult::Failure(ErrorKind::LocalFile, 0, CCoreText(TextId::RunNotRecorded, index + 1));
+        CResult::Failure(ErrorKind::LocalFile, 0, CCoreText(TextId::RunNotRecorded, index));
     SetStatusText(CCoreText(TextId::SendingNotRecorded, index + 1, RecordCount));
     return SendEnding::NotRecorded;
 }
@@ -190,6 +193,6 @@ SendEnding CSendRun::ListChangedAt(int index, int& stop) {
     stop = index;
     Statuses.NoteListChanged();
     FailureResult = CResult::Failure(ErrorKind::LocalFile, 0,
-                                     CCoreText(TextId::ListChangedDuringRun, ListPath, index + 1));
+                                     CCoreText(TextId::ListChangedDuringRun, ListPath, index));
     return SendEnding::ListChanged;
 }

@@ -62,6 +62,8 @@ bool CSmtpTestServer::Start(const COptions& options) {
         argv.insert(argv.end(), {"--refuse", options.RefuseRecipient});
     if (!options.RejectMessageTo.empty())
         argv.insert(argv.end(), {"--reject", options.RejectMessageTo});
+    if (!options.RefuseEveryRecipient.empty())
+        argv.insert(argv.end(), {"--refuse-every", options.RefuseEveryRecipient});
     if (!Process.Start(argv, {}, (fs::path(WorkDir) / "server.out").string(),
                        (fs::path(WorkDir) / "server.err").string()))
         return false;

@@ -29,6 +29,8 @@ public:
         double DelaySeconds = 0;        // before each 250 after the data
         std::string RefuseRecipient;    // RCPT TO holding this text gets 550
         std::string RejectMessageTo;    // the data of a message to such a recipient gets 554
+        // Every RCPT TO gets this reply, "{address}" standing for the recipient.
+        std::string RefuseEveryRecipient;
     };
 
     explicit CSmtpTestServer(std::string workDir) : WorkDir(std::move(workDir)) {}
