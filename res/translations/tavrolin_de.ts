@@ -1438,6 +1438,10 @@ Do you want to send it all the same?</source>
         <translation>Die Nachricht hat weder einen Betreff noch einen Text.
 Möchten Sie sie trotzdem senden?</translation>
     </message>
+    <message>
+        <source>%1</source>
+        <translation>%1</translation>
+    </message>
 </context>
 <context>
     <name>RecordList</name>

@@ -14,6 +14,7 @@ struct CCoreWording {
 // Every text of the core in its English wording, for lupdate and tr(); the core's own table
 // (EnglishWording) words them the same, and the tests hold the two together.
 const CCoreWording kCoreWordings[] = {
+    {TextId::RecordIndex, QT_TRANSLATE_NOOP("CoreText", "%1")},
     {TextId::SelectedCount, QT_TRANSLATE_NOOP("CoreText", "%1 Selected")},
     {TextId::Untitled, QT_TRANSLATE_NOOP("CoreText", "Untitled")},
     {TextId::Connecting, QT_TRANSLATE_NOOP("CoreText", "Connecting...")},
@@ -331,6 +332,13 @@ const char* CoreTextSource(TextId id) {
 QString TranslateCoreText(const CCoreText& text) {
     if (text.Id == TextId::Plain)
         return QString::fromStdString(text.Text);
+    // The windows count records from 1, as their list and preview do.
+    if (text.Id == TextId::RecordIndex && text.Arguments().size() == 1) {
+        bool isNumber = false;
+        const int index = QString::fromStdString(text.Arguments()[0].Text).toInt(&isNumber);
+        if (isNumber)
+            return QString::number(index + 1);
+    }
     const char* source = CoreTextSource(text.Id);
     const QString wording = source ? QCoreApplication::translate("CoreText", source)
                                    : QString::fromUtf8(EnglishWording(text.Id));

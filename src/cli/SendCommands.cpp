@@ -231,7 +231,9 @@ int CheckBeforeAnyRun(const CTavrolinDoc& doc, const CSettings& settings,
         return kExitNotReady;
     const bool noSubject = MessageSubjectEmpty(message);
     const bool noText = MessageTextEmpty(message);
-    if ((noSubject || noText) && !ConfirmEmpty(noSubject, noText, options.AllowEmpty))
+    // A message file that could not be read is said by the run's own checks.
+    if ((noSubject || noText) && doc.MessageFileProblem().empty() &&
+        !ConfirmEmpty(noSubject, noText, options.AllowEmpty))
         return kExitNotReady;
     return kExitOk;
 }

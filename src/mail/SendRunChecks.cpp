@@ -33,7 +33,8 @@ CCoreText EmptyMessageQuestion(bool noSubject, bool noText) {
 bool CSendRun::ConfirmEmptyMessage() {
     const bool noSubject = MessageSubjectEmpty(Message);
     const bool noText = MessageTextEmpty(Message);
-    if (!noSubject && !noText)
+    // A message file that could not be read is said by the checks before connecting.
+    if ((!noSubject && !noText) || !Job.MessageProblem.empty())
         return true;
     if (Context.ConfirmEmptyMessage)
         return Context.ConfirmEmptyMessage(noSubject, noText);

@@ -220,7 +220,8 @@ SendEnding CSendRun::Finish(int& stop) {
     const SendEnding ending = StopAt(Stopping->Plan.Index, Stopping->Result, stop);
     stop = std::min(stop, first);
     if (Stopping->EveryoneRefused)
-        FailureResult.Sentence = CCoreText(TextId::ServerRefusesEveryRecipient, stop);
+        FailureResult.Sentence =
+            CCoreText(TextId::ServerRefusesEveryRecipient, CCoreText(TextId::RecordIndex, stop));
     return ending;
 }
 

@@ -138,9 +138,10 @@ void CSendRun::LogAttempt(const CRecordPlan& plan, int result, const std::string
 }
 
 SendEnding CSendRun::ComposeFailedAt(const CRecordPlan& plan, int& stop) {
-    const CCoreText sentence = plan.ComposeError.Empty()
-                                   ? CCoreText(TextId::ComposeFailedForRecord, plan.Index)
-                                   : plan.ComposeError;
+    const CCoreText sentence =
+        plan.ComposeError.Empty()
+            ? CCoreText(TextId::ComposeFailedForRecord, CCoreText(TextId::RecordIndex, plan.Index))
+            : plan.ComposeError;
     ShowMessage(sentence);
     LogAttempt(plan, kComposeFailedError);
     return StopAt(plan.Index, CResult::Failure(ErrorKind::Compose, kComposeFailedError, sentence),
@@ -159,9 +160,11 @@ SendEnding CSendRun::StopAt(int index, const CResult& result, int& stop) {
     }
     FailureResult = result;
     if (result.Kind == ErrorKind::Refused)
-        FailureResult.Sentence = CCoreText(TextId::RecordRefusedByServer, index);
+        FailureResult.Sentence =
+            CCoreText(TextId::RecordRefusedByServer, CCoreText(TextId::RecordIndex, index));
     else if (!result.Sentence.Empty())
-        FailureResult.Sentence = CCoreText(TextId::RecordNotSent, index, result.Sentence);
+        FailureResult.Sentence = CCoreText(TextId::RecordNotSent,
+                                           CCoreText(TextId::RecordIndex, index), result.Sentence);
     SetStatusText(CCoreText(TextId::SendingError, index + 1, RecordCount, result.Number));
     return SendEnding::DeliveryFailed;
 }
@@ -184,7 +187,8 @@ SendEnding CSendRun::CompleteAt(int index, int& stop) {
 SendEnding CSendRun::NotRecordedAt(int index, int& stop) {
     stop = index;
     FailureResult =
-        CResult::Failure(ErrorKind::LocalFile, 0, CCoreText(TextId::RunNotRecorded, index));
+        CResult::Failure(ErrorKind::LocalFile, 0,
+                         CCoreText(TextId::RunNotRecorded, CCoreText(TextId::RecordIndex, index)));
     SetStatusText(CCoreText(TextId::SendingNotRecorded, index + 1, RecordCount));
     return SendEnding::NotRecorded;
 }
@@ -192,7 +196,8 @@ SendEnding CSendRun::NotRecordedAt(int index, int& stop) {
 SendEnding CSendRun::ListChangedAt(int index, int& stop) {
     stop = index;
     Statuses.NoteListChanged();
-    FailureResult = CResult::Failure(ErrorKind::LocalFile, 0,
-                                     CCoreText(TextId::ListChangedDuringRun, ListPath, index));
+    FailureResult = CResult::Failure(
+        ErrorKind::LocalFile, 0,
+        CCoreText(TextId::ListChangedDuringRun, ListPath, CCoreText(TextId::RecordIndex, index)));
     return SendEnding::ListChanged;
 }

@@ -63,12 +63,14 @@ CResult SendTestMail(const CSendRunContext& context, int record, const std::stri
         return Refusal(ErrorKind::Compose,
                        CCoreText(TextId::TestAddressUnusable, to, verdict.Reason()));
     if (record < 0 || record >= context.Records->GetRecordCount())
-        return Refusal(ErrorKind::Compose, CCoreText(TextId::NoSuchRecord, record));
+        return Refusal(ErrorKind::Compose,
+                       CCoreText(TextId::NoSuchRecord, CCoreText(TextId::RecordIndex, record)));
 
     const CMessageTemplate message = context.TakeJob().Message;
     CRecordValues values;
     if (context.Records->ReadRecord(record, values).Failed())
-        return Refusal(ErrorKind::LocalFile, CCoreText(TextId::RecordUnreadable, record));
+        return Refusal(ErrorKind::LocalFile,
+                       CCoreText(TextId::RecordUnreadable, CCoreText(TextId::RecordIndex, record)));
 
     // Refused before connecting, as a run refuses it.
     const CMergeTemplate merge(message);

@@ -9,6 +9,8 @@ const char* EnglishWording(TextId id) {
             return "%1";
         case TextId::Count:
             return "";
+        case TextId::RecordIndex:
+            return "%1";
         case TextId::SelectedCount:
             return "%1 Selected";
         case TextId::Untitled:

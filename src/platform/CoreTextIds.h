@@ -5,6 +5,9 @@
 // windows keep a translation of each.
 enum class TextId {
     Plain,  // not one of ours: shown as it came
+    // A record, by its index counted from 0: the command line names it so, as its list and
+    // --record do; the windows count from 1, as their list and preview do.
+    RecordIndex,
     SelectedCount,
     Untitled,
     Connecting,
