@@ -14,9 +14,13 @@ bool CTavrolinDoc::LoadListFrom(const std::string& path, int type, bool namesOnl
                                             const std::string& tableOrQuery) {
             return ApproveDataSource(source, tableOrQuery);
         };
-        CListSpec where{path, type, Project.ListDelimiter, ListPassword,
-                        ProjectFolder(Project.PathName), approve};
-        where.Encoding = Project.ListEncoding;
+        const CListSpec where{path,
+                              type,
+                              Project.ListDelimiter,
+                              ListPassword,
+                              ProjectFolder(Project.PathName),
+                              approve,
+                              Project.ListEncoding};
         ListLoad = Records.Load(where, namesOnly);
     }
     if (ListLoad.Failed())

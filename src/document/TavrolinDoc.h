@@ -258,8 +258,8 @@ private:
     std::string MessageSubject;
     std::string MessageAttachment;
     std::string MessageBody;
-    FileReadError MessageRead = FileReadError::None;  // of the last ReadMessageFile
-    bool MessageEdited = false;                       // since then
+    FileReadError MessageRead = FileReadError::None;    // of the last ReadMessageFile
+    bool MessageEdited = false;                         // since then
     TextEncoding MessageEncoding = TextEncoding::Utf8;  // of the message file
     bool MessageMarked = false;                         // it begins with a byte-order mark
 

@@ -62,9 +62,8 @@ GObjectPtr<GMimeObject> MakeBody(const COutgoingMessage& message, bool& eightBit
         return text;
     }
     GObjectPtr<GMimeMultipart> alternative(g_mime_multipart_new_with_subtype("alternative"));
-    g_mime_multipart_add(
-        alternative.get(),
-        MakeTextPart("plain", message.Body, message.Allow8Bit, encoding).get());
+    g_mime_multipart_add(alternative.get(),
+                         MakeTextPart("plain", message.Body, message.Allow8Bit, encoding).get());
     eightBit = encoding == BodyTransferEncoding::EightBit;
     g_mime_multipart_add(
         alternative.get(),

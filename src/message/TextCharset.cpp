@@ -5,7 +5,6 @@
 
 #include "platform/TextEncoding.h"
 
-
 std::size_t Utf8SequenceLength(const std::string& text, std::size_t i) {
     auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
     const unsigned char lead = byte(i);

@@ -57,7 +57,7 @@ struct CListSpec {
 struct CListLoad {
     std::unique_ptr<IListSource> Source;  // none when only the names were asked for
     std::vector<std::string> FieldNames;
-    char Delimiter = 0;      // spreadsheet CSV: the delimiter the list was read with
+    char Delimiter = 0;  // spreadsheet CSV: the delimiter the list was read with
     // A list file: the encoding it was read in, and the one its source's values and the
     // names are in until DecodeListValues makes them UTF-8 (none: they are).
     TextEncoding Encoding = TextEncoding::Utf8;

@@ -117,8 +117,8 @@ CListText OpenListText(const std::string& path, std::optional<TextEncoding> chos
 
 CListLoad ListTextFailure(const std::string& path, const CListText& text) {
     if (text.ReadFailure.Number == EFBIG)
-        return CListLoad::Failure(
-            ListReadError(path, "it is too large to be read as UTF-16 text"), EFBIG);
+        return CListLoad::Failure(ListReadError(path, "it is too large to be read as UTF-16 text"),
+                                  EFBIG);
     if (text.ReadFailure.Failed())
         return CListLoad::Failure(ListReadError(path, "it could not be read to its end"),
                                   text.ReadFailure.Number);

@@ -9,9 +9,9 @@
 #include "project/RecordStatus.h"
 
 // The project file's keys as a project holds them. Section Settings: MessageFile, DBFile (the
-// list file), DBFileType (the list type), DBDelimiter, DBEncoding, EmailFieldString and EmailFieldIndex
-// (the e-mail field), HelperFile (the status file) and LastIndexSent (the resume index);
-// section Message: the message options and AttachmentFolder; section List: the stamp of the
+// list file), DBFileType (the list type), DBDelimiter, DBEncoding, EmailFieldString and
+// EmailFieldIndex (the e-mail field), HelperFile (the status file) and LastIndexSent (the resume
+// index); section Message: the message options and AttachmentFolder; section List: the stamp of the
 // list the statuses on disk belong to. Paths are kept as the file holds them, relative to
 // the project file's folder.
 class CProjectFile {

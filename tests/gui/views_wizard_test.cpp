@@ -191,8 +191,9 @@ TEST_F(WizardTest, EightBitFieldNamesAreReadAsWindows1252) {
 
     ASSERT_TRUE(Doc.NewProject());
     EXPECT_EQ(Doc.GetEmailFieldIndex(), 1);
-    EXPECT_EQ(Doc.GetEmailFieldName(), "Stra\xc3\x9f"
-                                       "e");
+    EXPECT_EQ(Doc.GetEmailFieldName(),
+              "Stra\xc3\x9f"
+              "e");
 }
 
 TEST_F(WizardTest, ListPageBrowsesWithItsTitleAndKeepsTheType) {

@@ -182,8 +182,9 @@ TEST_F(MessageFileTest, EveryWindows1252ByteComesBackWhole) {
 // An edited legacy message stays in its encoding while that can hold the text; a character
 // it cannot hold makes the whole file UTF-8 rather than lose it.
 TEST_F(MessageFileTest, EditedLegacyMessageStaysLegacyUntilItCannot) {
-    ASSERT_TRUE(ReadFrom("To: \nFrom:  \nSubject: Gr\xfc\xdf"
-                         "e\nAttachment: \nHallo"));
+    ASSERT_TRUE(
+        ReadFrom("To: \nFrom:  \nSubject: Gr\xfc\xdf"
+                 "e\nAttachment: \nHallo"));
     Doc.SetBody("Hallo \xe2\x82\xac");
     ASSERT_TRUE(Doc.WriteMessageFile());
     EXPECT_EQ(CTempDir::Read(Doc.GetMessageFile()),
