@@ -83,8 +83,16 @@ CCoreText SendAgainQuestion(long alreadySent) {
 
 // Complete when the run may connect; otherwise how it ends before anything was sent.
 SendEnding CSendRun::CheckBeforeConnecting(int start) {
+    // Mail to whatever field now stands where the e-mail field was would go to the wrong
+    // people.
+    if (CResult field = CheckEmailField(Message); field.Failed()) {
+        FailureResult = std::move(field);
+        return SendEnding::NotReady;
+    }
     const CPreflight report =
         CheckBeforeSending(Merge, Sender, Job.MessageProblem, Statuses, *Records, start);
+    if (report.ReadFailure.Failed())
+        return ListUnreadableAt(report.UnreadRecord, report.ReadFailure);
     if (!report.Problems.empty()) {
         FailureResult =
             CResult::Failure(ErrorKind::Compose, 0, CCoreText::Plain(report.ProblemText()));
@@ -125,6 +133,11 @@ SendEnding CSendRun::Run() {
             Context.Configure();
     }
     TakeJob();
+    // A list that could not be read is no list of nobody: nothing is sent or marked.
+    if (Job.ListProblem.Failed()) {
+        FailureResult = Job.ListProblem;
+        return SendEnding::ListUnreadable;
+    }
     // Mail to others than the records themselves goes out once the user allowed it.
     if (Job.ConfirmRecipients && !Job.ConfirmRecipients(Prompt))
         return SendEnding::NotConfirmed;
