@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "message/MergeTemplate.h"
+#include "platform/CoreText.h"
 #include "platform/Result.h"
 
 class IRecordSource;
@@ -16,7 +17,7 @@ struct CPreflight {
     // Each stops the run before anything is sent: values that cannot go into a header, the
     // message file, placeholders in HTML where no value can go, attachments that are missing,
     // too large or outside the project.
-    std::vector<std::string> Problems;
+    std::vector<CCoreText> Problems;
     // Selected records from the start on that are marked sent already; the run asks too.
     long AlreadySent = 0;
     // The most attachment bytes one mail carries.
@@ -26,7 +27,7 @@ struct CPreflight {
     CResult ReadFailure;
 
     // The problems as one text, at most a screenful of them.
-    std::string ProblemText() const;
+    CCoreText ProblemText() const;
 };
 
 // Whether the e-mail field the message names is in the list under the name the project keeps

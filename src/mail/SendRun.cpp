@@ -95,7 +95,7 @@ SendEnding CSendRun::CheckBeforeConnecting(int start) {
         return ListUnreadableAt(report.UnreadRecord, report.ReadFailure);
     if (!report.Problems.empty()) {
         FailureResult =
-            CResult::Failure(ErrorKind::Compose, 0, CCoreText::Plain(report.ProblemText()));
+            CResult::Failure(ErrorKind::Compose, 0, report.ProblemText());
         return SendEnding::NotReady;
     }
     LargestAttachments = report.LargestAttachments;

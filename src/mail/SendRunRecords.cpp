@@ -44,10 +44,10 @@ CSendRun::CRecordPlan CSendRun::Plan(int from, bool allow8Bit) {
     CComposeOptions options;
     options.Allow8Bit = allow8Bit;
     CComposedMail mail;
-    std::string composeError;
+    CCoreText composeError;
     const ComposeError composed =
         ComposeRecordMail(Merge, record, Sender, options, mail, &composeError);
-    plan.ComposeError = CCoreText::Plain(std::move(composeError));
+    plan.ComposeError = std::move(composeError);
     plan.Mail.Sender = Settings.ReturnAddress;
     plan.Mail.Text = std::move(mail.Text);
     plan.Mail.CopyRecipients = std::move(mail.CopyRecipients);

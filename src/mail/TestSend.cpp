@@ -94,7 +94,7 @@ CResult SendTestMail(const CSendRunContext& context, int record, const std::stri
                 CComposeOptions options;
                 options.Allow8Bit = transport->Supports8BitMime();
                 CComposedMail mail;
-                std::string problem;
+                CCoreText problem;
                 const CSender sender{settings.RealName, settings.ReturnAddress};
                 if (ComposeRecordMail(merge, values, sender, options, mail, &problem) !=
                     ComposeError::None) {

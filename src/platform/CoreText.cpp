@@ -174,6 +174,57 @@ const char* EnglishWording(TextId id) {
             return "The outbox folder %1 cannot be created.";
         case TextId::AddressHoldsLineBreak:
             return "The address holds a line break.";
+        case TextId::RecipientHoldsLineBreak:
+            return "The recipient address holds a line break.";
+        case TextId::SenderNameHoldsLineBreak:
+            return "The sender name holds a line break.";
+        case TextId::ReturnAddressHoldsLineBreak:
+            return "The return address holds a line break.";
+        case TextId::SubjectHoldsLineBreak:
+            return "The subject holds a line break.";
+        case TextId::MessageIdHoldsLineBreak:
+            return "The message id holds a line break.";
+        case TextId::AttachmentNameHoldsLineBreak:
+            return "The attachment file name holds a line break.";
+        case TextId::HeaderLineHoldsLineBreak:
+            return "The header line %1 holds a line break.";
+        case TextId::CopyAddressUnusable:
+            return "The %1 address \"%2\" is not usable.";
+        case TextId::CopyNameHoldsLineBreak:
+            return "A %1 name holds a line break.";
+        case TextId::AttachmentOutsideFolder:
+            return "The attachment file %1 is outside the project's folder (it comes from the "
+                   "list).";
+        case TextId::AttachmentUnreadable:
+            return "The attachment file %1 cannot be read.";
+        case TextId::AttachmentNotFound:
+            return "not found";
+        case TextId::AttachmentNotRegularFile:
+            return "not a regular file";
+        case TextId::AttachmentNotReadable:
+            return "unreadable";
+        case TextId::AttachmentTooLarge:
+            return "larger than %1 MB";
+        case TextId::AttachmentFromListOutside:
+            return "outside the project's folder (it comes from the list)";
+        case TextId::PreflightAttachment:
+            return "The attachment file %1 is %2.";
+        case TextId::PreflightRecordAttachment:
+            return "Record %1: the attachment file %2 is %3.";
+        case TextId::PreflightSubjectUnsafe:
+            return "The subject holds a line break or a NUL byte; it cannot go into a mail.";
+        case TextId::PreflightSenderNameUnsafe:
+            return "The sender's name holds a line break or a NUL byte; it cannot go into a mail.";
+        case TextId::PreflightReturnAddressUnsafe:
+            return "The return address holds a line break or a NUL byte; it cannot go into a mail.";
+        case TextId::PreflightMergeProblem:
+            return "%1; nothing was sent.";
+        case TextId::NothingWasSent:
+            return "Nothing was sent:";
+        case TextId::LineAfterLine:
+            return "%1\n%2";
+        case TextId::AndMoreProblems:
+            return "... and %1 more.";
         case TextId::OutboxFileNotWritten:
             return "The outbox file %1 cannot be written: %2";
         case TextId::NoMessageHandedOver:
