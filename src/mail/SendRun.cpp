@@ -83,19 +83,12 @@ CCoreText SendAgainQuestion(long alreadySent) {
 
 // Complete when the run may connect; otherwise how it ends before anything was sent.
 SendEnding CSendRun::CheckBeforeConnecting(int start) {
-    // Mail to whatever field now stands where the e-mail field was would go to the wrong
-    // people.
-    if (CResult field = CheckEmailField(Message); field.Failed()) {
-        FailureResult = std::move(field);
-        return SendEnding::NotReady;
-    }
     const CPreflight report =
         CheckBeforeSending(Merge, Sender, Job.MessageProblem, Statuses, *Records, start);
     if (report.ReadFailure.Failed())
         return ListUnreadableAt(report.UnreadRecord, report.ReadFailure);
     if (!report.Problems.empty()) {
-        FailureResult =
-            CResult::Failure(ErrorKind::Compose, 0, report.ProblemText());
+        FailureResult = CResult::Failure(ErrorKind::Compose, 0, report.ProblemText());
         return SendEnding::NotReady;
     }
     LargestAttachments = report.LargestAttachments;
@@ -133,10 +126,16 @@ SendEnding CSendRun::Run() {
             Context.Configure();
     }
     TakeJob();
-    // A list that could not be read is no list of nobody: nothing is sent or marked.
+    // A list that could not be read is not an empty one: nothing is sent or marked.
     if (Job.ListProblem.Failed()) {
         FailureResult = Job.ListProblem;
         return SendEnding::ListUnreadable;
+    }
+    // Mail to whatever field now stands where the e-mail field was would go to the wrong
+    // people; said before anything is asked.
+    if (CResult field = CheckEmailField(Message); field.Failed()) {
+        FailureResult = std::move(field);
+        return SendEnding::NotReady;
     }
     // Mail to others than the records themselves goes out once the user allowed it.
     if (Job.ConfirmRecipients && !Job.ConfirmRecipients(Prompt))
