@@ -91,6 +91,12 @@ public:
     void SetEmailFieldName(const std::string& name) { Project.EmailFieldName = name; }
     int GetEmailFieldIndex() const { return Project.EmailField; }
     void SetEmailFieldIndex(int index) { Project.EmailField = index; }
+    // The user's choice of the e-mail field: its place and its name.
+    void ChooseEmailField(int index) {
+        Project.EmailField = index;
+        if (index >= 0)
+            Project.EmailFieldName = Records.GetFieldName(index);
+    }
     const std::string& GetStatusFile() const { return Project.StatusPath; }
     void SetStatusFile(const std::string& path) { Project.StatusPath = path; }
     const std::string& GetAttachmentFolder() const { return Project.AttachmentFolder; }
@@ -105,6 +111,7 @@ public:
     bool LoadFieldNames(const std::string& path, int type);
     // Why the last load of the list failed, naming it; "" after one that worked.
     std::string GetListError() const { return EnglishText(ListLoad.Sentence); }
+    const CResult& ListLoadResult() const { return ListLoad; }
     // The password of a database list's login, when its DSN holds none; kept in memory only.
     void SetListPassword(const std::string& password) { ListPassword = password; }
     // False when there is no record index; one whose values cannot be read comes without
@@ -241,6 +248,8 @@ private:
     bool LoadListFrom(const std::string& path, int type, bool namesOnly);
     // Loads the project's own list, telling the user when it cannot be read.
     void LoadProjectList();
+    // Takes the e-mail field by its name when the list's columns moved, and says so.
+    void FollowEmailField();
 
     // Confirms everything the user is asked about (a new project's own choices).
     bool ReachesChosen = false;

@@ -26,7 +26,6 @@ CResult CProjectList::Load(const CListSpec& where, bool namesOnly) {
     RecordCount = Source ? Source->RecordCount() : 0;
     Truncated = load.Truncated;
     Warning = std::move(load.Warning);
-    CutShort = std::move(load.CutShort);
     return CResult::Success();
 }
 
