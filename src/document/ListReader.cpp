@@ -68,6 +68,7 @@ bool CTavrolinDoc::ReadRecord(int index, CRecordValues& record) {
         record.Selected = (flags & kSelectedBit) != 0;
         record.Status = flags & kStatusMask;
     }
+    const std::lock_guard<std::mutex> reading(ListLock);
     record.Values = List->ReadValues(index);
     return true;
 }
@@ -78,7 +79,10 @@ void CTavrolinDoc::ReadRecords(int first, int count, std::vector<CRecordValues>&
         return;
     count = std::min(count, RecordCount - first);
     std::vector<std::vector<std::string>> values;
-    List->ReadValuesRange(first, count, values);
+    {
+        const std::lock_guard<std::mutex> reading(ListLock);
+        List->ReadValuesRange(first, count, values);
+    }
     records.resize(static_cast<std::size_t>(count));
     for (int k = 0; k < count; ++k) {
         CRecordValues& record = records[static_cast<std::size_t>(k)];

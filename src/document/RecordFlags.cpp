@@ -47,8 +47,7 @@ void CTavrolinDoc::SetRecordFlag(int index, std::uint8_t flag) {
 void CTavrolinDoc::SetRecordStatus(int index, int status) {
     if (index < 0 || static_cast<std::size_t>(index) >= Flags.size())
         return;
-    std::uint8_t& flags = Flags[static_cast<std::size_t>(index)];
-    flags = static_cast<std::uint8_t>((flags & ~kStatusMask) | (status & kStatusMask));
+    Flags[static_cast<std::size_t>(index)].Replace(kStatusMask, static_cast<std::uint8_t>(status));
     const std::vector<IDocumentView*> views = AttachedViews;
     for (IDocumentView* view : views)
         if (IProjectView* list = view->AsProjectView())
@@ -89,7 +88,7 @@ void CTavrolinDoc::UnselectAll() {
     const auto count =
         std::min<std::size_t>(static_cast<std::size_t>(std::max(RecordCount, 0)), Flags.size());
     for (std::size_t i = 0; i < count; ++i)
-        Flags[i] = static_cast<std::uint8_t>(Flags[i] & ~kSelectedBit);
+        Flags[i] &= static_cast<std::uint8_t>(~kSelectedBit);
     RedrawProjectViews(AttachedViews);
     UpdateSelectedCount(0);
 }
@@ -100,7 +99,7 @@ void CTavrolinDoc::ClearStatusFrom(int first) {
     const auto count =
         std::min<std::size_t>(static_cast<std::size_t>(std::max(RecordCount, 0)), Flags.size());
     for (auto i = static_cast<std::size_t>(std::max(first, 0)); i < count; ++i)
-        Flags[i] = static_cast<std::uint8_t>(Flags[i] & ~kStatusMask);
+        Flags[i] &= static_cast<std::uint8_t>(~kStatusMask);
     RedrawProjectViews(AttachedViews);
     UpdateSelectedCount(-1);
 }
@@ -124,8 +123,7 @@ bool CTavrolinDoc::WriteStatusFile() {
     ClosePersistFile();
     if (StatusPath.empty())
         return false;
-    std::string content(kStatusFileSize, '\0');
-    std::copy_n(Flags.begin(), std::min(Flags.size(), kStatusFileSize), content.begin());
+    const std::string content = Flags.Copy(kStatusFileSize);
     if (!WriteFileAtomically(ResolvePath(StatusPath), content))
         return false;
     StatusFileShort = false;
@@ -165,8 +163,7 @@ bool CTavrolinDoc::WriteStatusFileIfChanged() {
     if (StatusPath.empty())
         return false;
     const std::string path = ResolvePath(StatusPath);
-    std::string content(kStatusFileSize, '\0');
-    std::copy_n(Flags.begin(), std::min(Flags.size(), kStatusFileSize), content.begin());
+    const std::string content = Flags.Copy(kStatusFileSize);
     // The same bytes need only reach the disk, not a new file (two flushes and a rename).
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     struct stat info {};
@@ -224,7 +221,7 @@ bool CTavrolinDoc::ReadStatusFile() {
     StatusFileShort = got < kStatusFileSize;
     if (Flags.size() < kStatusFileSize)
         Flags.resize(kStatusFileSize, 0);
-    std::copy_n(bytes.begin(), got, Flags.begin());
+    Flags.Fill(bytes, got);
     return true;
 }
 

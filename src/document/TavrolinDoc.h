@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
+#include "document/RecordFlagBytes.h"
 #include "platform/FileContent.h"
 #include "platform/FileStamp.h"
 #include "project/DocumentViews.h"
@@ -240,19 +243,23 @@ private:
     int EmailField = -1;
     std::string StatusPath;
     std::string AttachmentFolder;
-    int ResumeAt = 0;
+    // What a send run reads and writes from its own thread while the window shows it (the
+    // flag bytes, the counts, the resume index, the list's state) is atomic.
+    std::atomic<int> ResumeAt = 0;
     CFileStamp ListStamp;  // the list the statuses belong to, as the project file recorded it
-    bool ListChanged = false;
+    std::atomic<bool> ListChanged = false;
     bool StatusFileShort = false;  // missing or shorter than a whole status file when read
 
     std::unique_ptr<IListSource> List;
+    // Held while the list is read: the run reads records while the window draws them.
+    mutable std::mutex ListLock;
     std::string ListError;
     std::string ListPassword;
     std::vector<std::string> FieldNameTable;  // FieldCount names
     int FieldCount = 0;
     int RecordCount = 0;
-    std::vector<std::uint8_t> Flags;  // kStatusFileSize bytes while a project is loaded
-    long SelectedCount = 0;
+    CRecordFlagBytes Flags;  // kStatusFileSize bytes while a project is loaded
+    std::atomic<long> SelectedCount = 0;
 
     std::string MessageTo;
     std::string MessageSubject;
@@ -273,6 +280,6 @@ private:
     IProjectWizard* Wizard = nullptr;
     std::vector<IDocumentView*> AttachedViews;
     std::string PathName;
-    bool Modified = false;
+    std::atomic<bool> Modified = false;
     bool ReadOnly = false;
 };

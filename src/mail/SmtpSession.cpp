@@ -188,6 +188,10 @@ CSmtpSession::~CSmtpSession() {
     Wipe(Options.Password);
 }
 
+void CSmtpSession::WatchCancel(const CCancelToken* token) {
+    Connection->WatchCancel(token);
+}
+
 CResult CSmtpSession::ResultOf(int code) const {
     if (code == 0)
         return CResult::Success();

@@ -210,12 +210,14 @@ TEST_F(SendRunConnectionsTest, PauseStopsEverySessionAndTheNextRunSendsTheRest) 
         }
         OpenProject(Addresses(kCount));
         {
-            CHookScope hook([this] {
-                for (const auto& server : Servers)
-                    if (!server->Messages().empty())
-                        Control.Pause();
-                return false;
-            });
+            const CActWhile pause(
+                [this] {
+                    for (const auto& server : Servers)
+                        if (!server->Messages().empty())
+                            return true;
+                    return false;
+                },
+                [this] { Control.Pause(); });
             ASSERT_EQ(RunToEnd(), SendEnding::Paused);
         }
         const std::map<int, int> first = TimesTaken();

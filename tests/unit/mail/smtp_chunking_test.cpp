@@ -3,6 +3,7 @@
 // message it answers.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -167,13 +168,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SmtpChunking, CancelWaitsForTheRepliesOfChunksThatWent) {
     CFakeSmtpServer server(Chunking());
     server.On("BDAT", 1, "", FakeAction::DelayedReply);
-    bool cancel = false;
-    CHookScope hook([&cancel] { return cancel; });
+    std::atomic<bool> cancelling{false};
+    CCancelToken token;
+    const CActWhile cancel([&] { return cancelling.load(); }, [&] { token.Cancel(); });
     CSmtpSession session(TestOptions(server.Port()));
+    session.WatchCancel(&token);
     ASSERT_EQ(session.Connect("127.0.0.1").Number, 0);
     session.Submit(Item("a@y.example"));
     session.Submit(Item("b@y.example"));
-    cancel = true;
+    cancelling = true;
     EXPECT_EQ(session.SettleOldest().Result.Number, 0);
     EXPECT_EQ(session.SettleOldest().Result.Number, 0);
     session.Close();

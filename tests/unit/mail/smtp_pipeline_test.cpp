@@ -153,8 +153,10 @@ TEST(SmtpPipeline, CancelWhileWaitingForTheRepliesEndsTheSession) {
     CFakeSmtpServer server;
     server.On(".", 1, "", FakeAction::DelayedReply);
     std::atomic<bool> groupSent{false};
-    CHookScope hook([&] { return groupSent.load(); });
+    CCancelToken token;
+    const CActWhile cancel([&] { return groupSent.load(); }, [&] { token.Cancel(); });
     CSmtpSession session(TestOptions(server.Port()));
+    session.WatchCancel(&token);
     ASSERT_EQ(session.Connect("127.0.0.1").Number, 0);
     session.Submit(Item("a@y.example"));
     session.Submit(Item("b@y.example"));
