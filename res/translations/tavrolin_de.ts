@@ -364,6 +364,18 @@
 <context>
     <name>CMainFrame</name>
     <message>
+        <source>The settings cannot be written to %1.</source>
+        <translation>Die Einstellungen können nicht nach %1 geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>The test mail of record %1 was sent to %2.</source>
+        <translation>Die Testmail von Datensatz %1 wurde an %2 gesendet.</translation>
+    </message>
+    <message>
+        <source>The test mail was not sent.</source>
+        <translation>Die Testmail wurde nicht gesendet.</translation>
+    </message>
+    <message>
         <source>Trust the certificate of %1 with the SHA-256 fingerprint
 %2
 for this server from now on?</source>
@@ -913,6 +925,10 @@ für diesen Server künftig vertrauen?</translation>
         <translation>%1 ausgewählt</translation>
     </message>
     <message>
+        <source>Untitled</source>
+        <translation>Unbenannt</translation>
+    </message>
+    <message>
         <source>Connecting...</source>
         <translation>Verbinden...</translation>
     </message>
@@ -937,20 +953,18 @@ für diesen Server künftig vertrauen?</translation>
         <translation>Fertig</translation>
     </message>
     <message>
-        <source>Error loading project</source>
-        <translation>Fehler beim Laden des Projekts</translation>
+        <source>Test mail sent to %1</source>
+        <translation>Testmail an %1 gesendet</translation>
     </message>
     <message>
-        <source>Untitled</source>
-        <translation>Unbenannt</translation>
+        <source>Test mail not sent</source>
+        <translation>Testmail nicht gesendet</translation>
     </message>
     <message>
-        <source>Unable to save the project: %1 cannot be written.</source>
-        <translation>Das Projekt kann nicht gespeichert werden: %1 lässt sich nicht schreiben.</translation>
-    </message>
-    <message>
-        <source>The list has more than 32000 records; only the first 32000 are used.</source>
-        <translation>Die Liste hat mehr als 32000 Datensätze; nur die ersten 32000 werden verwendet.</translation>
+        <source>%1
+%2</source>
+        <translation>%1
+%2</translation>
     </message>
     <message>
         <source>Some settings, such as your SMTP server name and return address, have not been configured.  Please configure these settings now.</source>
@@ -963,100 +977,26 @@ Select Yes to start from beginning, select No to continue.</source>
 Wählen Sie Ja, um am Anfang zu beginnen, oder Nein, um fortzusetzen.</translation>
     </message>
     <message>
-        <source>The message for record %1 could not be composed.</source>
-        <translation>Die Nachricht für Datensatz %1 konnte nicht erstellt werden.</translation>
+        <source>%1 selected record has been sent already. Send them again?</source>
+        <translation>%1 ausgewählter Datensatz wurde bereits gesendet. Erneut senden?</translation>
     </message>
     <message>
-        <source>The attachment file %1 cannot be read.</source>
-        <translation>Die Anhangdatei %1 kann nicht gelesen werden.</translation>
+        <source>%1 selected records have been sent already. Send them again?</source>
+        <translation>%1 ausgewählte Datensätze wurden bereits gesendet. Erneut senden?</translation>
     </message>
     <message>
-        <source>The attachment file name holds a line break.</source>
-        <translation>Der Name der Anhangdatei enthält einen Zeilenumbruch.</translation>
-    </message>
-    <message>
-        <source>The recipient address holds a line break.</source>
-        <translation>Die Empfängeradresse enthält einen Zeilenumbruch.</translation>
-    </message>
-    <message>
-        <source>The sender name holds a line break.</source>
-        <translation>Der Absendername enthält einen Zeilenumbruch.</translation>
-    </message>
-    <message>
-        <source>The return address holds a line break.</source>
-        <translation>Die Antwortadresse enthält einen Zeilenumbruch.</translation>
-    </message>
-    <message>
-        <source>The subject holds a line break.</source>
-        <translation>Der Betreff enthält einen Zeilenumbruch.</translation>
-    </message>
-    <message>
-        <source>The message id holds a line break.</source>
-        <translation>Die Message-ID enthält einen Zeilenumbruch.</translation>
-    </message>
-    <message>
-        <source>The outbox folder %1 cannot be created.</source>
-        <translation>Der Ausgangsordner %1 kann nicht angelegt werden.</translation>
-    </message>
-    <message>
-        <source>Unable to contact local host %1</source>
-        <translation>Der Rechner %1 ist nicht erreichbar</translation>
-    </message>
-    <message>
-        <source>Error creating socket</source>
-        <translation>Fehler beim Anlegen des Sockets</translation>
-    </message>
-    <message>
-        <source>Socket connect failed</source>
-        <translation>Die Socket-Verbindung ist fehlgeschlagen</translation>
-    </message>
-    <message>
-        <source>The secure connection to %1 could not be made: %2</source>
-        <translation>Die sichere Verbindung zu %1 kam nicht zustande: %2</translation>
-    </message>
-    <message>
-        <source>The SMTP server refused the connection:
-%1</source>
-        <translation>Der SMTP-Server hat die Verbindung abgelehnt:
-%1</translation>
-    </message>
-    <message>
-        <source>The SMTP server %1 does not offer STARTTLS; nothing was sent.</source>
-        <translation>Der SMTP-Server %1 bietet kein STARTTLS an; nichts wurde gesendet.</translation>
-    </message>
-    <message>
-        <source>The SMTP server refused the greeting:
-%1</source>
-        <translation>Der SMTP-Server hat die Begrüßung abgelehnt:
-%1</translation>
-    </message>
-    <message>
-        <source>The SMTP server refused STARTTLS:
-%1</source>
-        <translation>Der SMTP-Server hat STARTTLS abgelehnt:
-%1</translation>
-    </message>
-    <message>
-        <source>The SMTP server %1 sent data before the secure connection was made; the connection was closed.</source>
-        <translation>Der SMTP-Server %1 hat Daten gesendet, bevor die sichere Verbindung stand; die Verbindung wurde geschlossen.</translation>
-    </message>
-    <message>
-        <source>The SMTP server offers no secure connection; the password is not sent.</source>
-        <translation>Der SMTP-Server bietet keine sichere Verbindung an; das Passwort wird nicht gesendet.</translation>
-    </message>
-    <message>
-        <source>The SMTP server offers no login method that Tavrolin supports (PLAIN or LOGIN).</source>
-        <translation>Der SMTP-Server bietet kein Anmeldeverfahren an, das Tavrolin beherrscht (PLAIN oder LOGIN).</translation>
-    </message>
-    <message>
-        <source>The SMTP server refused the login:
-%1</source>
-        <translation>Der SMTP-Server hat die Anmeldung abgelehnt:
-%1</translation>
+        <source>The message holds placeholders that name no field of the list: %1. They would go out as typed.
+Do you want to send it all the same?</source>
+        <translation>Die Nachricht enthält Platzhalter, die kein Feld der Liste benennen: %1. Sie würden so gesendet, wie sie geschrieben sind.
+Möchten Sie sie trotzdem senden?</translation>
     </message>
     <message>
         <source>The SMTP password command failed: %1</source>
         <translation>Der SMTP-Passwortbefehl ist fehlgeschlagen: %1</translation>
+    </message>
+    <message>
+        <source>The SMTP access token command failed: %1</source>
+        <translation>Der SMTP-Zugriffstoken-Befehl ist fehlgeschlagen: %1</translation>
     </message>
     <message>
         <source>No password command is set.</source>
@@ -1064,7 +1004,7 @@ Wählen Sie Ja, um am Anfang zu beginnen, oder Nein, um fortzusetzen.</translati
     </message>
     <message>
         <source>The password command cannot be started: %1</source>
-        <translation>Der Passwortbefehl lässt sich nicht starten: %1</translation>
+        <translation>Der Passwortbefehl kann nicht gestartet werden: %1</translation>
     </message>
     <message>
         <source>The password command could not be waited for.</source>
@@ -1083,24 +1023,302 @@ Wählen Sie Ja, um am Anfang zu beginnen, oder Nein, um fortzusetzen.</translati
         <translation>Der Passwortbefehl hat kein Passwort ausgegeben.</translation>
     </message>
     <message>
-        <source>The project %1 uses what lies outside its folder %2:
-%3
+        <source>%1
 A project from someone else could use this to read or change your files, or to send your mail to others. Allow it for this project? Tavrolin remembers a Yes for this project.</source>
-        <translation>Das Projekt %1 verwendet, was außerhalb seines Ordners %2 liegt:
-%3
+        <translation>%1
 Ein Projekt von jemand anderem könnte damit Ihre Dateien lesen oder ändern oder Ihre Post an andere senden. Für dieses Projekt erlauben? Tavrolin merkt sich ein Ja für dieses Projekt.</translation>
+    </message>
+    <message>
+        <source>The project %1 uses what lies outside its folder %2:
+%3</source>
+        <translation>Das Projekt %1 verwendet, was außerhalb seines Ordners %2 liegt:
+%3</translation>
     </message>
     <message>
         <source>The project %1 sends every mail to others besides its record:
-%2
-A project from someone else could use this to read or change your files, or to send your mail to others. Allow it for this project? Tavrolin remembers a Yes for this project.</source>
+%2</source>
         <translation>Das Projekt %1 sendet jede Mail außer an ihren Datensatz auch an andere:
-%2
-Ein Projekt von jemand anderem könnte damit Ihre Dateien lesen oder ändern oder Ihre Post an andere senden. Für dieses Projekt erlauben? Tavrolin merkt sich ein Ja für dieses Projekt.</translation>
+%2</translation>
     </message>
     <message>
         <source>Your yes cannot be remembered, as %1 cannot be written: you will be asked again next time.</source>
-        <translation>Ihr Ja kann nicht gespeichert werden, da %1 nicht geschrieben werden kann: Sie werden beim nächsten Mal wieder gefragt.</translation>
+        <translation>Ihr Ja kann nicht gespeichert werden, da %1 nicht geschrieben werden kann: Sie werden beim nächsten Mal erneut gefragt.</translation>
+    </message>
+    <message>
+        <source>What the project reaches beyond its folder cannot be remembered for it, as %1 cannot be written: opening it will ask again.</source>
+        <translation>Was das Projekt außerhalb seines Ordners verwendet, kann für es nicht gespeichert werden, da %1 nicht geschrieben werden kann: Beim Öffnen wird erneut gefragt.</translation>
+    </message>
+    <message>
+        <source>Error loading project</source>
+        <translation>Fehler beim Laden des Projekts</translation>
+    </message>
+    <message>
+        <source>The status file %1 is missing or cut short: the selection and the statuses of the records it lacks are lost.</source>
+        <translation>Die Statusdatei %1 fehlt oder ist abgeschnitten: Die Auswahl und die Status der Datensätze, die ihr fehlen, sind verloren.</translation>
+    </message>
+    <message>
+        <source>The list file %1 has changed since the statuses were recorded: records may have moved, so the selection and the statuses may not belong to them any more. Select the records anew or clear the statuses; a run cannot continue where the last one stopped.</source>
+        <translation>Die Listendatei %1 hat sich geändert, seit die Status festgehalten wurden: Datensätze können sich verschoben haben, sodass die Auswahl und die Status nicht mehr zu ihnen gehören müssen. Wählen Sie die Datensätze neu aus oder löschen Sie die Status; ein Versand kann nicht dort fortgesetzt werden, wo der letzte aufgehört hat.</translation>
+    </message>
+    <message>
+        <source>Unable to save the project: %1 is its list file, which Tavrolin only reads.</source>
+        <translation>Das Projekt kann nicht gespeichert werden: %1 ist seine Listendatei, die Tavrolin nur liest.</translation>
+    </message>
+    <message>
+        <source>Unable to save the project: %1 cannot be written.</source>
+        <translation>Das Projekt kann nicht gespeichert werden: %1 lässt sich nicht schreiben.</translation>
+    </message>
+    <message>
+        <source>The list has more than 32000 records; only the first 32000 are used.</source>
+        <translation>Die Liste hat mehr als 32000 Datensätze; nur die ersten 32000 werden verwendet.</translation>
+    </message>
+    <message>
+        <source>The message for record %1 could not be composed.</source>
+        <translation>Die Nachricht für Datensatz %1 konnte nicht erstellt werden.</translation>
+    </message>
+    <message>
+        <source>The SMTP server refused the mail for record %1:</source>
+        <translation>Der SMTP-Server hat die Mail für Datensatz %1 abgelehnt:</translation>
+    </message>
+    <message>
+        <source>The mail for record %1 could not be sent: %2</source>
+        <translation>Die Mail für Datensatz %1 konnte nicht gesendet werden: %2</translation>
+    </message>
+    <message>
+        <source>The run stopped at record %1: its progress could not be written to the status file or the project file. Nothing more was sent.</source>
+        <translation>Der Versand wurde bei Datensatz %1 angehalten: Sein Fortschritt konnte nicht in die Statusdatei oder die Projektdatei geschrieben werden. Es wurde nichts weiter gesendet.</translation>
+    </message>
+    <message>
+        <source>The list file %1 changed during the run: it stopped before record %2. Its records may have moved; select them anew, or start again from the beginning.</source>
+        <translation>Die Listendatei %1 hat sich während des Versands geändert: Er wurde vor Datensatz %2 angehalten. Ihre Datensätze können sich verschoben haben; wählen Sie sie neu aus oder beginnen Sie wieder am Anfang.</translation>
+    </message>
+    <message>
+        <source>The list file %1 has changed since the last run, so the run cannot continue where that one stopped: start again from the beginning, or select the records anew.</source>
+        <translation>Die Listendatei %1 hat sich seit dem letzten Versand geändert, daher kann der Versand nicht dort fortgesetzt werden, wo jener aufgehört hat: Beginnen Sie wieder am Anfang oder wählen Sie die Datensätze neu aus.</translation>
+    </message>
+    <message>
+        <source>The send log %1 cannot be written; nothing was sent. Turn logging off in the settings, or make its folder writable.</source>
+        <translation>Das Versandprotokoll %1 kann nicht geschrieben werden; es wurde nichts gesendet. Schalten Sie das Protokoll in den Einstellungen aus oder machen Sie seinen Ordner beschreibbar.</translation>
+    </message>
+    <message>
+        <source>The progress of the run cannot be recorded: the project or status file of %1 cannot be written. Nothing was sent.</source>
+        <translation>Der Fortschritt des Versands kann nicht festgehalten werden: Die Projekt- oder Statusdatei von %1 lässt sich nicht schreiben. Es wurde nichts gesendet.</translation>
+    </message>
+    <message>
+        <source>The statuses of the run could not be written to the disk: %1.</source>
+        <translation>Die Status des Versands konnten nicht auf die Festplatte geschrieben werden: %1.</translation>
+    </message>
+    <message>
+        <source>The end of the run could not be recorded in the project file %1.</source>
+        <translation>Das Ende des Versands konnte nicht in der Projektdatei %1 festgehalten werden.</translation>
+    </message>
+    <message>
+        <source>The send log %1 could not be written.</source>
+        <translation>Das Versandprotokoll %1 konnte nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>The wait was cancelled.</source>
+        <translation>Das Warten wurde abgebrochen.</translation>
+    </message>
+    <message>
+        <source>Every connection to the SMTP server ended.</source>
+        <translation>Jede Verbindung zum SMTP-Server wurde beendet.</translation>
+    </message>
+    <message>
+        <source>A send run is in progress.</source>
+        <translation>Ein Versand läuft gerade.</translation>
+    </message>
+    <message>
+        <source>No project is open.</source>
+        <translation>Es ist kein Projekt geöffnet.</translation>
+    </message>
+    <message>
+        <source>The test address &quot;%1&quot; is not usable: %2.</source>
+        <translation>Die Testadresse „%1“ ist nicht verwendbar: %2.</translation>
+    </message>
+    <message>
+        <source>There is no record %1 in the list.</source>
+        <translation>Die Liste hat keinen Datensatz %1.</translation>
+    </message>
+    <message>
+        <source>Record %1 cannot be read from the list file.</source>
+        <translation>Datensatz %1 kann nicht aus der Listendatei gelesen werden.</translation>
+    </message>
+    <message>
+        <source>The test mail was not sent: %1</source>
+        <translation>Die Testmail wurde nicht gesendet: %1</translation>
+    </message>
+    <message>
+        <source>The connection could not be made.</source>
+        <translation>Die Verbindung konnte nicht hergestellt werden.</translation>
+    </message>
+    <message>
+        <source>The test mail could not be composed: %1</source>
+        <translation>Die Testmail konnte nicht erstellt werden: %1</translation>
+    </message>
+    <message>
+        <source>The test mail was sent, but the send log could not be written.</source>
+        <translation>Die Testmail wurde gesendet, aber das Versandprotokoll konnte nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>The lock file %1 cannot be made: %2.</source>
+        <translation>Die Sperrdatei %1 kann nicht angelegt werden: %2.</translation>
+    </message>
+    <message>
+        <source>The lock file %1 cannot be locked: %2.</source>
+        <translation>Die Sperrdatei %1 kann nicht gesperrt werden: %2.</translation>
+    </message>
+    <message>
+        <source>This project is being sent by another run; nothing was sent.</source>
+        <translation>Dieses Projekt wird gerade von einem anderen Versand gesendet; es wurde nichts gesendet.</translation>
+    </message>
+    <message>
+        <source>This project is being sent by another run (process %1); nothing was sent.</source>
+        <translation>Dieses Projekt wird gerade von einem anderen Versand gesendet (Prozess %1); es wurde nichts gesendet.</translation>
+    </message>
+    <message>
+        <source>The outbox folder %1 cannot be created.</source>
+        <translation>Der Ausgangsordner %1 kann nicht angelegt werden.</translation>
+    </message>
+    <message>
+        <source>The address holds a line break.</source>
+        <translation>Die Adresse enthält einen Zeilenumbruch.</translation>
+    </message>
+    <message>
+        <source>The outbox file %1 cannot be written: %2</source>
+        <translation>Die Ausgangsdatei %1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>No message was handed over.</source>
+        <translation>Es wurde keine Nachricht übergeben.</translation>
+    </message>
+    <message>
+        <source>The SMTP server refused:</source>
+        <translation>Der SMTP-Server hat abgelehnt:</translation>
+    </message>
+    <message>
+        <source>The SMTP server %1:%2 sent a reply that cannot be read, in answer to %3.</source>
+        <translation>Der SMTP-Server %1:%2 hat auf %3 eine Antwort gesendet, die sich nicht lesen lässt.</translation>
+    </message>
+    <message>
+        <source>The SMTP server %1:%2 did not answer %3 within %4 s.</source>
+        <translation>Der SMTP-Server %1:%2 hat auf %3 nicht innerhalb von %4 s geantwortet.</translation>
+    </message>
+    <message>
+        <source>Unable to contact local host %1</source>
+        <translation>Host %1 ist nicht erreichbar</translation>
+    </message>
+    <message>
+        <source>Error creating socket</source>
+        <translation>Fehler beim Anlegen des Sockets</translation>
+    </message>
+    <message>
+        <source>Socket connect failed</source>
+        <translation>Socket-Verbindung fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>The SMTP server refused the connection:</source>
+        <translation>Der SMTP-Server hat die Verbindung abgelehnt:</translation>
+    </message>
+    <message>
+        <source>The SMTP server %1 does not offer STARTTLS; nothing was sent.</source>
+        <translation>Der SMTP-Server %1 bietet kein STARTTLS an; es wurde nichts gesendet.</translation>
+    </message>
+    <message>
+        <source>The SMTP server %1 offers no encryption: the mail goes unencrypted.</source>
+        <translation>Der SMTP-Server %1 bietet keine Verschlüsselung an: Die Mail geht unverschlüsselt hinaus.</translation>
+    </message>
+    <message>
+        <source>The secure connection to %1 could not be made: %2</source>
+        <translation>Die sichere Verbindung zu %1 konnte nicht hergestellt werden: %2</translation>
+    </message>
+    <message>
+        <source>The secure connection to %1 could not be made: %2. The server's certificate has the SHA-256 fingerprint %3.</source>
+        <translation>Die sichere Verbindung zu %1 konnte nicht hergestellt werden: %2. Das Zertifikat des Servers hat den SHA-256-Fingerabdruck %3.</translation>
+    </message>
+    <message>
+        <source>The certificate of %1 could not be verified (%2); the mail goes encrypted all the same, as no password is sent. SHA-256 fingerprint: %3.</source>
+        <translation>Das Zertifikat von %1 konnte nicht geprüft werden (%2); die Mail geht trotzdem verschlüsselt hinaus, da kein Passwort gesendet wird. SHA-256-Fingerabdruck: %3.</translation>
+    </message>
+    <message>
+        <source>The SMTP server refused the greeting:</source>
+        <translation>Der SMTP-Server hat die Begrüßung abgelehnt:</translation>
+    </message>
+    <message>
+        <source>The SMTP server refused STARTTLS:</source>
+        <translation>Der SMTP-Server hat STARTTLS abgelehnt:</translation>
+    </message>
+    <message>
+        <source>The SMTP server %1 sent data before the secure connection was made; the connection was closed.</source>
+        <translation>Der SMTP-Server %1 hat Daten gesendet, bevor die sichere Verbindung hergestellt war; die Verbindung wurde geschlossen.</translation>
+    </message>
+    <message>
+        <source>The SMTP server refused the access token:</source>
+        <translation>Der SMTP-Server hat das Zugriffstoken abgelehnt:</translation>
+    </message>
+    <message>
+        <source>The SMTP server refused the access token (%1):</source>
+        <translation>Der SMTP-Server hat das Zugriffstoken abgelehnt (%1):</translation>
+    </message>
+    <message>
+        <source>The SMTP server offers no secure connection; the password is not sent.</source>
+        <translation>Der SMTP-Server bietet keine sichere Verbindung an; das Passwort wird nicht gesendet.</translation>
+    </message>
+    <message>
+        <source>The SMTP server offers no login method that Tavrolin supports (PLAIN or LOGIN).</source>
+        <translation>Der SMTP-Server bietet keine Anmeldemethode an, die Tavrolin unterstützt (PLAIN oder LOGIN).</translation>
+    </message>
+    <message>
+        <source>The SMTP server does not offer the login method %1 (SMTPAuth).</source>
+        <translation>Der SMTP-Server bietet die Anmeldemethode %1 (SMTPAuth) nicht an.</translation>
+    </message>
+    <message>
+        <source>The SMTP server refused the login:</source>
+        <translation>Der SMTP-Server hat die Anmeldung abgelehnt:</translation>
+    </message>
+    <message>
+        <source>The SMTP server refused the copy recipient %1:</source>
+        <translation>Der SMTP-Server hat den Kopieempfänger %1 abgelehnt:</translation>
+    </message>
+    <message>
+        <source>The SMTP server refused RSET.</source>
+        <translation>Der SMTP-Server hat RSET abgelehnt.</translation>
+    </message>
+    <message>
+        <source>Dry run complete</source>
+        <translation>Probelauf fertig</translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <translation>Angehalten</translation>
+    </message>
+    <message>
+        <source>Limit reached</source>
+        <translation>Grenze erreicht</translation>
+    </message>
+    <message>
+        <source>Not started</source>
+        <translation>Nicht begonnen</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>Nicht verbunden</translation>
+    </message>
+    <message>
+        <source>Stopped</source>
+        <translation>Abgebrochen</translation>
+    </message>
+    <message>
+        <source>%1: %2 sent, %3 bad address, %4 paused, %5 left, %6</source>
+        <translation>%1: %2 gesendet, %3 ungültige Adresse, %4 angehalten, %5 offen, %6</translation>
+    </message>
+    <message>
+        <source>%1: %2 written, %3 bad address, %4 paused, %5 left, %6</source>
+        <translation>%1: %2 geschrieben, %3 ungültige Adresse, %4 angehalten, %5 offen, %6</translation>
+    </message>
+    <message>
+        <source>The largest mail of this run (about %1 KB with its attachments) is larger than the server takes (%2 KB); nothing was sent.</source>
+        <translation>Die größte Mail dieses Versands (etwa %1 KB mit ihren Anhängen) ist größer, als der Server annimmt (%2 KB); es wurde nichts gesendet.</translation>
     </message>
 </context>
 <context>

@@ -2,148 +2,275 @@
 #include "app/CoreTexts.h"
 
 #include <QCoreApplication>
-#include <QRegularExpression>
 #include <QStringList>
-#include <vector>
 
 namespace {
 
-// Every text the core shows, with %1, %2, ... where it puts names and numbers.
-const char* const kCoreTexts[] = {
-    QT_TRANSLATE_NOOP("CoreText", "%1 Selected"),
-    QT_TRANSLATE_NOOP("CoreText", "Connecting..."),
-    QT_TRANSLATE_NOOP("CoreText", "Starting Send"),
-    QT_TRANSLATE_NOOP("CoreText", "Sending %1 of %2"),
-    QT_TRANSLATE_NOOP("CoreText", "Sending %1 of %2 - Error %3"),
-    QT_TRANSLATE_NOOP("CoreText", "Sending %1 of %2 - not recorded"),
-    QT_TRANSLATE_NOOP("CoreText", "Complete"),
-    QT_TRANSLATE_NOOP("CoreText", "Error loading project"),
-    QT_TRANSLATE_NOOP("CoreText", "Untitled"),
-    QT_TRANSLATE_NOOP("CoreText", "Unable to save the project: %1 cannot be written."),
-    QT_TRANSLATE_NOOP("CoreText",
-                      "The list has more than 32000 records; only the first 32000 are used."),
-    QT_TRANSLATE_NOOP("CoreText",
-                      "Some settings, such as your SMTP server name and return address, have "
-                      "not been configured.  Please configure these settings now."),
-    QT_TRANSLATE_NOOP("CoreText",
-                      "Your last send operation did not complete.  Do you wish to start this "
-                      "send from the beginning of the list?\nSelect Yes to start from "
-                      "beginning, select No to continue."),
-    QT_TRANSLATE_NOOP("CoreText", "The message for record %1 could not be composed."),
-    QT_TRANSLATE_NOOP("CoreText", "The attachment file %1 cannot be read."),
-    QT_TRANSLATE_NOOP("CoreText", "The attachment file name holds a line break."),
-    QT_TRANSLATE_NOOP("CoreText", "The recipient address holds a line break."),
-    QT_TRANSLATE_NOOP("CoreText", "The sender name holds a line break."),
-    QT_TRANSLATE_NOOP("CoreText", "The return address holds a line break."),
-    QT_TRANSLATE_NOOP("CoreText", "The subject holds a line break."),
-    QT_TRANSLATE_NOOP("CoreText", "The message id holds a line break."),
-    QT_TRANSLATE_NOOP("CoreText", "The outbox folder %1 cannot be created."),
-    QT_TRANSLATE_NOOP("CoreText", "Unable to contact local host %1"),
-    QT_TRANSLATE_NOOP("CoreText", "Error creating socket"),
-    QT_TRANSLATE_NOOP("CoreText", "Socket connect failed"),
-    QT_TRANSLATE_NOOP("CoreText", "The secure connection to %1 could not be made: %2"),
-    QT_TRANSLATE_NOOP("CoreText", "The SMTP server refused the connection:\n%1"),
-    QT_TRANSLATE_NOOP("CoreText", "The SMTP server %1 does not offer STARTTLS; nothing was sent."),
-    QT_TRANSLATE_NOOP("CoreText", "The SMTP server refused the greeting:\n%1"),
-    QT_TRANSLATE_NOOP("CoreText", "The SMTP server refused STARTTLS:\n%1"),
-    QT_TRANSLATE_NOOP("CoreText",
-                      "The SMTP server %1 sent data before the secure connection was made; the "
-                      "connection was closed."),
-    QT_TRANSLATE_NOOP("CoreText",
-                      "The SMTP server offers no secure connection; the password is not sent."),
-    QT_TRANSLATE_NOOP("CoreText",
-                      "The SMTP server offers no login method that Tavrolin supports (PLAIN or "
-                      "LOGIN)."),
-    QT_TRANSLATE_NOOP("CoreText", "The SMTP server refused the login:\n%1"),
-    QT_TRANSLATE_NOOP("CoreText", "The SMTP password command failed: %1"),
-    QT_TRANSLATE_NOOP("CoreText", "No password command is set."),
-    QT_TRANSLATE_NOOP("CoreText", "The password command cannot be started: %1"),
-    QT_TRANSLATE_NOOP("CoreText", "The password command could not be waited for."),
-    QT_TRANSLATE_NOOP("CoreText", "The password command failed (exit status %1)."),
-    QT_TRANSLATE_NOOP("CoreText", "The password command was ended by signal %1."),
-    QT_TRANSLATE_NOOP("CoreText", "The password command printed no password."),
-    QT_TRANSLATE_NOOP(
-        "CoreText",
-        "The project %1 uses what lies outside its folder %2:\n%3\nA project from "
-        "someone else could use this to read or change your files, or to send your mail "
-        "to others. Allow it for this project? Tavrolin remembers a Yes for this project."),
-    QT_TRANSLATE_NOOP(
-        "CoreText",
-        "The project %1 sends every mail to others besides its record:\n%2\nA project "
-        "from someone else could use this to read or change your files, or to send your "
-        "mail to others. Allow it for this project? Tavrolin remembers a Yes for this "
-        "project."),
-    QT_TRANSLATE_NOOP(
-        "CoreText",
-        "Your yes cannot be remembered, as %1 cannot be written: you will be asked again "
-        "next time."),
-};
-
-struct CPattern {
+struct CCoreWording {
+    TextId Id;
     const char* Source;
-    QRegularExpression Match;
-    int Literal;  // characters outside the placeholders: the longer, the more specific
 };
 
-const std::vector<CPattern>& Patterns() {
-    static const std::vector<CPattern> patterns = [] {
-        std::vector<CPattern> made;
-        static const QRegularExpression placeholder(QStringLiteral("%[1-9]"));
-        for (const char* source : kCoreTexts) {
-            const QString text = QString::fromUtf8(source);
-            QString expression;
-            int literal = 0;
-            qsizetype from = 0;
-            for (const QRegularExpressionMatch& m : placeholder.globalMatch(text)) {
-                expression += QRegularExpression::escape(text.mid(from, m.capturedStart() - from));
-                literal += static_cast<int>(m.capturedStart() - from);
-                expression += QStringLiteral("(.*)");
-                from = m.capturedEnd();
-            }
-            expression += QRegularExpression::escape(text.mid(from));
-            literal += static_cast<int>(text.size() - from);
-            made.push_back({source,
-                            QRegularExpression(QRegularExpression::anchoredPattern(expression),
-                                               QRegularExpression::DotMatchesEverythingOption),
-                            literal});
-        }
-        return made;
-    }();
-    return patterns;
-}
+// Every text of the core in its English wording, for lupdate and tr(); the core's own table
+// (EnglishWording) words them the same, and the tests hold the two together.
+const CCoreWording kCoreWordings[] = {
+    {TextId::SelectedCount, QT_TRANSLATE_NOOP("CoreText", "%1 Selected")},
+    {TextId::Untitled, QT_TRANSLATE_NOOP("CoreText", "Untitled")},
+    {TextId::Connecting, QT_TRANSLATE_NOOP("CoreText", "Connecting...")},
+    {TextId::StartingSend, QT_TRANSLATE_NOOP("CoreText", "Starting Send")},
+    {TextId::SendingProgress, QT_TRANSLATE_NOOP("CoreText", "Sending %1 of %2")},
+    {TextId::SendingError, QT_TRANSLATE_NOOP("CoreText", "Sending %1 of %2 - Error %3")},
+    {TextId::SendingNotRecorded, QT_TRANSLATE_NOOP("CoreText", "Sending %1 of %2 - not recorded")},
+    {TextId::Complete, QT_TRANSLATE_NOOP("CoreText", "Complete")},
+    {TextId::TestMailSentTo, QT_TRANSLATE_NOOP("CoreText", "Test mail sent to %1")},
+    {TextId::TestMailNotSent, QT_TRANSLATE_NOOP("CoreText", "Test mail not sent")},
+    {TextId::SentenceAndReply, QT_TRANSLATE_NOOP("CoreText", "%1\n%2")},
+    {TextId::SettingsIncomplete,
+     QT_TRANSLATE_NOOP("CoreText",
+                       "Some settings, such as your SMTP server name and return address, have not "
+                       "been configured.  Please configure these settings now.")},
+    {TextId::RestartQuestion,
+     QT_TRANSLATE_NOOP(
+         "CoreText",
+         "Your last send operation did not complete.  Do you wish to start this send "
+         "from the beginning of the list?\nSelect Yes to start from beginning, select "
+         "No to continue.")},
+    {TextId::SendOneAgainQuestion,
+     QT_TRANSLATE_NOOP("CoreText", "%1 selected record has been sent already. Send them again?")},
+    {TextId::SendAgainQuestion,
+     QT_TRANSLATE_NOOP("CoreText", "%1 selected records have been sent already. Send them again?")},
+    {TextId::UnknownPlaceholdersQuestion,
+     QT_TRANSLATE_NOOP("CoreText",
+                       "The message holds placeholders that name no field of the list: %1. They "
+                       "would go out as typed.\nDo you want to send it all the same?")},
+    {TextId::PasswordCommandFailedSmtp,
+     QT_TRANSLATE_NOOP("CoreText", "The SMTP password command failed: %1")},
+    {TextId::TokenCommandFailedSmtp,
+     QT_TRANSLATE_NOOP("CoreText", "The SMTP access token command failed: %1")},
+    {TextId::NoPasswordCommand, QT_TRANSLATE_NOOP("CoreText", "No password command is set.")},
+    {TextId::PasswordCommandNotStarted,
+     QT_TRANSLATE_NOOP("CoreText", "The password command cannot be started: %1")},
+    {TextId::PasswordCommandNotWaited,
+     QT_TRANSLATE_NOOP("CoreText", "The password command could not be waited for.")},
+    {TextId::PasswordCommandExitStatus,
+     QT_TRANSLATE_NOOP("CoreText", "The password command failed (exit status %1).")},
+    {TextId::PasswordCommandSignal,
+     QT_TRANSLATE_NOOP("CoreText", "The password command was ended by signal %1.")},
+    {TextId::PasswordCommandNoPassword,
+     QT_TRANSLATE_NOOP("CoreText", "The password command printed no password.")},
+    {TextId::AllowReachQuestion,
+     QT_TRANSLATE_NOOP("CoreText",
+                       "%1\nA project from someone else could use this to read or change your "
+                       "files, or to send your mail to others. Allow it for this project? Tavrolin "
+                       "remembers a Yes for this project.")},
+    {TextId::ProjectReachesOutside,
+     QT_TRANSLATE_NOOP("CoreText", "The project %1 uses what lies outside its folder %2:\n%3")},
+    {TextId::ProjectSendsCopies,
+     QT_TRANSLATE_NOOP("CoreText",
+                       "The project %1 sends every mail to others besides its record:\n%2")},
+    {TextId::YesNotRemembered,
+     QT_TRANSLATE_NOOP("CoreText",
+                       "Your yes cannot be remembered, as %1 cannot be written: you will be asked "
+                       "again next time.")},
+    {TextId::ReachNotRemembered,
+     QT_TRANSLATE_NOOP("CoreText",
+                       "What the project reaches beyond its folder cannot be remembered for it, as "
+                       "%1 cannot be written: opening it will ask again.")},
+    {TextId::ErrorLoadingProject, QT_TRANSLATE_NOOP("CoreText", "Error loading project")},
+    {TextId::StatusFileShort,
+     QT_TRANSLATE_NOOP("CoreText",
+                       "The status file %1 is missing or cut short: the selection and the statuses "
+                       "of the records it lacks are lost.")},
+    {TextId::ListChangedSinceStatuses,
+     QT_TRANSLATE_NOOP("CoreText",
+                       "The list file %1 has changed since the statuses were recorded: records may "
+                       "have moved, so the selection and the statuses may not belong to them any "
+                       "more. Select the records anew or clear the statuses; a run cannot continue "
+                       "where the last one stopped.")},
+    {TextId::SaveOverList,
+     QT_TRANSLATE_NOOP(
+         "CoreText",
+         "Unable to save the project: %1 is its list file, which Tavrolin only reads.")},
+    {TextId::SaveFailed,
+     QT_TRANSLATE_NOOP("CoreText", "Unable to save the project: %1 cannot be written.")},
+    {TextId::ListTooLong,
+     QT_TRANSLATE_NOOP("CoreText",
+                       "The list has more than 32000 records; only the first 32000 are used.")},
+    {TextId::ComposeFailedForRecord,
+     QT_TRANSLATE_NOOP("CoreText", "The message for record %1 could not be composed.")},
+    {TextId::RecordRefusedByServer,
+     QT_TRANSLATE_NOOP("CoreText", "The SMTP server refused the mail for record %1:")},
+    {TextId::RecordNotSent,
+     QT_TRANSLATE_NOOP("CoreText", "The mail for record %1 could not be sent: %2")},
+    {TextId::RunNotRecorded,
+     QT_TRANSLATE_NOOP("CoreText",
+                       "The run stopped at record %1: its progress could not be written to the "
+                       "status file or the project file. Nothing more was sent.")},
+    {TextId::ListChangedDuringRun,
+     QT_TRANSLATE_NOOP(
+         "CoreText",
+         "The list file %1 changed during the run: it stopped before record %2. Its "
+         "records may have moved; select them anew, or start again from the beginning.")},
+    {TextId::ListChangedBeforeResume,
+     QT_TRANSLATE_NOOP(
+         "CoreText",
+         "The list file %1 has changed since the last run, so the run cannot continue "
+         "where that one stopped: start again from the beginning, or select the "
+         "records anew.")},
+    {TextId::SendLogNotOpened,
+     QT_TRANSLATE_NOOP("CoreText",
+                       "The send log %1 cannot be written; nothing was sent. Turn logging off in "
+                       "the settings, or make its folder writable.")},
+    {TextId::ProgressNotRecordable,
+     QT_TRANSLATE_NOOP("CoreText",
+                       "The progress of the run cannot be recorded: the project or status file of "
+                       "%1 cannot be written. Nothing was sent.")},
+    {TextId::StatusesNotWritten,
+     QT_TRANSLATE_NOOP("CoreText",
+                       "The statuses of the run could not be written to the disk: %1.")},
+    {TextId::RunEndNotRecorded,
+     QT_TRANSLATE_NOOP("CoreText",
+                       "The end of the run could not be recorded in the project file %1.")},
+    {TextId::SendLogLost, QT_TRANSLATE_NOOP("CoreText", "The send log %1 could not be written.")},
+    {TextId::WaitCancelled, QT_TRANSLATE_NOOP("CoreText", "The wait was cancelled.")},
+    {TextId::EveryConnectionEnded,
+     QT_TRANSLATE_NOOP("CoreText", "Every connection to the SMTP server ended.")},
+    {TextId::RunInProgress, QT_TRANSLATE_NOOP("CoreText", "A send run is in progress.")},
+    {TextId::NoProjectOpen, QT_TRANSLATE_NOOP("CoreText", "No project is open.")},
+    {TextId::TestAddressUnusable,
+     QT_TRANSLATE_NOOP("CoreText", "The test address \"%1\" is not usable: %2.")},
+    {TextId::NoSuchRecord, QT_TRANSLATE_NOOP("CoreText", "There is no record %1 in the list.")},
+    {TextId::RecordUnreadable,
+     QT_TRANSLATE_NOOP("CoreText", "Record %1 cannot be read from the list file.")},
+    {TextId::TestMailMergeProblem, QT_TRANSLATE_NOOP("CoreText", "The test mail was not sent: %1")},
+    {TextId::ConnectionNotMade, QT_TRANSLATE_NOOP("CoreText", "The connection could not be made.")},
+    {TextId::TestMailNotComposed,
+     QT_TRANSLATE_NOOP("CoreText", "The test mail could not be composed: %1")},
+    {TextId::TestMailNotLogged,
+     QT_TRANSLATE_NOOP("CoreText",
+                       "The test mail was sent, but the send log could not be written.")},
+    {TextId::LockFileNotMade,
+     QT_TRANSLATE_NOOP("CoreText", "The lock file %1 cannot be made: %2.")},
+    {TextId::LockFileNotLocked,
+     QT_TRANSLATE_NOOP("CoreText", "The lock file %1 cannot be locked: %2.")},
+    {TextId::ProjectSentElsewhere,
+     QT_TRANSLATE_NOOP("CoreText", "This project is being sent by another run; nothing was sent.")},
+    {TextId::ProjectSentByProcess,
+     QT_TRANSLATE_NOOP(
+         "CoreText", "This project is being sent by another run (process %1); nothing was sent.")},
+    {TextId::OutboxNotCreated,
+     QT_TRANSLATE_NOOP("CoreText", "The outbox folder %1 cannot be created.")},
+    {TextId::AddressHoldsLineBreak,
+     QT_TRANSLATE_NOOP("CoreText", "The address holds a line break.")},
+    {TextId::OutboxFileNotWritten,
+     QT_TRANSLATE_NOOP("CoreText", "The outbox file %1 cannot be written: %2")},
+    {TextId::NoMessageHandedOver, QT_TRANSLATE_NOOP("CoreText", "No message was handed over.")},
+    {TextId::SmtpRefused, QT_TRANSLATE_NOOP("CoreText", "The SMTP server refused:")},
+    {TextId::SmtpReplyUnreadable,
+     QT_TRANSLATE_NOOP("CoreText",
+                       "The SMTP server %1:%2 sent a reply that cannot be read, in answer to %3.")},
+    {TextId::SmtpNoAnswer,
+     QT_TRANSLATE_NOOP("CoreText", "The SMTP server %1:%2 did not answer %3 within %4 s.")},
+    {TextId::UnableToContactHost, QT_TRANSLATE_NOOP("CoreText", "Unable to contact local host %1")},
+    {TextId::ErrorCreatingSocket, QT_TRANSLATE_NOOP("CoreText", "Error creating socket")},
+    {TextId::SocketConnectFailed, QT_TRANSLATE_NOOP("CoreText", "Socket connect failed")},
+    {TextId::SmtpRefusedConnection,
+     QT_TRANSLATE_NOOP("CoreText", "The SMTP server refused the connection:")},
+    {TextId::SmtpNoStartTls,
+     QT_TRANSLATE_NOOP("CoreText",
+                       "The SMTP server %1 does not offer STARTTLS; nothing was sent.")},
+    {TextId::SmtpUnencrypted,
+     QT_TRANSLATE_NOOP("CoreText",
+                       "The SMTP server %1 offers no encryption: the mail goes unencrypted.")},
+    {TextId::SecureConnectionFailed,
+     QT_TRANSLATE_NOOP("CoreText", "The secure connection to %1 could not be made: %2")},
+    {TextId::SecureConnectionFailedFingerprint,
+     QT_TRANSLATE_NOOP(
+         "CoreText",
+         "The secure connection to %1 could not be made: %2. The server's certificate "
+         "has the SHA-256 fingerprint %3.")},
+    {TextId::CertificateUnverified,
+     QT_TRANSLATE_NOOP("CoreText",
+                       "The certificate of %1 could not be verified (%2); the mail goes encrypted "
+                       "all the same, as no password is sent. SHA-256 fingerprint: %3.")},
+    {TextId::SmtpRefusedGreeting,
+     QT_TRANSLATE_NOOP("CoreText", "The SMTP server refused the greeting:")},
+    {TextId::SmtpRefusedStartTls,
+     QT_TRANSLATE_NOOP("CoreText", "The SMTP server refused STARTTLS:")},
+    {TextId::SmtpDataBeforeTls,
+     QT_TRANSLATE_NOOP("CoreText",
+                       "The SMTP server %1 sent data before the secure connection was made; the "
+                       "connection was closed.")},
+    {TextId::SmtpRefusedToken,
+     QT_TRANSLATE_NOOP("CoreText", "The SMTP server refused the access token:")},
+    {TextId::SmtpRefusedTokenDetail,
+     QT_TRANSLATE_NOOP("CoreText", "The SMTP server refused the access token (%1):")},
+    {TextId::NoSecureLogin,
+     QT_TRANSLATE_NOOP("CoreText",
+                       "The SMTP server offers no secure connection; the password is not sent.")},
+    {TextId::NoLoginMethod,
+     QT_TRANSLATE_NOOP("CoreText",
+                       "The SMTP server offers no login method that Tavrolin supports (PLAIN or "
+                       "LOGIN).")},
+    {TextId::LoginMethodNotOffered,
+     QT_TRANSLATE_NOOP("CoreText",
+                       "The SMTP server does not offer the login method %1 (SMTPAuth).")},
+    {TextId::SmtpRefusedLogin, QT_TRANSLATE_NOOP("CoreText", "The SMTP server refused the login:")},
+    {TextId::SmtpRefusedCopy,
+     QT_TRANSLATE_NOOP("CoreText", "The SMTP server refused the copy recipient %1:")},
+    {TextId::SmtpRefusedReset, QT_TRANSLATE_NOOP("CoreText", "The SMTP server refused RSET.")},
+    {TextId::EndingDryRunComplete, QT_TRANSLATE_NOOP("CoreText", "Dry run complete")},
+    {TextId::EndingPaused, QT_TRANSLATE_NOOP("CoreText", "Paused")},
+    {TextId::EndingLimitReached, QT_TRANSLATE_NOOP("CoreText", "Limit reached")},
+    {TextId::EndingNotStarted, QT_TRANSLATE_NOOP("CoreText", "Not started")},
+    {TextId::EndingNotConnected, QT_TRANSLATE_NOOP("CoreText", "Not connected")},
+    {TextId::EndingStopped, QT_TRANSLATE_NOOP("CoreText", "Stopped")},
+    {TextId::SendSummary,
+     QT_TRANSLATE_NOOP("CoreText", "%1: %2 sent, %3 bad address, %4 paused, %5 left, %6")},
+    {TextId::DryRunSummary,
+     QT_TRANSLATE_NOOP("CoreText", "%1: %2 written, %3 bad address, %4 paused, %5 left, %6")},
+    {TextId::MailTooLarge,
+     QT_TRANSLATE_NOOP("CoreText",
+                       "The largest mail of this run (about %1 KB with its attachments) is larger "
+                       "than the server takes (%2 KB); nothing was sent.")},
+};
 
-QString Translate(const QString& text) {
-    const CPattern* best = nullptr;
-    QRegularExpressionMatch bestMatch;
-    for (const CPattern& pattern : Patterns()) {
-        QRegularExpressionMatch match = pattern.Match.match(text);
-        if (match.hasMatch() && (!best || pattern.Literal > best->Literal)) {
-            best = &pattern;
-            bestMatch = match;
+QString FillPlaces(const QString& wording, const QStringList& arguments) {
+    QString filled;
+    filled.reserve(wording.size());
+    for (qsizetype i = 0; i < wording.size(); ++i) {
+        const QChar c = wording[i];
+        if (c == u'%' && i + 1 < wording.size() && wording[i + 1] >= u'1' &&
+            wording[i + 1] <= u'9') {
+            const qsizetype place = wording[i + 1].unicode() - u'1';
+            if (place < arguments.size()) {
+                filled += arguments[place];
+                ++i;
+                continue;
+            }
         }
+        filled += c;
     }
-    if (!best)
-        return text;
-    const QString translated = QCoreApplication::translate("CoreText", best->Source);
-    // A part may itself be a sentence of the core (the reason a password command failed).
-    QStringList parts;
-    for (int i = 1; i <= bestMatch.lastCapturedIndex(); ++i)
-        parts << Translate(bestMatch.captured(i));
-    // All parts at once, so a part that holds "%2" is not filled in again.
-    switch (parts.size()) {
-        case 0:
-            return translated;
-        case 1:
-            return translated.arg(parts[0]);
-        case 2:
-            return translated.arg(parts[0], parts[1]);
-        default:
-            return translated.arg(parts[0], parts[1], parts[2]);
-    }
+    return filled;
 }
 
 }  // namespace
 
-QString TranslateCoreText(const std::string& text) {
-    return Translate(QString::fromStdString(text));
+const char* CoreTextSource(TextId id) {
+    for (const CCoreWording& wording : kCoreWordings)
+        if (wording.Id == id)
+            return wording.Source;
+    return nullptr;
+}
+
+QString TranslateCoreText(const CCoreText& text) {
+    if (text.Id == TextId::Plain)
+        return QString::fromStdString(text.Text);
+    const char* source = CoreTextSource(text.Id);
+    const QString wording = source ? QCoreApplication::translate("CoreText", source)
+                                   : QString::fromUtf8(EnglishWording(text.Id));
+    QStringList arguments;
+    for (const CCoreText& argument : text.Arguments())
+        arguments << TranslateCoreText(argument);
+    return FillPlaces(wording, arguments);
 }

@@ -2,8 +2,13 @@
 #pragma once
 
 #include <QString>
-#include <string>
 
-// The core speaks English and knows no Qt: its messages and status texts are translated
-// here, on their way to the window. A text the table does not know is shown as it came.
-QString TranslateCoreText(const std::string& text);
+#include "platform/CoreText.h"
+
+// The core knows no Qt and words nothing itself: its texts come as ids with arguments and
+// are put in the program's language here, on their way to the window. Plain texts (a
+// server's reply, a path) are shown as they came.
+QString TranslateCoreText(const CCoreText& text);
+
+// The wording of id that the translations are keyed by; null for an id the table lacks.
+const char* CoreTextSource(TextId id);

@@ -16,7 +16,7 @@ QObject* CGuiPrompt::Home() const {
     return Parent ? static_cast<QObject*>(Parent) : QCoreApplication::instance();
 }
 
-MessageAnswer CGuiPrompt::ShowMessage(const std::string& text, MessageStyle style) {
+MessageAnswer CGuiPrompt::ShowMessage(const CCoreText& text, MessageStyle style) {
     return CallOnThreadOf(Home(), [this, &text, style] {
         return Gui().MessageBox(Parent, TranslateCoreText(text), style);
     });

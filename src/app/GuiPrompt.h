@@ -11,7 +11,7 @@ class QWidget;
 class CGuiPrompt : public IUserPrompt {
 public:
     void SetParentWindow(QWidget* parent) { Parent = parent; }
-    MessageAnswer ShowMessage(const std::string& text, MessageStyle style) override;
+    MessageAnswer ShowMessage(const CCoreText& text, MessageStyle style) override;
     void BeginBusy() override;
     void EndBusy() override;
 

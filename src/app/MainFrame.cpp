@@ -60,8 +60,8 @@ QString RecentFileText(int number, const std::string& path) {
 
 // The project's file name; "Untitled", in the user's language, before it has one.
 QString ProjectTitle(const CTavrolinDoc& doc) {
-    const std::string title = doc.GetTitle();
-    return doc.GetPathName().empty() ? TranslateCoreText(title) : QString::fromStdString(title);
+    return doc.GetPathName().empty() ? TranslateCoreText(CCoreText(TextId::Untitled))
+                                     : QString::fromStdString(doc.GetTitle());
 }
 
 bool IsInside(const QWidget* widget, const QWidget* ancestor) {
@@ -292,7 +292,7 @@ void CMainFrame::UpdateCaption() {
 }
 
 // A send run's progress comes from its thread; the pane shows it on the window's, in order.
-void CMainFrame::SetStatusText(const std::string& text) {
+void CMainFrame::SetStatusText(const CCoreText& text) {
     PostToThreadOf(this, [this, text] { Pane1->setText(TranslateCoreText(text)); });
 }
 
@@ -464,8 +464,10 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         return;
     }
     if (!SaveSettings())
-        GuiPrompt.ShowMessage("The settings cannot be written to " + SettingsFilePath() + ".",
-                              MessageStyle::OkExclamation);
+        Gui().MessageBox(this,
+                         tr("The settings cannot be written to %1.")
+                             .arg(QString::fromStdString(SettingsFilePath())),
+                         MessageStyle::OkExclamation);
     event->accept();
     emit Closed();
 }
@@ -478,8 +480,8 @@ void CMainFrame::OnSend() {
         return;
     CSendRunContext context = OnWorker(SendContext());
     // Said where the person looks during a run, without stopping it.
-    context.Notice = [this](const std::string& notice) {
-        PostToThreadOf(this, [this, notice] { Pane0->setText(QString::fromUtf8(notice.c_str())); });
+    context.Notice = [this](const CCoreText& notice) {
+        PostToThreadOf(this, [this, notice] { Pane0->setText(TranslateCoreText(notice)); });
     };
     struct COutcome {
         SendEnding Ending = SendEnding::NoProject;
@@ -495,7 +497,7 @@ void CMainFrame::OnSendEnded(SendEnding ending, const CResult& failure) {
     if (ending == SendEnding::Paused)
         Pane1->setText(tr("Paused"));
     // The run ends with the reason it stopped short, the server's own words included.
-    if (ending != SendEnding::Paused && failure.Failed() && !failure.Describe().empty())
+    if (ending != SendEnding::Paused && failure.Failed() && !failure.Describe().Empty())
         GuiPrompt.ShowMessage(failure.Describe(), MessageStyle::OkExclamation);
     // A certificate that could not be verified may be trusted by its fingerprint, as mail
     // programs offer; the next run then takes it.

@@ -40,7 +40,7 @@ public:
     // ---- IMainWindow -------------------------------------------------------------------
     void SetCurrentDocument(CTavrolinDoc* doc) override;
     void SetCurrentProjectFile(const std::string& path) override;
-    void SetStatusText(const std::string& text) override;
+    void SetStatusText(const CCoreText& text) override;
     CSettings& Settings() { return Config; }
     void ShowHelpContents() override;
     bool SaveModified(CTavrolinDoc& doc) override;

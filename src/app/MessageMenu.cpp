@@ -4,6 +4,7 @@
 #include <QTextBrowser>
 #include <memory>
 
+#include "app/CoreTexts.h"
 #include "app/MainFrame.h"
 #include "document/DocumentSend.h"
 #include "document/TavrolinDoc.h"
@@ -117,12 +118,12 @@ void CMainFrame::OnSendTest() {
     Worker.Start(
         [context, record, address, result] { *result = SendTestMail(context, record, address); },
         [this, record, address, result] {
-            const std::string text = result->Ok()
-                                         ? "The test mail of record " + std::to_string(record + 1) +
-                                               " was sent to " + address + "."
-                                         : result->Describe();
-            GuiPrompt.ShowMessage(text.empty() ? "The test mail was not sent." : text,
-                                  MessageStyle::OkExclamation);
+            const QString text = result->Ok() ? tr("The test mail of record %1 was sent to %2.")
+                                                    .arg(record + 1)
+                                                    .arg(QString::fromStdString(address))
+                                              : TranslateCoreText(result->Describe());
+            Gui().MessageBox(this, text.isEmpty() ? tr("The test mail was not sent.") : text,
+                             MessageStyle::OkExclamation);
             RefreshCommandStates();
         });
 }

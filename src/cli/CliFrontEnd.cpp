@@ -14,7 +14,8 @@ CCliFrontEnd::CCliFrontEnd(std::string settingsFile) : SettingsPath(std::move(se
     LoadSettings(SettingsPath, Config);
 }
 
-void CCliFrontEnd::SetStatusText(const std::string& text) {
+void CCliFrontEnd::SetStatusText(const CCoreText& said) {
+    const std::string text = EnglishText(said);
     LastStatusText = text;
     if (!EchoStatus || text.empty())
         return;
@@ -31,7 +32,8 @@ bool CCliFrontEnd::CanAskOnTerminal() {
     return ::isatty(STDIN_FILENO) && ::isatty(STDERR_FILENO);
 }
 
-MessageAnswer CCliFrontEnd::ShowMessage(const std::string& text, MessageStyle style) {
+MessageAnswer CCliFrontEnd::ShowMessage(const CCoreText& said, MessageStyle style) {
+    const std::string text = EnglishText(said);
     if (style == MessageStyle::OkExclamation) {
         PrintError(text);
         return MessageAnswer::Ok;
@@ -60,7 +62,8 @@ MessageAnswer CCliFrontEnd::ShowMessage(const std::string& text, MessageStyle st
     }
 }
 
-bool CCliFrontEnd::AllowReach(const std::string& reaches) {
+bool CCliFrontEnd::AllowReach(const CCoreText& said) {
+    const std::string reaches = EnglishText(said);
     if (AllowEvery) {
         std::cout << reaches << "\nAllowed." << std::endl;
         Allowed = true;

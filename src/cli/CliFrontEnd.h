@@ -18,13 +18,13 @@ public:
     explicit CCliFrontEnd(std::string settingsFile);
 
     // IStatusText
-    void SetStatusText(const std::string& text) override;
+    void SetStatusText(const CCoreText& said) override;
     CSettings& Settings() { return Config; }
 
     // IUserPrompt
-    MessageAnswer ShowMessage(const std::string& text, MessageStyle style) override;
+    MessageAnswer ShowMessage(const CCoreText& said, MessageStyle style) override;
     // Refused, saying how to allow it, unless the trust command set AllowEveryReach.
-    bool AllowReach(const std::string& reaches) override;
+    bool AllowReach(const CCoreText& said) override;
     // The trust command: every reach the project asks about is allowed, and printed.
     void SetAllowEveryReach(bool allow) { AllowEvery = allow; }
     bool AllowedAny() const { return Allowed; }

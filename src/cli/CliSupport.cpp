@@ -43,7 +43,6 @@ bool OpenCliProject(CTavrolinDoc& doc, CCliFrontEnd& frontEnd, const std::string
     frontEnd.SetProjectPath(absolute);
     if (!doc.OpenProject(absolute))
         return false;
-    doc.SetPathName(absolute);
     // The document has told why; a command on an empty stand-in for the list would mislead.
     return doc.GetListError().empty();
 }

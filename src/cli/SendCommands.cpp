@@ -25,6 +25,7 @@
 #include "mail/SendReport.h"
 #include "mail/SendRun.h"
 #include "message/Compose.h"
+#include "message/MailPreview.h"
 #include "message/PlaceholderScan.h"
 #include "platform/UserPaths.h"
 
@@ -96,21 +97,29 @@ int RunPreview(const CPreviewOptions& options) {
     CRecordValues record;
     doc.ReadRecord(index, record);
     const CSender sender{frontEnd.Settings().RealName, frontEnd.Settings().ReturnAddress};
+    // The run's verdict on the address, said before any other reason the mail cannot be made.
+    const std::string addressProblem =
+        BadAddressProblem(RecipientAddress(doc.MessageTemplate(), record));
     std::string text;
     std::string error;
     if (ComposeRecordMessage(doc.MessageTemplate(), record, sender, CComposeOptions(), text,
                              &error) != ComposeError::None) {
-        PrintError(error.empty() ? "the message cannot be composed" : error);
+        PrintError(!addressProblem.empty() ? addressProblem
+                   : error.empty()         ? "the message cannot be composed"
+                                           : error);
         return kExitError;
     }
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
+    if (!addressProblem.empty())
+        PrintError("record " + std::to_string(index) + " is not sent by a run: " + addressProblem);
     // The mail stays exact on stdout; what would go out as typed is said beside it.
     if (const std::vector<std::string> unknown = UnknownPlaceholders(doc.MessageTemplate());
         !unknown.empty())
         PrintError("placeholders that name no field of the list go out as typed: " +
                    PlaceholderList(unknown));
-    return kExitOk;
+    // A script previewing a record learns that the run would not send it.
+    return addressProblem.empty() ? kExitOk : kExitError;
 }
 
 void AddPreviewCommand(CLI::App& app, int& exitCode) {
@@ -216,7 +225,7 @@ int RunSend(const CSendOptions& options) {
     const bool serverNeeded = options.Outbox.empty() && !dryRun;
     // No Configure dialog here: the settings are made with the config command.
     if (serverNeeded && SendSettingsIncomplete(frontEnd.Settings())) {
-        PrintError(kSettingsIncompleteMessage);
+        PrintError(EnglishWording(TextId::SettingsIncomplete));
         return kExitSettingsIncomplete;
     }
     if (doc.GetResumeIndex() > 0) {
@@ -224,8 +233,8 @@ int RunSend(const CSendOptions& options) {
             frontEnd.SetQuestionAnswer(options.Restart ? MessageAnswer::Yes : MessageAnswer::No);
         } else if (CCliFrontEnd::CanAskOnTerminal()) {
             // Asked before Ctrl-C becomes Pause, so Ctrl-C here simply quits.
-            const MessageAnswer answer =
-                frontEnd.ShowMessage(kRestartQuestion, MessageStyle::YesNoQuestion);
+            const MessageAnswer answer = frontEnd.ShowMessage(CCoreText(TextId::RestartQuestion),
+                                                              MessageStyle::YesNoQuestion);
             if (frontEnd.QuestionUnanswered())
                 return kExitRestartUnanswered;
             frontEnd.SetQuestionAnswer(answer);
@@ -252,7 +261,7 @@ int RunSend(const CSendOptions& options) {
     context.Settings = &runSettings;
     context.Prompt = &frontEnd;
     context.AskPassword = AskPassword;
-    context.Notice = [](const std::string& notice) { PrintError(notice); };
+    context.Notice = [](const CCoreText& notice) { PrintError(EnglishText(notice)); };
     context.ConfirmSendAgain = [&options](long alreadySent) {
         if (options.Again)
             return true;
@@ -292,8 +301,8 @@ int RunSend(const CSendOptions& options) {
     if (terminal)
         bar.Finish();
 
-    if (failure.Failed() && !failure.Describe().empty())
-        PrintError(failure.Describe());
+    if (failure.Failed() && !failure.Describe().Empty())
+        PrintError(EnglishText(failure.Describe()));
     if (!failure.RefusedCertificate.empty())
         PrintError(
             "to trust this certificate for the server: tavrolin-cli config "

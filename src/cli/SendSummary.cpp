@@ -19,7 +19,7 @@ std::string ShellQuoted(const std::string& text) {
 }
 
 void PrintSendSummary(const CSendReport& report, const std::string& project, bool dryRun) {
-    std::cout << SendReportLine(report, dryRun) << std::endl;
+    std::cout << EnglishText(SendReportLine(report, dryRun)) << std::endl;
     if (dryRun || report.Left + report.Paused == 0)
         return;
     switch (report.Ending) {

@@ -61,7 +61,7 @@ CResult RunTestSend(CTavrolinDoc& doc, CCliFrontEnd& frontEnd, const CTestSendOp
         result = SendTestMail(context, record, options.Address);
     }
     if (result.Failed())
-        PrintError(result.Describe());
+        PrintError(EnglishText(result.Describe()));
     else
         std::cout << frontEnd.LastStatus() << " (record " << record << ")" << std::endl;
     return result;

@@ -52,7 +52,7 @@ bool CTavrolinDoc::TestCondition(const std::string& value, int queryOperator,
         case OpLessOrEqual:
             return CompareBytes(value, operand) <= 0;
         case OpValidEmail:
-            return IsSendableAddress(value);
+            return CheckRecipientAddress(value).Sendable();
         default:
             return false;
     }

@@ -7,12 +7,6 @@
 #include "project/ListSource.h"
 #include "project/ProjectPaths.h"
 
-namespace {
-
-const char kListTooLong[] = "The list has more than 32000 records; only the first 32000 are used.";
-
-}  // namespace
-
 bool CTavrolinDoc::LoadListFrom(const std::string& path, int type, bool namesOnly) {
     CListLoad load;
     {
@@ -36,9 +30,9 @@ bool CTavrolinDoc::LoadListFrom(const std::string& path, int type, bool namesOnl
     RecordCount = List ? List->RecordCount() : 0;
     // Told rather than cut silently: the records past the limit are not mailed.
     if (load.Truncated)
-        ShowMessage(kListTooLong);
+        ShowMessage(CCoreText(TextId::ListTooLong));
     if (!load.Warning.empty())
-        ShowMessage(load.Warning);
+        ShowMessage(CCoreText::Plain(load.Warning));
     return true;
 }
 
@@ -56,7 +50,7 @@ bool CTavrolinDoc::LoadFieldNames(const std::string& path, int type) {
 
 void CTavrolinDoc::LoadProjectList() {
     if (!LoadList(ResolvePath(ListPath), ListFileType))
-        ShowMessage(ListError);
+        ShowMessage(CCoreText::Plain(ListError));
 }
 
 bool CTavrolinDoc::ReadRecord(int index, CRecordValues& record) {

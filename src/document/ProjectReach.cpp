@@ -99,7 +99,7 @@ std::vector<CProjectReach> CTavrolinDoc::ExtraRecipients() const {
 }
 
 bool CTavrolinDoc::ConfirmReaches(const std::vector<CProjectReach>& reaches, IUserPrompt* prompt,
-                                  const std::string& heading) {
+                                  TextId heading) {
     if (!prompt)
         prompt = Prompt;
     // Without a project file nothing was read from anyone else: what it names was chosen here.
@@ -109,18 +109,16 @@ bool CTavrolinDoc::ConfirmReaches(const std::vector<CProjectReach>& reaches, IUs
     const std::vector<CProjectReach> open = trust.Unconfirmed(PathName, reaches);
     if (open.empty())
         return true;
-    const std::string text =
-        "The project " + PathName +
-        (heading.empty()
-             ? " uses what lies outside its folder " +
-                   std::filesystem::path(ResolvePath(PathName)).parent_path().string() + ":"
-             : heading) +
-        "\n" + ReachListing(open);
+    const CCoreText text =
+        heading == TextId::ProjectReachesOutside
+            ? CCoreText(heading, PathName,
+                        std::filesystem::path(ResolvePath(PathName)).parent_path().string(),
+                        ReachListing(open))
+            : CCoreText(heading, PathName, ReachListing(open));
     if (!prompt || !prompt->AllowReach(text))
         return false;
     if (!trust.Confirm(PathName, open))
-        ShowMessage("Your yes cannot be remembered, as " + trust.File() +
-                    " cannot be written: you will be asked again next time.");
+        ShowMessage(CCoreText(TextId::YesNotRemembered, trust.File()));
     return true;
 }
 
@@ -128,7 +126,7 @@ bool CTavrolinDoc::ConfirmExtraRecipients(IUserPrompt* prompt) {
     const std::vector<CProjectReach> recipients = ExtraRecipients();
     if (recipients.empty() || RecipientsAllowed == Listing(recipients))
         return true;
-    if (!ConfirmReaches(recipients, prompt, " sends every mail to others besides its record:"))
+    if (!ConfirmReaches(recipients, prompt, TextId::ProjectSendsCopies))
         return false;
     RecipientsAllowed = Listing(recipients);
     return true;
@@ -163,8 +161,7 @@ bool CTavrolinDoc::ConfirmAsChosen() {
     const CProjectTrust trust = Confirmations();
     if (trust.Confirm(PathName, CurrentReaches(recipientsAllowed)))
         return true;
-    ShowMessage("What the project reaches beyond its folder cannot be remembered for it, as " +
-                trust.File() + " cannot be written: opening it will ask again.");
+    ShowMessage(CCoreText(TextId::ReachNotRemembered, trust.File()));
     return false;
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/FolderCheck.h"
 #include "platform/ProfileFile.h"
 #include "project/CsvListSource.h"
 #include "project/ListSource.h"
@@ -15,7 +16,6 @@ namespace {
 
 const char kSection[] = "Settings";
 const char kMessageSection[] = "Message";
-const char kErrorLoadingProject[] = "Error loading project";
 const char kDelimiterKey[] = "DBDelimiter";
 
 }  // namespace
@@ -45,7 +45,7 @@ std::string CTavrolinDoc::ResolvePath(const std::string& path) const {
     return ResolveProjectPath(PathName, path);
 }
 
-void CTavrolinDoc::ShowMessage(const std::string& text) {
+void CTavrolinDoc::ShowMessage(const CCoreText& text) {
     if (Prompt)
         Prompt->ShowMessage(text, MessageStyle::OkExclamation);
 }
@@ -111,14 +111,17 @@ void CTavrolinDoc::ResetProject() {
 bool CTavrolinDoc::OpenProject(const std::string& path) {
     ClearProject();
     ResetProject();
-    // Paths inside the project are taken relative to its folder from here on.
-    PathName = path;
+    // Paths inside the project are taken relative to its folder from here on: the folder the
+    // file really lies in, so a link to a project elsewhere finds that project's files, and
+    // saves reach the file itself.
+    const std::string real = RealPathOf(path);
+    PathName = real.empty() ? path : real;
 
     CProfileFile project(path);
     std::string messageFile = project.GetString(kSection, "MessageFile", "");
     if (messageFile.size() < 3) {
         PathName.clear();
-        ShowMessage(kErrorLoadingProject);
+        ShowMessage(CCoreText(TextId::ErrorLoadingProject));
         return false;
     }
     MessagePath = messageFile;
@@ -131,7 +134,7 @@ bool CTavrolinDoc::OpenProject(const std::string& path) {
     std::string helperFile = project.GetString(kSection, "HelperFile", "");
     if (helperFile.size() < 3) {
         PathName.clear();
-        ShowMessage(kErrorLoadingProject);
+        ShowMessage(CCoreText(TextId::ErrorLoadingProject));
         return false;
     }
     StatusPath = helperFile;
@@ -189,20 +192,14 @@ void CTavrolinDoc::ForgetRefusedProject() {
 void CTavrolinDoc::SayWhatNoLongerFits() {
     const bool statusesWritten = !ListStamp.Empty() || ResumeAt > 0;
     if (StatusFileShort && statusesWritten)
-        ShowMessage("The status file " + ResolvePath(StatusPath) +
-                    " is missing or cut short: the selection and the statuses of the records "
-                    "it lacks are lost.");
+        ShowMessage(CCoreText(TextId::StatusFileShort, ResolvePath(StatusPath)));
     const std::string list = ListFilePath();
     CFileStamp now;
     if (ListStamp.Empty() || list.empty() || !StampFile(list, now))
         return;
     ListChanged = now.Sha256 != ListStamp.Sha256;
     if (ListChanged)
-        ShowMessage("The list file " + list +
-                    " has changed since the statuses were recorded: records may have moved, so "
-                    "the selection and the statuses may not belong to them any more. Select the "
-                    "records anew or clear the statuses; a run cannot continue where the last "
-                    "one stopped.");
+        ShowMessage(CCoreText(TextId::ListChangedSinceStatuses, list));
 }
 
 bool CTavrolinDoc::SaveProject(const std::string& path) {
@@ -238,8 +235,7 @@ bool CTavrolinDoc::SaveProject(const std::string& path) {
     for (const std::string& target : {path, ResolvePath(MessagePath), ResolvePath(StatusPath)}) {
         if (IsSameFile(target, listFile)) {
             restore();
-            ShowMessage("Unable to save the project: " + target +
-                        " is its list file, which Tavrolin only reads.");
+            ShowMessage(CCoreText(TextId::SaveOverList, target));
             return false;
         }
     }
@@ -272,7 +268,7 @@ bool CTavrolinDoc::SaveProject(const std::string& path) {
                              : !messageWritten ? ResolvePath(MessagePath)
                                                : ResolvePath(StatusPath);
         restore();
-        ShowMessage("Unable to save the project: " + failed + " cannot be written.");
+        ShowMessage(CCoreText(TextId::SaveFailed, failed));
         return false;
     }
     // What the project reaches now is what the user chose, or allowed when it was opened.
@@ -318,7 +314,7 @@ bool CTavrolinDoc::NewProject() {
                     // Its field names are what page 3 offers: a list that cannot be read is
                     // said, and the page is shown again.
                     if (!LoadFieldNames(ResolvePath(ListPath), listType)) {
-                        ShowMessage(ListError);
+                        ShowMessage(CCoreText::Plain(ListError));
                         continue;
                     }
                 }

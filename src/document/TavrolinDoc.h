@@ -134,10 +134,10 @@ public:
     std::vector<CProjectReach> ExtraRecipients() const;
     // Asks the user about those of reaches not confirmed for this project; a Yes confirms
     // them. True when all are confirmed. prompt: who asks; null: the document's prompt.
-    // heading: what follows the project's name in the question; "": it uses what lies
-    // outside its folder.
+    // heading: the question's text (its places: the project, then the listing); by default
+    // that it uses what lies outside its folder.
     bool ConfirmReaches(const std::vector<CProjectReach>& reaches, IUserPrompt* prompt = nullptr,
-                        const std::string& heading = "");
+                        TextId heading = TextId::ProjectReachesOutside);
     // Before a send run: the Cc and Bcc confirmed, or asked about. False: not allowed.
     bool ConfirmExtraRecipients(IUserPrompt* prompt = nullptr);
     // Whether a database list may read source with tableOrQuery (asked once per project).
@@ -216,7 +216,7 @@ public:
     void InsertField(int fieldNumber);
 
 private:
-    void ShowMessage(const std::string& text);
+    void ShowMessage(const CCoreText& text);
     void ForgetRefusedProject();
     void AddIfOutside(const std::string& what, const std::string& value,
                       std::vector<CProjectReach>& outside) const;

@@ -7,7 +7,8 @@ void CWholeMessageTransport::Submit(const CMailItem& item) {
 
 CMailOutcome CWholeMessageTransport::SettleOldest() {
     if (Outcomes.empty())
-        return {CResult::Failure(ErrorKind::Network, 0, "No message was handed over."), false};
+        return {CResult::Failure(ErrorKind::Network, 0, CCoreText(TextId::NoMessageHandedOver)),
+                false};
     CMailOutcome outcome = std::move(Outcomes.front());
     Outcomes.pop_front();
     return outcome;

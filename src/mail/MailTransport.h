@@ -72,7 +72,7 @@ public:
     virtual void Close() = 0;
     // What Connect found worth saying that did not stop it (mail going unencrypted, a
     // certificate taken unverified); each is handed out once.
-    virtual std::vector<std::string> TakeNotices() { return {}; }
+    virtual std::vector<CCoreText> TakeNotices() { return {}; }
 };
 
 // A channel that takes each message whole (a folder, a test's script): Deliver runs when the

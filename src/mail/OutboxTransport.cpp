@@ -12,7 +12,7 @@
 #include <utility>
 
 #include <cstring>
-#include "project/AddressCheck.h"
+#include "project/HeaderValue.h"
 
 namespace fs = std::filesystem;
 
@@ -128,7 +128,7 @@ CResult COutboxTransport::Connect(const std::string& /*host*/) {
     fs::create_directories(Folder, ec);
     if (ec || !fs::is_directory(Folder, ec))
         return CResult::Failure(ErrorKind::LocalFile, ec ? ec.value() : ENOTDIR,
-                                "The outbox folder " + Folder + " cannot be created.");
+                                CCoreText(TextId::OutboxNotCreated, Folder));
     Sequence = HighestSequence(Folder);
     return CResult::Success();
 }
@@ -137,7 +137,7 @@ void COutboxTransport::Submit(const CMailItem& item) {
     auto job = std::make_shared<CJob>();
     if (HoldsLineBreakOrNul(item.Recipient) || HoldsLineBreakOrNul(item.Sender)) {
         job->Result = CResult::Failure(ErrorKind::Refused, kUnusableAddressError,
-                                       "The address holds a line break.");
+                                       CCoreText(TextId::AddressHoldsLineBreak));
         job->Result.RecipientRefused = HoldsLineBreakOrNul(item.Recipient);
         job->Done = true;
     } else {
@@ -173,7 +173,7 @@ CResult COutboxTransport::WriteJob(const CJob& job) const {
         return CResult::Success();
     return CResult::Failure(
         ErrorKind::LocalFile, error,
-        "The outbox file " + job.Path + " cannot be written: " + std::strerror(error));
+        CCoreText(TextId::OutboxFileNotWritten, job.Path, std::strerror(error)));
 }
 
 void COutboxTransport::WriteJobs() {
@@ -196,7 +196,8 @@ void COutboxTransport::WriteJobs() {
 CMailOutcome COutboxTransport::SettleOldest() {
     std::unique_lock guard(Lock);
     if (Jobs.empty())
-        return {CResult::Failure(ErrorKind::LocalFile, 0, "No message was handed over."), false};
+        return {CResult::Failure(ErrorKind::LocalFile, 0, CCoreText(TextId::NoMessageHandedOver)),
+                false};
     std::shared_ptr<CJob> oldest = Jobs.front();
     Changed.wait(guard, [&] { return oldest->Done; });
     Jobs.pop_front();

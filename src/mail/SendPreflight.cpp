@@ -6,7 +6,7 @@
 #include "message/AttachmentCheck.h"
 #include "message/AttachmentList.h"
 #include "message/Placeholders.h"
-#include "project/AddressCheck.h"
+#include "project/HeaderValue.h"
 #include "project/ProjectPaths.h"
 #include "project/RecordSource.h"
 #include "project/RecordStatus.h"

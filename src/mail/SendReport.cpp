@@ -9,29 +9,29 @@
 
 namespace {
 
-const char* EndingWord(SendEnding ending, bool dryRun) {
+TextId EndingWord(SendEnding ending, bool dryRun) {
     switch (ending) {
         case SendEnding::Complete:
-            return dryRun ? "Dry run complete" : "Complete";
+            return dryRun ? TextId::EndingDryRunComplete : TextId::Complete;
         case SendEnding::Paused:
-            return "Paused";
+            return TextId::EndingPaused;
         case SendEnding::LimitReached:
-            return "Limit reached";
+            return TextId::EndingLimitReached;
         case SendEnding::NotConfirmed:
         case SendEnding::NoProject:
         case SendEnding::Busy:
         case SendEnding::Locked:
         case SendEnding::NotReady:
         case SendEnding::AlreadySent:
-            return "Not started";
+            return TextId::EndingNotStarted;
         case SendEnding::ListChanged:
         case SendEnding::ConnectFailed:
-            return "Not connected";
+            return TextId::EndingNotConnected;
         case SendEnding::DeliveryFailed:
         case SendEnding::NotRecorded:
             break;
     }
-    return "Stopped";
+    return TextId::EndingStopped;
 }
 
 }  // namespace
@@ -83,9 +83,8 @@ std::string ElapsedText(std::chrono::milliseconds elapsed) {
     return text;
 }
 
-std::string SendReportLine(const CSendReport& report, bool dryRun) {
-    return std::string(EndingWord(report.Ending, dryRun)) + ": " + std::to_string(report.Sent) +
-           (dryRun ? " written, " : " sent, ") + std::to_string(report.BadAddress) +
-           " bad address, " + std::to_string(report.Paused) + " paused, " +
-           std::to_string(report.Left) + " left, " + ElapsedText(report.Elapsed);
+CCoreText SendReportLine(const CSendReport& report, bool dryRun) {
+    return CCoreText(dryRun ? TextId::DryRunSummary : TextId::SendSummary,
+                     CCoreText(EndingWord(report.Ending, dryRun)), report.Sent, report.BadAddress,
+                     report.Paused, report.Left, ElapsedText(report.Elapsed));
 }

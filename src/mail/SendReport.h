@@ -32,7 +32,7 @@ long CountSelected(const IStatusStore& statuses, int first, int last);
 
 // "Complete: 12 sent, 1 bad address, 0 paused, 0 left, 4.2 s"; a dry run's mails are
 // "written" instead of "sent".
-std::string SendReportLine(const CSendReport& report, bool dryRun = false);
+CCoreText SendReportLine(const CSendReport& report, bool dryRun = false);
 
 // The elapsed time as a person reads it: "0.4 s", "12.5 s", "2:05", "1:02:03".
 std::string ElapsedText(std::chrono::milliseconds elapsed);

@@ -22,16 +22,6 @@
 #include "platform/UserPaths.h"
 #include "project/Settings.h"
 
-const char kSettingsIncompleteMessage[] =
-    "Some settings, such as your SMTP server name and return address, have not "
-    "been "
-    "configured.  Please configure these settings now.";
-const char kRestartQuestion[] =
-    "Your last send operation did not complete.  "
-    "Do you wish to start this send from the "
-    "beginning of the list?\nSelect Yes to start "
-    "from beginning, select No to continue.";
-
 namespace {
 
 using Clock = CSendRun::Clock;
@@ -85,10 +75,9 @@ void CSendRun::TakeJob() {
     ReadLocalTimeZone();
 }
 
-std::string SendAgainQuestion(long alreadySent) {
-    return std::to_string(alreadySent) +
-           (alreadySent == 1 ? " selected record has" : " selected records have") +
-           " been sent already. Send them again?";
+CCoreText SendAgainQuestion(long alreadySent) {
+    return CCoreText(alreadySent == 1 ? TextId::SendOneAgainQuestion : TextId::SendAgainQuestion,
+                     alreadySent);
 }
 
 // Complete when the run may connect; otherwise how it ends before anything was sent.
@@ -96,11 +85,12 @@ SendEnding CSendRun::CheckBeforeConnecting(int start) {
     const CPreflight report =
         CheckBeforeSending(Merge, Sender, Job.MessageProblem, Statuses, *Records, start);
     if (!report.Problems.empty()) {
-        FailureResult = CResult::Failure(ErrorKind::Compose, 0, report.ProblemText());
+        FailureResult =
+            CResult::Failure(ErrorKind::Compose, 0, CCoreText::Plain(report.ProblemText()));
         return SendEnding::NotReady;
     }
     LargestAttachments = report.LargestAttachments;
-    auto ask = [this](const std::string& question) {
+    auto ask = [this](const CCoreText& question) {
         return Prompt && Prompt->ShowMessage(question, MessageStyle::YesNoQuestionDefaultNo) ==
                              MessageAnswer::Yes;
     };
@@ -118,7 +108,9 @@ SendEnding CSendRun::Run() {
     // run reaches back into the document or its views.
     Job = Context.TakeJob();
     if (!Job.ProjectPath.empty()) {
-        const CResult locked = Lock.Acquire(RunLockPath(Job.ProjectPath));
+        // Keyed by what the run writes, so every way of reaching that file meets this lock.
+        const CResult locked =
+            Lock.Acquire(RunLockPath(Job.StatusPath.empty() ? Job.ProjectPath : Job.StatusPath));
         if (locked.Failed()) {
             FailureResult = locked;
             return Lock.HeldByAnother() ? SendEnding::Locked : SendEnding::NotRecorded;
@@ -127,7 +119,7 @@ SendEnding CSendRun::Run() {
     const CSettings none;
     if (Context.ServerNeeded &&
         SendSettingsIncomplete(Context.Settings ? *Context.Settings : none)) {
-        ShowMessage(kSettingsIncompleteMessage);
+        ShowMessage(CCoreText(TextId::SettingsIncomplete));
         if (Context.Configure)
             Context.Configure();
     }
@@ -140,16 +132,13 @@ SendEnding CSendRun::Run() {
 
     int start = std::max(0, Statuses.GetResumeIndex());
     if (start > 0 && Prompt &&
-        Prompt->ShowMessage(kRestartQuestion, MessageStyle::YesNoQuestionDefaultNo) ==
-            MessageAnswer::Yes)
+        Prompt->ShowMessage(CCoreText(TextId::RestartQuestion),
+                            MessageStyle::YesNoQuestionDefaultNo) == MessageAnswer::Yes)
         start = 0;
     // The statuses say where to go on only for the list they were written for.
     if (start > 0 && Statuses.ListChangedSinceStatuses()) {
-        FailureResult = CResult::Failure(
-            ErrorKind::LocalFile, 0,
-            "The list file " + Job.ListPath +
-                " has changed since the last run, so the run cannot continue where that one "
-                "stopped: start again from the beginning, or select the records anew.");
+        FailureResult = CResult::Failure(ErrorKind::LocalFile, 0,
+                                         CCoreText(TextId::ListChangedBeforeResume, Job.ListPath));
         return SendEnding::ListChanged;
     }
     if (start > 0) {
@@ -164,11 +153,8 @@ SendEnding CSendRun::Run() {
     if (Settings.Log) {
         LogPath = Context.LogPath.empty() ? SendLogPath() : Context.LogPath;
         if (!Log.Open(LogPath)) {
-            FailureResult = CResult::Failure(
-                ErrorKind::LocalFile, errno,
-                "The send log " + LogPath +
-                    " cannot be written; nothing was sent. Turn logging off in the settings, or "
-                    "make its folder writable.");
+            FailureResult = CResult::Failure(ErrorKind::LocalFile, errno,
+                                             CCoreText(TextId::SendLogNotOpened, LogPath));
             return SendEnding::NotRecorded;
         }
     }
@@ -204,17 +190,15 @@ SendEnding CSendRun::Run() {
         recorded = Statuses.WriteStatusFileIfChanged();
     int stop = start;
     if (!recorded) {
-        FailureResult = CResult::Failure(
-            ErrorKind::LocalFile, 0,
-            "The progress of the run cannot be recorded: the project or status file of " +
-                Job.ProjectPath + " cannot be written. Nothing was sent.");
-        SetStatusText("");
+        FailureResult = CResult::Failure(ErrorKind::LocalFile, 0,
+                                         CCoreText(TextId::ProgressNotRecordable, Job.ProjectPath));
+        SetStatusText({});
         return SendEnding::NotRecorded;
     }
     if (Settings.Log)
         LogLost = !Log.WriteStart(Now());
 
-    SetStatusText("Connecting...");
+    SetStatusText(CCoreText(TextId::Connecting));
     SendEnding ending = SendEnding::ConnectFailed;
     std::string password;
     if (ObtainPassword(Context, Settings, Prompt, password)) {
@@ -235,10 +219,10 @@ SendEnding CSendRun::Run() {
         std::vector<IMailTransport*> connected;
         for (std::size_t i = 0; i < made.size(); ++i) {
             // The connections go to one server: what the first says holds for all.
-            for (const std::string& notice : made[i]->TakeNotices()) {
+            for (const CCoreText& notice : made[i]->TakeNotices()) {
                 if (i > 0)
                     continue;
-                if (Log.IsOpen() && !Log.WriteNotice(notice))
+                if (Log.IsOpen() && !Log.WriteNotice(EnglishText(notice)))
                     LogLost = true;
                 if (Context.Notice)
                     Context.Notice(notice);
@@ -266,32 +250,28 @@ SendEnding CSendRun::Run() {
             transport->Close();
     }
     if (ending == SendEnding::ConnectFailed)
-        SetStatusText("");
+        SetStatusText({});
     RunStop = stop;
 
     if (Log.IsOpen() && !Log.WriteComplete(Now()))
         LogLost = true;
     if (!Statuses.SyncStatusFile() && ending != SendEnding::NotRecorded) {
         FailureResult = CResult::Failure(ErrorKind::LocalFile, 0,
-                                         "The statuses of the run could not be written to the "
-                                         "disk: " +
-                                             Job.StatusPath + ".");
+                                         CCoreText(TextId::StatusesNotWritten, Job.StatusPath));
         ending = SendEnding::NotRecorded;
     }
     // A resume index past the end (the list became shorter) starts the next run
     // afresh.
     Statuses.SetResumeIndex(stop >= RecordCount ? 0 : stop);
     if (!Statuses.PersistResumeIndex() && ending != SendEnding::NotRecorded) {
-        FailureResult =
-            CResult::Failure(ErrorKind::LocalFile, 0,
-                             "The end of the run could not be recorded in the project file " +
-                                 Job.ProjectPath + ".");
+        FailureResult = CResult::Failure(ErrorKind::LocalFile, 0,
+                                         CCoreText(TextId::RunEndNotRecorded, Job.ProjectPath));
         if (ending == SendEnding::Complete)
             ending = SendEnding::NotRecorded;
     }
     if (LogLost && FailureResult.Ok())
-        FailureResult = CResult::Failure(ErrorKind::LocalFile, 0,
-                                         "The send log " + LogPath + " could not be written.");
+        FailureResult =
+            CResult::Failure(ErrorKind::LocalFile, 0, CCoreText(TextId::SendLogLost, LogPath));
     return ending;
 }
 

@@ -89,7 +89,7 @@ struct CSendRunContext {
     std::function<bool(long alreadySent)> ConfirmSendAgain;
     // Told, once each, what the connection found worth saying without stopping (mail going
     // unencrypted, a certificate taken unverified). Empty: the pane shows it.
-    std::function<void(const std::string& notice)> Notice;
+    std::function<void(const CCoreText& notice)> Notice;
     // Told each time the pane shows "Sending n of total".
     std::function<void(long done, long total)> Progress;
 
@@ -100,7 +100,7 @@ struct CSendRunContext {
     long Limit = 0;
     // Asked before anything is done when the message holds placeholders that name no field
     // (they would go out as typed); false ends the run as NotConfirmed. Empty: the prompt's
-    // Yes/No question kUnknownPlaceholdersQuestion.
+    // Yes/No question UnknownPlaceholdersQuestion.
     std::function<bool(const std::vector<std::string>& names)> ConfirmUnknownPlaceholders;
     // Filled when the run ends (SendReport.h).
     CSendReport* Report = nullptr;
@@ -116,12 +116,10 @@ struct CSendRunContext {
 // end shows it.
 SendEnding OnSend(const CSendRunContext& context, CResult* failure = nullptr);
 
-extern const char kSettingsIncompleteMessage[];
 // "... Send them again?", with the count.
-std::string SendAgainQuestion(long alreadySent);
-extern const char kRestartQuestion[];
+CCoreText SendAgainQuestion(long alreadySent);
 // "The message holds placeholders that name no field of the list: [[A]], [[B]]. ..."
-std::string UnknownPlaceholdersQuestion(const std::vector<std::string>& names);
+CCoreText UnknownPlaceholdersQuestion(const std::vector<std::string>& names);
 // True when the return address or the SMTP server has fewer than 5 characters.
 bool SendSettingsIncomplete(const CSettings& settings);
 

@@ -3,10 +3,8 @@
 #include "mail/SendRunner.h"
 #include "message/PlaceholderScan.h"
 
-std::string UnknownPlaceholdersQuestion(const std::vector<std::string>& names) {
-    return "The message holds placeholders that name no field of the list: " +
-           PlaceholderList(names) +
-           ". They would go out as typed.\nDo you want to send it all the same?";
+CCoreText UnknownPlaceholdersQuestion(const std::vector<std::string>& names) {
+    return CCoreText(TextId::UnknownPlaceholdersQuestion, PlaceholderList(names));
 }
 
 bool CSendRun::ConfirmPlaceholders() {

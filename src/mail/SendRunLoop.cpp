@@ -103,9 +103,9 @@ bool CSendRun::HandOut(CLane& lane, int& unrecorded) {
                 return true;
             }
             LogAttempt(candidate, pace);
-            Stopping =
-                CStopping{CStopping::Why::Failure, candidate,
-                          CResult::Failure(ErrorKind::Cancelled, pace, "The wait was cancelled.")};
+            Stopping = CStopping{
+                CStopping::Why::Failure, candidate,
+                CResult::Failure(ErrorKind::Cancelled, pace, CCoreText(TextId::WaitCancelled))};
             return true;
         }
         // The record about to go is open, so the index on disk never passes it.
@@ -229,7 +229,7 @@ SendEnding CSendRun::Finish(int& stop) {
 
 SendEnding CSendRun::SendRecords(const std::vector<IMailTransport*>& transports, int start,
                                  int& stop) {
-    SetStatusText("Starting Send");
+    SetStatusText(CCoreText(TextId::StartingSend));
     Lanes.clear();
     Allow8Bit = true;
     unsigned long long limit = 0;
@@ -248,18 +248,14 @@ SendEnding CSendRun::SendRecords(const std::vector<IMailTransport*>& transports,
     if (limit > 0 && LargestAttachments > 0 && largest > limit) {
         stop = start;
         FailureResult = CResult::Failure(
-            ErrorKind::Compose, 0,
-            "The largest mail of this run (about " + std::to_string(largest / 1024) +
-                " KB with its attachments) is larger than the server takes (" +
-                std::to_string(limit / 1024) + " KB); nothing was sent.");
+            ErrorKind::Compose, 0, CCoreText(TextId::MailTooLarge, largest / 1024, limit / 1024));
         return SendEnding::NotReady;
     }
     Ahead.clear();
     Unplanned = start;
     FirstLeftOpen = RecordCount;
     Stopping.reset();
-    LostSession =
-        CResult::Failure(ErrorKind::Network, 0, "Every connection to the SMTP server ended.");
+    LostSession = CResult::Failure(ErrorKind::Network, 0, CCoreText(TextId::EveryConnectionEnded));
 
     int unrecorded = -1;
     for (;;) {

@@ -28,19 +28,20 @@ CSendRun::CRecordPlan CSendRun::Plan(int from, bool allow8Bit) {
         return plan;
     }
     plan.Progress = ++ProgressCounter;
-    if (Message.EmailField >= 0)
-        plan.Mail.Recipient = record.Value(Message.EmailField);
+    plan.Mail.Recipient = RecipientAddress(Message, record);
     // Only one plain mailbox goes into the envelope and the header, the same one in both; an
     // address that could carry more is a bad address and needs no mail.
-    if (!IsSendableAddress(plan.Mail.Recipient)) {
+    if (!CheckRecipientAddress(plan.Mail.Recipient).Sendable()) {
         plan.What = CRecordPlan::Kind::BadAddress;
         return plan;
     }
     CComposeOptions options;
     options.Allow8Bit = allow8Bit;
     CComposedMail mail;
+    std::string composeError;
     const ComposeError composed =
-        ComposeRecordMail(Merge, record, Sender, options, mail, &plan.ComposeError);
+        ComposeRecordMail(Merge, record, Sender, options, mail, &composeError);
+    plan.ComposeError = CCoreText::Plain(std::move(composeError));
     plan.Mail.Sender = Settings.ReturnAddress;
     plan.Mail.Text = std::move(mail.Text);
     plan.Mail.CopyRecipients = std::move(mail.CopyRecipients);
@@ -99,9 +100,7 @@ void CSendRun::Announce(CRecordPlan& plan) {
         plan.What == CRecordPlan::Kind::ListChanged)
         return;
     plan.Announced = true;
-    char text[256];
-    std::snprintf(text, sizeof text, "Sending %ld of %ld", plan.Progress, SelectedTotal);
-    SetStatusText(text);
+    SetStatusText(CCoreText(TextId::SendingProgress, plan.Progress, SelectedTotal));
     if (Context.Progress)
         Context.Progress(plan.Progress, SelectedTotal);
 }
@@ -135,10 +134,9 @@ void CSendRun::LogAttempt(const CRecordPlan& plan, int result) {
 }
 
 SendEnding CSendRun::ComposeFailedAt(const CRecordPlan& plan, int& stop) {
-    const std::string sentence =
-        plan.ComposeError.empty()
-            ? "The message for record " + std::to_string(plan.Index + 1) + " could not be composed."
-            : plan.ComposeError;
+    const CCoreText sentence = plan.ComposeError.Empty()
+                                   ? CCoreText(TextId::ComposeFailedForRecord, plan.Index + 1)
+                                   : plan.ComposeError;
     ShowMessage(sentence);
     LogAttempt(plan, kComposeFailedError);
     return StopAt(plan.Index, CResult::Failure(ErrorKind::Compose, kComposeFailedError, sentence),
@@ -157,15 +155,10 @@ SendEnding CSendRun::StopAt(int index, const CResult& result, int& stop) {
     }
     FailureResult = result;
     if (result.Kind == ErrorKind::Refused)
-        FailureResult.Sentence =
-            "The SMTP server refused the mail for record " + std::to_string(index + 1) + ":";
-    else if (!result.Sentence.empty())
-        FailureResult.Sentence = "The mail for record " + std::to_string(index + 1) +
-                                 " could not be sent: " + result.Sentence;
-    char pane[256];
-    std::snprintf(pane, sizeof pane, "Sending %d of %d - Error %d", index + 1, RecordCount,
-                  result.Number);
-    SetStatusText(pane);
+        FailureResult.Sentence = CCoreText(TextId::RecordRefusedByServer, index + 1);
+    else if (!result.Sentence.Empty())
+        FailureResult.Sentence = CCoreText(TextId::RecordNotSent, index + 1, result.Sentence);
+    SetStatusText(CCoreText(TextId::SendingError, index + 1, RecordCount, result.Number));
     return SendEnding::DeliveryFailed;
 }
 
@@ -178,7 +171,7 @@ SendEnding CSendRun::PauseAt(int index, int& stop) {
 
 SendEnding CSendRun::CompleteAt(int index, int& stop) {
     stop = index;
-    SetStatusText("Complete");
+    SetStatusText(CCoreText(TextId::Complete));
     return SendEnding::Complete;
 }
 
@@ -186,23 +179,16 @@ SendEnding CSendRun::CompleteAt(int index, int& stop) {
 // the next run could not know what this one did.
 SendEnding CSendRun::NotRecordedAt(int index, int& stop) {
     stop = index;
-    FailureResult = CResult::Failure(
-        ErrorKind::LocalFile, 0,
-        "The run stopped at record " + std::to_string(index + 1) +
-            ": its progress could not be written to the status file or the project file. "
-            "Nothing more was sent.");
-    SetStatusText("Sending " + std::to_string(index + 1) + " of " + std::to_string(RecordCount) +
-                  " - not recorded");
+    FailureResult =
+        CResult::Failure(ErrorKind::LocalFile, 0, CCoreText(TextId::RunNotRecorded, index + 1));
+    SetStatusText(CCoreText(TextId::SendingNotRecorded, index + 1, RecordCount));
     return SendEnding::NotRecorded;
 }
 
 SendEnding CSendRun::ListChangedAt(int index, int& stop) {
     stop = index;
     Statuses.NoteListChanged();
-    FailureResult = CResult::Failure(
-        ErrorKind::LocalFile, 0,
-        "The list file " + ListPath + " changed during the run: it stopped before record " +
-            std::to_string(index + 1) +
-            ". Its records may have moved; select them anew, or start again from the beginning.");
+    FailureResult = CResult::Failure(ErrorKind::LocalFile, 0,
+                                     CCoreText(TextId::ListChangedDuringRun, ListPath, index + 1));
     return SendEnding::ListChanged;
 }

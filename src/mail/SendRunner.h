@@ -52,7 +52,7 @@ private:
         // What goes to the server, ready when the record is planned: the address, the text,
         // the copy recipients (Cc and Bcc).
         CMailItem Mail;
-        std::string ComposeError;
+        CCoreText ComposeError;
         bool Announced = false;
     };
 
@@ -61,11 +61,11 @@ private:
         return Context.Monotonic ? Context.Monotonic() : Clock::now();
     }
     bool Wait(std::chrono::milliseconds duration) const;
-    void SetStatusText(const std::string& text) {
+    void SetStatusText(const CCoreText& text) {
         if (Status)
             Status->SetStatusText(text);
     }
-    void ShowMessage(const std::string& text) {
+    void ShowMessage(const CCoreText& text) {
         if (Prompt)
             Prompt->ShowMessage(text, MessageStyle::OkExclamation);
     }

@@ -20,13 +20,14 @@ bool ObtainPassword(const CSendRunContext& context, const CSettings& settings, I
     if (found)
         return true;
     if (!settings.SMTPPasswordCommand.empty()) {
-        std::string error;
+        CCoreText error;
         if (RunPasswordCommand(settings.SMTPPasswordCommand, password, error))
             return true;
         password.clear();
         if (prompt)
-            prompt->ShowMessage(std::string("The SMTP ") + (token ? "access token" : "password") +
-                                    " command failed: " + error,
+            prompt->ShowMessage(CCoreText(token ? TextId::TokenCommandFailedSmtp
+                                                : TextId::PasswordCommandFailedSmtp,
+                                          error),
                                 MessageStyle::OkExclamation);
         return false;
     }

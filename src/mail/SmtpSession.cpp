@@ -15,12 +15,9 @@
 #include "mail/SaslResponses.h"
 #include "platform/Socket.h"
 #include "platform/SocketErrors.h"
-#include "project/AddressCheck.h"
+#include "project/HeaderValue.h"
 
 namespace {
-
-constexpr char kNoSecureLogin[] =
-    "The SMTP server offers no secure connection; the password is not sent.";
 
 std::string Base64(std::string_view bytes) {
     std::string encoded(4 * ((bytes.size() + 2) / 3) + 1, '\0');
@@ -204,9 +201,10 @@ CResult CSmtpSession::ResultOf(int code) const {
     else if (code < 1000)
         kind = ErrorKind::Refused;
     std::string reply = FailureReply.Code != 0 ? FailureReply.Text() : std::string();
-    std::string sentence = FailureSentence;
-    if (sentence.empty())
-        sentence = kind == ErrorKind::Refused ? "The SMTP server refused:" : SocketErrorText(code);
+    CCoreText sentence = FailureSentence;
+    if (sentence.Empty())
+        sentence = kind == ErrorKind::Refused ? CCoreText(TextId::SmtpRefused)
+                                              : CCoreText::Plain(SocketErrorText(code));
     CResult result = CResult::Failure(kind, code, std::move(sentence), std::move(reply));
     result.RecipientRefused = RefusedRecipient;
     if (code == SocketError::CertificateRejected)
@@ -242,9 +240,8 @@ int CSmtpSession::ReadReply(CSmtpReply& reply, int timeoutMs, std::string_view a
             case CSmtpReplyReader::Result::Complete:
                 return 0;
             case CSmtpReplyReader::Result::Malformed:
-                Explain("The SMTP server " + Host + ":" + std::to_string(Options.Port) +
-                        " sent a reply that cannot be read, in answer to " + std::string(awaited) +
-                        ".");
+                Explain(CCoreText(TextId::SmtpReplyUnreadable, Host, Options.Port,
+                                  std::string(awaited)));
                 return Fail(SocketError::ProtocolError);
             case CSmtpReplyReader::Result::NeedMore:
                 break;
@@ -257,9 +254,8 @@ int CSmtpSession::ReadReply(CSmtpReply& reply, int timeoutMs, std::string_view a
         if (result == SocketError::TimedOut) {
             const auto waited = std::chrono::duration_cast<std::chrono::seconds>(
                 std::chrono::steady_clock::now() - start);
-            Explain("The SMTP server " + Host + ":" + std::to_string(Options.Port) +
-                    " did not answer " + std::string(awaited) + " within " +
-                    std::to_string(waited.count()) + " s.");
+            Explain(CCoreText(TextId::SmtpNoAnswer, Host, Options.Port, std::string(awaited),
+                              waited.count()));
         }
         if (result)
             return Fail(result);
@@ -291,7 +287,7 @@ CResult CSmtpSession::Connect(const std::string& host) {
 
 int CSmtpSession::ConnectSteps(const std::string& host) {
     Close();
-    FailureSentence.clear();
+    FailureSentence = {};
     Notices.clear();
     RefusedCertificate.clear();
     Host = host;
@@ -309,13 +305,13 @@ int CSmtpSession::ConnectSteps(const std::string& host) {
     if (result) {
         switch (failure) {
             case CSocketConnection::ConnectFailure::Resolve:
-                Explain("Unable to contact local host " + host);
+                Explain(CCoreText(TextId::UnableToContactHost, host));
                 break;
             case CSocketConnection::ConnectFailure::CreateSocket:
-                Explain("Error creating socket");
+                Explain(CCoreText(TextId::ErrorCreatingSocket));
                 break;
             default:
-                Explain("Socket connect failed");
+                Explain(CCoreText(TextId::SocketConnectFailed));
                 break;
         }
         return Fail(result);
@@ -331,7 +327,7 @@ int CSmtpSession::ConnectSteps(const std::string& host) {
     if ((result = ReadReply(greeting, Options.GreetingTimeoutMs, "with its greeting")))
         return result;
     if ((result = CheckReply(greeting, 2))) {
-        Explain("The SMTP server refused the connection:");
+        Explain(CCoreText(TextId::SmtpRefusedConnection));
         return result;
     }
     if ((result = Greet()))
@@ -342,13 +338,12 @@ int CSmtpSession::ConnectSteps(const std::string& host) {
             if ((result = UpgradeToTls()))
                 return result;
         } else if (Options.Security == "starttls") {
-            Explain("The SMTP server " + host + " does not offer STARTTLS; nothing was sent.");
+            Explain(CCoreText(TextId::SmtpNoStartTls, host));
             return SocketError::TlsNotOffered;
         }
     }
     if (!Connection->IsTls() && Options.Security == "auto")
-        Notices.push_back("The SMTP server " + host +
-                          " offers no encryption: the mail goes unencrypted.");
+        Notices.push_back(CCoreText(TextId::SmtpUnencrypted, host));
     if (!Options.User.empty() && (result = Authenticate()))
         return result;
     Ready = true;
@@ -365,20 +360,16 @@ int CSmtpSession::SecureConnection() {
     policy.Mode = opportunistic ? CTlsPolicy::Verify::Opportunistic : CTlsPolicy::Verify::Required;
     if (int result = Connection->StartTls(Host, policy, Options.CommandTimeoutMs)) {
         RefusedCertificate = Connection->PeerFingerprint();
-        Explain("The secure connection to " + Host +
-                " could not be made: " + Connection->TlsFailureDetail() +
-                (RefusedCertificate.empty()
-                     ? std::string()
-                     : ". The server's certificate has the SHA-256 fingerprint " +
-                           RefusedCertificate + "."));
+        Explain(
+            RefusedCertificate.empty()
+                ? CCoreText(TextId::SecureConnectionFailed, Host, Connection->TlsFailureDetail())
+                : CCoreText(TextId::SecureConnectionFailedFingerprint, Host,
+                            Connection->TlsFailureDetail(), RefusedCertificate));
         return Fail(result);
     }
     if (!Connection->PeerVerified())
-        Notices.push_back("The certificate of " + Host + " could not be verified (" +
-                          Connection->TlsFailureDetail() +
-                          "); the mail goes encrypted all the same, as no password is sent. "
-                          "SHA-256 fingerprint: " +
-                          Connection->PeerFingerprint() + ".");
+        Notices.push_back(CCoreText(TextId::CertificateUnverified, Host,
+                                    Connection->TlsFailureDetail(), Connection->PeerFingerprint()));
     return 0;
 }
 
@@ -401,7 +392,7 @@ int CSmtpSession::Greet() {
             return 0;
         }
     }
-    Explain("The SMTP server refused the greeting:");
+    Explain(CCoreText(TextId::SmtpRefusedGreeting));
     return CheckReply(reply, 2);
 }
 
@@ -413,15 +404,13 @@ int CSmtpSession::UpgradeToTls() {
         // With "auto" a server that cannot do TLS after all is used as it is.
         if (Options.Security == "auto" && reply.Code != 421)
             return 0;
-        Explain("The SMTP server refused STARTTLS:");
+        Explain(CCoreText(TextId::SmtpRefusedStartTls));
         FailureReply = reply;
         return reply.Code == 421 ? Fail(421) : reply.Code;
     }
     // Anything after the 220 came before the handshake and was not protected by it.
     if (Reader.BufferedBytes() != 0) {
-        Explain("The SMTP server " + Host +
-                " sent data before the secure connection was made; the connection was "
-                "closed.");
+        Explain(CCoreText(TextId::SmtpDataBeforeTls, Host));
         return Fail(SocketError::ProtocolError);
     }
     int result = SecureConnection();
@@ -432,7 +421,7 @@ int CSmtpSession::UpgradeToTls() {
     if ((result = Exchange("EHLO " + HeloName + "\r\n", Options.CommandTimeoutMs, reply, "EHLO")))
         return result;
     if ((result = CheckReply(reply, 2))) {
-        Explain("The SMTP server refused the greeting:");
+        Explain(CCoreText(TextId::SmtpRefusedGreeting));
         return result;
     }
     Capabilities = ParseEhloReply(reply);
@@ -471,14 +460,14 @@ int CSmtpSession::EndRefusedOAuth(const std::string& mechanism, CSmtpReply& repl
         mechanism == "OAUTHBEARER" ? Base64(kOAuthBearerAbort) + "\r\n" : std::string("\r\n");
     if (int result = Exchange(answer, Options.CommandTimeoutMs, reply, "the login"))
         return result;
-    Explain("The SMTP server refused the access token" +
-            (detail.empty() ? std::string(":") : " (" + detail + "):"));
+    Explain(detail.empty() ? CCoreText(TextId::SmtpRefusedToken)
+                           : CCoreText(TextId::SmtpRefusedTokenDetail, detail));
     return 0;
 }
 
 int CSmtpSession::Authenticate() {
     if (!Connection->IsTls() && !Connection->PeerIsLoopback()) {
-        Explain(kNoSecureLogin);
+        Explain(CCoreText(TextId::NoSecureLogin));
         return SocketError::InsecureLogin;
     }
     const std::string mechanism = ChooseLoginMechanism();
@@ -507,19 +496,17 @@ int CSmtpSession::Authenticate() {
         if (!result && reply.Code == 334)
             result = EndRefusedOAuth(mechanism, reply);
     } else if (Options.Auth.empty() || Options.Auth == "auto") {
-        Explain(
-            "The SMTP server offers no login method that Tavrolin supports (PLAIN or "
-            "LOGIN).");
+        Explain(CCoreText(TextId::NoLoginMethod));
         return SocketError::LoginNotSupported;
     } else {
-        Explain("The SMTP server does not offer the login method " + Options.Auth + " (SMTPAuth).");
+        Explain(CCoreText(TextId::LoginMethodNotOffered, Options.Auth));
         return SocketError::LoginNotSupported;
     }
     if (result)
         return result;
     if (reply.Code != 235) {
-        if (FailureSentence.empty())
-            Explain("The SMTP server refused the login:");
+        if (FailureSentence.Empty())
+            Explain(CCoreText(TextId::SmtpRefusedLogin));
         FailureReply = reply;
         return reply.Code == 421 ? Fail(421) : reply.Code;
     }
@@ -583,8 +570,7 @@ int CSmtpSession::ExchangeEnvelope(const CEnvelope& envelope, bool alreadySent) 
             RefusedRecipient = steps[i].Reply.IsPermanentFailure();
         else
             // A copy the server will not take: nobody gets the mail, and the run says why.
-            Explain("The SMTP server refused the copy recipient " + envelope.Recipients[i - 1] +
-                    ":");
+            Explain(CCoreText(TextId::SmtpRefusedCopy, envelope.Recipients[i - 1]));
     }
     const CSmtpReply& dataReply = steps.back().Reply;
     if (!result && !(result = CheckReply(dataReply, 3)))

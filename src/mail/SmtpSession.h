@@ -80,7 +80,7 @@ public:
     // True after Connect when messages go as BDAT chunks (PIPELINING and CHUNKING offered).
     bool UsesChunking() const { return Ready && Capabilities.Pipelining && Capabilities.Chunking; }
 
-    std::vector<std::string> TakeNotices() override { return std::move(Notices); }
+    std::vector<CCoreText> TakeNotices() override { return std::move(Notices); }
 
     // The last reply that made a call fail, for messages and tests.
     const CSmtpReply& LastFailureReply() const { return FailureReply; }
@@ -136,13 +136,13 @@ private:
     int CheckAddresses(const CMailItem& item);
     int ResetTransaction();
     // Keeps the sentence that explains the failure being returned.
-    void Explain(const std::string& text) { FailureSentence = text; }
+    void Explain(CCoreText text) { FailureSentence = std::move(text); }
     CResult ResultOf(int code) const;
 
     // The pipeline (SmtpSessionPipeline.cpp).
     CInFlight* Find(std::uint64_t serial);
     void Settle(CInFlight& mail, int code, const CSmtpReply* reply, bool refusedRecipient = false,
-                const std::string& sentence = {});
+                const CCoreText& sentence = {});
     void SettleRefusedEnvelope(CInFlight& mail, const CSmtpReply& failing, bool refusedRecipient);
     void WriteGroup(const std::string& group, int timeoutMs);
     bool ReadAwaited();
@@ -170,8 +170,8 @@ private:
     int DeadError = 0;   // non-zero once the connection cannot be used any more
     bool RefusedRecipient = false;
     CSmtpReply FailureReply;
-    std::string FailureSentence;
-    std::vector<std::string> Notices;  // said once after Connect: unverified TLS, no TLS
+    CCoreText FailureSentence;
+    std::vector<CCoreText> Notices;  // said once after Connect: unverified TLS, no TLS
     std::string RefusedCertificate;
 
     std::deque<CInFlight> InFlight;  // oldest first

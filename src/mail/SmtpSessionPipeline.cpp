@@ -64,7 +64,7 @@ CSmtpSession::CInFlight* CSmtpSession::Find(std::uint64_t serial) {
 }
 
 void CSmtpSession::Settle(CInFlight& mail, int code, const CSmtpReply* reply, bool refusedRecipient,
-                          const std::string& sentence) {
+                          const CCoreText& sentence) {
     mail.Settled = true;
     mail.Block.clear();
     if (code == 0) {
@@ -102,7 +102,7 @@ void CSmtpSession::Submit(const CMailItem& item) {
     InFlight.emplace_back();
     CInFlight& mail = InFlight.back();
     mail.Serial = NextSerial++;
-    FailureSentence.clear();
+    FailureSentence = {};
     RefusedRecipient = false;
     if (DeadError || !Ready || !Connection->IsOpen()) {
         Settle(mail, DeadError ? DeadError : SocketError::NotConnected, nullptr);
@@ -267,7 +267,7 @@ bool CSmtpSession::ReadAwaited() {
         case Answer::Reset:
             if (!IsPositive(reply, 2)) {
                 // What the server still holds of the last transaction is unknown.
-                Explain("The SMTP server refused RSET.");
+                Explain(CCoreText(TextId::SmtpRefusedReset));
                 SettleAllAfter(SocketError::ProtocolError, false);
                 return false;
             }
@@ -297,7 +297,7 @@ bool CSmtpSession::ReadAwaited() {
 
 const CSmtpReply* CSmtpSession::EnvelopeRefusal(CInFlight& mail, bool& refusedRecipient) {
     refusedRecipient = false;
-    FailureSentence.clear();
+    FailureSentence = {};
     if (!IsPositive(mail.Mail, 2))
         return &mail.Mail;
     for (std::size_t i = 0; i < mail.Rcpts.size(); ++i) {
@@ -356,12 +356,11 @@ void CSmtpSession::RecipientsAnswered(CInFlight& mail) {
 
 void CSmtpSession::SettleRefusedEnvelope(CInFlight& mail, const CSmtpReply& failing,
                                          bool refusedRecipient) {
-    std::string sentence;
+    CCoreText sentence;
     for (std::size_t i = 1; i < mail.Rcpts.size(); ++i)
         if (&failing == &mail.Rcpts[i])
             // A copy the server will not take: nobody gets the mail, and the run says why.
-            sentence =
-                "The SMTP server refused the copy recipient " + mail.Envelope.Recipients[i] + ":";
+            sentence = CCoreText(TextId::SmtpRefusedCopy, mail.Envelope.Recipients[i]);
     Settle(mail, failing.Code, &failing, refusedRecipient, sentence);
 }
 
@@ -391,7 +390,7 @@ void CSmtpSession::TransactionAnswered(CInFlight& mail, const CSmtpReply& reply)
 
 void CSmtpSession::SettleInLockStep(CInFlight& mail) {
     FailureReply = {};
-    FailureSentence.clear();
+    FailureSentence = {};
     RefusedRecipient = false;
     int result = ExchangeEnvelope(mail.Envelope, false);
     if (!result)

@@ -9,8 +9,8 @@
 #include "mail/SendRun.h"
 #include "mail/SmtpPassword.h"
 #include "message/Compose.h"
-#include "message/Mailbox.h"
 #include "platform/UserPaths.h"
+#include "project/AddressCheck.h"
 #include "project/RecordSource.h"
 #include "project/Settings.h"
 #include "project/UserInterface.h"
@@ -19,8 +19,8 @@ namespace {
 
 constexpr char kTestMark[] = "[Test] ";
 
-CResult Refusal(ErrorKind kind, const std::string& sentence) {
-    return CResult::Failure(kind, 0, sentence);
+CResult Refusal(ErrorKind kind, CCoreText sentence) {
+    return CResult::Failure(kind, 0, std::move(sentence));
 }
 
 // Sends item through transport: its envelope, then its text.
@@ -38,12 +38,12 @@ CResult SendTestMail(const CSendRunContext& context, int record, const std::stri
     CRunControl& control = context.Control ? *context.Control : ownControl;
     const CRunHold running(control);
     if (!running.Held())
-        return Refusal(ErrorKind::Cancelled, "A send run is in progress.");
+        return Refusal(ErrorKind::Cancelled, CCoreText(TextId::RunInProgress));
     if (!context.TakeJob || !context.Records)
-        return Refusal(ErrorKind::Compose, "No project is open.");
+        return Refusal(ErrorKind::Compose, CCoreText(TextId::NoProjectOpen));
     IUserPrompt* prompt = context.Prompt;
     IStatusText* status = context.Status;
-    auto setStatus = [status](const std::string& text) {
+    auto setStatus = [status](const CCoreText& text) {
         if (status)
             status->SetStatusText(text);
     };
@@ -52,29 +52,28 @@ CResult SendTestMail(const CSendRunContext& context, int record, const std::stri
     if (context.ServerNeeded &&
         SendSettingsIncomplete(context.Settings ? *context.Settings : none)) {
         if (prompt)
-            prompt->ShowMessage(kSettingsIncompleteMessage, MessageStyle::OkExclamation);
+            prompt->ShowMessage(CCoreText(TextId::SettingsIncomplete), MessageStyle::OkExclamation);
         if (context.Configure)
             context.Configure();
     }
     const CSettings settings = context.Settings ? *context.Settings : none;
     const std::string to = address.empty() ? settings.ReturnAddress : address;
-    if (!IsUsableListAddress(to))
-        return Refusal(ErrorKind::Compose, "The test address \"" + to + "\" is not usable.");
-    if (record < 0 || record >= context.Records->GetRecordCount())
+    if (const CAddressVerdict verdict = CheckRecipientAddress(to); !verdict.Sendable())
         return Refusal(ErrorKind::Compose,
-                       "There is no record " + std::to_string(record + 1) + " in the list.");
+                       CCoreText(TextId::TestAddressUnusable, to, verdict.Reason()));
+    if (record < 0 || record >= context.Records->GetRecordCount())
+        return Refusal(ErrorKind::Compose, CCoreText(TextId::NoSuchRecord, record + 1));
 
     const CMessageTemplate message = context.TakeJob().Message;
     CRecordValues values;
     if (!context.Records->ReadRecord(record, values))
-        return Refusal(ErrorKind::LocalFile, "Record " + std::to_string(record + 1) +
-                                                 " cannot be read from the list file.");
+        return Refusal(ErrorKind::LocalFile, CCoreText(TextId::RecordUnreadable, record + 1));
 
     // Refused before connecting, as a run refuses it.
     const CMergeTemplate merge(message);
     if (!merge.Problems().empty())
         return Refusal(ErrorKind::Compose,
-                       "The test mail was not sent: " + MergeProblemText(merge));
+                       CCoreText(TextId::TestMailMergeProblem, MergeProblemText(merge)));
 
     CSendLog log;
     const bool logging =
@@ -82,8 +81,8 @@ CResult SendTestMail(const CSendRunContext& context, int record, const std::stri
     auto now = [&context] { return context.Clock ? context.Clock() : std::time(nullptr); };
     bool logged = !logging || log.WriteStart(now());
 
-    setStatus("Connecting...");
-    CResult result = Refusal(ErrorKind::Network, "The connection could not be made.");
+    setStatus(CCoreText(TextId::Connecting));
+    CResult result = Refusal(ErrorKind::Network, CCoreText(TextId::ConnectionNotMade));
     std::string password;
     if (ObtainPassword(context, settings, prompt, password)) {
         std::unique_ptr<IMailTransport> transport = context.MakeTransport
@@ -102,7 +101,7 @@ CResult SendTestMail(const CSendRunContext& context, int record, const std::stri
                 if (ComposeRecordMail(merge, values, sender, options, mail, &problem) !=
                     ComposeError::None) {
                     result = CResult::Failure(ErrorKind::Compose, kComposeFailedError,
-                                              "The test mail could not be composed: " + problem);
+                                              CCoreText(TextId::TestMailNotComposed, problem));
                 } else {
                     result = Deliver(*transport, {to, settings.ReturnAddress, mail.Text, {}});
                 }
@@ -114,9 +113,9 @@ CResult SendTestMail(const CSendRunContext& context, int record, const std::stri
     }
     if (logging)
         logged = log.WriteComplete(now()) && logged;
-    setStatus(result.Ok() ? "Test mail sent to " + to : "Test mail not sent");
+    setStatus(result.Ok() ? CCoreText(TextId::TestMailSentTo, to)
+                          : CCoreText(TextId::TestMailNotSent));
     if (result.Ok() && !logged)
-        return Refusal(ErrorKind::LocalFile,
-                       "The test mail was sent, but the send log could not be written.");
+        return Refusal(ErrorKind::LocalFile, CCoreText(TextId::TestMailNotLogged));
     return result;
 }

@@ -49,13 +49,15 @@ CMergedBody MergeBody(const CMergeTemplate& merge, const CRecordValues& record) 
 
 }  // namespace
 
+std::string RecipientAddress(const CMessageTemplate& message, const CRecordValues& record) {
+    return message.EmailField >= 0 ? record.Value(message.EmailField) : std::string();
+}
+
 COutgoingMessage MergeRecord(const CMergeTemplate& merge, const CRecordValues& record,
                              const CSender& sender, const CComposeOptions& options) {
     const CMessageTemplate& message = merge.Message();
     COutgoingMessage mail;
-    // No e-mail field chosen gives the empty address.
-    if (message.EmailField >= 0)
-        mail.To = record.Value(message.EmailField);
+    mail.To = RecipientAddress(message, record);
     mail.RealName = sender.RealName;
     mail.ReturnAddress = sender.ReturnAddress;
     mail.Subject = merge.Subject(record);

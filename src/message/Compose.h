@@ -18,6 +18,9 @@ struct CComposeOptions {
     std::string MessageId;   // empty: a new unique id
 };
 
+// The record's address: the value of the message's e-mail field, "" when no field is chosen.
+std::string RecipientAddress(const CMessageTemplate& message, const CRecordValues& record);
+
 // The mail of one record, merged: the recipient from the e-mail field, the body with every
 // placeholder replaced and rendered in the message's format, the trailer added (unless the
 // options leave it out), the address lists and header values merged, attachment paths merged

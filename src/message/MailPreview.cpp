@@ -30,6 +30,14 @@ std::string Escaped(const std::string& text) {
 
 }  // namespace
 
+std::string BadAddressProblem(const std::string& address) {
+    const CAddressVerdict verdict = CheckRecipientAddress(address);
+    if (verdict.Sendable())
+        return {};
+    return "The address \"" + ToUtf8(address) + "\" fails the address test (" + verdict.Reason() +
+           "): the record would be marked a bad address.";
+}
+
 std::string MarkPlaceholders(const std::string& html, const std::vector<std::string>& names) {
     if (names.empty())
         return html;
@@ -107,11 +115,9 @@ CMailPreview PreviewRecord(const CMessageTemplate& message, const CRecordValues&
     preview.BodyHtml = MarkPlaceholders(body, preview.UnknownPlaceholders);
 
     // The same tests the run makes, in its order.
-    if (!IsValidAddress(mail.To) || HoldsLineBreakOrNul(mail.To)) {
-        preview.Problem = "The address \"" + ToUtf8(mail.To) +
-                          "\" fails the address test: the record would be marked a bad address.";
+    preview.Problem = BadAddressProblem(mail.To);
+    if (!preview.Problem.empty())
         return preview;
-    }
     std::string text, error;
     if (BuildOutgoingMessage(mail, text, &error) != ComposeError::None)
         preview.Problem = ToUtf8(error);

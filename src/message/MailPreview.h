@@ -29,6 +29,10 @@ struct CMailPreview {
 // The class of the <span> around each placeholder that names no field.
 inline constexpr char kUnknownPlaceholderClass[] = "unknown-placeholder";
 
+// Why the run would mark a record with this address a bad address, as a sentence; "" when the
+// address is sendable (CheckRecipientAddress).
+std::string BadAddressProblem(const std::string& address);
+
 CMailPreview PreviewRecord(const CMessageTemplate& message, const CRecordValues& record,
                            const CSender& sender);
 

@@ -8,6 +8,7 @@
 
 #include "message/MimeLibrary.h"
 #include "project/AddressCheck.h"
+#include "project/HeaderValue.h"
 
 namespace {
 

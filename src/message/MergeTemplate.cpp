@@ -2,6 +2,7 @@
 #include "message/MergeTemplate.h"
 
 #include "message/AttachmentList.h"
+#include "project/HeaderValue.h"
 #include "project/ProjectPaths.h"
 
 namespace {
@@ -11,7 +12,7 @@ namespace {
 void AppendHeaderText(std::string_view value, std::string& out) {
     bool lastWasBreak = false;
     for (char c : value) {
-        const bool lineBreak = c == '\r' || c == '\n' || c == '\0';
+        const bool lineBreak = IsLineBreakOrNul(c);
         if (!lineBreak)
             out += c;
         else if (!lastWasBreak)

@@ -10,7 +10,7 @@
 #include "message/GMimeMessageWriter.h"
 #include "message/SinglePartWriter.h"
 #include "platform/FileContent.h"
-#include "project/AddressCheck.h"
+#include "project/HeaderValue.h"
 
 namespace {
 

@@ -6,6 +6,11 @@
 #include <sqlucode.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <utility>
 
 #include "platform/Utf16Text.h"
 
@@ -45,6 +50,9 @@ std::string Diagnostics(SQLSMALLINT type, SQLHANDLE handle) {
 
 }  // namespace
 
+// After a cancelled statement, how long a driver gets to give up before it is left behind.
+constexpr std::chrono::seconds kCancelGrace{3};
+
 struct COdbcConnection::CHandles {
     SQLHENV Env = SQL_NULL_HENV;
     SQLHDBC Dbc = SQL_NULL_HDBC;
@@ -81,11 +89,115 @@ private:
     SQLHSTMT Handle = SQL_NULL_HSTMT;
 };
 
-COdbcConnection::COdbcConnection() : Handles(std::make_unique<CHandles>()) {}
+// One call into the driver, run on a thread of its own. The caller waits for Finished; the
+// statement in progress is published so that the caller may cancel it from its own thread.
+struct COdbcCall {
+    std::function<bool(COdbcCall&, std::string& error)> Work;
+
+    std::mutex EndLock;
+    std::condition_variable Ended;
+    bool Finished = false;
+    bool Ok = false;
+    std::string Error;
+
+    std::mutex StatementLock;
+    SQLHSTMT Statement = SQL_NULL_HSTMT;
+
+    void Publish(SQLHSTMT statement) {
+        const std::lock_guard hold(StatementLock);
+        Statement = statement;
+    }
+    void Cancel() {
+        const std::lock_guard hold(StatementLock);
+        if (Statement != SQL_NULL_HSTMT)
+            SQLCancel(Statement);
+    }
+};
+
+namespace {
+
+std::string InWords(std::chrono::seconds limit) {
+    return std::to_string(limit.count()) + " s";
+}
+
+// A statement made known to the call for its scope, so the waiting thread may cancel it, with
+// the driver's own query time limit set where the driver keeps one.
+class CPublished {
+public:
+    CPublished(COdbcCall& call, SQLHSTMT statement, std::chrono::seconds limit) : Call(call) {
+        SQLSetStmtAttrW(statement, SQL_ATTR_QUERY_TIMEOUT,
+                        reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(limit.count())), 0);
+        Call.Publish(statement);
+    }
+    ~CPublished() { Call.Publish(SQL_NULL_HSTMT); }
+    CPublished(const CPublished&) = delete;
+    CPublished& operator=(const CPublished&) = delete;
+
+private:
+    COdbcCall& Call;
+};
+
+bool FetchRows(SQLHSTMT stmt, const std::string& sql, std::size_t maxRows, COdbcRows& rows,
+               std::string& error);
+
+}  // namespace
+
+COdbcConnection::COdbcConnection() : Handles(std::make_shared<CHandles>()) {}
+
+bool COdbcConnection::RunWithin(Seconds limit, const std::shared_ptr<COdbcCall>& call,
+                                const char* step) {
+    std::thread worker([call] {
+        std::string error;
+        const bool ok = call->Work(*call, error);
+        const std::lock_guard hold(call->EndLock);
+        call->Ok = ok;
+        call->Error = std::move(error);
+        call->Finished = true;
+        call->Ended.notify_all();
+    });
+    std::unique_lock hold(call->EndLock);
+    if (!call->Ended.wait_for(hold, limit, [&] { return call->Finished; })) {
+        hold.unlock();
+        // A driver may block in its cancel as well (one that sends it to the unanswering
+        // server): it cancels on a thread of its own.
+        std::thread([call] { call->Cancel(); }).detach();
+        hold.lock();
+        if (!call->Ended.wait_for(hold, kCancelGrace, [&] { return call->Finished; })) {
+            hold.unlock();
+            worker.detach();
+            // The call keeps the handles until the driver returns; this connection is done.
+            Handles.reset();
+            LastError =
+                "the data source did not answer within " + InWords(limit) + " (" + step + ")";
+            return false;
+        }
+        if (!call->Ok) {
+            hold.unlock();
+            worker.join();
+            LastError = "the data source did not answer within " + InWords(limit) + " (" + step +
+                        "): " + call->Error;
+            return false;
+        }
+    }
+    hold.unlock();
+    worker.join();
+    if (!call->Ok)
+        LastError = call->Error;
+    return call->Ok;
+}
 
 COdbcConnection::~COdbcConnection() = default;
 
+bool COdbcConnection::Usable() {
+    if (Handles)
+        return true;
+    LastError = "the connection to the data source was given up, as it did not answer";
+    return false;
+}
+
 bool COdbcConnection::Connect(const std::string& connectionString) {
+    if (!Usable())
+        return false;
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &Handles->Env)) ||
         !SQL_SUCCEEDED(SQLSetEnvAttr(Handles->Env, SQL_ATTR_ODBC_VERSION,
                                      reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0)) ||
@@ -96,22 +208,36 @@ bool COdbcConnection::Connect(const std::string& connectionString) {
     // Asked for; drivers that cannot open read-only ignore it.
     SQLSetConnectAttrW(Handles->Dbc, SQL_ATTR_ACCESS_MODE,
                        reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
-    std::u16string wide = Utf8ToUtf16(connectionString);
-    const SQLRETURN r = SQLDriverConnectW(Handles->Dbc, nullptr, Wide(wide), SQL_NTS, nullptr, 0,
-                                          nullptr, SQL_DRIVER_NOPROMPT);
-    // The connection string may hold a password: it does not outlive the call.
-    std::fill(wide.begin(), wide.end(), u'\0');
-    if (!SQL_SUCCEEDED(r)) {
-        LastError = Diagnostics(SQL_HANDLE_DBC, Handles->Dbc);
-        return false;
-    }
-    Handles->Connected = true;
-    SQLSetConnectAttrW(Handles->Dbc, SQL_ATTR_AUTOCOMMIT,
-                       reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
-    return true;
+    // The driver's own limits, where it keeps them; the wait below holds either way.
+    const auto seconds = static_cast<SQLULEN>(ConnectLimit.count());
+    SQLSetConnectAttrW(Handles->Dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(seconds),
+                       0);
+    SQLSetConnectAttrW(Handles->Dbc, SQL_ATTR_CONNECTION_TIMEOUT,
+                       reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(QueryLimit.count())), 0);
+    auto call = std::make_shared<COdbcCall>();
+    call->Work = [handles = Handles, wide = Utf8ToUtf16(connectionString)](
+                     COdbcCall&, std::string& error) mutable {
+        const SQLRETURN r = SQLDriverConnectW(handles->Dbc, nullptr, Wide(wide), SQL_NTS, nullptr,
+                                              0, nullptr, SQL_DRIVER_NOPROMPT);
+        // The connection string may hold a password: it does not outlive the call.
+        std::fill(wide.begin(), wide.end(), u'\0');
+        if (!SQL_SUCCEEDED(r)) {
+            error = Diagnostics(SQL_HANDLE_DBC, handles->Dbc);
+            return false;
+        }
+        handles->Connected = true;
+        SQLSetConnectAttrW(handles->Dbc, SQL_ATTR_AUTOCOMMIT,
+                           reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
+        return true;
+    };
+    const bool connected = RunWithin(ConnectLimit, call, "connecting and logging in");
+    call->Work = nullptr;  // its copy of the connection string goes now
+    return connected;
 }
 
 bool COdbcConnection::QuoteIdentifier(const std::string& name, std::string& quoted) {
+    if (!Usable())
+        return false;
     SQLWCHAR quote[8] = {};
     SQLSMALLINT length = 0;
     std::string mark = "\"";
@@ -144,40 +270,65 @@ bool COdbcConnection::QuoteIdentifier(const std::string& name, std::string& quot
 }
 
 bool COdbcConnection::Execute(const std::string& sql) {
-    CStatement statement(Handles->Dbc);
-    if (statement.Get() == SQL_NULL_HSTMT) {
-        LastError = Diagnostics(SQL_HANDLE_DBC, Handles->Dbc);
+    if (!Usable())
         return false;
-    }
-    std::u16string wide = Utf8ToUtf16(sql);
-    const SQLRETURN r = SQLExecDirectW(statement.Get(), Wide(wide), SQL_NTS);
-    if (!SQL_SUCCEEDED(r) && r != SQL_NO_DATA) {
-        LastError = Diagnostics(SQL_HANDLE_STMT, statement.Get());
-        return false;
-    }
-    return true;
+    auto call = std::make_shared<COdbcCall>();
+    call->Work = [handles = Handles, sql, limit = QueryLimit](COdbcCall& self, std::string& error) {
+        CStatement statement(handles->Dbc);
+        if (statement.Get() == SQL_NULL_HSTMT) {
+            error = Diagnostics(SQL_HANDLE_DBC, handles->Dbc);
+            return false;
+        }
+        CPublished published(self, statement.Get(), limit);
+        std::u16string wide = Utf8ToUtf16(sql);
+        const SQLRETURN r = SQLExecDirectW(statement.Get(), Wide(wide), SQL_NTS);
+        if (!SQL_SUCCEEDED(r) && r != SQL_NO_DATA) {
+            error = Diagnostics(SQL_HANDLE_STMT, statement.Get());
+            return false;
+        }
+        return true;
+    };
+    return RunWithin(QueryLimit, call, "running a statement");
 }
 
 bool COdbcConnection::Query(const std::string& sql, std::size_t maxRows, COdbcRows& rows) {
     rows = {};
-    CStatement statement(Handles->Dbc);
-    const SQLHSTMT stmt = statement.Get();
-    if (stmt == SQL_NULL_HSTMT) {
-        LastError = Diagnostics(SQL_HANDLE_DBC, Handles->Dbc);
+    if (!Usable())
         return false;
-    }
+    auto call = std::make_shared<COdbcCall>();
+    auto result = std::make_shared<COdbcRows>();
+    call->Work = [handles = Handles, sql, maxRows, result, limit = QueryLimit](COdbcCall& self,
+                                                                               std::string& error) {
+        CStatement statement(handles->Dbc);
+        if (statement.Get() == SQL_NULL_HSTMT) {
+            error = Diagnostics(SQL_HANDLE_DBC, handles->Dbc);
+            return false;
+        }
+        CPublished published(self, statement.Get(), limit);
+        return FetchRows(statement.Get(), sql, maxRows, *result, error);
+    };
+    if (!RunWithin(QueryLimit, call, "running the query and reading its rows"))
+        return false;
+    rows = std::move(*result);
+    return true;
+}
+
+namespace {
+
+bool FetchRows(SQLHSTMT stmt, const std::string& sql, std::size_t maxRows, COdbcRows& rows,
+               std::string& error) {
     std::u16string wide = Utf8ToUtf16(sql);
     if (!SQL_SUCCEEDED(SQLExecDirectW(stmt, Wide(wide), SQL_NTS))) {
-        LastError = Diagnostics(SQL_HANDLE_STMT, stmt);
+        error = Diagnostics(SQL_HANDLE_STMT, stmt);
         return false;
     }
     SQLSMALLINT columns = 0;
     if (!SQL_SUCCEEDED(SQLNumResultCols(stmt, &columns))) {
-        LastError = Diagnostics(SQL_HANDLE_STMT, stmt);
+        error = Diagnostics(SQL_HANDLE_STMT, stmt);
         return false;
     }
     if (columns <= 0) {
-        LastError = "the statement gives no result";
+        error = "the statement gives no result";
         return false;
     }
     for (SQLUSMALLINT c = 1; c <= static_cast<SQLUSMALLINT>(columns); ++c) {
@@ -188,7 +339,7 @@ bool COdbcConnection::Query(const std::string& sql, std::size_t maxRows, COdbcRo
             if (!SQL_SUCCEEDED(SQLDescribeColW(stmt, c, Wide(name),
                                                static_cast<SQLSMALLINT>(name.size()), &length,
                                                &type, &size, &digits, &nullable))) {
-                LastError = Diagnostics(SQL_HANDLE_STMT, stmt);
+                error = Diagnostics(SQL_HANDLE_STMT, stmt);
                 return false;
             }
             if (static_cast<std::size_t>(length) < name.size())
@@ -207,7 +358,7 @@ bool COdbcConnection::Query(const std::string& sql, std::size_t maxRows, COdbcRo
         if (fetched == SQL_NO_DATA)
             break;
         if (!SQL_SUCCEEDED(fetched)) {
-            LastError = Diagnostics(SQL_HANDLE_STMT, stmt);
+            error = Diagnostics(SQL_HANDLE_STMT, stmt);
             return false;
         }
         if (rows.Rows.size() >= maxRows) {
@@ -228,7 +379,7 @@ bool COdbcConnection::Query(const std::string& sql, std::size_t maxRows, COdbcRo
                 if (r == SQL_NO_DATA || indicator == SQL_NULL_DATA)
                     break;
                 if (!SQL_SUCCEEDED(r)) {
-                    LastError = Diagnostics(SQL_HANDLE_STMT, stmt);
+                    error = Diagnostics(SQL_HANDLE_STMT, stmt);
                     return false;
                 }
                 const bool cut =
@@ -250,3 +401,5 @@ bool COdbcConnection::Query(const std::string& sql, std::size_t maxRows, COdbcRo
     }
     return true;
 }
+
+}  // namespace

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -14,17 +15,31 @@ struct COdbcRows {
     bool MoreRows = false;  // the result had rows beyond the ones asked for
 };
 
+struct COdbcCall;
+
 // One connection to an ODBC data source (unixODBC), for reading only: it is asked to be
 // read-only, and it runs in a transaction that is rolled back when the connection closes, so
 // nothing a query does stays behind. Failures say what failed with the driver's own
 // diagnostics.
+//
+// No call waits without a limit: connecting and logging in, and each query with the fetching of
+// its rows, run on a thread of their own and are waited for at most their time limit (given to
+// the driver too, for drivers that keep it). Past it the statement is cancelled, and a driver
+// that stays blocked is left behind with the connection, which is then unusable.
 class COdbcConnection {
 public:
+    using Seconds = std::chrono::seconds;
+
     COdbcConnection();
     ~COdbcConnection();
     COdbcConnection(const COdbcConnection&) = delete;
     COdbcConnection& operator=(const COdbcConnection&) = delete;
 
+    // The limits for what follows; 30 s and 120 s unless set.
+    void SetTimeouts(Seconds connect, Seconds query) {
+        ConnectLimit = connect;
+        QueryLimit = query;
+    }
     // Connects without any dialogue. False with Error() set.
     bool Connect(const std::string& connectionString);
     // name quoted as an identifier with the data source's quote character, inner quotes
@@ -41,6 +56,16 @@ public:
 
 private:
     struct CHandles;
-    std::unique_ptr<CHandles> Handles;
+    // Runs work on a thread of its own within limit; false with LastError set when it failed or
+    // took too long (step names what it was doing, for the message).
+    bool RunWithin(Seconds limit, const std::shared_ptr<COdbcCall>& call, const char* step);
+
+    // False with LastError set once a call was left behind.
+    bool Usable();
+
+    // Shared with a call in progress, so a call left behind keeps what it uses.
+    std::shared_ptr<CHandles> Handles;
     std::string LastError;
+    Seconds ConnectLimit{30};
+    Seconds QueryLimit{120};
 };

@@ -24,16 +24,16 @@ void WipeString(std::string& text) {
 
 }  // namespace
 
-bool RunPasswordCommand(const std::string& command, std::string& password, std::string& error) {
+bool RunPasswordCommand(const std::string& command, std::string& password, CCoreText& error) {
     password.clear();
-    error.clear();
+    error = {};
     if (command.empty()) {
-        error = "No password command is set.";
+        error = CCoreText(TextId::NoPasswordCommand);
         return false;
     }
     int output[2];
     if (pipe2(output, O_CLOEXEC) != 0) {
-        error = std::string("The password command cannot be started: ") + std::strerror(errno);
+        error = CCoreText(TextId::PasswordCommandNotStarted, std::strerror(errno));
         return false;
     }
 
@@ -49,7 +49,7 @@ bool RunPasswordCommand(const std::string& command, std::string& password, std::
     close(output[1]);
     if (spawnError != 0) {
         close(output[0]);
-        error = std::string("The password command cannot be started: ") + std::strerror(spawnError);
+        error = CCoreText(TextId::PasswordCommandNotStarted, std::strerror(spawnError));
         return false;
     }
 
@@ -71,16 +71,15 @@ bool RunPasswordCommand(const std::string& command, std::string& password, std::
     while (waitpid(child, &status, 0) < 0) {
         if (errno != EINTR) {
             WipeString(text);
-            error = "The password command could not be waited for.";
+            error = CCoreText(TextId::PasswordCommandNotWaited);
             return false;
         }
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         WipeString(text);
-        error = WIFEXITED(status) ? "The password command failed (exit status " +
-                                        std::to_string(WEXITSTATUS(status)) + ")."
-                                  : "The password command was ended by signal " +
-                                        std::to_string(WTERMSIG(status)) + ".";
+        error = WIFEXITED(status)
+                    ? CCoreText(TextId::PasswordCommandExitStatus, WEXITSTATUS(status))
+                    : CCoreText(TextId::PasswordCommandSignal, WTERMSIG(status));
         return false;
     }
 
@@ -90,7 +89,7 @@ bool RunPasswordCommand(const std::string& command, std::string& password, std::
         password.pop_back();
     WipeString(text);
     if (password.empty()) {
-        error = "The password command printed no password.";
+        error = CCoreText(TextId::PasswordCommandNoPassword);
         return false;
     }
     return true;

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Result.h"
 
-std::string CResult::Describe() const {
+CCoreText CResult::Describe() const {
     if (ServerReply.empty())
         return Sentence;
-    if (Sentence.empty())
-        return ServerReply;
-    return Sentence + "\n" + ServerReply;
+    if (Sentence.Empty())
+        return CCoreText::Plain(ServerReply);
+    return CCoreText(TextId::SentenceAndReply, Sentence, ServerReply);
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/CoreText.h"
+
 // What went wrong, by the kind of thing that failed. The front ends choose their words and
 // exit codes from it.
 enum class ErrorKind {
@@ -23,7 +25,7 @@ enum class ErrorKind {
 struct CResult {
     ErrorKind Kind = ErrorKind::None;
     int Number = 0;
-    std::string Sentence;
+    CCoreText Sentence;
     std::string ServerReply;
     // The server refused the recipient for good: the record is a bad address, the run goes on.
     bool RecipientRefused = false;
@@ -35,7 +37,7 @@ struct CResult {
     bool Failed() const { return Kind != ErrorKind::None; }
 
     static CResult Success() { return {}; }
-    static CResult Failure(ErrorKind kind, int number, std::string sentence = {},
+    static CResult Failure(ErrorKind kind, int number, CCoreText sentence = {},
                            std::string serverReply = {}) {
         CResult result;
         result.Kind = kind;
@@ -45,5 +47,5 @@ struct CResult {
         return result;
     }
     // The sentence, with the server's reply on the lines after it when there is one.
-    std::string Describe() const;
+    CCoreText Describe() const;
 };

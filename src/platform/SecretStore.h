@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "platform/CoreText.h"
+
 // The SMTP password never lives in a file of ours. It comes from the desktop's secret
 // service (libsecret) when one is running, or from a command the user names (for password
 // managers), or is asked for when a run starts.
@@ -16,4 +18,4 @@ bool ClearSmtpPassword(const std::string& server, const std::string& user);
 bool LookupListPassword(const std::string& source, const std::string& user, std::string& password);
 // Runs command through the shell and takes its first output line as the password.
 // False (with error set) when it fails or exits non-zero.
-bool RunPasswordCommand(const std::string& command, std::string& password, std::string& error);
+bool RunPasswordCommand(const std::string& command, std::string& password, CCoreText& error);

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "project/HeaderValue.h"
+
 namespace {
 
 bool IsAsciiLetterOrDigit(char c) {
@@ -68,7 +70,9 @@ bool IsDotAtomAddress(std::string_view address, bool eightBit) {
            IsDotString(address.substr(at + 1), eightBit ? IsDomainByte : IsAsciiDomainByte);
 }
 
-bool IsSendableAddress(std::string_view address) {
+namespace {
+
+bool IsPlainMailbox(std::string_view address) {
     if (address.size() > kMaxPathLength || !IsValidAddress(std::string(address)))
         return false;
     if (IsDotAtomAddress(address, true))
@@ -78,14 +82,73 @@ bool IsSendableAddress(std::string_view address) {
            IsAddressLiteral(address.substr(at + 1));
 }
 
+bool HoldsAnyOf(std::string_view address, std::string_view bytes) {
+    return address.find_first_of(bytes) != std::string_view::npos;
+}
+
+// Why address, which is no plain mailbox, is not one: the likeliest mistake first, so that a
+// name with brackets is called that and not a blank.
+AddressFault FaultOf(std::string_view address) {
+    if (address.find_first_not_of(" \t") == std::string_view::npos)
+        return AddressFault::Empty;
+    if (HoldsLineBreakOrNul(address))
+        return AddressFault::LineBreak;
+    if (address.size() > kMaxPathLength)
+        return AddressFault::TooLong;
+    if (HoldsAnyOf(address, "<>"))
+        return AddressFault::NameOrBrackets;
+    if (HoldsAnyOf(address, ",;"))
+        return AddressFault::SeveralAddresses;
+    if (HoldsAnyOf(address, "\"()\\"))
+        return AddressFault::QuotesOrComment;
+    if (HoldsAnyOf(address, " \t"))
+        return AddressFault::Blank;
+    if (!IsValidAddress(std::string(address)))
+        return AddressFault::FailsAddressTest;
+    return AddressFault::NotPlainMailbox;
+}
+
+}  // namespace
+
+std::string CAddressVerdict::Reason() const {
+    switch (Fault) {
+        case AddressFault::None:
+            return {};
+        case AddressFault::Empty:
+            return "it is empty";
+        case AddressFault::LineBreak:
+            return "it holds a line break or a NUL byte";
+        case AddressFault::TooLong:
+            return "it is longer than 254 bytes";
+        case AddressFault::NameOrBrackets:
+            return "it holds a name or angle brackets, not the address alone";
+        case AddressFault::SeveralAddresses:
+            return "it holds more than one address";
+        case AddressFault::QuotesOrComment:
+            return "it holds quotes, a comment or a backslash";
+        case AddressFault::Blank:
+            return "it holds a blank";
+        case AddressFault::FailsAddressTest:
+            return "it is shorter than 5 bytes, starts with no letter or digit, or lacks an @ or a "
+                   "dot";
+        case AddressFault::NotPlainMailbox:
+            return "it is not one plain mailbox (name@domain, no empty part between dots)";
+    }
+    return {};
+}
+
+CAddressVerdict CheckRecipientAddress(std::string_view address) {
+    if (IsPlainMailbox(address))
+        return {};
+    return {FaultOf(address)};
+}
+
+bool IsSendableAddress(std::string_view address) {
+    return CheckRecipientAddress(address).Sendable();
+}
+
 bool IsValidAddress(const std::string& address) {
     return address.size() >= 5 && IsAsciiLetterOrDigit(address.front()) &&
            address.find(' ') == std::string::npos && address.find('@') != std::string::npos &&
            address.find('.') != std::string::npos;
-}
-
-bool HoldsLineBreakOrNul(std::string_view text) {
-    // One pass over the bytes: find_first_of would search the three bytes for every one.
-    return std::any_of(text.begin(), text.end(),
-                       [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
 }

@@ -13,13 +13,33 @@ bool IsValidAddress(const std::string& address);
 // among both.
 bool IsDotAtomAddress(std::string_view address, bool eightBit);
 
-// An address the send run may put into RCPT TO and the To header, and the selection query's
-// "valid email address": it passes IsValidAddress and is one plain RFC 5321 mailbox: at most
-// 254 bytes, no blank, control byte or quote anywhere, one local part of atoms and dots, an
-// '@', and a domain (or an address literal in brackets). So no second mailbox (a comma, angle
-// brackets) and no parameter (a blank or a tab) can ride along.
-bool IsSendableAddress(std::string_view address);
+// Why a recipient's address cannot be sent to, the first that applies in this order.
+enum class AddressFault {
+    None,              // sendable
+    Empty,             // nothing, or only blanks
+    LineBreak,         // a CR, LF or NUL
+    TooLong,           // over 254 bytes
+    NameOrBrackets,    // a display name or angle brackets: "Ann <ann@x.org>"
+    SeveralAddresses,  // a comma or semicolon between addresses
+    QuotesOrComment,   // a quoted local part, a comment or a backslash
+    Blank,             // a space or a tab, where a parameter could ride along
+    FailsAddressTest,  // IsValidAddress refuses it
+    NotPlainMailbox,   // not local@domain of atoms and single dots
+};
 
-// True when text holds a CR, LF or NUL: such a value must never go into an SMTP command or a
-// mail header, where it would end the line early.
-bool HoldsLineBreakOrNul(std::string_view text);
+// The one verdict on a recipient's address, asked by the send run, the preview, the test mail
+// and the selection query's "valid email address" alike. Sendable: it passes IsValidAddress
+// and is one plain RFC 5321 mailbox: at most 254 bytes, no blank, control byte or quote
+// anywhere, one local part of atoms and dots, an '@', and a domain (or an address literal in
+// brackets). So no second mailbox (a comma, angle brackets) and no parameter (a blank or a
+// tab) can ride along.
+struct CAddressVerdict {
+    AddressFault Fault = AddressFault::None;
+    bool Sendable() const { return Fault == AddressFault::None; }
+    // Why not, as a clause ("it holds more than one address"); "" when sendable.
+    std::string Reason() const;
+};
+CAddressVerdict CheckRecipientAddress(std::string_view address);
+
+// CheckRecipientAddress(address).Sendable().
+bool IsSendableAddress(std::string_view address);

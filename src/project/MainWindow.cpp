@@ -4,5 +4,5 @@
 #include <string>
 
 void IMainWindow::ShowSelectedCount(long count) {
-    SetStatusText(std::to_string(count) + " Selected");
+    SetStatusText(CCoreText(TextId::SelectedCount, count));
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/ProfileFile.h"
+#include "project/HeaderValue.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ std::string HeaderNameProblem(const std::string& name) {
 }
 
 bool ParseHeaderLine(const std::string& text, CHeaderLine& header, std::string& problem) {
-    if (text.find_first_of(std::string("\r\n\0", 3)) != std::string::npos) {
+    if (HoldsLineBreakOrNul(text)) {
         problem = "A header line must not hold a line break.";
         return false;
     }

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <filesystem>
 #include <sstream>
+#include <string>
 
 namespace fs = std::filesystem;
 
@@ -22,6 +23,20 @@ bool SameKey(const std::string& a, const std::string& b) {
                return std::tolower(static_cast<unsigned char>(x)) ==
                       std::tolower(static_cast<unsigned char>(y));
            });
+}
+
+// A day is more than any connection or query of a list needs.
+constexpr int kMaxTimeoutSeconds = 86400;
+
+bool ParseSeconds(const std::string& text, int& seconds) {
+    if (text.empty() || text.size() > 5 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    const int value = std::stoi(text);
+    if (value < 1 || value > kMaxTimeoutSeconds)
+        return false;
+    seconds = value;
+    return true;
 }
 
 }  // namespace
@@ -61,7 +76,15 @@ bool ParseOdbcDsn(const std::string& text, COdbcDsn& dsn, std::string& error) {
             dsn.Table = value;
         else if (SameKey(key, "Query"))
             dsn.Query = value;
-        else if (!key.empty())
+        else if (SameKey(key, "ConnectTimeout") || SameKey(key, "QueryTimeout")) {
+            int& seconds = SameKey(key, "ConnectTimeout") ? dsn.ConnectTimeoutSeconds
+                                                          : dsn.QueryTimeoutSeconds;
+            if (!ParseSeconds(value, seconds)) {
+                error = key + "= must be a number of seconds from 1 to " +
+                        std::to_string(kMaxTimeoutSeconds);
+                return false;
+            }
+        } else if (!key.empty())
             dsn.Keys.emplace_back(key, value);
     }
     if (!sawOdbc) {

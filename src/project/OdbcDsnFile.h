@@ -7,14 +7,18 @@
 
 // A list of type ODBC is named by an ODBC file DSN: a text file whose [ODBC] section holds the
 // keys of the connection (DRIVER= and DATABASE=, or DSN= naming a source of odbc.ini, UID=,
-// PWD=, ...). Tavrolin reads two keys of its own there and passes them on to no driver:
-//   Table=  the table or view whose rows are the list, or
-//   Query=  one SELECT statement that gives the list.
+// PWD=, ...). Tavrolin reads keys of its own there and passes them on to no driver:
+//   Table=           the table or view whose rows are the list, or
+//   Query=           one SELECT statement that gives the list;
+//   ConnectTimeout=  seconds that connecting and logging in may take (30 unless given),
+//   QueryTimeout=    seconds that the query and fetching its rows may take (120 unless given).
 // Nothing in it is run as a command: a project folder may come from someone else.
 struct COdbcDsn {
     std::vector<std::pair<std::string, std::string>> Keys;  // passed on, in file order
     std::string Table;
     std::string Query;
+    int ConnectTimeoutSeconds = 30;
+    int QueryTimeoutSeconds = 120;
 
     // The value of key (case-insensitive) among Keys, or "".
     std::string Value(const std::string& key) const;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "project/OdbcListSource.h"
 
+#include <chrono>
 #include <filesystem>
 #include <utility>
 #include <vector>
@@ -125,6 +126,8 @@ CListLoad LoadOdbcList(const std::string& dsnPath, const std::string& password, 
         return CListLoad::Failure(ListReadError(dsnPath, why));
 
     COdbcConnection database;
+    database.SetTimeouts(std::chrono::seconds(dsn.ConnectTimeoutSeconds),
+                         std::chrono::seconds(dsn.QueryTimeoutSeconds));
     if (!database.Connect(connection.Text))
         return CListLoad::Failure(
             ListReadError(dsnPath, "the connection failed: " + database.Error()));

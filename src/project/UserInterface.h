@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <string>
+#include "platform/CoreText.h"
 
 // How the core reaches the person: message boxes and the busy cursor. The GUI shows grey
 // message boxes captioned "Tavrolin"; the command line writes to stderr and asks on a
@@ -20,19 +20,14 @@ inline bool IsQuestion(MessageStyle style) {
 
 enum class MessageAnswer { Ok, Yes, No };
 
-// Asked under what a project reaches beyond its folder, before the user allows it.
-inline constexpr char kAllowReachQuestion[] =
-    "A project from someone else could use this to read or change your files, or to send your "
-    "mail to others. Allow it for this project? Tavrolin remembers a Yes for this project.";
-
 class IUserPrompt {
 public:
     virtual ~IUserPrompt() = default;
-    virtual MessageAnswer ShowMessage(const std::string& text, MessageStyle style) = 0;
+    virtual MessageAnswer ShowMessage(const CCoreText& text, MessageStyle style) = 0;
     // Whether a project may reach what lies beyond its folder; reaches says what, naming the
     // project. The command line asks nothing here: it refuses, and says how to allow it.
-    virtual bool AllowReach(const std::string& reaches) {
-        return ShowMessage(reaches + "\n" + kAllowReachQuestion,
+    virtual bool AllowReach(const CCoreText& reaches) {
+        return ShowMessage(CCoreText(TextId::AllowReachQuestion, reaches),
                            MessageStyle::YesNoQuestionDefaultNo) == MessageAnswer::Yes;
     }
     virtual void BeginBusy() {}
@@ -44,7 +39,7 @@ public:
 class IStatusText {
 public:
     virtual ~IStatusText() = default;
-    virtual void SetStatusText(const std::string& text) = 0;
+    virtual void SetStatusText(const CCoreText& text) = 0;
 };
 
 // Keeps the busy cursor up for one scope.

@@ -4,6 +4,7 @@
 // bytes; and it passes the older, looser test.
 #include "FuzzSupport.h"
 #include "project/AddressCheck.h"
+#include "project/HeaderValue.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string address(reinterpret_cast<const char*>(data), size);

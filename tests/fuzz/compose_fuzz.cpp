@@ -15,6 +15,7 @@
 #include "message/Mailbox.h"
 #include "message/OutgoingMessage.h"
 #include "project/AddressCheck.h"
+#include "project/HeaderValue.h"
 
 namespace {
 

@@ -305,7 +305,7 @@ TEST_F(RunControlTest, RestartQuestionOffersNoAsTheDefaultAnswer) {
     WaitForRunEnd();
 
     ASSERT_EQ(Services.Messages.size(), 1u);
-    EXPECT_EQ(Services.Messages[0].first.toStdString(), kRestartQuestion);
+    EXPECT_EQ(Services.Messages[0].first.toStdString(), EnglishWording(TextId::RestartQuestion));
     EXPECT_EQ(Services.Messages[0].second, MessageStyle::YesNoQuestionDefaultNo);
     EXPECT_EQ(Server.Recipients(),
               (std::vector<std::string>{"chloe.dupont@example.com", "david.evans@example.net"}));

@@ -18,10 +18,12 @@
 #include <map>
 #include <set>
 
+#include "LoopbackSmtpServer.h"
 #include "ShellFixture.h"
 #include "app/CoreTexts.h"
 #include "app/MainFrame.h"
 #include "app/Translations.h"
+#include "mail/SendReport.h"
 #include "mail/SendRun.h"
 #include "ui/CommandIds.h"
 #include "ui/HelpWindow.h"
@@ -145,39 +147,104 @@ TEST_F(TranslationTest, EnglishLocaleKeepsTheSourceTexts) {
 TEST_F(TranslationTest, TheCoresTextsReachTheWindowInGerman) {
     ASSERT_TRUE(InstallTranslations(*qApp, QLocale(QLocale::German, QLocale::Germany)));
     struct Case {
-        std::string Core;
+        CCoreText Core;
         QString German;
     };
     const Case cases[] = {
-        {kRestartQuestion,
+        {CCoreText(TextId::RestartQuestion),
          "Ihr letzter Versand wurde nicht abgeschlossen.  Möchten Sie diesen Versand am Anfang "
          "der Liste beginnen?\nWählen Sie Ja, um am Anfang zu beginnen, oder Nein, um "
          "fortzusetzen."},
-        {kSettingsIncompleteMessage,
+        {CCoreText(TextId::SettingsIncomplete),
          "Einige Einstellungen, etwa der Name Ihres SMTP-Servers und Ihre Antwortadresse, fehlen "
          "noch.  Bitte nehmen Sie diese Einstellungen jetzt vor."},
-        {"Sending 218 of 32000", "Sende 218 von 32000"},
-        {"Sending 4 of 5 - Error 10054", "Sende 4 von 5 - Fehler 10054"},
-        {"Sending 3 of 10 - not recorded", "Sende 3 von 10 - nicht festgehalten"},
-        {"The SMTP password command failed: The password command failed (exit status 2).",
+        {CCoreText(TextId::SendingProgress, 218, 32000), "Sende 218 von 32000"},
+        {CCoreText(TextId::SendingError, 4, 5, 10054), "Sende 4 von 5 - Fehler 10054"},
+        {CCoreText(TextId::SendingNotRecorded, 3, 10), "Sende 3 von 10 - nicht festgehalten"},
+        {CCoreText(TextId::PasswordCommandFailedSmtp,
+                   CCoreText(TextId::PasswordCommandExitStatus, 2)),
          "Der SMTP-Passwortbefehl ist fehlgeschlagen: Der Passwortbefehl ist fehlgeschlagen "
          "(Exit-Status 2)."},
-        {"The SMTP server refused the login:\n535 5.7.8 no",
+        {CResult::Failure(ErrorKind::Refused, 535, CCoreText(TextId::SmtpRefusedLogin),
+                          "535 5.7.8 no")
+             .Describe(),
          "Der SMTP-Server hat die Anmeldung "
          "abgelehnt:\n535 5.7.8 no"},
-        {"The project /p/news.prj sends every mail to others besides its record:\n  Bcc: "
-         "a@example.com\n" +
-             std::string(kAllowReachQuestion),
+        {CCoreText(TextId::AllowReachQuestion,
+                   CCoreText(TextId::ProjectSendsCopies, "/p/news.prj", "  Bcc: a@example.com")),
          "Das Projekt /p/news.prj sendet jede Mail außer an ihren Datensatz auch an "
          "andere:\n  Bcc: a@example.com\nEin Projekt von jemand anderem könnte damit Ihre "
          "Dateien lesen oder ändern oder Ihre Post an andere senden. Für dieses Projekt "
          "erlauben? Tavrolin merkt sich ein Ja für dieses Projekt."},
-        {"A text the core never says", "A text the core never says"},
+        // Words from outside, and a path that holds a place's mark, are shown as they came.
+        {CCoreText::Plain("A text the core never says"), "A text the core never says"},
+        {CCoreText(TextId::SaveFailed, "/p/100%1.prj"),
+         "Das Projekt kann nicht gespeichert werden: /p/100%1.prj lässt sich nicht schreiben."},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.Core);
+        SCOPED_TRACE(EnglishText(c.Core));
         EXPECT_EQ(TranslateCoreText(c.Core), c.German);
     }
+}
+
+// Every text the core can say has its place in the window's table, worded as the core words
+// it, and its German; a new id or a changed English sentence fails here until both follow.
+TEST(TranslationFilesTest, GermanTranslatesEveryTextOfTheCore) {
+    const auto shipped =
+        ReadTs(QStringLiteral(TAVROLIN_SOURCE_DIR "/res/translations/tavrolin_de.ts"));
+    for (int i = static_cast<int>(TextId::Plain) + 1; i < static_cast<int>(TextId::Count); ++i) {
+        const auto id = static_cast<TextId>(i);
+        SCOPED_TRACE(EnglishWording(id));
+        const char* source = CoreTextSource(id);
+        ASSERT_NE(source, nullptr) << "the window's table lacks this text";
+        EXPECT_STREQ(source, EnglishWording(id));
+        const auto it = shipped.find({"CoreText", QString::fromUtf8(source)});
+        EXPECT_TRUE(it != shipped.end() && it->second) << "no German for this text";
+    }
+}
+
+// A German send from the toolbar: the pane's progress, the box that ends a refused run with the
+// server's own words, the restart question, and the pane at the end are all German.
+TEST_F(TranslationTest, AGermanSendSpeaksGermanToTheEnd) {
+    ASSERT_TRUE(InstallTranslations(*qApp, QLocale(QLocale::German, QLocale::Germany)));
+    CLoopbackSmtpServer server;
+    CMainFrame* frame = OpenProject(WriteProject("news", FourRecords(), 4));
+    ASSERT_NE(frame, nullptr);
+    CSettings& settings = frame->Settings();
+    settings.ReturnAddress = "sender@example.com";
+    settings.SMTPServer = "127.0.0.1";
+    settings.SMTPPort = server.Port();
+    settings.SMTPSecurity = "none";
+
+    server.RefuseMessage(2, "554 5.7.1 Rejected by policy for bruno");
+    frame->ToolbarButton(ID_MESSAGE_SEND)->click();
+    WaitForRunEnd();
+    ASSERT_EQ(Services.Messages.size(), 1u) << Services.MessageTexts().join("\n").toStdString();
+    EXPECT_EQ(Services.MessageTexts()[0],
+              "Der SMTP-Server hat die Mail für Datensatz 2 abgelehnt:\n554 5.7.1 Rejected by "
+              "policy for bruno");
+    EXPECT_EQ(frame->StatusPane(1)->text(), "Sende 2 von 4 - Fehler 554");
+
+    server.RefuseMessage(0, "");
+    Services.MessageAnswers.push_back(MessageAnswer::No);  // continue where it stopped
+    frame->ToolbarButton(ID_MESSAGE_SEND)->click();
+    WaitForRunEnd();
+    ASSERT_EQ(Services.Messages.size(), 2u) << Services.MessageTexts().join("\n").toStdString();
+    EXPECT_TRUE(
+        Services.MessageTexts()[1].startsWith("Ihr letzter Versand wurde nicht abgeschlossen."));
+    EXPECT_EQ(frame->StatusPane(1)->text(), "Fertig");
+
+    // The run's summary, as the core words it for the run's report.
+    CSendReport report;
+    report.Ending = SendEnding::Complete;
+    report.Sent = 3;
+    report.Left = 1;
+    report.Elapsed = std::chrono::milliseconds(4200);
+    EXPECT_EQ(TranslateCoreText(SendReportLine(report)),
+              "Fertig: 3 gesendet, 0 ungültige Adresse, 0 angehalten, 1 offen, 4.2 s");
+    report.Ending = SendEnding::DeliveryFailed;
+    EXPECT_EQ(TranslateCoreText(SendReportLine(report, true)),
+              "Abgebrochen: 3 geschrieben, 0 ungültige Adresse, 0 angehalten, 1 offen, 4.2 s");
 }
 
 // lupdate reads the sources as they are now; every text it finds must have its German.

@@ -77,9 +77,11 @@ TEST_F(SendCliTest, PreviewPrintsTheMailOfOneRecord) {
     std::string flags = CTempDir::Read(Project.Dir.File("project.prh"));
     flags[0] = 0;
     Project.Dir.Write("project.prh", flags);
+    // A record the run would mark a bad address is shown, said so and why, and not passed.
     const auto first = Project.Run({"preview", Project.ProjectPath});
-    ASSERT_EQ(first.ExitCode, 0) << first.Err;
+    EXPECT_EQ(first.ExitCode, 1) << first.Err;
     EXPECT_EQ(first.Out.rfind("To: no-address\r\n", 0), 0u) << first.Out;
+    EXPECT_NE(first.Err.find("record 1 is not sent by a run: "), std::string::npos) << first.Err;
 
     EXPECT_EQ(Project.Run({"preview", Project.ProjectPath, "--record", "3"}).ExitCode, 1);
 }

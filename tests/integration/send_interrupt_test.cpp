@@ -5,6 +5,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -121,15 +122,50 @@ namespace {
 
 // A second run of the same project while one is under way stops at once, naming the first
 // one, sends nothing and leaves the first run's statuses alone; every record is mailed once.
-TEST_F(SendInterruptTest, SecondRunOfTheSameProjectIsRefused) {
+// However the second run reaches the project: its own path, a symbolic link from another
+// folder, a hard link, or a copy of the project file beside it (which keeps the status file).
+enum class SecondReach { SamePath, LinkFromElsewhere, HardLink, CopyBeside };
+
+class SecondRunTest : public SendInterruptTest, public ::testing::WithParamInterface<SecondReach> {
+protected:
+    std::string SecondPath() {
+        namespace fs = std::filesystem;
+        const fs::path project(Project.ProjectPath);
+        switch (GetParam()) {
+            case SecondReach::SamePath:
+                return Project.ProjectPath;
+            case SecondReach::LinkFromElsewhere: {
+                const fs::path elsewhere = Project.Dir.File("elsewhere");
+                fs::create_directories(elsewhere);
+                fs::create_symlink(project, elsewhere / "linked.prj");
+                return (elsewhere / "linked.prj").string();
+            }
+            case SecondReach::HardLink:
+                fs::create_hard_link(project, project.parent_path() / "hard.prj");
+                return (project.parent_path() / "hard.prj").string();
+            case SecondReach::CopyBeside:
+                fs::copy_file(project, project.parent_path() / "copy.prj");
+                return (project.parent_path() / "copy.prj").string();
+        }
+        return {};
+    }
+};
+
+TEST_P(SecondRunTest, SecondRunOfTheSameProjectIsRefused) {
+    const std::string second = SecondPath();
     CChildProcess process;
     ASSERT_TRUE(Project.Start(process, {"send", Project.ProjectPath}));
     ASSERT_TRUE(WaitUntil([&] { return Server.ReceivedCount() >= 1; }, seconds(30)));
 
-    const auto second = Project.Run({"send", Project.ProjectPath, "--resume"});
-    EXPECT_EQ(second.ExitCode, 8) << second.Err;
-    EXPECT_NE(second.Err.find("being sent by another run (process "), std::string::npos)
-        << second.Err;
+    // A copy (and a hard link, which the first run's save by rename turns into one) holds the
+    // project as it was before the run, with no run to resume: a plain send.
+    const bool copied =
+        GetParam() == SecondReach::HardLink || GetParam() == SecondReach::CopyBeside;
+    const auto refused = Project.Run(copied ? std::vector<std::string>{"send", second}
+                                            : std::vector<std::string>{"send", second, "--resume"});
+    EXPECT_EQ(refused.ExitCode, 8) << refused.Err;
+    EXPECT_NE(refused.Err.find("being sent by another run (process "), std::string::npos)
+        << refused.Err;
 
     const auto first = Project.Finish(process, seconds(30));
     ASSERT_EQ(first.ExitCode, 0) << first.Err;
@@ -137,7 +173,15 @@ TEST_F(SendInterruptTest, SecondRunOfTheSameProjectIsRefused) {
               (std::vector<std::string>{"a@example.com", "b@example.com", "c@example.com",
                                         "d@example.com", "e@example.com", "f@example.com"}));
     EXPECT_EQ(Project.Statuses(6), std::vector<int>(6, StatusSent));
+    // The lock is not kept beside the project.
+    for (const auto& entry : std::filesystem::directory_iterator(
+             std::filesystem::path(Project.ProjectPath).parent_path()))
+        EXPECT_NE(entry.path().extension(), ".lock") << entry.path();
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryWayToTheProject, SecondRunTest,
+                         ::testing::Values(SecondReach::SamePath, SecondReach::LinkFromElsewhere,
+                                           SecondReach::HardLink, SecondReach::CopyBeside));
 
 }  // namespace
 

@@ -13,7 +13,7 @@
 #include "project/Settings.h"
 #include "project/UserInterface.h"
 
-// A prompt whose answers are queued in advance; every message shown is recorded.
+// A prompt whose answers are queued in advance; every message shown is recorded, in English.
 class CScriptedPrompt : public IUserPrompt {
 public:
     std::deque<MessageAnswer> Answers;  // taken in order; when empty: Ok / No
@@ -21,8 +21,8 @@ public:
     int BusyDepth = 0;
     int BusyCount = 0;
 
-    MessageAnswer ShowMessage(const std::string& text, MessageStyle style) override {
-        Shown.emplace_back(text, style);
+    MessageAnswer ShowMessage(const CCoreText& text, MessageStyle style) override {
+        Shown.emplace_back(EnglishText(text), style);
         if (!Answers.empty()) {
             MessageAnswer a = Answers.front();
             Answers.pop_front();
@@ -43,7 +43,7 @@ public:
     CSettings Config;
     CTavrolinDoc* CurrentDoc = nullptr;
     std::vector<std::string> ProjectFiles;  // every SetCurrentProjectFile
-    std::vector<std::string> StatusTexts;   // every pane 1 text
+    std::vector<std::string> StatusTexts;   // every pane 1 text, in English
     int HelpShown = 0;
     int ConfigureRuns = 0;
     bool SaveModifiedAnswer = true;
@@ -51,7 +51,7 @@ public:
 
     void SetCurrentDocument(CTavrolinDoc* doc) override { CurrentDoc = doc; }
     void SetCurrentProjectFile(const std::string& path) override { ProjectFiles.push_back(path); }
-    void SetStatusText(const std::string& text) override { StatusTexts.push_back(text); }
+    void SetStatusText(const CCoreText& text) override { StatusTexts.push_back(EnglishText(text)); }
     CSettings& Settings() { return Config; }
     void ShowHelpContents() override { ++HelpShown; }
     bool SaveModified(CTavrolinDoc&) override {

@@ -204,17 +204,18 @@ void RenderDialogs(CRenderer& renderer) {
     {
         // The restart question, with No as its default button.
         std::unique_ptr<QMessageBox> box =
-            MakeMessageBox(nullptr, QCoreApplication::translate("CoreText", kRestartQuestion),
+            MakeMessageBox(nullptr, TranslateCoreText(CCoreText(TextId::RestartQuestion)),
                            MessageStyle::YesNoQuestionDefaultNo);
         renderer.Save(*box, "restart-question");
     }
     {
         // What a project from someone else is asked about before it opens.
-        const std::string reaches =
-            "The project /home/ann/Downloads/news/news.prj uses what lies outside its folder "
-            "/home/ann/Downloads/news/:\n  the list file: /home/ann/contacts.csv\n  the status "
-            "file: /home/ann/.bashrc\n" +
-            std::string(kAllowReachQuestion);
+        const CCoreText reaches(
+            TextId::AllowReachQuestion,
+            CCoreText(TextId::ProjectReachesOutside, "/home/ann/Downloads/news/news.prj",
+                      "/home/ann/Downloads/news/",
+                      "  the list file: /home/ann/contacts.csv\n  the status "
+                      "file: /home/ann/.bashrc"));
         std::unique_ptr<QMessageBox> box = MakeMessageBox(nullptr, TranslateCoreText(reaches),
                                                           MessageStyle::YesNoQuestionDefaultNo);
         renderer.Save(*box, "reach-question");

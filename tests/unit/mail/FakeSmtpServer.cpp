@@ -47,7 +47,11 @@ CFakeSmtpServer::CFakeSmtpServer(Config config) : Settings(std::move(config)) {
 }
 
 CFakeSmtpServer::~CFakeSmtpServer() {
-    Stopping = true;
+    {
+        std::lock_guard guard(ReleaseLock);
+        Stopping = true;
+    }
+    ReleaseSignal.notify_all();
     Worker.join();
     if (TlsContext)
         SSL_CTX_free(TlsContext);
@@ -95,6 +99,19 @@ void CFakeSmtpServer::WaitForEnd() {
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (!Ended && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+void CFakeSmtpServer::ReleaseHeldReplies() {
+    {
+        std::lock_guard guard(ReleaseLock);
+        HeldRepliesReleased = true;
+    }
+    ReleaseSignal.notify_all();
+}
+
+void CFakeSmtpServer::WaitUntilReleased() {
+    std::unique_lock guard(ReleaseLock);
+    ReleaseSignal.wait(guard, [this] { return HeldRepliesReleased || Stopping; });
 }
 
 void CFakeSmtpServer::WaitUntilStopped() {
@@ -211,9 +228,9 @@ bool CFakeSmtpServer::RespondWith(const Rule& rule, const std::string& defaultRe
                 std::this_thread::sleep_for(std::chrono::milliseconds(80));
             }
             return true;
-        case FakeAction::DelayedReply:
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
-            return Write(reply);
+        case FakeAction::HeldReply:
+            WaitUntilReleased();
+            return !Stopping && Write(reply);
         case FakeAction::ReplyThenClose:
             Write(reply);
             return false;

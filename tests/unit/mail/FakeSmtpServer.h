@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <string>
@@ -15,7 +16,7 @@ typedef struct ssl_ctx_st SSL_CTX;
 enum class FakeAction {
     Reply,           // send the reply whole
     SplitReply,      // send the reply a few bytes at a time, with pauses
-    DelayedReply,    // send the reply whole after a pause
+    HeldReply,       // send the reply whole once the test calls ReleaseHeldReplies()
     TrickleReply,    // send the reply a byte at a time, 80 ms apart
     ReplyThenClose,  // send the reply, then close the connection (421)
     Silent,          // send nothing and read nothing more; the connection stays open
@@ -57,6 +58,9 @@ public:
     int Port() const { return ListenPort; }
     // From now on only this AUTH command line (as received, without CR LF) logs in.
     void ExpectAuth(const std::string& line);
+    // Lets every held reply go, now and from now on: a test holds a reply back while it acts
+    // on the waiting client, then releases it, so no step of it depends on how fast either runs.
+    void ReleaseHeldReplies();
     // Waits until the connection has ended or the server stopped (at most a few seconds).
     void WaitForEnd();
 
@@ -89,6 +93,7 @@ private:
     std::string EhloReply() const;
     Rule FindRule(const std::string& verb);
     void WaitUntilStopped();
+    void WaitUntilReleased();
 
     Config Settings;
     int ListenFd = -1;
@@ -99,6 +104,9 @@ private:
     std::atomic<bool> Stopping{false};
     std::atomic<bool> Ended{false};
     std::atomic<bool> TlsUp{false};
+    std::mutex ReleaseLock;
+    std::condition_variable ReleaseSignal;
+    bool HeldRepliesReleased = false;
 
     mutable std::mutex Lock;
     std::map<std::string, std::map<int, Rule>> Rules;

@@ -41,7 +41,7 @@ inline CResult ScriptedResult(int number) {
     if (number == 0)
         return CResult::Success();
     return CResult::Failure(number == 10004 ? ErrorKind::Cancelled : ErrorKind::Refused, number,
-                            "scripted failure");
+                            CCoreText::Plain("scripted failure"));
 }
 
 class CScriptedTransport : public CWholeMessageTransport {

@@ -55,7 +55,7 @@ TEST(OutboxTransportTest, FolderThatCannotBeMadeFailsTheConnection) {
     COutboxTransport outbox(dir.File("blocker/out"), [] { return 0; });
     const CResult connected = outbox.Connect("");
     EXPECT_NE(connected.Number, 0);
-    EXPECT_NE(connected.Sentence.find("blocker/out"), std::string::npos);
+    EXPECT_NE(EnglishText(connected.Sentence).find("blocker/out"), std::string::npos);
 }
 
 }  // namespace
@@ -82,7 +82,7 @@ TEST(OutboxTransportTest, MessagesHandedOverTogetherSettleInOrderEachWithItsFile
         const CMailOutcome outcome = outbox.SettleOldest();
         if (i == 1) {
             EXPECT_EQ(outcome.Result.Kind, ErrorKind::LocalFile);
-            EXPECT_NE(outcome.Result.Sentence.find("0002-1.eml"), std::string::npos);
+            EXPECT_NE(EnglishText(outcome.Result.Sentence).find("0002-1.eml"), std::string::npos);
             continue;
         }
         ASSERT_TRUE(outcome.Result.Ok()) << i << outcome.Result.Sentence;

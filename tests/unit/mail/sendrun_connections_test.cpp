@@ -205,8 +205,8 @@ TEST_F(SendRunConnectionsTest, PauseStopsEverySessionAndTheNextRunSendsTheRest) 
         StartServers(3, extensions);
         // The first reply of each server is held back: the run waits, and Pause comes then.
         for (auto& server : Servers) {
-            server->On(".", 1, "", FakeAction::DelayedReply);
-            server->On("BDAT", 1, "", FakeAction::DelayedReply);
+            server->On(".", 1, "", FakeAction::HeldReply);
+            server->On("BDAT", 1, "", FakeAction::HeldReply);
         }
         OpenProject(Addresses(kCount));
         {
@@ -217,7 +217,11 @@ TEST_F(SendRunConnectionsTest, PauseStopsEverySessionAndTheNextRunSendsTheRest) 
                             return true;
                     return false;
                 },
-                [this] { Control.Pause(); });
+                [this] {
+                    Control.Pause();
+                    for (const auto& server : Servers)
+                        server->ReleaseHeldReplies();
+                });
             ASSERT_EQ(RunToEnd(), SendEnding::Paused);
         }
         const std::map<int, int> first = TimesTaken();

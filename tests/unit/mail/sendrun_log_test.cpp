@@ -44,7 +44,8 @@ TEST_F(SendRunTest, LogThatCannotBeOpenedKeepsTheRunFromStarting) {
     Doc.SetRecordStatus(0, StatusSent);
     EXPECT_EQ(Run(), SendEnding::NotRecorded);
     EXPECT_EQ(Script.Transports, 0);
-    EXPECT_NE(Failure.Sentence.find("blocker/tavrolin.log cannot be written"), std::string::npos)
+    EXPECT_NE(EnglishText(Failure.Sentence).find("blocker/tavrolin.log cannot be written"),
+              std::string::npos)
         << Failure.Sentence;
     EXPECT_EQ(Doc.GetRecordStatus(0), StatusSent);  // nothing changed
 }

@@ -83,7 +83,8 @@ TEST_F(SendRunOptionsTest, ReportOfAPausedRun) {
     EXPECT_EQ(Report.Left, 1);
     EXPECT_EQ(Report.Stop, 3);
     Report.Elapsed = std::chrono::milliseconds(4250);
-    EXPECT_EQ(SendReportLine(Report), "Paused: 2 sent, 1 bad address, 1 paused, 1 left, 4.2 s");
+    EXPECT_EQ(EnglishText(SendReportLine(Report)),
+              "Paused: 2 sent, 1 bad address, 1 paused, 1 left, 4.2 s");
 }
 
 TEST(SendReportTest, ElapsedTimeAsAPersonReadsIt) {

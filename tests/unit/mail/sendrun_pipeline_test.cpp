@@ -169,7 +169,7 @@ class SendRunPipelineCancelTest : public SendRunPipelineTest,
 TEST_P(SendRunPipelineCancelTest, StopsAtTheRecordInFlight) {
     const CancelCase& c = GetParam();
     StartServer(true);
-    Server->On(".", 2, "", FakeAction::DelayedReply);
+    Server->On(".", 2, "", FakeAction::HeldReply);
     OpenProject(kFour);
     // Record 1's text has arrived and its reply is held back: the run is waiting for it.
     const CActWhile stop([&] { return Server->Messages().size() >= 2; },
@@ -178,6 +178,7 @@ TEST_P(SendRunPipelineCancelTest, StopsAtTheRecordInFlight) {
                                  Control.Pause();
                              else
                                  Control.Token().Cancel();
+                             Server->ReleaseHeldReplies();
                          });
     const SendEnding ending = RunToEnd();
     const int delivered = static_cast<int>(Server->Messages().size());
@@ -260,7 +261,7 @@ TEST_F(SendRunPipelineTest, MailLargerThanTheServersSizeSendsNothing) {
         if (refused) {
             EXPECT_EQ(ending, SendEnding::NotReady);
             EXPECT_EQ(Server->CountOf("MAIL"), 0);
-            EXPECT_NE(Failure.Sentence.find("larger than the server takes (9 KB)"),
+            EXPECT_NE(EnglishText(Failure.Sentence).find("larger than the server takes (9 KB)"),
                       std::string::npos)
                 << Failure.Sentence;
         } else {
@@ -313,14 +314,17 @@ TEST_F(SendRunPipelineTest, PauseDuringAChunkedRunSettlesEveryTransactionThatWen
     // More records than the window holds, so some are left when Pause comes.
     const int kCount = CSmtpOptions{}.ChunkingWindow + 20;
     StartServer(true, "CHUNKING");
-    Server->On("BDAT", 1, "", FakeAction::DelayedReply);
+    Server->On("BDAT", 1, "", FakeAction::HeldReply);
     std::vector<std::string> addresses;
     for (int i = 0; i < kCount; ++i)
         addresses.push_back("r" + std::to_string(i) + "@example.com");
     OpenProject(addresses);
     // Paused while the first reply is held back and the window is full.
     const CActWhile pause([this] { return !Server->Messages().empty(); },
-                          [this] { Control.Pause(); });
+                          [this] {
+                              Control.Pause();
+                              Server->ReleaseHeldReplies();
+                          });
     ASSERT_EQ(RunToEnd(), SendEnding::Paused);
     const int delivered = static_cast<int>(Server->Messages().size());
     ASSERT_GE(delivered, 1);

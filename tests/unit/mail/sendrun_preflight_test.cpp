@@ -26,7 +26,8 @@ protected:
         for (int status : Statuses())
             EXPECT_EQ(status, StatusNone);
         for (const std::string& text : mentions)
-            EXPECT_NE(Failure.Sentence.find(text), std::string::npos) << Failure.Sentence;
+            EXPECT_NE(EnglishText(Failure.Sentence).find(text), std::string::npos)
+                << Failure.Sentence;
     }
 };
 
@@ -58,7 +59,7 @@ TEST_F(SendPreflightTest, AttachmentsFromListDataStayInsideTheProject) {
         const SendEnding ending = Run();
         if (c.Refused) {
             ExpectStoppedBeforeConnecting(ending, {"Record 1:"});
-            EXPECT_EQ(Failure.Sentence.find("Record 2:"), std::string::npos);
+            EXPECT_EQ(EnglishText(Failure.Sentence).find("Record 2:"), std::string::npos);
         } else {
             EXPECT_EQ(ending, SendEnding::Complete) << Failure.Describe();
             EXPECT_EQ(Script.Calls.size(), 2u);
@@ -124,7 +125,7 @@ TEST_F(SendPreflightTest, UnknownFieldsAreAskedAboutWithNoAsTheDefault) {
         Prompt.Answers = {answer};
         const SendEnding ending = Run();
         ASSERT_EQ(Prompt.Shown.size(), 1u);
-        EXPECT_EQ(Prompt.Shown[0].first, UnknownPlaceholdersQuestion({"Nmae", " x "}));
+        EXPECT_EQ(Prompt.Shown[0].first, EnglishText(UnknownPlaceholdersQuestion({"Nmae", " x "})));
         EXPECT_EQ(Prompt.Shown[0].second, MessageStyle::YesNoQuestionDefaultNo);
         EXPECT_EQ(ending,
                   answer == MessageAnswer::Yes ? SendEnding::Complete : SendEnding::NotConfirmed);
@@ -144,7 +145,7 @@ TEST_F(SendPreflightTest, RecordsSentAlreadyAreAskedAbout) {
         Prompt.Answers = {answer};
         const SendEnding ending = Run();
         ASSERT_EQ(Prompt.Shown.size(), 1u);
-        EXPECT_EQ(Prompt.Shown[0].first, SendAgainQuestion(2));
+        EXPECT_EQ(Prompt.Shown[0].first, EnglishText(SendAgainQuestion(2)));
         if (answer == MessageAnswer::No) {
             EXPECT_EQ(ending, SendEnding::AlreadySent);
             EXPECT_EQ(Script.Transports, 0);

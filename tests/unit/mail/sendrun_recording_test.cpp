@@ -66,8 +66,6 @@ protected:
             return;
         }
         Server = std::make_unique<CFakeSmtpServer>();
-        // The reply to the first text comes late: the run is past its start while it waits.
-        Server->On(".", 1, "", FakeAction::DelayedReply);
         Window.Config.SMTPServer = "127.0.0.1";
         // Once the first mail is settled, before its status is written.
         Context.MakeTransport = [this, breakIt](const CSettings&, const std::string&) {

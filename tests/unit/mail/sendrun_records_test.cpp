@@ -40,7 +40,7 @@ TEST_F(SendRunRecordsTest, RestartQuestionNoContinuesFromTheResumeIndex) {
 
     EXPECT_EQ(Run(), SendEnding::DeliveryFailed);
     ASSERT_EQ(Prompt.Shown.size(), 1u);
-    EXPECT_EQ(Prompt.Shown[0].first, kRestartQuestion);
+    EXPECT_EQ(Prompt.Shown[0].first, EnglishWording(TextId::RestartQuestion));
     EXPECT_EQ(Prompt.Shown[0].second, MessageStyle::YesNoQuestionDefaultNo);
     EXPECT_EQ(Recipients(), std::vector<std::string>{"r3@example.com"});
     EXPECT_EQ(Statuses(),
@@ -147,8 +147,8 @@ TEST_F(SendRunRecordsTest, MissingAttachmentsStopTheRunBeforeItConnects) {
     EXPECT_EQ(Statuses(), std::vector<int>(5, StatusNone));
     EXPECT_EQ(Doc.GetResumeIndex(), 0);
     for (const char* name : {"missing-Name0.pdf", "missing-Name1.pdf", "missing-Name4.pdf"})
-        EXPECT_NE(Failure.Sentence.find(name), std::string::npos) << Failure.Sentence;
-    EXPECT_EQ(Failure.Sentence.find("missing-Name2.pdf"), std::string::npos);
+        EXPECT_NE(EnglishText(Failure.Sentence).find(name), std::string::npos) << Failure.Sentence;
+    EXPECT_EQ(EnglishText(Failure.Sentence).find("missing-Name2.pdf"), std::string::npos);
     EXPECT_EQ(Log(), "");
 }
 

@@ -16,7 +16,7 @@ TEST_F(SendRunTest, IncompleteSettingsAskForConfigurationAndTheRunGoesOn) {
     OpenProject({"ann@example.com"});
     EXPECT_EQ(Run(), SendEnding::Complete);
     ASSERT_FALSE(Prompt.Shown.empty());
-    EXPECT_EQ(Prompt.Shown[0].first, kSettingsIncompleteMessage);
+    EXPECT_EQ(Prompt.Shown[0].first, EnglishWording(TextId::SettingsIncomplete));
     EXPECT_EQ(Prompt.Shown[0].second, MessageStyle::OkExclamation);
     EXPECT_EQ(Window.ConfigureRuns, 1);
     EXPECT_EQ(Script.Calls.size(), 1u);

@@ -167,10 +167,15 @@ INSTANTIATE_TEST_SUITE_P(
 // waited for and the message's fate is known.
 TEST(SmtpChunking, CancelWaitsForTheRepliesOfChunksThatWent) {
     CFakeSmtpServer server(Chunking());
-    server.On("BDAT", 1, "", FakeAction::DelayedReply);
+    server.On("BDAT", 1, "", FakeAction::HeldReply);
     std::atomic<bool> cancelling{false};
     CCancelToken token;
-    const CActWhile cancel([&] { return cancelling.load(); }, [&] { token.Cancel(); });
+    // The cancel comes while the first chunk's reply is held back; the reply follows it.
+    const CActWhile cancel([&] { return cancelling.load(); },
+                           [&] {
+                               token.Cancel();
+                               server.ReleaseHeldReplies();
+                           });
     CSmtpSession session(TestOptions(server.Port()));
     session.WatchCancel(&token);
     ASSERT_EQ(session.Connect("127.0.0.1").Number, 0);

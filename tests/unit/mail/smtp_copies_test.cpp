@@ -94,7 +94,8 @@ TEST_P(SmtpCopiesTest, ARefusedRecipientSendsTheMailToNobody) {
         EXPECT_EQ(result.RecipientRefused, c.RecipientRefused) << c.What;
         EXPECT_NE(result.ServerReply.find("No such user"), std::string::npos) << c.What;
         if (!c.RecipientRefused) {
-            EXPECT_NE(result.Sentence.find("bcc@z.example"), std::string::npos) << result.Sentence;
+            EXPECT_NE(EnglishText(result.Sentence).find("bcc@z.example"), std::string::npos)
+                << result.Sentence;
         }
         // The session is still good for the next record.
         EXPECT_TRUE(Send(session, CMailItem{"next@y.example", kSender, kText}).Ok()) << c.What;

@@ -83,10 +83,12 @@ TEST_P(SmtpOAuthTest, RefusedTokenEndsTheExchangeAndSaysWhyWithoutTheToken) {
     const CResult result = session.Connect("127.0.0.1");
     EXPECT_EQ(result.Number, 535);
     EXPECT_EQ(result.Kind, ErrorKind::Refused);
-    EXPECT_NE(result.Sentence.find("access token"), std::string::npos) << result.Sentence;
-    EXPECT_NE(result.Sentence.find("\"status\":\"401\""), std::string::npos) << result.Sentence;
+    EXPECT_NE(EnglishText(result.Sentence).find("access token"), std::string::npos)
+        << result.Sentence;
+    EXPECT_NE(EnglishText(result.Sentence).find("\"status\":\"401\""), std::string::npos)
+        << result.Sentence;
     EXPECT_NE(result.ServerReply.find("535"), std::string::npos);
-    EXPECT_EQ(result.Describe().find(kToken), std::string::npos);
+    EXPECT_EQ(EnglishText(result.Describe()).find(kToken), std::string::npos);
     session.Close();
     server.WaitForEnd();
     const std::vector<std::string> commands = server.Commands();
@@ -106,7 +108,8 @@ TEST_P(SmtpOAuthTest, MechanismTheServerDoesNotOfferIsNotTried) {
     CSmtpSession session(Options(server.Port()));
     const CResult result = session.Connect("127.0.0.1");
     EXPECT_EQ(result.Number, SocketError::LoginNotSupported);
-    EXPECT_NE(result.Sentence.find(GetParam().Mechanism), std::string::npos) << result.Sentence;
+    EXPECT_NE(EnglishText(result.Sentence).find(GetParam().Mechanism), std::string::npos)
+        << result.Sentence;
     session.Close();
     server.WaitForEnd();
     EXPECT_EQ(server.CountOf("AUTH"), 0);

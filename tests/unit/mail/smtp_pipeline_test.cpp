@@ -151,10 +151,15 @@ INSTANTIATE_TEST_SUITE_P(
 // so the session is dead and sends nothing more.
 TEST(SmtpPipeline, CancelWhileWaitingForTheRepliesEndsTheSession) {
     CFakeSmtpServer server;
-    server.On(".", 1, "", FakeAction::DelayedReply);
+    server.On(".", 1, "", FakeAction::HeldReply);
     std::atomic<bool> groupSent{false};
     CCancelToken token;
-    const CActWhile cancel([&] { return groupSent.load(); }, [&] { token.Cancel(); });
+    // The cancel comes while the text's reply is held back; the reply follows it.
+    const CActWhile cancel([&] { return groupSent.load(); },
+                           [&] {
+                               token.Cancel();
+                               server.ReleaseHeldReplies();
+                           });
     CSmtpSession session(TestOptions(server.Port()));
     session.WatchCancel(&token);
     ASSERT_EQ(session.Connect("127.0.0.1").Number, 0);

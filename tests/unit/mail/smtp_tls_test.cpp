@@ -136,11 +136,12 @@ TEST_F(SmtpTlsTest, UnverifiedCertificateIsTakenOnlyWhereNoSecretIsSent) {
             options.TrustedFingerprint = fingerprint;
         CSmtpSession session(options);
         const CResult connected = session.Connect("127.0.0.1");
-        const std::vector<std::string> notices = session.TakeNotices();
+        const std::vector<CCoreText> notices = session.TakeNotices();
         if (!c.Connects) {
             EXPECT_EQ(connected.Number, SocketError::CertificateRejected);
             EXPECT_EQ(connected.RefusedCertificate.size(), 95u) << connected.RefusedCertificate;
-            EXPECT_NE(connected.Sentence.find(connected.RefusedCertificate), std::string::npos);
+            EXPECT_NE(EnglishText(connected.Sentence).find(connected.RefusedCertificate),
+                      std::string::npos);
             fingerprint = connected.RefusedCertificate;
             EXPECT_EQ(server.CountOf("AUTH"), 0);
         } else {
@@ -149,8 +150,9 @@ TEST_F(SmtpTlsTest, UnverifiedCertificateIsTakenOnlyWhereNoSecretIsSent) {
             EXPECT_EQ(notices.size(), c.Trusted ? 0u : 1u);
             if (!c.Trusted) {
                 ASSERT_FALSE(notices.empty());
-                EXPECT_NE(notices[0].find("could not be verified"), std::string::npos);
-                EXPECT_NE(notices[0].find(fingerprint), std::string::npos) << notices[0];
+                EXPECT_NE(EnglishText(notices[0]).find("could not be verified"), std::string::npos);
+                EXPECT_NE(EnglishText(notices[0]).find(fingerprint), std::string::npos)
+                    << notices[0];
             }
             EXPECT_EQ(session.SendMail("x@y.example", "me@home.example", kText).Number, 0);
         }
@@ -166,9 +168,9 @@ TEST_F(SmtpTlsTest, AutoWithoutStartTlsSaysTheMailGoesUnencrypted) {
     CFakeSmtpServer server(config);
     CSmtpSession session(Options(server.Port(), "auto"));
     ASSERT_EQ(session.Connect("127.0.0.1").Number, 0);
-    const std::vector<std::string> notices = session.TakeNotices();
+    const std::vector<CCoreText> notices = session.TakeNotices();
     ASSERT_EQ(notices.size(), 1u);
-    EXPECT_NE(notices[0].find("the mail goes unencrypted"), std::string::npos);
+    EXPECT_NE(EnglishText(notices[0]).find("the mail goes unencrypted"), std::string::npos);
     EXPECT_TRUE(session.TakeNotices().empty());
     session.Close();
 }

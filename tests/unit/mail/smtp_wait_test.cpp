@@ -136,7 +136,7 @@ TEST(SmtpWait, TrickledReplyTimesOutOnTheWholeReply) {
         EXPECT_EQ(result.Number, SocketError::TimedOut);
         const std::string expected = "The SMTP server 127.0.0.1:" + std::to_string(server.Port()) +
                                      " did not answer " + c.Awaited + " within 0 s.";
-        EXPECT_EQ(result.Sentence, expected);
+        EXPECT_EQ(EnglishText(result.Sentence), expected);
         session.Close();
     }
 }
@@ -144,14 +144,21 @@ TEST(SmtpWait, TrickledReplyTimesOutOnTheWholeReply) {
 // Every run has its token: a cancel of another's leaves this session's waits alone.
 TEST(SmtpWait, CancelOfAnotherTokenLeavesTheWaitAlone) {
     CFakeSmtpServer server;
-    server.On("GREETING", 1, "220 slow\r\n", FakeAction::DelayedReply);
+    server.On("GREETING", 1, "220 slow\r\n", FakeAction::HeldReply);
     CCancelToken mine;
     CCancelToken others;
-    const CActWhile cancel([] { return true; }, [&] { others.Cancel(); });
+    // The greeting is held while the other token is cancelled, time and again.
+    int cancels = 0;
+    const CActWhile cancel([] { return true; },
+                           [&] {
+                               others.Cancel();
+                               if (++cancels == 20)
+                                   server.ReleaseHeldReplies();
+                           });
     CSmtpSession session(TestOptions(server.Port()));
     session.WatchCancel(&mine);
     EXPECT_EQ(session.Connect("127.0.0.1").Number, 0);
-    EXPECT_GE(cancel.Actions(), 1);
+    EXPECT_GE(cancel.Actions(), 20);
 }
 
 // A cancel ends the waits in progress when it comes; the calls after it wait as usual.

@@ -75,7 +75,7 @@ TEST_F(TestMailTest, FailuresAreSaidAndChangeNothing) {
         Script.Results[0] = c.ScriptedResult;
         const CResult result = SendTestMail(Context, c.Record, c.Address);
         EXPECT_EQ(result.Kind, c.Kind) << c.What;
-        EXPECT_FALSE(result.Describe().empty()) << c.What;
+        EXPECT_FALSE(EnglishText(result.Describe()).empty()) << c.What;
         ExpectProjectUntouched();
     }
 }
@@ -88,7 +88,8 @@ TEST_F(TestMailTest, HtmlWithAPlaceholderInAScriptIsNotSent) {
     Doc.SetMessageOptions(options);
     const CResult result = SendTestMail(Context, 1, "me@example.org");
     EXPECT_EQ(result.Kind, ErrorKind::Compose);
-    EXPECT_NE(result.Describe().find("[[First]] inside a <script> element"), std::string::npos)
+    EXPECT_NE(EnglishText(result.Describe()).find("[[First]] inside a <script> element"),
+              std::string::npos)
         << result.Describe();
     EXPECT_EQ(Script.Transports, 0);
     EXPECT_TRUE(Script.Calls.empty());

@@ -17,10 +17,12 @@ TEST(PasswordCommandTest, TakesFirstLineWithoutItsLineEnd) {
         {"printf ' spaced out \\n'", " spaced out "},
     };
     for (const auto& [command, expected] : cases) {
-        std::string password, error;
-        EXPECT_TRUE(RunPasswordCommand(command, password, error)) << command << ": " << error;
+        std::string password;
+        CCoreText error;
+        EXPECT_TRUE(RunPasswordCommand(command, password, error))
+            << command << ": " << EnglishText(error);
         EXPECT_EQ(password, expected) << command;
-        EXPECT_EQ(error, "");
+        EXPECT_EQ(EnglishText(error), "");
     }
 }
 
@@ -33,31 +35,37 @@ TEST(PasswordCommandTest, FailureGivesErrorAndNoPassword) {
         "",
     };
     for (const char* command : commands) {
-        std::string password = "previous", error;
-        EXPECT_FALSE(RunPasswordCommand(command, password, error)) << command;
+        std::string password = "previous";
+        CCoreText said;
+        EXPECT_FALSE(RunPasswordCommand(command, password, said)) << command;
+        const std::string error = EnglishText(said);
         EXPECT_EQ(password, "") << command;
         EXPECT_FALSE(error.empty()) << command;
         EXPECT_EQ(error.find("leaked"), std::string::npos) << "output must not reach the error";
     }
-    std::string password, error;
-    RunPasswordCommand("exit 3", password, error);
+    std::string password;
+    CCoreText said;
+    RunPasswordCommand("exit 3", password, said);
+    const std::string error = EnglishText(said);
     EXPECT_NE(error.find('3'), std::string::npos) << error;
 }
 
 TEST(PasswordCommandTest, InputIsEmptyAndLargeOutputDoesNotBlock) {
-    std::string password, error;
+    std::string password;
+    CCoreText error;
     // cat sees end of input at once; a command that outputs more than a pipe holds still ends.
     ASSERT_TRUE(RunPasswordCommand("cat; echo pw; head -c 200000 /dev/zero", password, error))
-        << error;
+        << EnglishText(error);
     EXPECT_EQ(password, "pw");
 }
 
 TEST(PasswordCommandTest, ShellSyntaxOfTheUsersCommandWorks) {
     CTempDir dir;
     const std::string file = dir.Write("pw file.txt", "from-file\nignored\n");
-    std::string password, error;
+    std::string password;
+    CCoreText error;
     ASSERT_TRUE(RunPasswordCommand("head -n 1 '" + file + "' | tr a-z A-Z", password, error))
-        << error;
+        << EnglishText(error);
     EXPECT_EQ(password, "FROM-FILE");
 }
 

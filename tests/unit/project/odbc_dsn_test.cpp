@@ -45,6 +45,41 @@ TEST(OdbcDsnTest, FilesThatNameNoListAreRefused) {
     }
 }
 
+// The time limits are the program's own: read, checked, and given to no driver.
+TEST(OdbcDsnTest, TimeLimitsAreTakenOutAndChecked) {
+    const struct {
+        const char* Lines;
+        int Connect, Query;  // 0: refused
+    } cases[] = {
+        {"", 30, 120},
+        {"ConnectTimeout=5\nquerytimeout = 600\n", 5, 600},
+        {"ConnectTimeout=86400\n", 86400, 120},
+        {"ConnectTimeout=0\n", 0, 0},
+        {"QueryTimeout=-1\n", 0, 0},
+        {"QueryTimeout=86401\n", 0, 0},
+        {"QueryTimeout=99999999999\n", 0, 0},
+        {"ConnectTimeout=ten\n", 0, 0},
+        {"ConnectTimeout=\n", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Lines);
+        COdbcDsn dsn;
+        std::string error;
+        const bool parsed =
+            ParseOdbcDsn("[ODBC]\nDriver=x\nTable=t\n" + std::string(c.Lines), dsn, error);
+        if (c.Connect == 0) {
+            EXPECT_FALSE(parsed);
+            EXPECT_NE(error.find("must be a number of seconds from 1 to 86400"), std::string::npos)
+                << error;
+            continue;
+        }
+        ASSERT_TRUE(parsed) << error;
+        EXPECT_EQ(dsn.ConnectTimeoutSeconds, c.Connect);
+        EXPECT_EQ(dsn.QueryTimeoutSeconds, c.Query);
+        EXPECT_EQ(dsn.Keys, (Keys{{"Driver", "x"}}));
+    }
+}
+
 TEST(OdbcDsnTest, ThePasswordIsKeptUnderTheSourceNameOrServerAndDatabase) {
     COdbcDsn named, served;
     named.Keys = {{"DSN", "crm"}, {"Servername", "ignored"}};

@@ -1,0 +1,263 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/CoreText.h"
+
+#include <ostream>
+
+const char* EnglishWording(TextId id) {
+    switch (id) {
+        case TextId::Plain:
+            return "%1";
+        case TextId::Count:
+            return "";
+        case TextId::SelectedCount:
+            return "%1 Selected";
+        case TextId::Untitled:
+            return "Untitled";
+        case TextId::Connecting:
+            return "Connecting...";
+        case TextId::StartingSend:
+            return "Starting Send";
+        case TextId::SendingProgress:
+            return "Sending %1 of %2";
+        case TextId::SendingError:
+            return "Sending %1 of %2 - Error %3";
+        case TextId::SendingNotRecorded:
+            return "Sending %1 of %2 - not recorded";
+        case TextId::Complete:
+            return "Complete";
+        case TextId::TestMailSentTo:
+            return "Test mail sent to %1";
+        case TextId::TestMailNotSent:
+            return "Test mail not sent";
+        case TextId::SentenceAndReply:
+            return "%1\n%2";
+        case TextId::SettingsIncomplete:
+            return "Some settings, such as your SMTP server name and return address, have not "
+                   "been configured.  Please configure these settings now.";
+        case TextId::RestartQuestion:
+            return "Your last send operation did not complete.  Do you wish to start this send "
+                   "from the beginning of the list?\nSelect Yes to start from beginning, select "
+                   "No to continue.";
+        case TextId::SendOneAgainQuestion:
+            return "%1 selected record has been sent already. Send them again?";
+        case TextId::SendAgainQuestion:
+            return "%1 selected records have been sent already. Send them again?";
+        case TextId::UnknownPlaceholdersQuestion:
+            return "The message holds placeholders that name no field of the list: %1. They "
+                   "would go out as typed.\nDo you want to send it all the same?";
+        case TextId::PasswordCommandFailedSmtp:
+            return "The SMTP password command failed: %1";
+        case TextId::TokenCommandFailedSmtp:
+            return "The SMTP access token command failed: %1";
+        case TextId::NoPasswordCommand:
+            return "No password command is set.";
+        case TextId::PasswordCommandNotStarted:
+            return "The password command cannot be started: %1";
+        case TextId::PasswordCommandNotWaited:
+            return "The password command could not be waited for.";
+        case TextId::PasswordCommandExitStatus:
+            return "The password command failed (exit status %1).";
+        case TextId::PasswordCommandSignal:
+            return "The password command was ended by signal %1.";
+        case TextId::PasswordCommandNoPassword:
+            return "The password command printed no password.";
+        case TextId::AllowReachQuestion:
+            return "%1\nA project from someone else could use this to read or change your "
+                   "files, or to send your mail to others. Allow it for this project? Tavrolin "
+                   "remembers a Yes for this project.";
+        case TextId::ProjectReachesOutside:
+            return "The project %1 uses what lies outside its folder %2:\n%3";
+        case TextId::ProjectSendsCopies:
+            return "The project %1 sends every mail to others besides its record:\n%2";
+        case TextId::YesNotRemembered:
+            return "Your yes cannot be remembered, as %1 cannot be written: you will be asked "
+                   "again next time.";
+        case TextId::ReachNotRemembered:
+            return "What the project reaches beyond its folder cannot be remembered for it, as "
+                   "%1 cannot be written: opening it will ask again.";
+        case TextId::ErrorLoadingProject:
+            return "Error loading project";
+        case TextId::StatusFileShort:
+            return "The status file %1 is missing or cut short: the selection and the statuses "
+                   "of the records it lacks are lost.";
+        case TextId::ListChangedSinceStatuses:
+            return "The list file %1 has changed since the statuses were recorded: records may "
+                   "have moved, so the selection and the statuses may not belong to them any "
+                   "more. Select the records anew or clear the statuses; a run cannot continue "
+                   "where the last one stopped.";
+        case TextId::SaveOverList:
+            return "Unable to save the project: %1 is its list file, which Tavrolin only reads.";
+        case TextId::SaveFailed:
+            return "Unable to save the project: %1 cannot be written.";
+        case TextId::ListTooLong:
+            return "The list has more than 32000 records; only the first 32000 are used.";
+        case TextId::ComposeFailedForRecord:
+            return "The message for record %1 could not be composed.";
+        case TextId::RecordRefusedByServer:
+            return "The SMTP server refused the mail for record %1:";
+        case TextId::RecordNotSent:
+            return "The mail for record %1 could not be sent: %2";
+        case TextId::RunNotRecorded:
+            return "The run stopped at record %1: its progress could not be written to the "
+                   "status file or the project file. Nothing more was sent.";
+        case TextId::ListChangedDuringRun:
+            return "The list file %1 changed during the run: it stopped before record %2. Its "
+                   "records may have moved; select them anew, or start again from the beginning.";
+        case TextId::ListChangedBeforeResume:
+            return "The list file %1 has changed since the last run, so the run cannot continue "
+                   "where that one stopped: start again from the beginning, or select the "
+                   "records anew.";
+        case TextId::SendLogNotOpened:
+            return "The send log %1 cannot be written; nothing was sent. Turn logging off in "
+                   "the settings, or make its folder writable.";
+        case TextId::ProgressNotRecordable:
+            return "The progress of the run cannot be recorded: the project or status file of "
+                   "%1 cannot be written. Nothing was sent.";
+        case TextId::StatusesNotWritten:
+            return "The statuses of the run could not be written to the disk: %1.";
+        case TextId::RunEndNotRecorded:
+            return "The end of the run could not be recorded in the project file %1.";
+        case TextId::SendLogLost:
+            return "The send log %1 could not be written.";
+        case TextId::WaitCancelled:
+            return "The wait was cancelled.";
+        case TextId::EveryConnectionEnded:
+            return "Every connection to the SMTP server ended.";
+        case TextId::RunInProgress:
+            return "A send run is in progress.";
+        case TextId::NoProjectOpen:
+            return "No project is open.";
+        case TextId::TestAddressUnusable:
+            return "The test address \"%1\" is not usable: %2.";
+        case TextId::NoSuchRecord:
+            return "There is no record %1 in the list.";
+        case TextId::RecordUnreadable:
+            return "Record %1 cannot be read from the list file.";
+        case TextId::TestMailMergeProblem:
+            return "The test mail was not sent: %1";
+        case TextId::ConnectionNotMade:
+            return "The connection could not be made.";
+        case TextId::TestMailNotComposed:
+            return "The test mail could not be composed: %1";
+        case TextId::TestMailNotLogged:
+            return "The test mail was sent, but the send log could not be written.";
+        case TextId::LockFileNotMade:
+            return "The lock file %1 cannot be made: %2.";
+        case TextId::LockFileNotLocked:
+            return "The lock file %1 cannot be locked: %2.";
+        case TextId::ProjectSentElsewhere:
+            return "This project is being sent by another run; nothing was sent.";
+        case TextId::ProjectSentByProcess:
+            return "This project is being sent by another run (process %1); nothing was sent.";
+        case TextId::OutboxNotCreated:
+            return "The outbox folder %1 cannot be created.";
+        case TextId::AddressHoldsLineBreak:
+            return "The address holds a line break.";
+        case TextId::OutboxFileNotWritten:
+            return "The outbox file %1 cannot be written: %2";
+        case TextId::NoMessageHandedOver:
+            return "No message was handed over.";
+        case TextId::SmtpRefused:
+            return "The SMTP server refused:";
+        case TextId::SmtpReplyUnreadable:
+            return "The SMTP server %1:%2 sent a reply that cannot be read, in answer to %3.";
+        case TextId::SmtpNoAnswer:
+            return "The SMTP server %1:%2 did not answer %3 within %4 s.";
+        case TextId::UnableToContactHost:
+            return "Unable to contact local host %1";
+        case TextId::ErrorCreatingSocket:
+            return "Error creating socket";
+        case TextId::SocketConnectFailed:
+            return "Socket connect failed";
+        case TextId::SmtpRefusedConnection:
+            return "The SMTP server refused the connection:";
+        case TextId::SmtpNoStartTls:
+            return "The SMTP server %1 does not offer STARTTLS; nothing was sent.";
+        case TextId::SmtpUnencrypted:
+            return "The SMTP server %1 offers no encryption: the mail goes unencrypted.";
+        case TextId::SecureConnectionFailed:
+            return "The secure connection to %1 could not be made: %2";
+        case TextId::SecureConnectionFailedFingerprint:
+            return "The secure connection to %1 could not be made: %2. The server's certificate "
+                   "has the SHA-256 fingerprint %3.";
+        case TextId::CertificateUnverified:
+            return "The certificate of %1 could not be verified (%2); the mail goes encrypted "
+                   "all the same, as no password is sent. SHA-256 fingerprint: %3.";
+        case TextId::SmtpRefusedGreeting:
+            return "The SMTP server refused the greeting:";
+        case TextId::SmtpRefusedStartTls:
+            return "The SMTP server refused STARTTLS:";
+        case TextId::SmtpDataBeforeTls:
+            return "The SMTP server %1 sent data before the secure connection was made; the "
+                   "connection was closed.";
+        case TextId::SmtpRefusedToken:
+            return "The SMTP server refused the access token:";
+        case TextId::SmtpRefusedTokenDetail:
+            return "The SMTP server refused the access token (%1):";
+        case TextId::NoSecureLogin:
+            return "The SMTP server offers no secure connection; the password is not sent.";
+        case TextId::NoLoginMethod:
+            return "The SMTP server offers no login method that Tavrolin supports (PLAIN or "
+                   "LOGIN).";
+        case TextId::LoginMethodNotOffered:
+            return "The SMTP server does not offer the login method %1 (SMTPAuth).";
+        case TextId::SmtpRefusedLogin:
+            return "The SMTP server refused the login:";
+        case TextId::SmtpRefusedCopy:
+            return "The SMTP server refused the copy recipient %1:";
+        case TextId::SmtpRefusedReset:
+            return "The SMTP server refused RSET.";
+        case TextId::EndingDryRunComplete:
+            return "Dry run complete";
+        case TextId::EndingPaused:
+            return "Paused";
+        case TextId::EndingLimitReached:
+            return "Limit reached";
+        case TextId::EndingNotStarted:
+            return "Not started";
+        case TextId::EndingNotConnected:
+            return "Not connected";
+        case TextId::EndingStopped:
+            return "Stopped";
+        case TextId::SendSummary:
+            return "%1: %2 sent, %3 bad address, %4 paused, %5 left, %6";
+        case TextId::DryRunSummary:
+            return "%1: %2 written, %3 bad address, %4 paused, %5 left, %6";
+        case TextId::MailTooLarge:
+            return "The largest mail of this run (about %1 KB with its attachments) is larger "
+                   "than the server takes (%2 KB); nothing was sent.";
+    }
+    return "";
+}
+
+std::string FillPlaces(std::string_view wording, const std::vector<std::string>& arguments) {
+    std::string filled;
+    filled.reserve(wording.size());
+    for (std::size_t i = 0; i < wording.size(); ++i) {
+        const char c = wording[i];
+        if (c == '%' && i + 1 < wording.size() && wording[i + 1] >= '1' && wording[i + 1] <= '9') {
+            const std::size_t place = static_cast<std::size_t>(wording[i + 1] - '1');
+            if (place < arguments.size()) {
+                filled += arguments[place];
+                ++i;
+                continue;
+            }
+        }
+        filled += c;
+    }
+    return filled;
+}
+
+std::string EnglishText(const CCoreText& text) {
+    if (text.Id == TextId::Plain)
+        return text.Text;
+    std::vector<std::string> arguments;
+    arguments.reserve(text.Arguments().size());
+    for (const CCoreText& argument : text.Arguments())
+        arguments.push_back(EnglishText(argument));
+    return FillPlaces(EnglishWording(text.Id), arguments);
+}
+
+std::ostream& operator<<(std::ostream& out, const CCoreText& text) {
+    return out << EnglishText(text);
+}
