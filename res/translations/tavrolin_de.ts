@@ -1185,6 +1185,50 @@ Ein Projekt von jemand anderem könnte damit Ihre Dateien lesen oder ändern ode
         <translation>Die Adresse enthält einen Zeilenumbruch.</translation>
     </message>
     <message>
+        <source>The recipient address holds a line break.</source>
+        <translation>Die Empfängeradresse enthält einen Zeilenumbruch.</translation>
+    </message>
+    <message>
+        <source>The sender name holds a line break.</source>
+        <translation>Der Absendername enthält einen Zeilenumbruch.</translation>
+    </message>
+    <message>
+        <source>The return address holds a line break.</source>
+        <translation>Die Absenderadresse enthält einen Zeilenumbruch.</translation>
+    </message>
+    <message>
+        <source>The subject holds a line break.</source>
+        <translation>Der Betreff enthält einen Zeilenumbruch.</translation>
+    </message>
+    <message>
+        <source>The message id holds a line break.</source>
+        <translation>Die Nachrichtenkennung enthält einen Zeilenumbruch.</translation>
+    </message>
+    <message>
+        <source>The attachment file name holds a line break.</source>
+        <translation>Der Name der Anhangdatei enthält einen Zeilenumbruch.</translation>
+    </message>
+    <message>
+        <source>The header line %1 holds a line break.</source>
+        <translation>Die Kopfzeile %1 enthält einen Zeilenumbruch.</translation>
+    </message>
+    <message>
+        <source>The %1 address &quot;%2&quot; is not usable.</source>
+        <translation>Die %1-Adresse „%2“ ist nicht verwendbar.</translation>
+    </message>
+    <message>
+        <source>A %1 name holds a line break.</source>
+        <translation>Ein %1-Name enthält einen Zeilenumbruch.</translation>
+    </message>
+    <message>
+        <source>The attachment file %1 is outside the project's folder (it comes from the list).</source>
+        <translation>Die Anhangdatei %1 liegt außerhalb des Projektordners (sie stammt aus der Liste).</translation>
+    </message>
+    <message>
+        <source>The attachment file %1 cannot be read.</source>
+        <translation>Die Anhangdatei %1 kann nicht gelesen werden.</translation>
+    </message>
+    <message>
         <source>The outbox file %1 cannot be written: %2</source>
         <translation>Die Ausgangsdatei %1 kann nicht geschrieben werden: %2</translation>
     </message>

@@ -101,12 +101,12 @@ int RunPreview(const CPreviewOptions& options) {
     const std::string addressProblem =
         BadAddressProblem(RecipientAddress(doc.MessageTemplate(), record));
     std::string text;
-    std::string error;
+    CCoreText error;
     if (ComposeRecordMessage(doc.MessageTemplate(), record, sender, CComposeOptions(), text,
                              &error) != ComposeError::None) {
         PrintError(!addressProblem.empty() ? addressProblem
-                   : error.empty()         ? "the message cannot be composed"
-                                           : error);
+                   : error.Empty()         ? "the message cannot be composed"
+                                           : EnglishText(error));
         return kExitError;
     }
     std::fwrite(text.data(), 1, text.size(), stdout);

@@ -19,8 +19,8 @@ void SetSendProject(CSendRunContext& context, CTavrolinDoc& doc) {
         return job;
     };
     if (!context.Records)
-        context.Records = &doc;
-    context.Statuses = &doc;
+        context.Records = &doc.RecordList();
+    context.Statuses = &doc.StatusStore();
     if (!context.Status)
         context.Status = doc.MainWindow();
     if (!context.Prompt)

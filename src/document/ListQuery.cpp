@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,16 +71,14 @@ void CTavrolinDoc::SelectOnQuery(int firstField, int firstOperator, const std::s
     const CQueryCondition first{firstField, firstOperator, firstOperand};
     const CQueryCondition second{secondField, secondOperator, secondOperand};
     CRecordValues record;
-    for (int i = 0; i < RecordCount && static_cast<std::size_t>(i) < Flags.size(); ++i) {
+    const int count = GetRecordCount();
+    for (int i = 0; i < count && static_cast<std::size_t>(i) < GetRecordFlagCount(); ++i) {
         ReadRecord(i, record);
         if (RecordMatchesQuery(record, first, conjunction, second, &CTavrolinDoc::TestCondition))
-            Flags[static_cast<std::size_t>(i)] |= kSelectedBit;
+            SetRecordFlag(i, static_cast<std::uint8_t>(GetRecordFlag(i) | kSelectedBit));
     }
 
     SetModifiedFlag(true);
-    const std::vector<IDocumentView*> views = AttachedViews;
-    for (IDocumentView* view : views)
-        if (IProjectView* list = view->AsProjectView())
-            list->RedrawList();
+    RedrawProjectViews();
     UpdateSelectedCount(-1);
 }

@@ -41,7 +41,7 @@ bool CTavrolinDoc::ReadMessageFile() {
     // as it was.
     std::string content;
     MessageEdited = false;
-    MessageRead = ReadWholeFile(ResolvePath(MessagePath), content);
+    MessageRead = ReadWholeFile(ResolvePath(Project.MessagePath), content);
     if (MessageRead != FileReadError::None)
         return false;
     std::istringstream in(std::move(content));
@@ -80,8 +80,8 @@ bool SameFile(const std::string& a, const std::string& b) {
 
 bool CTavrolinDoc::WriteMessageFile() {
     // The list is only ever read: a message file that is the list file is not written.
-    const std::string path = ResolvePath(MessagePath);
-    if (!ListPath.empty() && SameFile(path, ResolvePath(ListPath)))
+    const std::string path = ResolvePath(Project.MessagePath);
+    if (!Project.ListPath.empty() && SameFile(path, ResolvePath(Project.ListPath)))
         return false;
     std::string content;
     content.reserve(MessageTo.size() + MessageSubject.size() + MessageAttachment.size() +
@@ -101,24 +101,24 @@ bool CTavrolinDoc::WriteMessageFile() {
 std::string CTavrolinDoc::MessageFileProblem() const {
     if (MessageRead == FileReadError::None || MessageEdited)
         return "";
-    return "The message file " + ResolvePath(MessagePath) + " cannot be read (" +
+    return "The message file " + ResolvePath(Project.MessagePath) + " cannot be read (" +
            FileReadErrorText(MessageRead) + "); nothing was sent.";
 }
 
 CMessageTemplate CTavrolinDoc::MessageTemplate() const {
     CMessageTemplate message;
-    message.FieldNames = FieldNameTable;
-    message.EmailField = EmailField;
+    message.FieldNames = Records.FieldNames();
+    message.EmailField = Project.EmailField;
     message.Subject = MessageSubject;
     message.Body = MessageBody;
     message.Attachment = MessageAttachment;
-    message.ProjectPath = PathName;
+    message.ProjectPath = Project.PathName;
     // A project not saved yet has the current folder as its own.
-    message.AttachmentFolders.push_back(PathName.empty() ? std::string(".")
-                                                         : ResolveProjectPath(PathName, "."));
-    if (!AttachmentFolder.empty())
-        message.AttachmentFolders.push_back(ResolvePath(AttachmentFolder));
-    message.Options = MessageOpts;
+    message.AttachmentFolders.push_back(
+        Project.PathName.empty() ? std::string(".") : ResolveProjectPath(Project.PathName, "."));
+    if (!Project.AttachmentFolder.empty())
+        message.AttachmentFolders.push_back(ResolvePath(Project.AttachmentFolder));
+    message.Options = Project.MessageOpts;
     return message;
 }
 

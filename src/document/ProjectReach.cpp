@@ -70,27 +70,30 @@ std::vector<CProjectReach> CTavrolinDoc::OutsidePaths() const {
     auto check = [&](const std::string& what, const std::string& value) {
         AddIfOutside(what, value, outside);
     };
-    check("the message file", MessagePath);
+    const int ListFileType = Project.ListFileType;
+    check("the message file", Project.MessagePath);
     if (ListFileType == ListTypeOdbc)
-        check("the list's data source file", ListPath);
+        check("the list's data source file", Project.ListPath);
     else if (ListFileType == ListTypeTab || ListFileType == ListTypeComma ||
              ListFileType == ListTypeCsv)
-        check("the list file", ListPath);
-    check("the status file", StatusPath);
-    check("the folder for attachments named by the list", AttachmentFolder);
+        check("the list file", Project.ListPath);
+    check("the status file", Project.StatusPath);
+    check("the folder for attachments named by the list", Project.AttachmentFolder);
     return outside;
 }
 
 std::vector<CProjectReach> CTavrolinDoc::OutsideAttachments() const {
     std::vector<CProjectReach> outside;
     for (const std::string& entry : AttachmentEntries(MessageAttachment))
-        if (FieldsNamedIn(entry, FieldNameTable).empty())
+        if (FieldsNamedIn(entry, Records.FieldNames()).empty())
             AddIfOutside("the attachment", entry, outside);
     return outside;
 }
 
 std::vector<CProjectReach> CTavrolinDoc::ExtraRecipients() const {
     std::vector<CProjectReach> recipients;
+    const CMessageOptions& MessageOpts = Project.MessageOpts;
+    const std::vector<std::string>& FieldNameTable = Records.FieldNames();
     if (!MessageOpts.Cc.empty())
         recipients.push_back({"Cc", WithFeedingFields(MessageOpts.Cc, FieldNameTable)});
     if (!MessageOpts.Bcc.empty())
@@ -103,6 +106,7 @@ bool CTavrolinDoc::ConfirmReaches(const std::vector<CProjectReach>& reaches, IUs
     if (!prompt)
         prompt = Prompt;
     // Without a project file nothing was read from anyone else: what it names was chosen here.
+    const std::string& PathName = Project.PathName;
     if (reaches.empty() || ReachesChosen || PathName.empty())
         return true;
     const CProjectTrust trust = Confirmations();
@@ -153,6 +157,7 @@ std::vector<CProjectReach> CTavrolinDoc::CurrentReaches(bool withRecipients) con
 }
 
 bool CTavrolinDoc::ConfirmAsChosen() {
+    const std::string& PathName = Project.PathName;
     if (PathName.empty())
         return true;
     // Cc and Bcc only when the user gave or allowed them: a save is no yes to a stranger's.
@@ -166,6 +171,7 @@ bool CTavrolinDoc::ConfirmAsChosen() {
 }
 
 void CTavrolinDoc::SetMessageOptions(const CMessageOptions& options) {
+    CMessageOptions& MessageOpts = Project.MessageOpts;
     const bool recipientsGiven = options.Cc != MessageOpts.Cc || options.Bcc != MessageOpts.Bcc;
     MessageOpts = options;
     if (recipientsGiven)

@@ -2,28 +2,15 @@
 #include "document/TavrolinDoc.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
-#include "platform/FolderCheck.h"
-#include "platform/ProfileFile.h"
-#include "project/CsvListSource.h"
-#include "project/ListSource.h"
 #include "project/ProjectPaths.h"
 
-namespace {
-
-const char kSection[] = "Settings";
-const char kMessageSection[] = "Message";
-const char kDelimiterKey[] = "DBDelimiter";
-
-}  // namespace
-
-CTavrolinDoc::CTavrolinDoc() = default;
-CTavrolinDoc::~CTavrolinDoc() {
-    ClosePersistFile();
+CTavrolinDoc::CTavrolinDoc() {
+    Statuses.SetObserver(this);
 }
+CTavrolinDoc::~CTavrolinDoc() = default;
 
 void CTavrolinDoc::AddView(IDocumentView* view) {
     if (view && std::find(AttachedViews.begin(), AttachedViews.end(), view) == AttachedViews.end())
@@ -36,13 +23,13 @@ void CTavrolinDoc::RemoveView(IDocumentView* view) {
 }
 
 std::string CTavrolinDoc::GetTitle() const {
-    if (PathName.empty())
+    if (Project.PathName.empty())
         return "Untitled";
-    return std::filesystem::path(PathName).filename().string();
+    return std::filesystem::path(Project.PathName).filename().string();
 }
 
 std::string CTavrolinDoc::ResolvePath(const std::string& path) const {
-    return ResolveProjectPath(PathName, path);
+    return Project.ResolvePath(path);
 }
 
 void CTavrolinDoc::ShowMessage(const CCoreText& text) {
@@ -69,40 +56,33 @@ void CTavrolinDoc::RefreshViews() {
 }
 
 void CTavrolinDoc::ClearProject() {
-    ClosePersistFile();
-    Flags.clear();
-    Flags.shrink_to_fit();
+    Statuses.Clear();
     MessageBody.clear();
-    List.reset();
+    Records.DropRecords();
     MessageTo.clear();
     MessageSubject.clear();
     MessageAttachment.clear();
     MessageRead = FileReadError::None;
     MessageEdited = false;
-    AttachmentFolder.clear();
-    ListStamp = {};
-    ListChanged = false;
-    StatusFileShort = false;
-    MessageOpts = {};
-    SelectedCount = 0;
+    Project.AttachmentFolder.clear();
+    Project.ListStamp = {};
+    Project.MessageOpts = {};
     ReachesChosen = false;
     AllowedSources.clear();
     RecipientsAllowed.clear();
 }
 
 void CTavrolinDoc::ResetProject() {
-    RecordCount = 0;
-    FieldCount = 0;
-    FieldNameTable.clear();
-    List.reset();
-    ListError.clear();
-    EmailField = -1;
-    ListFileType = ListTypeNone;
-    ListDelimiter = 0;
+    Records.Clear();
+    Statuses.SetRecordCount(0);
+    ListLoad = {};
+    Project.EmailField = -1;
+    Project.ListFileType = ListTypeNone;
+    Project.ListDelimiter = 0;
     // The flag block doubles as the marker of whether the blocks exist: a reset without a
     // clear before it keeps what they hold.
-    if (Flags.empty()) {
-        Flags.assign(kStatusFileSize, 0);
+    if (Statuses.GetRecordFlagCount() == 0) {
+        Statuses.ClearRecordFlags();
         MessageBody.clear();
     }
     RefreshViews();
@@ -111,44 +91,12 @@ void CTavrolinDoc::ResetProject() {
 bool CTavrolinDoc::OpenProject(const std::string& path) {
     ClearProject();
     ResetProject();
-    // Paths inside the project are taken relative to its folder from here on: the folder the
-    // file really lies in, so a link to a project elsewhere finds that project's files, and
-    // saves reach the file itself.
-    const std::string real = RealPathOf(path);
-    PathName = real.empty() ? path : real;
-
-    CProfileFile project(path);
-    std::string messageFile = project.GetString(kSection, "MessageFile", "");
-    if (messageFile.size() < 3) {
-        PathName.clear();
+    int resumeIndex = 0;
+    if (Project.Load(path, resumeIndex).Failed()) {
         ShowMessage(CCoreText(TextId::ErrorLoadingProject));
         return false;
     }
-    MessagePath = messageFile;
-    ListPath = project.GetString(kSection, "DBFile", "");
-    ListFileType = project.GetInt(kSection, "DBFileType", 0);
-    ListDelimiter = CsvDelimiterFromName(project.GetString(kSection, kDelimiterKey, ""));
-    EmailFieldName = project.GetString(kSection, "EmailFieldString", "");
-    EmailField = project.GetInt(kSection, "EmailFieldIndex", 0);
-
-    std::string helperFile = project.GetString(kSection, "HelperFile", "");
-    if (helperFile.size() < 3) {
-        PathName.clear();
-        ShowMessage(CCoreText(TextId::ErrorLoadingProject));
-        return false;
-    }
-    StatusPath = helperFile;
-    ResumeAt = project.GetInt(kSection, "LastIndexSent", 0);
-    AttachmentFolder = project.GetString(kMessageSection, "AttachmentFolder", "");
-
-    ListStamp = {};
-    if (const std::string hash = project.GetString("List", "Sha256", ""); !hash.empty()) {
-        ListStamp.Sha256 = hash;
-        ListStamp.Size = std::strtoull(project.GetString("List", "Size", "0").c_str(), nullptr, 10);
-        ListStamp.ModifiedNs =
-            std::strtoll(project.GetString("List", "Modified", "0").c_str(), nullptr, 10);
-    }
-    MessageOpts = ReadMessageOptions(project);
+    Statuses.SetResumeIndex(resumeIndex);
 
     // Nothing outside the project's folder is read or written unless the user allows it.
     if (!ConfirmReaches(OutsidePaths())) {
@@ -180,26 +128,28 @@ bool CTavrolinDoc::OpenProject(const std::string& path) {
 void CTavrolinDoc::ForgetRefusedProject() {
     ClearProject();
     ResetProject();
-    PathName.clear();
-    MessagePath.clear();
-    ListPath.clear();
-    StatusPath.clear();
-    ResumeAt = 0;
+    Project.PathName.clear();
+    Project.MessagePath.clear();
+    Project.ListPath.clear();
+    Project.StatusPath.clear();
+    Statuses.SetResumeIndex(0);
 }
 
 // The statuses and selection are kept per record by place: said when they may no longer
 // belong to the records, or are gone.
 void CTavrolinDoc::SayWhatNoLongerFits() {
-    const bool statusesWritten = !ListStamp.Empty() || ResumeAt > 0;
-    if (StatusFileShort && statusesWritten)
-        ShowMessage(CCoreText(TextId::StatusFileShort, ResolvePath(StatusPath)));
+    const CFileStamp& ListStamp = Project.ListStamp;
+    const bool statusesWritten = !ListStamp.Empty() || Statuses.GetResumeIndex() > 0;
+    if (Statuses.StatusFileShort() && statusesWritten)
+        ShowMessage(CCoreText(TextId::StatusFileShort, ResolvePath(Project.StatusPath)));
     const std::string list = ListFilePath();
     CFileStamp now;
     if (ListStamp.Empty() || list.empty() || !StampFile(list, now))
         return;
-    ListChanged = now.Sha256 != ListStamp.Sha256;
-    if (ListChanged)
+    if (now.Sha256 != ListStamp.Sha256) {
+        Statuses.NoteListChanged();
         ShowMessage(CCoreText(TextId::ListChangedSinceStatuses, list));
+    }
 }
 
 bool CTavrolinDoc::SaveProject(const std::string& path) {
@@ -207,6 +157,10 @@ bool CTavrolinDoc::SaveProject(const std::string& path) {
         return false;
     // Paths kept relative to the old project folder are re-based on the new one; a save
     // that fails puts them back.
+    std::string& PathName = Project.PathName;
+    std::string& MessagePath = Project.MessagePath;
+    std::string& ListPath = Project.ListPath;
+    std::string& StatusPath = Project.StatusPath;
     const std::string oldPathName = PathName;
     const std::string oldMessageFile = MessagePath;
     const std::string oldDBFile = ListPath;
@@ -240,22 +194,7 @@ bool CTavrolinDoc::SaveProject(const std::string& path) {
         }
     }
 
-    CProfileFile project(path);
-    // A value the file cannot hold (a line break) fails the save instead of being dropped.
-    bool keysTaken = project.SetString(kSection, "MessageFile", MessagePath);
-    keysTaken &= project.SetString(kSection, "DBFile", ListPath);
-    project.SetInt(kSection, "DBFileType", ListFileType);
-    // Kept so a reopened list is read as it was first read, whatever its header holds now.
-    if (ListFileType == ListTypeCsv)
-        keysTaken &= project.SetString(kSection, kDelimiterKey, CsvDelimiterName(ListDelimiter));
-    keysTaken &= project.SetString(kSection, "EmailFieldString", EmailFieldName);
-    project.SetInt(kSection, "EmailFieldIndex", EmailField);
-    keysTaken &= project.SetString(kSection, "HelperFile", StatusPath);
-    project.SetInt(kSection, "LastIndexSent", ResumeAt);
-    if (!AttachmentFolder.empty())
-        keysTaken &= project.SetString(kMessageSection, "AttachmentFolder", AttachmentFolder);
-    keysTaken &= WriteMessageOptions(project, MessageOpts);
-    const bool projectWritten = keysTaken && project.Save();
+    const bool projectWritten = Project.Save(path, Statuses.GetResumeIndex()).Ok();
 
     StoreMessageViews();
     const bool messageWritten = WriteMessageFile();
@@ -281,10 +220,10 @@ bool CTavrolinDoc::SaveProject(const std::string& path) {
 
 bool CTavrolinDoc::NewProject() {
     ClearProject();
-    PathName.clear();
+    Project.PathName.clear();
     SetModifiedFlag(false);
     ResetProject();
-    ResumeAt = 0;
+    Statuses.SetResumeIndex(0);
     if (!Wizard)
         return false;
     // What the wizard's pages name is the user's own choice.
@@ -299,7 +238,7 @@ bool CTavrolinDoc::NewProject() {
                 std::string messageFile;
                 move = Wizard->RunMessagePage(messageFile);
                 if (move == WizardMove::Next)
-                    MessagePath = messageFile;
+                    Project.MessagePath = messageFile;
                 break;
             }
             case 2: {
@@ -307,14 +246,14 @@ bool CTavrolinDoc::NewProject() {
                 int listType = ListTypeTab;
                 move = Wizard->RunListPage(listFile, listType);
                 if (move == WizardMove::Next) {
-                    ListPath = listFile;
-                    ListFileType = listType;
+                    Project.ListPath = listFile;
+                    Project.ListFileType = listType;
                     // A list chosen anew is read with its own delimiter.
-                    ListDelimiter = 0;
+                    Project.ListDelimiter = 0;
                     // Its field names are what page 3 offers: a list that cannot be read is
                     // said, and the page is shown again.
-                    if (!LoadFieldNames(ResolvePath(ListPath), listType)) {
-                        ShowMessage(CCoreText::Plain(ListError));
+                    if (!LoadFieldNames(ResolvePath(Project.ListPath), listType)) {
+                        ShowMessage(CCoreText::Plain(GetListError()));
                         continue;
                     }
                 }
@@ -325,8 +264,8 @@ bool CTavrolinDoc::NewProject() {
                 std::string fieldName;
                 move = Wizard->RunEmailFieldPage(FieldNames(), fieldIndex, fieldName);
                 if (move == WizardMove::Next) {
-                    EmailField = fieldIndex;
-                    EmailFieldName = fieldName;
+                    Project.EmailField = fieldIndex;
+                    Project.EmailFieldName = fieldName;
                 }
                 break;
             }
@@ -347,7 +286,7 @@ bool CTavrolinDoc::NewProject() {
         Window->SetCurrentProjectFile("");
     }
     LoadProjectList();
-    if (MessagePath.size() > 3)
+    if (Project.MessagePath.size() > 3)
         ReadMessageFile();
     SelectAll();
     SetModifiedFlag(true);
@@ -362,8 +301,27 @@ bool CTavrolinDoc::BeforeCloseFrame() {
     return Window ? Window->SaveModified(*this) : true;
 }
 
-bool CTavrolinDoc::PersistResumeIndex() {
-    if (PathName.empty() || ReadOnly)
-        return true;
-    return WriteProfileString(PathName, kSection, "LastIndexSent", std::to_string(ResumeAt));
+void CTavrolinDoc::RedrawProjectViews() {
+    // Copied first: a view may detach itself while drawing.
+    const std::vector<IDocumentView*> views = AttachedViews;
+    for (IDocumentView* view : views)
+        if (IProjectView* list = view->AsProjectView())
+            list->RedrawList();
+}
+
+void CTavrolinDoc::RecordStatusChanged(int index) {
+    const std::vector<IDocumentView*> views = AttachedViews;
+    for (IDocumentView* view : views)
+        if (IProjectView* list = view->AsProjectView())
+            list->ShowRecord(index);
+}
+
+void CTavrolinDoc::RecordFlagsChanged() {
+    RedrawProjectViews();
+}
+
+void CTavrolinDoc::SelectedCountChanged(long count) {
+    if (Window)
+        Window->ShowSelectedCount(count);
+    SetModifiedFlag(true);
 }

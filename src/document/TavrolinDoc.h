@@ -4,31 +4,27 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
-#include "document/RecordFlagBytes.h"
 #include "platform/FileContent.h"
 #include "platform/FileStamp.h"
 #include "project/DocumentViews.h"
 #include "project/MainWindow.h"
 #include "project/MessageTemplate.h"
+#include "project/ProjectFile.h"
+#include "project/ProjectList.h"
 #include "project/ProjectTrust.h"
 #include "project/ProjectWizard.h"
-#include "project/RecordSource.h"
 #include "project/RecordStatus.h"
 #include "project/RecordValues.h"
-#include "project/StatusStore.h"
+#include "project/StatusFileStore.h"
 #include "project/UserInterface.h"
 
-class IListSource;
-
-// The project document: one mail-merge project at a time (project file, list, record flags,
-// message). The project file keys are MessageFile, DBFile (the list file), DBFileType (the
-// list type), EmailFieldString and EmailFieldIndex (the e-mail field), HelperFile (the status
-// file) and LastIndexSent (the resume index).
-class CTavrolinDoc : public IRecordSource, public IStatusStore {
+// The project document: one mail-merge project at a time, as the front ends open, show,
+// change and send it. It owns the project file (ProjectFile.h), the list (a record source)
+// and the status store, and answers the views; its own part is the message.
+class CTavrolinDoc : private IStatusObserver {
 public:
     CTavrolinDoc();
     ~CTavrolinDoc() override;
@@ -44,11 +40,20 @@ public:
     void AddView(IDocumentView* view);
     void RemoveView(IDocumentView* view);
 
+    // ---- The parts ----------------------------------------------------------------------
+    CProjectFile& ProjectFile() { return Project; }
+    const CProjectFile& ProjectFile() const { return Project; }
+    // The list's records, as a send run reads them.
+    CProjectList& RecordList() { return Records; }
+    const CProjectList& RecordList() const { return Records; }
+    CStatusFileStore& StatusStore() { return Statuses; }
+    const CStatusFileStore& StatusStore() const { return Statuses; }
+
     // ---- Document state kept by the framework -------------------------------------------
     bool IsModified() const { return Modified; }
     void SetModifiedFlag(bool modified = true) { Modified = modified; }
-    const std::string& GetPathName() const { return PathName; }
-    void SetPathName(const std::string& path) { PathName = path; }
+    const std::string& GetPathName() const { return Project.PathName; }
+    void SetPathName(const std::string& path) { Project.PathName = path; }
     std::string GetTitle() const;  // file name of the project, "Untitled" without one
     // A path read from the project file, taken relative to the project file's folder.
     std::string ResolvePath(const std::string& path) const;
@@ -63,57 +68,53 @@ public:
     bool BeforeCloseFrame();
     // Copies what the message views show into the document.
     void StoreMessageViews();
-    // Writes one record's flag byte and the resume index straight to disk during a send
-    // run, so a crash does not lose the run's progress. No-ops (true) without a project path.
-    [[nodiscard]] bool PersistRecordFlag(int index) override;
-    [[nodiscard]] bool PersistResumeIndex() override;
-    // Makes the status bytes written through so far reach the disk (fdatasync). True when
-    // there is nothing to sync.
-    [[nodiscard]] bool SyncStatusFile() override;
     // A read-only document (a dry run's) changes in memory only: the status and resume-index
     // writes succeed without writing, and SaveProject fails.
-    void SetReadOnly(bool readOnly) { ReadOnly = readOnly; }
+    void SetReadOnly(bool readOnly) {
+        ReadOnly = readOnly;
+        Statuses.SetReadOnly(readOnly);
+    }
     bool IsReadOnly() const { return ReadOnly; }
 
-    const std::string& GetMessageFile() const { return MessagePath; }
-    void SetMessageFile(const std::string& path) { MessagePath = path; }
-    const std::string& GetListFile() const { return ListPath; }
-    void SetListFile(const std::string& path) { ListPath = path; }
-    int GetListType() const { return ListFileType; }
-    void SetListType(int type) { ListFileType = type; }
-    // The delimiter of a spreadsheet CSV list (',', ';' or '\t'); 0 until it is found from
-    // the list's header or read from the project file.
-    char GetListDelimiter() const { return ListDelimiter; }
-    void SetListDelimiter(char delimiter) { ListDelimiter = delimiter; }
-    const std::string& GetEmailFieldName() const { return EmailFieldName; }
-    void SetEmailFieldName(const std::string& name) { EmailFieldName = name; }
-    int GetEmailFieldIndex() const { return EmailField; }
-    void SetEmailFieldIndex(int index) { EmailField = index; }
-    const std::string& GetStatusFile() const { return StatusPath; }
-    void SetStatusFile(const std::string& path) { StatusPath = path; }
-    // A folder besides the project's own where attachments named by list data may lie
-    // (key AttachmentFolder of section Message); "" for none.
-    const std::string& GetAttachmentFolder() const { return AttachmentFolder; }
-    void SetAttachmentFolder(const std::string& folder) { AttachmentFolder = folder; }
+    const std::string& GetMessageFile() const { return Project.MessagePath; }
+    void SetMessageFile(const std::string& path) { Project.MessagePath = path; }
+    const std::string& GetListFile() const { return Project.ListPath; }
+    void SetListFile(const std::string& path) { Project.ListPath = path; }
+    int GetListType() const { return Project.ListFileType; }
+    void SetListType(int type) { Project.ListFileType = type; }
+    char GetListDelimiter() const { return Project.ListDelimiter; }
+    void SetListDelimiter(char delimiter) { Project.ListDelimiter = delimiter; }
+    const std::string& GetEmailFieldName() const { return Project.EmailFieldName; }
+    void SetEmailFieldName(const std::string& name) { Project.EmailFieldName = name; }
+    int GetEmailFieldIndex() const { return Project.EmailField; }
+    void SetEmailFieldIndex(int index) { Project.EmailField = index; }
+    const std::string& GetStatusFile() const { return Project.StatusPath; }
+    void SetStatusFile(const std::string& path) { Project.StatusPath = path; }
+    const std::string& GetAttachmentFolder() const { return Project.AttachmentFolder; }
+    void SetAttachmentFolder(const std::string& folder) { Project.AttachmentFolder = folder; }
     // The record the next send run starts at (0: the beginning of the list).
-    int GetResumeIndex() const override { return ResumeAt; }
-    void SetResumeIndex(int index) override { ResumeAt = index; }
+    int GetResumeIndex() const { return Statuses.GetResumeIndex(); }
+    void SetResumeIndex(int index) { Statuses.SetResumeIndex(index); }
 
     // ---- The list: files and data sources (ListReader.cpp) -----------------------------
     // Both fail, changing nothing but GetListError(), when the list cannot be read.
     bool LoadList(const std::string& path, int type);
     bool LoadFieldNames(const std::string& path, int type);
     // Why the last load of the list failed, naming it; "" after one that worked.
-    const std::string& GetListError() const { return ListError; }
+    std::string GetListError() const { return EnglishText(ListLoad.Sentence); }
     // The password of a database list's login, when its DSN holds none; kept in memory only.
     void SetListPassword(const std::string& password) { ListPassword = password; }
-    bool ReadRecord(int index, CRecordValues& record) override;
-    void ReadRecords(int first, int count, std::vector<CRecordValues>& records) override;
-    int GetRecordCount() const override { return RecordCount; }
-    bool HasList() const { return List != nullptr; }
-    int GetFieldCount() const { return FieldCount; }
-    const std::string& GetFieldName(int field) const;  // "" outside the fields
-    std::vector<std::string> FieldNames() const;       // the first GetFieldCount() names
+    // False when there is no record index; one whose values cannot be read comes without
+    // them, as the list's views show it (RecordList() says why).
+    bool ReadRecord(int index, CRecordValues& record);
+    void ReadRecords(int first, int count, std::vector<CRecordValues>& records);
+    int GetRecordCount() const { return Records.GetRecordCount(); }
+    bool HasList() const { return Records.HasList(); }
+    int GetFieldCount() const { return Records.GetFieldCount(); }
+    const std::string& GetFieldName(int field) const {  // "" outside the fields
+        return Records.GetFieldName(field);
+    }
+    std::vector<std::string> FieldNames() const { return Records.FieldNames(); }
     // The chosen e-mail field's value of record index; "" without a field or record.
     std::string GetEmailAddress(int index);
 
@@ -149,35 +150,37 @@ public:
     // (a save, a new project). Says so and returns false when they cannot be remembered.
     bool ConfirmAsChosen();
 
-    // ---- Record flags and status file (RecordFlags.cpp) --------------------------------
-    void SetRecordStatus(int index, int status) override;
-    int IsSelected(int index) const override;
-    void ToggleSelected(int index);
-    void SelectAll();
-    void UnselectAll();
-    void ClearStatusFrom(int first) override;
-    void UpdateSelectedCount(long count) override;  // negative: recount
-    long GetSelectedCount() const override { return SelectedCount; }
-    // Also records in the project file which list the statuses belong to.
-    [[nodiscard]] bool WriteStatusFile();
-    // WriteStatusFile, but a file that already holds the flags is only flushed to the disk.
-    [[nodiscard]] bool WriteStatusFileIfChanged() override;
-    // True when the list file differs from the one the statuses were written for (section
-    // List of the project file), until the records are selected anew or the statuses cleared.
-    bool ListChangedSinceStatuses() const override { return ListChanged; }
-    // The list file changed while the statuses were being written (a send run saw it): they
-    // stay tied to the list they were written for.
-    void NoteListChanged() override { ListChanged = true; }
+    // ---- Record flags and status file (the status store) -------------------------------
+    void SetRecordStatus(int index, int status) { Statuses.SetRecordStatus(index, status); }
+    int IsSelected(int index) const { return Statuses.IsSelected(index); }
+    void ToggleSelected(int index) { Statuses.ToggleSelected(index); }
+    void SelectAll() { Statuses.SelectAll(); }
+    void UnselectAll() { Statuses.UnselectAll(); }
+    void ClearStatusFrom(int first) { Statuses.ClearStatusFrom(first); }
+    void UpdateSelectedCount(long count) {  // negative: recount
+        Statuses.UpdateSelectedCount(count);
+    }
+    long GetSelectedCount() const { return Statuses.GetSelectedCount(); }
+    // The status store's writes, true when they worked (StatusStore() says why not).
+    [[nodiscard]] bool WriteStatusFile() { return Statuses.WriteStatusFile().Ok(); }
+    [[nodiscard]] bool WriteStatusFileIfChanged() {
+        return Statuses.WriteStatusFileIfChanged().Ok();
+    }
+    [[nodiscard]] bool PersistRecordFlag(int index) {
+        return Statuses.PersistRecordFlag(index).Ok();
+    }
+    bool ListChangedSinceStatuses() const { return Statuses.ListChangedSinceStatuses(); }
+    void NoteListChanged() { Statuses.NoteListChanged(); }
     // The list file's path when the list is a file (not a data source), else "".
-    std::string ListFilePath() const;
-    bool ReadStatusFile();
-    int GetRecordStatus(int index) const override;
+    std::string ListFilePath() const { return Project.ListFilePath(); }
+    bool ReadStatusFile() { return Statuses.ReadStatusFile().Ok(); }
+    int GetRecordStatus(int index) const { return Statuses.GetRecordStatus(index); }
     // The whole flag byte of record index (0 outside the status block).
-    std::uint8_t GetRecordFlag(int index) const override;
-    void SetRecordFlag(int index, std::uint8_t flag) override;
-    std::size_t GetRecordFlagCount() const { return Flags.size(); }
+    std::uint8_t GetRecordFlag(int index) const { return Statuses.GetRecordFlag(index); }
+    void SetRecordFlag(int index, std::uint8_t flag) { Statuses.SetRecordFlag(index, flag); }
+    std::size_t GetRecordFlagCount() const { return Statuses.GetRecordFlagCount(); }
     // Every flag byte 0, the block made when there is none.
-    void ClearRecordFlags() { Flags.assign(kStatusFileSize, 0); }
+    void ClearRecordFlags() { Statuses.ClearRecordFlags(); }
 
     // ---- List query (ListQuery.cpp) -----------------------------------------------------
     void SelectOnQuery(int firstField, int firstOperator, const std::string& firstOperand,
@@ -207,7 +210,7 @@ public:
     // has not been typed or saved since; "" when the message stands. A run does not send then.
     std::string MessageFileProblem() const;
     // Section "Message" of the project file (MessageOptions.h).
-    const CMessageOptions& GetMessageOptions() const { return MessageOpts; }
+    const CMessageOptions& GetMessageOptions() const { return Project.MessageOpts; }
     // The options as the user set them: Cc and Bcc given here count as the user's own.
     void SetMessageOptions(const CMessageOptions& options);
     // The message as it stands now, with the fields it may name.
@@ -216,14 +219,17 @@ public:
     void InsertField(int fieldNumber);
 
 private:
+    // What the status store changes is shown.
+    void RecordStatusChanged(int index) override;
+    void RecordFlagsChanged() override;
+    void SelectedCountChanged(long count) override;
+    void RedrawProjectViews();
+
     void ShowMessage(const CCoreText& text);
     void ForgetRefusedProject();
     void AddIfOutside(const std::string& what, const std::string& value,
                       std::vector<CProjectReach>& outside) const;
     void SayWhatNoLongerFits();
-    void ClosePersistFile();
-    // Section List of the project file: the list the statuses on disk belong to.
-    [[nodiscard]] bool RecordListStamp();
     // Loads the list (names only when namesOnly); tells the notices a load brings.
     bool LoadListFrom(const std::string& path, int type, bool namesOnly);
     // Loads the project's own list, telling the user when it cannot be read.
@@ -235,31 +241,11 @@ private:
     std::string RecipientsAllowed;              // the Cc and Bcc allowed while loaded
     std::string ConfirmationsFile;
 
-    std::string MessagePath;
-    std::string ListPath;
-    int ListFileType = ListTypeNone;
-    char ListDelimiter = 0;
-    std::string EmailFieldName;
-    int EmailField = -1;
-    std::string StatusPath;
-    std::string AttachmentFolder;
-    // What a send run reads and writes from its own thread while the window shows it (the
-    // flag bytes, the counts, the resume index, the list's state) is atomic.
-    std::atomic<int> ResumeAt = 0;
-    CFileStamp ListStamp;  // the list the statuses belong to, as the project file recorded it
-    std::atomic<bool> ListChanged = false;
-    bool StatusFileShort = false;  // missing or shorter than a whole status file when read
-
-    std::unique_ptr<IListSource> List;
-    // Held while the list is read: the run reads records while the window draws them.
-    mutable std::mutex ListLock;
-    std::string ListError;
+    CProjectFile Project;
+    CStatusFileStore Statuses{Project};
+    CProjectList Records{Statuses};
+    CResult ListLoad;  // of the last load of the list
     std::string ListPassword;
-    std::vector<std::string> FieldNameTable;  // FieldCount names
-    int FieldCount = 0;
-    int RecordCount = 0;
-    CRecordFlagBytes Flags;  // kStatusFileSize bytes while a project is loaded
-    std::atomic<long> SelectedCount = 0;
 
     std::string MessageTo;
     std::string MessageSubject;
@@ -267,19 +253,12 @@ private:
     std::string MessageBody;
     FileReadError MessageRead = FileReadError::None;  // of the last ReadMessageFile
     bool MessageEdited = false;                       // since then
-    CMessageOptions MessageOpts;
-
-    // The status file kept open while a send run writes its records through, so each
-    // record costs one write; closed whenever the file may be replaced. PersistPath is the
-    // project path and the status file as written, joined by a line feed.
-    int PersistFd = -1;
-    std::string PersistPath;
 
     IMainWindow* Window = nullptr;
     IUserPrompt* Prompt = nullptr;
     IProjectWizard* Wizard = nullptr;
     std::vector<IDocumentView*> AttachedViews;
-    std::string PathName;
+    // Set by a send run's thread as well (a selection that changed), read by the window's.
     std::atomic<bool> Modified = false;
     bool ReadOnly = false;
 };

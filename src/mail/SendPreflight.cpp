@@ -74,7 +74,7 @@ CPreflight CheckBeforeSending(const CMergeTemplate& merge, const CSender& sender
             ++report.AlreadySent;
         if (!perRecord)
             continue;
-        if (!records.ReadRecord(i, record))
+        if (records.ReadRecord(i, record).Failed())
             record.Clear();
         std::uintmax_t bytes = fixedBytes;
         for (const std::string& entry : entries) {

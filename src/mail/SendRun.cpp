@@ -185,9 +185,9 @@ SendEnding CSendRun::Run() {
     const bool indexOnDisk =
         GetProfileInt(Job.ProjectPath, "Settings", "LastIndexSent", -1) == start &&
         CanReplaceFile(Job.ProjectPath);
-    bool recorded = Job.ProjectPath.empty() || indexOnDisk || Statuses.PersistResumeIndex();
+    bool recorded = Job.ProjectPath.empty() || indexOnDisk || Statuses.PersistResumeIndex().Ok();
     if (recorded && !Job.ProjectPath.empty() && !Job.StatusPath.empty())
-        recorded = Statuses.WriteStatusFileIfChanged();
+        recorded = Statuses.WriteStatusFileIfChanged().Ok();
     int stop = start;
     if (!recorded) {
         FailureResult = CResult::Failure(ErrorKind::LocalFile, 0,
@@ -255,7 +255,7 @@ SendEnding CSendRun::Run() {
 
     if (Log.IsOpen() && !Log.WriteComplete(Now()))
         LogLost = true;
-    if (!Statuses.SyncStatusFile() && ending != SendEnding::NotRecorded) {
+    if (Statuses.SyncStatusFile().Failed() && ending != SendEnding::NotRecorded) {
         FailureResult = CResult::Failure(ErrorKind::LocalFile, 0,
                                          CCoreText(TextId::StatusesNotWritten, Job.StatusPath));
         ending = SendEnding::NotRecorded;
@@ -263,7 +263,7 @@ SendEnding CSendRun::Run() {
     // A resume index past the end (the list became shorter) starts the next run
     // afresh.
     Statuses.SetResumeIndex(stop >= RecordCount ? 0 : stop);
-    if (!Statuses.PersistResumeIndex() && ending != SendEnding::NotRecorded) {
+    if (Statuses.PersistResumeIndex().Failed() && ending != SendEnding::NotRecorded) {
         FailureResult = CResult::Failure(ErrorKind::LocalFile, 0,
                                          CCoreText(TextId::RunEndNotRecorded, Job.ProjectPath));
         if (ending == SendEnding::Complete)
@@ -312,7 +312,7 @@ bool CSendRun::Wait(std::chrono::milliseconds duration) const {
 bool CSendRun::SetResumeIndex(int index) {
     Statuses.SetResumeIndex(index);
     if (PersistedResumeIndex == 0 && index > 0) {
-        if (!Statuses.PersistResumeIndex())
+        if (Statuses.PersistResumeIndex().Failed())
             return false;
         PersistedResumeIndex = index;
     }

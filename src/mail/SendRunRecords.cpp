@@ -38,10 +38,10 @@ CSendRun::CRecordPlan CSendRun::Plan(int from, bool allow8Bit) {
     CComposeOptions options;
     options.Allow8Bit = allow8Bit;
     CComposedMail mail;
-    std::string composeError;
+    CCoreText composeError;
     const ComposeError composed =
         ComposeRecordMail(Merge, record, Sender, options, mail, &composeError);
-    plan.ComposeError = CCoreText::Plain(std::move(composeError));
+    plan.ComposeError = std::move(composeError);
     plan.Mail.Sender = Settings.ReturnAddress;
     plan.Mail.Text = std::move(mail.Text);
     plan.Mail.CopyRecipients = std::move(mail.CopyRecipients);
@@ -79,7 +79,8 @@ bool CSendRun::TakeRecord(int index, CRecordValues& record) {
         int count = 1;
         while (count < kReadAheadRecords && index + count < RecordCount && WillSend(index + count))
             ++count;
-        Records->ReadRecords(index, count, ReadAhead);
+        // A record that cannot be read goes on without values, as it always has.
+        static_cast<void>(Records->ReadRecords(index, count, ReadAhead));
         ReadAheadFirst = index;
     }
     if (!ListUnchanged()) {
@@ -107,7 +108,7 @@ void CSendRun::Announce(CRecordPlan& plan) {
 
 bool CSendRun::SetStatus(int index, int status) {
     Statuses.SetRecordStatus(index, status);
-    if (!Statuses.PersistRecordFlag(index))
+    if (Statuses.PersistRecordFlag(index).Failed())
         return false;
     // On the disk at least once a second, so a power cut loses at most that much of the
     // record of what was sent.
@@ -115,7 +116,7 @@ bool CSendRun::SetStatus(int index, int status) {
     if (now - LastStatusSync < std::chrono::seconds(1))
         return true;
     LastStatusSync = now;
-    return Statuses.SyncStatusFile();
+    return Statuses.SyncStatusFile().Ok();
 }
 
 bool CSendRun::MarkBadAddress(int index) {

@@ -66,7 +66,7 @@ CResult SendTestMail(const CSendRunContext& context, int record, const std::stri
 
     const CMessageTemplate message = context.TakeJob().Message;
     CRecordValues values;
-    if (!context.Records->ReadRecord(record, values))
+    if (context.Records->ReadRecord(record, values).Failed())
         return Refusal(ErrorKind::LocalFile, CCoreText(TextId::RecordUnreadable, record + 1));
 
     // Refused before connecting, as a run refuses it.
@@ -96,7 +96,7 @@ CResult SendTestMail(const CSendRunContext& context, int record, const std::stri
                 CComposeOptions options;
                 options.Allow8Bit = transport->Supports8BitMime();
                 CComposedMail mail;
-                std::string problem;
+                CCoreText problem;
                 const CSender sender{settings.RealName, settings.ReturnAddress};
                 if (ComposeRecordMail(merge, values, sender, options, mail, &problem) !=
                     ComposeError::None) {

@@ -91,12 +91,12 @@ std::string MergeProblemText(const CMergeTemplate& merge) {
 
 namespace {
 
-bool RefuseProblems(const CMergeTemplate& merge, std::string& out, std::string* error) {
+bool RefuseProblems(const CMergeTemplate& merge, std::string& out, CCoreText* error) {
     if (merge.Problems().empty())
         return false;
     out.clear();
     if (error)
-        *error = MergeProblemText(merge);
+        *error = CCoreText::Plain(MergeProblemText(merge));
     return true;
 }
 
@@ -104,7 +104,7 @@ bool RefuseProblems(const CMergeTemplate& merge, std::string& out, std::string* 
 
 ComposeError ComposeRecordMessage(const CMessageTemplate& message, const CRecordValues& record,
                                   const CSender& sender, const CComposeOptions& options,
-                                  std::string& out, std::string* error) {
+                                  std::string& out, CCoreText* error) {
     const CMergeTemplate merge(message);
     if (RefuseProblems(merge, out, error))
         return ComposeError::UnsafeHtmlPlaceholder;
@@ -113,7 +113,7 @@ ComposeError ComposeRecordMessage(const CMessageTemplate& message, const CRecord
 
 ComposeError ComposeRecordMail(const CMergeTemplate& merge, const CRecordValues& record,
                                const CSender& sender, const CComposeOptions& options,
-                               CComposedMail& mail, std::string* error) {
+                               CComposedMail& mail, CCoreText* error) {
     mail.CopyRecipients.clear();
     if (RefuseProblems(merge, mail.Text, error))
         return ComposeError::UnsafeHtmlPlaceholder;

@@ -8,6 +8,7 @@
 #include "message/ComposeError.h"
 #include "message/MergeTemplate.h"
 #include "message/OutgoingMessage.h"
+#include "platform/CoreText.h"
 #include "project/MessageTemplate.h"
 #include "project/RecordValues.h"
 
@@ -40,7 +41,7 @@ std::string MergeProblemText(const CMergeTemplate& merge);
 // UnsafeHtmlPlaceholder, while the message has problems.
 ComposeError ComposeRecordMessage(const CMessageTemplate& message, const CRecordValues& record,
                                   const CSender& sender, const CComposeOptions& options,
-                                  std::string& out, std::string* error = nullptr);
+                                  std::string& out, CCoreText* error = nullptr);
 
 // One record's mail as the send run takes it: the MIME text, and every further address of
 // the envelope (Cc and Bcc).
@@ -50,4 +51,4 @@ struct CComposedMail {
 };
 ComposeError ComposeRecordMail(const CMergeTemplate& merge, const CRecordValues& record,
                                const CSender& sender, const CComposeOptions& options,
-                               CComposedMail& mail, std::string* error = nullptr);
+                               CComposedMail& mail, CCoreText* error = nullptr);

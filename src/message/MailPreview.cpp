@@ -118,8 +118,9 @@ CMailPreview PreviewRecord(const CMessageTemplate& message, const CRecordValues&
     preview.Problem = BadAddressProblem(mail.To);
     if (!preview.Problem.empty())
         return preview;
-    std::string text, error;
+    std::string text;
+    CCoreText error;
     if (BuildOutgoingMessage(mail, text, &error) != ComposeError::None)
-        preview.Problem = ToUtf8(error);
+        preview.Problem = ToUtf8(EnglishText(error));
     return preview;
 }

@@ -40,42 +40,43 @@ std::string FileName(const std::string& path) {
     return std::filesystem::path(path).filename().string();
 }
 
-bool Refuse(std::string* error, const std::string& sentence) {
+bool Refuse(CCoreText* error, CCoreText sentence) {
     if (error)
-        *error = sentence;
+        *error = std::move(sentence);
     return false;
 }
 
 // Refuses any value that would reach a header with a raw line break.
-bool CheckHeaderValues(const COutgoingMessage& message, std::string* error) {
-    const std::pair<const char*, const std::string*> values[] = {
-        {"recipient address", &message.To},         {"sender name", &message.RealName},
-        {"return address", &message.ReturnAddress}, {"subject", &message.Subject},
-        {"message id", &message.MessageId},
+bool CheckHeaderValues(const COutgoingMessage& message, CCoreText* error) {
+    const std::pair<TextId, const std::string*> values[] = {
+        {TextId::RecipientHoldsLineBreak, &message.To},
+        {TextId::SenderNameHoldsLineBreak, &message.RealName},
+        {TextId::ReturnAddressHoldsLineBreak, &message.ReturnAddress},
+        {TextId::SubjectHoldsLineBreak, &message.Subject},
+        {TextId::MessageIdHoldsLineBreak, &message.MessageId},
     };
     for (const auto& [what, value] : values)
         if (HoldsLineBreakOrNul(*value))
-            return Refuse(error, std::string("The ") + what + " holds a line break.");
+            return Refuse(error, CCoreText(what));
     for (const std::string& path : message.AttachmentPaths)
         if (HoldsLineBreakOrNul(FileName(path)))
-            return Refuse(error, "The attachment file name holds a line break.");
+            return Refuse(error, CCoreText(TextId::AttachmentNameHoldsLineBreak));
     for (const CHeaderLine& header : message.Headers)
         if (HoldsLineBreakOrNul(header.Name) || HoldsLineBreakOrNul(header.Value))
-            return Refuse(error, "The header line " + header.Name + " holds a line break.");
+            return Refuse(error, CCoreText(TextId::HeaderLineHoldsLineBreak, header.Name));
     return true;
 }
 
 // Every address of the lists must pass the address test, as the recipient's must.
-bool CheckAddressLists(const COutgoingMessage& message, std::string* error) {
+bool CheckAddressLists(const COutgoingMessage& message, CCoreText* error) {
     const std::pair<const char*, const std::vector<CMailbox>*> lists[] = {
         {"Cc", &message.Cc}, {"Bcc", &message.Bcc}, {"Reply-To", &message.ReplyTo}};
     for (const auto& [what, list] : lists) {
         for (const CMailbox& mailbox : *list) {
             if (!IsUsableListAddress(mailbox.Address))
-                return Refuse(error, std::string("The ") + what + " address \"" + mailbox.Address +
-                                         "\" is not usable.");
+                return Refuse(error, CCoreText(TextId::CopyAddressUnusable, what, mailbox.Address));
             if (HoldsLineBreakOrNul(mailbox.Name))
-                return Refuse(error, std::string("A ") + what + " name holds a line break.");
+                return Refuse(error, CCoreText(TextId::CopyNameHoldsLineBreak, what));
         }
     }
     return true;
@@ -110,7 +111,7 @@ std::string NewMessageId(const std::string& returnAddress) {
 }
 
 ComposeError BuildOutgoingMessage(const COutgoingMessage& message, std::string& out,
-                                  std::string* error) {
+                                  CCoreText* error) {
     out.clear();
     if (!CheckHeaderValues(message, error))
         return ComposeError::UnsafeHeaderValue;
@@ -123,14 +124,13 @@ ComposeError BuildOutgoingMessage(const COutgoingMessage& message, std::string& 
             i < message.AttachmentFromListData.size() && message.AttachmentFromListData[i];
         if (fromList && LiesOutsideFolders(message.AttachmentPaths[i], message.AttachmentFolders)) {
             if (error)
-                *error = "The attachment file " + message.AttachmentPaths[i] +
-                         " is outside the project's folder (it comes from the list).";
+                *error = CCoreText(TextId::AttachmentOutsideFolder, message.AttachmentPaths[i]);
             return ComposeError::AttachmentUnreadable;
         }
         if (ReadWholeFile(message.AttachmentPaths[i], contents[i], kMaxAttachmentBytes) !=
             FileReadError::None) {
             if (error)
-                *error = "The attachment file " + message.AttachmentPaths[i] + " cannot be read.";
+                *error = CCoreText(TextId::AttachmentUnreadable, message.AttachmentPaths[i]);
             return ComposeError::AttachmentUnreadable;
         }
     }

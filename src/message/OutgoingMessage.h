@@ -8,6 +8,7 @@
 
 #include "message/ComposeError.h"
 #include "message/Mailbox.h"
+#include "platform/CoreText.h"
 #include "project/MessageOptions.h"
 
 // Everything one outgoing mail is made of, already merged for its record.
@@ -48,7 +49,7 @@ struct COutgoingMessage {
 // Returns ComposeError::None with the text in out; on failure out is cleared and error (when
 // given) says why.
 ComposeError BuildOutgoingMessage(const COutgoingMessage& message, std::string& out,
-                                  std::string* error = nullptr);
+                                  CCoreText* error = nullptr);
 
 // "<32 random hex digits>@domain", the domain taken from returnAddress when it has a usable
 // one, else "tavrolin.invalid". No angle brackets.

@@ -153,6 +153,29 @@ const char* EnglishWording(TextId id) {
             return "The outbox folder %1 cannot be created.";
         case TextId::AddressHoldsLineBreak:
             return "The address holds a line break.";
+        case TextId::RecipientHoldsLineBreak:
+            return "The recipient address holds a line break.";
+        case TextId::SenderNameHoldsLineBreak:
+            return "The sender name holds a line break.";
+        case TextId::ReturnAddressHoldsLineBreak:
+            return "The return address holds a line break.";
+        case TextId::SubjectHoldsLineBreak:
+            return "The subject holds a line break.";
+        case TextId::MessageIdHoldsLineBreak:
+            return "The message id holds a line break.";
+        case TextId::AttachmentNameHoldsLineBreak:
+            return "The attachment file name holds a line break.";
+        case TextId::HeaderLineHoldsLineBreak:
+            return "The header line %1 holds a line break.";
+        case TextId::CopyAddressUnusable:
+            return "The %1 address \"%2\" is not usable.";
+        case TextId::CopyNameHoldsLineBreak:
+            return "A %1 name holds a line break.";
+        case TextId::AttachmentOutsideFolder:
+            return "The attachment file %1 is outside the project's folder (it comes from the "
+                   "list).";
+        case TextId::AttachmentUnreadable:
+            return "The attachment file %1 cannot be read.";
         case TextId::OutboxFileNotWritten:
             return "The outbox file %1 cannot be written: %2";
         case TextId::NoMessageHandedOver:

@@ -45,22 +45,27 @@ std::int64_t CReadOnlyFile::ReadAt(std::int64_t offset, char* buffer, std::size_
     }
 }
 
-bool CReadOnlyFile::ReadRange(std::int64_t offset, std::size_t size, std::string& bytes) const {
+CResult CReadOnlyFile::ReadRange(std::int64_t offset, std::size_t size, std::string& bytes) const {
     bytes.resize(size);
     std::size_t done = 0;
     while (done < size) {
         const std::int64_t n =
             ReadAt(offset + static_cast<std::int64_t>(done), bytes.data() + done, size - done);
         if (n < 0) {
+            const int error = errno;
             bytes.clear();
-            return false;
+            return FileReadFailure(error);
         }
         if (n == 0)
             break;
         done += static_cast<std::size_t>(n);
     }
     bytes.resize(done);
-    return true;
+    return CResult::Success();
+}
+
+CResult FileReadFailure(int error) {
+    return CResult::Failure(ErrorKind::LocalFile, error, CCoreText::Plain(std::strerror(error)));
 }
 
 std::int64_t CReadOnlyFile::ByteOrderMarkLength() const {

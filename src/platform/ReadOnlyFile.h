@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/Result.h"
+
 // A regular file open for reading only. Reads name their offset, so readers of one file
 // never move each other's position, and each read sees the file as it is on disk now.
 class CReadOnlyFile {
@@ -20,8 +22,9 @@ public:
     // Reads up to size bytes at offset: the number read, 0 at the end of the file, -1 on an
     // error. Interrupted reads are retried.
     std::int64_t ReadAt(std::int64_t offset, char* buffer, std::size_t size) const;
-    // Reads size bytes at offset into bytes, fewer where the file ends first. False on an error.
-    bool ReadRange(std::int64_t offset, std::size_t size, std::string& bytes) const;
+    // Reads size bytes at offset into bytes, fewer where the file ends first; a failure (bytes
+    // then empty) carries the system's error.
+    CResult ReadRange(std::int64_t offset, std::size_t size, std::string& bytes) const;
     // 3 when the file starts with a UTF-8 byte-order mark, else 0.
     std::int64_t ByteOrderMarkLength() const;
 
@@ -30,3 +33,6 @@ private:
 
     int Fd;
 };
+
+// A read that failed with the system's error number error: that number and the system's words.
+CResult FileReadFailure(int error);

@@ -2,6 +2,7 @@
 #include "project/CsvListSource.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -23,27 +24,29 @@ public:
 
     int RecordCount() const override { return static_cast<int>(Starts.size()); }
 
-    std::vector<std::string> ReadValues(int index) const override {
+    CResult ReadValues(int index, std::vector<std::string>& values) const override {
+        values.clear();
         const auto i = static_cast<std::size_t>(index);
         const std::int64_t to = i + 1 < Starts.size() ? Starts[i + 1] : End;
         std::string bytes;
-        if (!File->ReadRange(Starts[i], static_cast<std::size_t>(to - Starts[i]), bytes))
-            return {};
-        return ParseCsvRecord(bytes, Delimiter);
+        CResult read = File->ReadRange(Starts[i], static_cast<std::size_t>(to - Starts[i]), bytes);
+        if (read.Ok())
+            values = ParseCsvRecord(bytes, Delimiter);
+        return read;
     }
 
-    void ReadValuesRange(int first, int count,
-                         std::vector<std::vector<std::string>>& values) const override {
+    CResult ReadValuesRange(int first, int count,
+                            std::vector<std::vector<std::string>>& values) const override {
         const auto begin = static_cast<std::size_t>(first);
         const auto end = begin + static_cast<std::size_t>(count);
         const std::int64_t to = end < Starts.size() ? Starts[end] : End;
         std::string bytes;
-        // A block as large as one record may be is read at once; larger ones record by record.
+        // A block as large as one record may be is read at once; larger ones record by record,
+        // which also says which record cannot be read.
         if (to - Starts[begin] > static_cast<std::int64_t>(kBlock) ||
-            !File->ReadRange(Starts[begin], static_cast<std::size_t>(to - Starts[begin]), bytes)) {
-            IListSource::ReadValuesRange(first, count, values);
-            return;
-        }
+            File->ReadRange(Starts[begin], static_cast<std::size_t>(to - Starts[begin]), bytes)
+                .Failed())
+            return IListSource::ReadValuesRange(first, count, values);
         values.clear();
         values.reserve(end - begin);
         for (std::size_t i = begin; i < end; ++i) {
@@ -56,6 +59,7 @@ public:
             values.push_back(
                 ParseCsvRecord(std::string_view(bytes).substr(from, until - from), Delimiter));
         }
+        return CResult::Success();
     }
 
 private:
@@ -68,7 +72,7 @@ private:
 char DetectDelimiter(const CReadOnlyFile& file, std::int64_t offset) {
     CCsvDelimiterDetector detector;
     std::string block;
-    while (file.ReadRange(offset, 64 * 1024, block) && !block.empty()) {
+    while (file.ReadRange(offset, 64 * 1024, block).Ok() && !block.empty()) {
         if (detector.Feed(block))
             break;
         offset += static_cast<std::int64_t>(block.size());
@@ -82,7 +86,7 @@ struct CCsvIndex {
     std::int64_t End = 0;       // the end of the last record's bytes
     bool Truncated = false;     // a further record follows the last one taken
     bool InsideQuotes = false;  // the file ends inside a quoted value
-    bool ReadFailed = false;
+    CResult ReadFailure;        // a read that failed
 };
 
 CCsvIndex IndexRecords(const CReadOnlyFile& file, std::int64_t offset, char delimiter,
@@ -97,7 +101,7 @@ CCsvIndex IndexRecords(const CReadOnlyFile& file, std::int64_t offset, char deli
     for (;;) {
         const std::int64_t n = file.ReadAt(offset, block.get(), kBlock);
         if (n < 0) {
-            index.ReadFailed = true;
+            index.ReadFailure = FileReadFailure(errno);
             return index;
         }
         if (n == 0)
@@ -120,7 +124,7 @@ long LineOf(const CReadOnlyFile& file, std::int64_t offset) {
     std::string block;
     for (std::int64_t at = 0; at < offset; at += static_cast<std::int64_t>(block.size())) {
         const auto size = static_cast<std::size_t>(std::min<std::int64_t>(kBlock, offset - at));
-        if (!file.ReadRange(at, size, block) || block.empty())
+        if (file.ReadRange(at, size, block).Failed() || block.empty())
             break;
         line += static_cast<long>(std::count(block.begin(), block.end(), '\n'));
     }
@@ -140,8 +144,9 @@ CListLoad LoadCsvList(const std::string& path, char delimiter, bool namesOnly) {
 
     CCsvIndex index = IndexRecords(*file, first, delimiter,
                                    namesOnly ? 0 : static_cast<std::size_t>(kMaxRecords));
-    if (index.ReadFailed)
-        return CListLoad::Failure(ListReadError(path, "it could not be read to its end"));
+    if (index.ReadFailure.Failed())
+        return CListLoad::Failure(ListReadError(path, "it could not be read to its end"),
+                                  index.ReadFailure.Number);
 
     CListLoad load;
     load.Delimiter = delimiter;
@@ -154,9 +159,11 @@ CListLoad LoadCsvList(const std::string& path, char delimiter, bool namesOnly) {
     }
     const std::int64_t headerEnd = index.Starts.size() > 1 ? index.Starts[1] : index.End;
     std::string header;
-    if (!file->ReadRange(index.Starts[0], static_cast<std::size_t>(headerEnd - index.Starts[0]),
-                         header))
-        return CListLoad::Failure(ListReadError(path, "its first line could not be read"));
+    if (const CResult read = file->ReadRange(
+            index.Starts[0], static_cast<std::size_t>(headerEnd - index.Starts[0]), header);
+        read.Failed())
+        return CListLoad::Failure(ListReadError(path, "its first line could not be read"),
+                                  read.Number);
     load.FieldNames = ParseCsvRecord(header, delimiter);
     if (namesOnly)
         return load;

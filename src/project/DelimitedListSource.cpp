@@ -18,27 +18,31 @@ public:
 
     int RecordCount() const override { return static_cast<int>(LineOffsets.size()); }
 
-    std::vector<std::string> ReadValues(int index) const override {
+    CResult ReadValues(int index, std::vector<std::string>& values) const override {
+        values.clear();
         std::string line;
+        bool found = false;
         bool lineFeed = true;
-        if (!File->ReadLineAt(LineOffsets[static_cast<std::size_t>(index)], line, nullptr,
-                              &lineFeed))
-            return {};
-        return SplitListLine(line, Type, lineFeed);
+        CResult read = File->ReadLineAt(LineOffsets[static_cast<std::size_t>(index)], line, found,
+                                        nullptr, &lineFeed);
+        if (read.Ok() && found)
+            values = SplitListLine(line, Type, lineFeed);
+        return read;
     }
 
-    void ReadValuesRange(int first, int count,
-                         std::vector<std::vector<std::string>>& values) const override {
+    CResult ReadValuesRange(int first, int count,
+                            std::vector<std::vector<std::string>>& values) const override {
         const auto begin = static_cast<std::size_t>(first);
         const auto end = begin + static_cast<std::size_t>(count);
         std::vector<CListFile::CLine> lines;
-        File->ReadLinesAt(LineOffsets.data() + begin, end - begin,
-                          end < LineOffsets.size() ? LineOffsets[end] : -1, lines);
+        CResult read = File->ReadLinesAt(LineOffsets.data() + begin, end - begin,
+                                         end < LineOffsets.size() ? LineOffsets[end] : -1, lines);
         values.clear();
         values.reserve(lines.size());
         for (const CListFile::CLine& line : lines)
             values.push_back(line.Found ? SplitListLine(line.Text, Type, line.LineFeed)
                                         : std::vector<std::string>());
+        return read;
     }
 
 private:
@@ -59,8 +63,10 @@ CListLoad LoadDelimitedList(const std::string& path, int type, bool namesOnly) {
     std::string line;
     std::int64_t next = file->FirstLineOffset();
     bool lineFeed = true;
-    // A file without lines gives no names and no records.
-    const bool hasNames = file->ReadLineAt(next, line, &next, &lineFeed);
+    // A file without lines gives no names and no records; so does one whose first line
+    // cannot be read, which the load carries.
+    bool hasNames = false;
+    load.CutShort = file->ReadLineAt(next, line, hasNames, &next, &lineFeed);
     if (hasNames)
         load.FieldNames = SplitListLine(line, type, lineFeed);
     if (namesOnly)
@@ -69,7 +75,7 @@ CListLoad LoadDelimitedList(const std::string& path, int type, bool namesOnly) {
     std::vector<std::int64_t> offsets;
     if (hasNames) {
         offsets.reserve(kMaxRecords);
-        load.Truncated = file->IndexLines(next, kMaxRecords, offsets);
+        load.CutShort = file->IndexLines(next, kMaxRecords, offsets, load.Truncated);
     }
     load.Source = std::make_unique<CDelimitedListSource>(std::move(file), type, std::move(offsets));
     return load;

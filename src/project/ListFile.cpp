@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "project/ListFile.h"
 
+#include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -25,9 +27,10 @@ CListFile::CListFile(std::unique_ptr<CReadOnlyFile> file)
 
 CListFile::~CListFile() = default;
 
-bool CListFile::ReadLineAt(std::int64_t offset, std::string& line, std::int64_t* next,
-                           bool* lineFeed) const {
+CResult CListFile::ReadLineAt(std::int64_t offset, std::string& line, bool& found,
+                              std::int64_t* next, bool* lineFeed) const {
     line.clear();
+    found = false;
     if (lineFeed)
         *lineFeed = false;
     std::string chunk(kFirstChunk, '\0');
@@ -35,7 +38,9 @@ bool CListFile::ReadLineAt(std::int64_t offset, std::string& line, std::int64_t*
     bool any = false;
     for (;;) {
         const std::int64_t n = File->ReadAt(position, chunk.data(), chunk.size());
-        if (n <= 0)
+        if (n < 0)
+            return FileReadFailure(errno);
+        if (n == 0)
             break;
         const char* data = chunk.data();
         const auto size = static_cast<std::size_t>(n);
@@ -51,7 +56,8 @@ bool CListFile::ReadLineAt(std::int64_t offset, std::string& line, std::int64_t*
                 *next = position + static_cast<std::int64_t>(length) + 1;
             if (lineFeed)
                 *lineFeed = true;
-            return true;
+            found = true;
+            return CResult::Success();
         }
         line.append(data, limit);
         any = any || limit > 0;
@@ -64,20 +70,23 @@ bool CListFile::ReadLineAt(std::int64_t offset, std::string& line, std::int64_t*
     // The last line of the file, without a line feed.
     if (next)
         *next = position;
-    return any;
+    found = any;
+    return CResult::Success();
 }
 
-void CListFile::ReadLinesAt(const std::int64_t* offsets, std::size_t count, std::int64_t following,
-                            std::vector<CLine>& lines) const {
+CResult CListFile::ReadLinesAt(const std::int64_t* offsets, std::size_t count,
+                               std::int64_t following, std::vector<CLine>& lines) const {
     lines.assign(count, {});
+    CResult result;
     if (count == 0)
-        return;
+        return result;
     const std::int64_t base = offsets[0];
     // The bytes up to where the last line is known to end, or to where it begins.
     const std::int64_t end = following >= 0 ? following : offsets[count - 1];
     std::string block;
+    // A block that cannot be read is read line by line, which says what fails.
     if (end - base > kLinesBlock ||
-        !File->ReadRange(base, static_cast<std::size_t>(end - base), block))
+        File->ReadRange(base, static_cast<std::size_t>(end - base), block).Failed())
         block.clear();
     for (std::size_t k = 0; k < count; ++k) {
         CLine& line = lines[k];
@@ -97,12 +106,16 @@ void CListFile::ReadLinesAt(const std::int64_t* offsets, std::size_t count, std:
                 continue;
             }
         }
-        line.Found = ReadLineAt(offsets[k], line.Text, nullptr, &line.LineFeed);
+        CResult read = ReadLineAt(offsets[k], line.Text, line.Found, nullptr, &line.LineFeed);
+        if (read.Failed() && result.Ok())
+            result = std::move(read);
     }
+    return result;
 }
 
-bool CListFile::IndexLines(std::int64_t offset, std::size_t maxLines,
-                           std::vector<std::int64_t>& offsets) const {
+CResult CListFile::IndexLines(std::int64_t offset, std::size_t maxLines,
+                              std::vector<std::int64_t>& offsets, bool& more) const {
+    more = false;
     // Not cleared first: the pages a small list's read never reaches are never touched.
     const std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(kIndexBlock);
     std::size_t taken = 0;
@@ -110,8 +123,10 @@ bool CListFile::IndexLines(std::int64_t offset, std::size_t maxLines,
     std::int64_t blockStart = offset;
     for (;;) {
         const std::int64_t n = File->ReadAt(blockStart, buffer.get(), kIndexBlock);
-        if (n <= 0)
-            return false;
+        if (n < 0)
+            return FileReadFailure(errno);
+        if (n == 0)
+            return CResult::Success();
         const char* data = buffer.get();
         const auto size = static_cast<std::size_t>(n);
         const char* stop = static_cast<const char*>(std::memchr(data, kEndOfFile, size));
@@ -119,8 +134,10 @@ bool CListFile::IndexLines(std::int64_t offset, std::size_t maxLines,
         std::size_t i = 0;
         while (i < limit) {
             if (atLineStart) {
-                if (taken == maxLines)
-                    return true;
+                if (taken == maxLines) {
+                    more = true;
+                    return CResult::Success();
+                }
                 offsets.push_back(blockStart + static_cast<std::int64_t>(i));
                 ++taken;
                 atLineStart = false;
@@ -132,7 +149,7 @@ bool CListFile::IndexLines(std::int64_t offset, std::size_t maxLines,
             atLineStart = true;
         }
         if (stop)
-            return false;
+            return CResult::Success();
         blockStart += n;
     }
 }

@@ -3,8 +3,10 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/Result.h"
 #include "project/OdbcDsnReach.h"
 #include "project/RecordStatus.h"
 
@@ -15,15 +17,23 @@ public:
     virtual ~IListSource() = default;
     virtual int RecordCount() const = 0;
     // The values of record index (0 <= index < RecordCount()). A record whose bytes are gone
-    // from a list file that shrank since loading reads as no values.
-    virtual std::vector<std::string> ReadValues(int index) const = 0;
+    // from a list file that shrank since loading reads as no values; a read that fails is a
+    // failure, with values left empty.
+    virtual CResult ReadValues(int index, std::vector<std::string>& values) const = 0;
     // The values of records first to first + count - 1, as ReadValues gives each; a source
-    // that can read them in one go does.
-    virtual void ReadValuesRange(int first, int count,
-                                 std::vector<std::vector<std::string>>& values) const {
+    // that can read them in one go does. Every record has its entry; the first failure is
+    // returned.
+    virtual CResult ReadValuesRange(int first, int count,
+                                    std::vector<std::vector<std::string>>& values) const {
         values.clear();
-        for (int index = first; index < first + count; ++index)
-            values.push_back(ReadValues(index));
+        CResult result;
+        for (int index = first; index < first + count; ++index) {
+            values.emplace_back();
+            CResult read = ReadValues(index, values.back());
+            if (read.Failed() && result.Ok())
+                result = std::move(read);
+        }
+        return result;
     }
 };
 
@@ -45,12 +55,17 @@ struct CListLoad {
     char Delimiter = 0;      // spreadsheet CSV: the delimiter the list was read with
     bool Truncated = false;  // there were more than kMaxRecords records; the rest are left out
     std::string Warning;     // a doubt about the list worth telling, or empty
-    std::string Error;       // why the list cannot be read, naming it; empty when it was read
+    // Why the list cannot be read, its sentence naming the list; a success when it was read.
+    CResult Result;
+    // A read of the list file that failed while its records were found: the list was taken
+    // to end where the read failed.
+    CResult CutShort;
 
-    bool Ok() const { return Error.empty(); }
-    static CListLoad Failure(std::string error) {
+    bool Ok() const { return Result.Ok(); }
+    static CListLoad Failure(std::string error, int number = 0) {
         CListLoad load;
-        load.Error = std::move(error);
+        load.Result =
+            CResult::Failure(ErrorKind::LocalFile, number, CCoreText::Plain(std::move(error)));
         return load;
     }
 };

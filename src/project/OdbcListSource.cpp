@@ -28,8 +28,9 @@ public:
     explicit COdbcListSource(std::vector<std::vector<std::string>> rows) : Rows(std::move(rows)) {}
 
     int RecordCount() const override { return static_cast<int>(Rows.size()); }
-    std::vector<std::string> ReadValues(int index) const override {
-        return Rows[static_cast<std::size_t>(index)];
+    CResult ReadValues(int index, std::vector<std::string>& values) const override {
+        values = Rows[static_cast<std::size_t>(index)];
+        return CResult::Success();
     }
 
 private:

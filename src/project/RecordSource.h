@@ -1,27 +1,45 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/Result.h"
 #include "project/RecordValues.h"
 
-// Where a send run reads its records from: the document's list, or a test's wrapper of it.
+// Where a send run reads its records from: the project's list, or a test's wrapper of it.
 class IRecordSource {
 public:
     virtual ~IRecordSource() = default;
     virtual int GetRecordCount() const = 0;
-    // Fills record with the values of record index, its selected bit and status. False when
-    // there is no such record.
-    virtual bool ReadRecord(int index, CRecordValues& record) = 0;
+    // Fills record with the values of record index, its selected bit and status. A failure
+    // when there is no such record, or when its values cannot be read (the system's error
+    // then; record keeps its selected bit and status, without values).
+    virtual CResult ReadRecord(int index, CRecordValues& record) = 0;
     // Records first, first + 1, ... up to count of them (fewer at the end of the list) into
     // records, each as ReadRecord gives it; a reader that goes through the list in order
-    // takes them a block at a time. The default reads them one by one.
-    virtual void ReadRecords(int first, int count, std::vector<CRecordValues>& records) {
+    // takes them a block at a time. Every record of the range has its entry; the first
+    // failure is returned. The default reads them one by one.
+    virtual CResult ReadRecords(int first, int count, std::vector<CRecordValues>& records) {
         records.clear();
+        CResult result;
         for (int index = first; index < first + count && index < GetRecordCount(); ++index) {
             records.emplace_back();
-            if (!ReadRecord(index, records.back()))
+            CResult read = ReadRecord(index, records.back());
+            if (read.Failed()) {
                 records.back().Clear();
+                if (result.Ok())
+                    result = std::move(read);
+            }
         }
+        return result;
     }
 };
+
+// The failure of a read of record index that is not in the list.
+inline CResult NoSuchRecord(int index) {
+    return CResult::Failure(
+        ErrorKind::LocalFile, 0,
+        CCoreText::Plain("There is no record " + std::to_string(index + 1) + " in the list."));
+}

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "platform/Result.h"
+
 // The records' selection and delivery statuses and the record the next run resumes at, as a
 // send run reads and writes them. Whether a record is selected is answered as it is now, so
 // a click during a run still changes what the run sends.
@@ -26,11 +28,11 @@ public:
 
     // One record's flag byte and the resume index written through to the disk, so a crash
     // does not lose the run's progress; and what was written made to reach the disk.
-    [[nodiscard]] virtual bool PersistRecordFlag(int index) = 0;
-    [[nodiscard]] virtual bool PersistResumeIndex() = 0;
-    [[nodiscard]] virtual bool SyncStatusFile() = 0;
+    [[nodiscard]] virtual CResult PersistRecordFlag(int index) = 0;
+    [[nodiscard]] virtual CResult PersistResumeIndex() = 0;
+    [[nodiscard]] virtual CResult SyncStatusFile() = 0;
     // The whole status file written, or only flushed when it holds the flags already.
-    [[nodiscard]] virtual bool WriteStatusFileIfChanged() = 0;
+    [[nodiscard]] virtual CResult WriteStatusFileIfChanged() = 0;
 
     // Whether the list differs from the one the statuses were written for.
     virtual bool ListChangedSinceStatuses() const = 0;

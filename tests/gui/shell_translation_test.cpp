@@ -176,6 +176,11 @@ TEST_F(TranslationTest, TheCoresTextsReachTheWindowInGerman) {
          "andere:\n  Bcc: a@example.com\nEin Projekt von jemand anderem könnte damit Ihre "
          "Dateien lesen oder ändern oder Ihre Post an andere senden. Für dieses Projekt "
          "erlauben? Tavrolin merkt sich ein Ja für dieses Projekt."},
+        // Why a record's mail could not be made, as the run's closing box says it.
+        {CCoreText(TextId::AttachmentUnreadable, "/p/plan.pdf"),
+         "Die Anhangdatei /p/plan.pdf kann nicht gelesen werden."},
+        {CCoreText(TextId::CopyAddressUnusable, "Cc", "boss@"),
+         "Die Cc-Adresse „boss@“ ist nicht verwendbar."},
         // Words from outside, and a path that holds a place's mark, are shown as they came.
         {CCoreText::Plain("A text the core never says"), "A text the core never says"},
         {CCoreText(TextId::SaveFailed, "/p/100%1.prj"),

@@ -3,6 +3,8 @@
 // that is confirmed.
 #include <gtest/gtest.h>
 
+#include "platform/CoreText.h"
+
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -119,13 +121,15 @@ TEST_F(OdbcDsnReachTest, AListReachingOutsideLoadsOnlyWhenConfirmed) {
     const std::string refused = "The list " + dsn + " cannot be read: it reaches the SQLite " +
                                 "database " + database +
                                 ", which was not confirmed for this project.";
-    EXPECT_EQ(LoadOdbcList(dsn, "", false, Project(), approve).Error, refused);
+    EXPECT_EQ(EnglishText(LoadOdbcList(dsn, "", false, Project(), approve).Result.Sentence),
+              refused);
     EXPECT_EQ(asked, (std::vector<std::pair<std::string, std::string>>{
                          {"the SQLite database " + database, "Table=contacts"}}));
-    EXPECT_EQ(LoadOdbcList(dsn, "", false, Project(), nullptr).Error, refused);
+    EXPECT_EQ(EnglishText(LoadOdbcList(dsn, "", false, Project(), nullptr).Result.Sentence),
+              refused);
     answer = true;
     CListLoad load = LoadOdbcList(dsn, "", true, Project(), approve);
-    EXPECT_TRUE(load.Ok()) << load.Error;
+    EXPECT_TRUE(load.Ok()) << EnglishText(load.Result.Sentence);
     EXPECT_EQ(load.FieldNames, std::vector<std::string>{"email"});
 
     // Inside the project nobody is asked.
@@ -138,7 +142,8 @@ TEST_F(OdbcDsnReachTest, AListReachingOutsideLoadsOnlyWhenConfirmed) {
     // A refused key is refused before anyone is asked.
     Dir.Write("proj/contacts.dsn", "[ODBC]\nDriver=" + std::string(kSqliteDriverName) +
                                        "\nDatabase=" + database + "\nLoadExt=x\nTable=contacts\n");
-    EXPECT_NE(LoadOdbcList(dsn, "", false, Project(), approve).Error.find("LoadExt="),
+    EXPECT_NE(EnglishText(LoadOdbcList(dsn, "", false, Project(), approve).Result.Sentence)
+                  .find("LoadExt="),
               std::string::npos);
     EXPECT_TRUE(asked.empty());
 }
@@ -154,9 +159,10 @@ TEST_F(OdbcDsnReachTest, AServerIsNotConnectedToUnconfirmed) {
             return false;
         });
     EXPECT_EQ(rows, "Query=SELECT 1");
-    EXPECT_EQ(load.Error, "The list " + dsn +
-                              " cannot be read: it reaches the PostgreSQL database \"crm\" on "
-                              "127.0.0.1:1, which was not confirmed for this project.");
+    EXPECT_EQ(EnglishText(load.Result.Sentence),
+              "The list " + dsn +
+                  " cannot be read: it reaches the PostgreSQL database \"crm\" on "
+                  "127.0.0.1:1, which was not confirmed for this project.");
 }
 
 }  // namespace

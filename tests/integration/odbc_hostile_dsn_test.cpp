@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/CoreText.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -51,7 +53,8 @@ protected:
     // LoadOdbcList's error for a DSN file of these lines, every data source approved.
     std::string LoadError(const std::string& lines) {
         const std::string dsn = Dir.Write("hostile.dsn", "[ODBC]\n" + lines);
-        return LoadOdbcList(dsn, "", false, Dir.Path().string(), ApproveAll).Error;
+        return EnglishText(
+            LoadOdbcList(dsn, "", false, Dir.Path().string(), ApproveAll).Result.Sentence);
     }
 
     CTempDir Dir;
@@ -168,9 +171,11 @@ TEST_F(OdbcHostileDsnTest, ASqliteQueryCannotWrite) {
         Dir.Write("pragma.dsn", "[ODBC]\n" + std::string(kSqlite) +
                                     "Query=SELECT query_only FROM pragma_query_only\n");
     CListLoad load = LoadOdbcList(dsn, "", false, Dir.Path().string(), ApproveAll);
-    ASSERT_TRUE(load.Ok()) << load.Error;
+    ASSERT_TRUE(load.Ok()) << EnglishText(load.Result.Sentence);
     ASSERT_EQ(load.Source->RecordCount(), 1);
-    EXPECT_EQ(load.Source->ReadValues(0), std::vector<std::string>{"1"});
+    std::vector<std::string> values;
+    ASSERT_TRUE(load.Source->ReadValues(0, values).Ok());
+    EXPECT_EQ(values, std::vector<std::string>{"1"});
 }
 
 // tavrolin-cli list on a project whose DSN file was replaced by a hostile one, run in the

@@ -173,9 +173,9 @@ class CCountingRecords : public IRecordSource {
 public:
     explicit CCountingRecords(CTavrolinDoc& doc) : Doc(doc) {}
     int GetRecordCount() const override { return Doc.GetRecordCount(); }
-    bool ReadRecord(int index, CRecordValues& record) override {
+    CResult ReadRecord(int index, CRecordValues& record) override {
         ++Reads[index];
-        return Doc.ReadRecord(index, record);
+        return Doc.RecordList().ReadRecord(index, record);
     }
     std::map<int, int> Reads;
 

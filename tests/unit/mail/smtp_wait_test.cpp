@@ -9,6 +9,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -148,7 +149,7 @@ TEST(SmtpWait, CancelOfAnotherTokenLeavesTheWaitAlone) {
     CCancelToken mine;
     CCancelToken others;
     // The greeting is held while the other token is cancelled, time and again.
-    int cancels = 0;
+    std::atomic<int> cancels{0};
     const CActWhile cancel([] { return true; },
                            [&] {
                                others.Cancel();
@@ -158,7 +159,7 @@ TEST(SmtpWait, CancelOfAnotherTokenLeavesTheWaitAlone) {
     CSmtpSession session(TestOptions(server.Port()));
     session.WatchCancel(&mine);
     EXPECT_EQ(session.Connect("127.0.0.1").Number, 0);
-    EXPECT_GE(cancel.Actions(), 20);
+    EXPECT_GE(cancels.load(), 20);
 }
 
 // A cancel ends the waits in progress when it comes; the calls after it wait as usual.

@@ -44,8 +44,11 @@ protected:
         CSender sender;
         if (Doc.MainWindow() == &Window)
             sender = {Window.Config.RealName, Window.Config.ReturnAddress};
+        CCoreText problem;
         const ComposeError result =
-            ComposeRecordMessage(Doc.MessageTemplate(), record, sender, options, out, error);
+            ComposeRecordMessage(Doc.MessageTemplate(), record, sender, options, out, &problem);
+        if (error)
+            *error = EnglishText(problem);
         if (reason)
             *reason = result;
         return result == ComposeError::None;

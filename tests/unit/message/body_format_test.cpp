@@ -36,11 +36,12 @@ CParsedMail Compose(const CMessageTemplate& message, const CRecordValues& record
     CComposeOptions options;
     options.Date = 1700000000;
     options.MessageId = "fixed@tavrolin.test";
-    std::string out, error;
+    std::string out;
+    CCoreText error;
     EXPECT_EQ(
         ComposeRecordMessage(message, record, {"Desk", "desk@example.org"}, options, out, &error),
         ComposeError::None)
-        << error;
+        << EnglishText(error);
     return ParseMail(out);
 }
 
@@ -195,13 +196,14 @@ TEST(BodyFormatTest, HtmlPartHoldsEachValueAsItsPlaceAllows) {
 
 // A template the run refuses composes no mail for any record.
 TEST(BodyFormatTest, HtmlWithAPlaceholderInAScriptComposesNothing) {
-    std::string out = "old", error;
+    std::string out = "old";
+    CCoreText error;
     EXPECT_EQ(ComposeRecordMessage(Template(BodyFormat::Html, "<script>go('[[Name]]')</script>"),
                                    RecordOf({"Ann", "ann@example.com"}),
                                    {"Desk", "desk@example.org"}, {}, out, &error),
               ComposeError::UnsafeHtmlPlaceholder);
     EXPECT_EQ(out, "");
-    EXPECT_EQ(error,
+    EXPECT_EQ(EnglishText(error),
               "The message's HTML has the placeholder [[Name]] inside a <script> element, where no "
               "list value can be put safely.");
 }

@@ -135,10 +135,11 @@ TEST(OutgoingMessage, AnAsciiRecipientStandsInToAsTheEnvelopeCarriesIt) {
 TEST(OutgoingMessage, UnsafeValuesLeaveNoText) {
     COutgoingMessage message = Plain("x");
     message.MessageId = "id\r\n@x";
-    std::string out = "stale", error;
+    std::string out = "stale";
+    CCoreText error;
     EXPECT_EQ(BuildOutgoingMessage(message, out, &error), ComposeError::UnsafeHeaderValue);
     EXPECT_TRUE(out.empty());
-    EXPECT_EQ(error, "The message id holds a line break.");
+    EXPECT_EQ(EnglishText(error), "The message id holds a line break.");
 }
 
 }  // namespace

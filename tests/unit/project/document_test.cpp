@@ -382,7 +382,7 @@ TEST_F(DocumentTest, ResumeIndexIsWrittenThrough) {
     const std::string path = WriteProject();
     ASSERT_TRUE(Doc.OpenProject(path));
     Doc.SetResumeIndex(7);
-    ASSERT_TRUE(Doc.PersistResumeIndex());
+    ASSERT_TRUE(Doc.StatusStore().PersistResumeIndex().Ok());
     EXPECT_EQ(GetProfileInt(path, "Settings", "LastIndexSent", -5), 7);
     EXPECT_EQ(GetProfileString(path, "Settings", "MessageFile", ""), "news.txt");
 }

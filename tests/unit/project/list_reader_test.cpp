@@ -227,17 +227,23 @@ TEST(ListFileTest, IndexStopsAtTheLimitAndSaysWhetherMoreFollow) {
     auto file = CListFile::Open(dir.Write("l.txt", "a\nbb\r\nccc"));
     ASSERT_NE(file, nullptr);
     std::vector<std::int64_t> offsets;
-    EXPECT_TRUE(file->IndexLines(0, 2, offsets));
+    bool more = false;
+    ASSERT_TRUE(file->IndexLines(0, 2, offsets, more).Ok());
+    EXPECT_TRUE(more);
     EXPECT_EQ(offsets, (std::vector<std::int64_t>{0, 2}));
     offsets.clear();
-    EXPECT_FALSE(file->IndexLines(0, 3, offsets));
+    ASSERT_TRUE(file->IndexLines(0, 3, offsets, more).Ok());
+    EXPECT_FALSE(more);
     EXPECT_EQ(offsets, (std::vector<std::int64_t>{0, 2, 6}));
     std::string line;
     std::int64_t next = 0;
-    ASSERT_TRUE(file->ReadLineAt(2, line, &next));
+    bool found = false;
+    ASSERT_TRUE(file->ReadLineAt(2, line, found, &next).Ok());
+    ASSERT_TRUE(found);
     EXPECT_EQ(line, "bb");
     EXPECT_EQ(next, 6);
-    EXPECT_FALSE(file->ReadLineAt(9, line));
+    ASSERT_TRUE(file->ReadLineAt(9, line, found).Ok());
+    EXPECT_FALSE(found);
     EXPECT_EQ(CListFile::Open(dir.File("none.txt")), nullptr);
 }
 

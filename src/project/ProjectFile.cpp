@@ -1,0 +1,118 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "project/ProjectFile.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/FolderCheck.h"
+#include "platform/ProfileFile.h"
+#include "project/CsvListSource.h"
+#include "project/ProjectPaths.h"
+
+namespace {
+
+const char kSection[] = "Settings";
+const char kMessageSection[] = "Message";
+const char kDelimiterKey[] = "DBDelimiter";
+
+CResult Unwritable(const std::string& path) {
+    const int error = errno;
+    return CResult::Failure(ErrorKind::LocalFile, error,
+                            CCoreText::Plain(path + " cannot be written: " + std::strerror(error)));
+}
+
+}  // namespace
+
+CResult CProjectFile::Load(const std::string& path, int& resumeIndex) {
+    // Paths inside the project are taken relative to its folder from here on: the folder the
+    // file really lies in, so a link to a project elsewhere finds that project's files, and
+    // saves reach the file itself.
+    const std::string real = RealPathOf(path);
+    PathName = real.empty() ? path : real;
+
+    CProfileFile project(path);
+    std::string messageFile = project.GetString(kSection, "MessageFile", "");
+    if (messageFile.size() < 3) {
+        PathName.clear();
+        return CResult::Failure(ErrorKind::LocalFile, 0,
+                                CCoreText::Plain(path + " names no message file."));
+    }
+    MessagePath = messageFile;
+    ListPath = project.GetString(kSection, "DBFile", "");
+    ListFileType = project.GetInt(kSection, "DBFileType", 0);
+    ListDelimiter = CsvDelimiterFromName(project.GetString(kSection, kDelimiterKey, ""));
+    EmailFieldName = project.GetString(kSection, "EmailFieldString", "");
+    EmailField = project.GetInt(kSection, "EmailFieldIndex", 0);
+
+    std::string helperFile = project.GetString(kSection, "HelperFile", "");
+    if (helperFile.size() < 3) {
+        PathName.clear();
+        return CResult::Failure(ErrorKind::LocalFile, 0,
+                                CCoreText::Plain(path + " names no status file."));
+    }
+    StatusPath = helperFile;
+    resumeIndex = project.GetInt(kSection, "LastIndexSent", 0);
+    AttachmentFolder = project.GetString(kMessageSection, "AttachmentFolder", "");
+
+    ListStamp = {};
+    if (const std::string hash = project.GetString("List", "Sha256", ""); !hash.empty()) {
+        ListStamp.Sha256 = hash;
+        ListStamp.Size = std::strtoull(project.GetString("List", "Size", "0").c_str(), nullptr, 10);
+        ListStamp.ModifiedNs =
+            std::strtoll(project.GetString("List", "Modified", "0").c_str(), nullptr, 10);
+    }
+    MessageOpts = ReadMessageOptions(project);
+    return CResult::Success();
+}
+
+CResult CProjectFile::Save(const std::string& path, int resumeIndex) const {
+    CProfileFile project(path);
+    // A value the file cannot hold (a line break) fails the save instead of being dropped.
+    bool keysTaken = project.SetString(kSection, "MessageFile", MessagePath);
+    keysTaken &= project.SetString(kSection, "DBFile", ListPath);
+    project.SetInt(kSection, "DBFileType", ListFileType);
+    // Kept so a reopened list is read as it was first read, whatever its header holds now.
+    if (ListFileType == ListTypeCsv)
+        keysTaken &= project.SetString(kSection, kDelimiterKey, CsvDelimiterName(ListDelimiter));
+    keysTaken &= project.SetString(kSection, "EmailFieldString", EmailFieldName);
+    project.SetInt(kSection, "EmailFieldIndex", EmailField);
+    keysTaken &= project.SetString(kSection, "HelperFile", StatusPath);
+    project.SetInt(kSection, "LastIndexSent", resumeIndex);
+    if (!AttachmentFolder.empty())
+        keysTaken &= project.SetString(kMessageSection, "AttachmentFolder", AttachmentFolder);
+    keysTaken &= WriteMessageOptions(project, MessageOpts);
+    if (!keysTaken)
+        return CResult::Failure(ErrorKind::LocalFile, EINVAL,
+                                CCoreText::Plain(path + " cannot hold a value with a line break."));
+    if (!project.Save())
+        return Unwritable(path);
+    return CResult::Success();
+}
+
+CResult CProjectFile::WriteListStamp(const CFileStamp& stamp) {
+    CProfileFile project(PathName);
+    project.SetString("List", "Size", std::to_string(stamp.Size));
+    project.SetString("List", "Modified", std::to_string(stamp.ModifiedNs));
+    project.SetString("List", "Sha256", stamp.Sha256);
+    if (!project.Save())
+        return Unwritable(PathName);
+    ListStamp = stamp;
+    return CResult::Success();
+}
+
+CResult CProjectFile::WriteResumeIndex(int index) const {
+    if (!WriteProfileString(PathName, kSection, "LastIndexSent", std::to_string(index)))
+        return Unwritable(PathName);
+    return CResult::Success();
+}
+
+std::string CProjectFile::ResolvePath(const std::string& path) const {
+    return ResolveProjectPath(PathName, path);
+}
+
+std::string CProjectFile::ListFilePath() const {
+    if (ListFileType != ListTypeTab && ListFileType != ListTypeComma && ListFileType != ListTypeCsv)
+        return "";
+    return ListPath.empty() ? "" : ResolvePath(ListPath);
+}

@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "project/ProjectList.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+#include "project/StatusStore.h"
+
+namespace {
+
+void TakeFlag(std::uint8_t flag, CRecordValues& record) {
+    record.Selected = (flag & kSelectedBit) != 0;
+    record.Status = flag & kStatusMask;
+}
+
+}  // namespace
+
+CResult CProjectList::Load(const CListSpec& where, bool namesOnly) {
+    CListLoad load = LoadListSource(where, namesOnly);
+    if (!load.Ok())
+        return load.Result;
+    FieldNameTable = std::move(load.FieldNames);
+    Delimiter = load.Delimiter;
+    Source = std::move(load.Source);
+    RecordCount = Source ? Source->RecordCount() : 0;
+    Truncated = load.Truncated;
+    Warning = std::move(load.Warning);
+    CutShort = std::move(load.CutShort);
+    return CResult::Success();
+}
+
+void CProjectList::Clear() {
+    RecordCount = 0;
+    FieldNameTable.clear();
+    Source.reset();
+}
+
+CResult CProjectList::ReadRecord(int index, CRecordValues& record) {
+    record.Clear();
+    if (!HasRecord(index))
+        return NoSuchRecord(index);
+    TakeFlag(Statuses.GetRecordFlag(index), record);
+    const std::lock_guard<std::mutex> hold(Reading);
+    return Source->ReadValues(index, record.Values);
+}
+
+CResult CProjectList::ReadRecords(int first, int count, std::vector<CRecordValues>& records) {
+    records.clear();
+    if (!Source || first < 0 || first >= RecordCount || count <= 0)
+        return CResult::Success();
+    count = std::min(count, RecordCount - first);
+    std::vector<std::vector<std::string>> values;
+    CResult read;
+    {
+        const std::lock_guard<std::mutex> hold(Reading);
+        read = Source->ReadValuesRange(first, count, values);
+    }
+    records.resize(static_cast<std::size_t>(count));
+    for (int k = 0; k < count; ++k) {
+        CRecordValues& record = records[static_cast<std::size_t>(k)];
+        TakeFlag(Statuses.GetRecordFlag(first + k), record);
+        if (static_cast<std::size_t>(k) < values.size())
+            record.Values = std::move(values[static_cast<std::size_t>(k)]);
+    }
+    return read;
+}
+
+const std::string& CProjectList::GetFieldName(int field) const {
+    static const std::string kNone;
+    return field >= 0 && field < static_cast<int>(FieldNameTable.size())
+               ? FieldNameTable[static_cast<std::size_t>(field)]
+               : kNone;
+}

@@ -1,0 +1,402 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "project/StatusFileStore.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/AtomicFile.h"
+#include "platform/FileStamp.h"
+#include "project/ProjectFile.h"
+#include "project/RecordStatus.h"
+
+namespace {
+
+// True when key is project and status joined by a line feed, without building that text.
+bool IsPersistKey(const std::string& key, const std::string& project, const std::string& status) {
+    return key.size() == project.size() + 1 + status.size() &&
+           key.compare(0, project.size(), project) == 0 && key[project.size()] == '\n' &&
+           key.compare(project.size() + 1, std::string::npos, status) == 0;
+}
+
+CResult StatusFileFailure(int error, const std::string& path, const char* what) {
+    return CResult::Failure(ErrorKind::LocalFile, error,
+                            CCoreText::Plain("The status file " + path + " cannot be " + what +
+                                             ": " + std::strerror(error) + "."));
+}
+
+}  // namespace
+
+CStatusFileStore::CStatusFileStore(CProjectFile& project) : Project(project) {}
+
+CStatusFileStore::~CStatusFileStore() {
+    ClosePersistFileLocked();
+}
+
+void CStatusFileStore::SetRecordCount(int count) {
+    const std::lock_guard<std::mutex> hold(Lock);
+    RecordCount = count;
+}
+
+void CStatusFileStore::SetReadOnly(bool readOnly) {
+    const std::lock_guard<std::mutex> hold(Lock);
+    ReadOnly = readOnly;
+}
+
+bool CStatusFileStore::IsReadOnly() const {
+    const std::lock_guard<std::mutex> hold(Lock);
+    return ReadOnly;
+}
+
+std::uint8_t CStatusFileStore::GetRecordFlag(int index) const {
+    const std::lock_guard<std::mutex> hold(Lock);
+    if (index < 0 || static_cast<std::size_t>(index) >= Flags.size())
+        return 0;
+    return Flags[static_cast<std::size_t>(index)];
+}
+
+void CStatusFileStore::SetRecordFlag(int index, std::uint8_t flag) {
+    const std::lock_guard<std::mutex> hold(Lock);
+    if (index >= 0 && static_cast<std::size_t>(index) < Flags.size())
+        Flags[static_cast<std::size_t>(index)] = flag;
+}
+
+void CStatusFileStore::SetRecordStatus(int index, int status) {
+    {
+        const std::lock_guard<std::mutex> hold(Lock);
+        if (index < 0 || static_cast<std::size_t>(index) >= Flags.size())
+            return;
+        std::uint8_t& flags = Flags[static_cast<std::size_t>(index)];
+        flags = static_cast<std::uint8_t>((flags & ~kStatusMask) | (status & kStatusMask));
+    }
+    if (Observer)
+        Observer->RecordStatusChanged(index);
+}
+
+int CStatusFileStore::IsSelected(int index) const {
+    const std::lock_guard<std::mutex> hold(Lock);
+    if (index < 0 || static_cast<std::size_t>(index) >= Flags.size())
+        return 0;
+    return (Flags[static_cast<std::size_t>(index)] & kSelectedBit) ? 1 : 0;
+}
+
+int CStatusFileStore::GetRecordStatus(int index) const {
+    const std::lock_guard<std::mutex> hold(Lock);
+    if (index < 0 || static_cast<std::size_t>(index) >= Flags.size())
+        return StatusNone;
+    return Flags[static_cast<std::size_t>(index)] & kStatusMask;
+}
+
+void CStatusFileStore::ToggleSelected(int index) {
+    {
+        const std::lock_guard<std::mutex> hold(Lock);
+        if (index < 0 || static_cast<std::size_t>(index) >= Flags.size())
+            return;
+        Flags[static_cast<std::size_t>(index)] ^= kSelectedBit;
+    }
+    UpdateSelectedCount(-1);
+}
+
+void CStatusFileStore::SelectAll() {
+    std::size_t count = 0;
+    {
+        const std::lock_guard<std::mutex> hold(Lock);
+        ListChanged = false;
+        count =
+            std::min<std::size_t>(static_cast<std::size_t>(std::max(RecordCount, 0)), Flags.size());
+        for (std::size_t i = 0; i < count; ++i)
+            Flags[i] |= kSelectedBit;
+    }
+    if (Observer)
+        Observer->RecordFlagsChanged();
+    UpdateSelectedCount(static_cast<long>(count));
+}
+
+void CStatusFileStore::UnselectAll() {
+    {
+        const std::lock_guard<std::mutex> hold(Lock);
+        ListChanged = false;
+        const auto count =
+            std::min<std::size_t>(static_cast<std::size_t>(std::max(RecordCount, 0)), Flags.size());
+        for (std::size_t i = 0; i < count; ++i)
+            Flags[i] = static_cast<std::uint8_t>(Flags[i] & ~kSelectedBit);
+    }
+    if (Observer)
+        Observer->RecordFlagsChanged();
+    UpdateSelectedCount(0);
+}
+
+void CStatusFileStore::ClearStatusFrom(int first) {
+    {
+        const std::lock_guard<std::mutex> hold(Lock);
+        if (first <= 0)
+            ListChanged = false;
+        const auto count =
+            std::min<std::size_t>(static_cast<std::size_t>(std::max(RecordCount, 0)), Flags.size());
+        for (auto i = static_cast<std::size_t>(std::max(first, 0)); i < count; ++i)
+            Flags[i] = static_cast<std::uint8_t>(Flags[i] & ~kStatusMask);
+    }
+    if (Observer)
+        Observer->RecordFlagsChanged();
+    UpdateSelectedCount(-1);
+}
+
+long CStatusFileStore::CountSelectedLocked() const {
+    long count = 0;
+    const auto end =
+        std::min<std::size_t>(static_cast<std::size_t>(std::max(RecordCount, 0)), Flags.size());
+    for (std::size_t i = 0; i < end; ++i)
+        count += (Flags[i] & kSelectedBit) ? 1 : 0;
+    return count;
+}
+
+void CStatusFileStore::UpdateSelectedCount(long count) {
+    {
+        const std::lock_guard<std::mutex> hold(Lock);
+        if (count < 0)
+            count = CountSelectedLocked();
+        SelectedCount = count;
+    }
+    if (Observer)
+        Observer->SelectedCountChanged(count);
+}
+
+long CStatusFileStore::GetSelectedCount() const {
+    const std::lock_guard<std::mutex> hold(Lock);
+    return SelectedCount;
+}
+
+int CStatusFileStore::GetResumeIndex() const {
+    const std::lock_guard<std::mutex> hold(Lock);
+    return ResumeAt;
+}
+
+void CStatusFileStore::SetResumeIndex(int index) {
+    const std::lock_guard<std::mutex> hold(Lock);
+    ResumeAt = index;
+}
+
+bool CStatusFileStore::ListChangedSinceStatuses() const {
+    const std::lock_guard<std::mutex> hold(Lock);
+    return ListChanged;
+}
+
+void CStatusFileStore::NoteListChanged() {
+    const std::lock_guard<std::mutex> hold(Lock);
+    ListChanged = true;
+}
+
+bool CStatusFileStore::StatusFileShort() const {
+    const std::lock_guard<std::mutex> hold(Lock);
+    return FileShort;
+}
+
+std::size_t CStatusFileStore::GetRecordFlagCount() const {
+    const std::lock_guard<std::mutex> hold(Lock);
+    return Flags.size();
+}
+
+void CStatusFileStore::ClearRecordFlags() {
+    const std::lock_guard<std::mutex> hold(Lock);
+    Flags.assign(kStatusFileSize, 0);
+}
+
+void CStatusFileStore::Clear() {
+    const std::lock_guard<std::mutex> hold(Lock);
+    ClosePersistFileLocked();
+    Flags.clear();
+    Flags.shrink_to_fit();
+    ListChanged = false;
+    FileShort = false;
+    SelectedCount = 0;
+}
+
+CResult CStatusFileStore::WriteStatusFile() {
+    const std::lock_guard<std::mutex> hold(Lock);
+    return WriteStatusFileLocked();
+}
+
+CResult CStatusFileStore::WriteStatusFileLocked() {
+    if (ReadOnly)
+        return CResult::Success();
+    // The file is replaced by a new one: an open handle would write into the old one.
+    ClosePersistFileLocked();
+    if (Project.StatusPath.empty())
+        return CResult::Failure(ErrorKind::LocalFile, 0,
+                                CCoreText::Plain("The project names no status file."));
+    std::string content(kStatusFileSize, '\0');
+    std::copy_n(Flags.begin(), std::min(Flags.size(), kStatusFileSize), content.begin());
+    const std::string path = Project.ResolvePath(Project.StatusPath);
+    if (!WriteFileAtomically(path, content)) {
+        const int error = errno;
+        return StatusFileFailure(error, path, "written");
+    }
+    FileShort = false;
+    return RecordListStampLocked();
+}
+
+CResult CStatusFileStore::RecordListStampLocked() {
+    // The project records which list these statuses belong to, unless they are known not to
+    // belong to the list as it is now.
+    const std::string list = Project.ListFilePath();
+    if (ListChanged || list.empty() || Project.PathName.empty())
+        return CResult::Success();
+    CFileStamp stamp;
+    if (!StampFile(list, stamp))
+        return CResult::Success();  // a list that cannot be read has been said already
+    if (stamp == Project.ListStamp)
+        return CResult::Success();
+    return Project.WriteListStamp(stamp);
+}
+
+CResult CStatusFileStore::WriteStatusFileIfChanged() {
+    const std::lock_guard<std::mutex> hold(Lock);
+    if (ReadOnly)
+        return CResult::Success();
+    if (Project.StatusPath.empty())
+        return CResult::Failure(ErrorKind::LocalFile, 0,
+                                CCoreText::Plain("The project names no status file."));
+    const std::string path = Project.ResolvePath(Project.StatusPath);
+    std::string content(kStatusFileSize, '\0');
+    std::copy_n(Flags.begin(), std::min(Flags.size(), kStatusFileSize), content.begin());
+    // The same bytes need only reach the disk, not a new file (two flushes and a rename).
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    struct stat info {};
+    if (fd >= 0 && (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+        close(fd);  // not a file: replaced by one
+    } else if (fd >= 0) {
+        std::string onDisk(kStatusFileSize + 1, '\0');
+        ssize_t got = 0;
+        do {
+            got = pread(fd, onDisk.data(), onDisk.size(), 0);
+        } while (got < 0 && errno == EINTR);
+        const bool same = got == static_cast<ssize_t>(kStatusFileSize) &&
+                          onDisk.compare(0, kStatusFileSize, content) == 0;
+        const bool synced = same && fdatasync(fd) == 0;
+        close(fd);
+        if (synced) {
+            FileShort = false;
+            return RecordListStampLocked();
+        }
+    }
+    return WriteStatusFileLocked();
+}
+
+CResult CStatusFileStore::ReadStatusFile() {
+    const std::lock_guard<std::mutex> hold(Lock);
+    if (Project.StatusPath.empty())
+        return CResult::Failure(ErrorKind::LocalFile, 0,
+                                CCoreText::Plain("The project names no status file."));
+    FileShort = true;
+    const std::string path = Project.ResolvePath(Project.StatusPath);
+    // O_NONBLOCK: a FIFO in a project folder must not hang the open; only a file is read.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        const int error = errno;
+        return StatusFileFailure(error, path, "read");
+    }
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        return CResult::Failure(
+            ErrorKind::LocalFile, 0,
+            CCoreText::Plain("The status file " + path + " is not a regular file."));
+    }
+    std::vector<char> bytes(kStatusFileSize);
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n =
+            pread(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            // Unreadable is not short: nothing of it is taken, and it is said as missing.
+            const int error = errno;
+            close(fd);
+            return StatusFileFailure(error, path, "read");
+        }
+        if (n == 0)
+            break;  // the end of a short file
+        got += static_cast<std::size_t>(n);
+    }
+    close(fd);
+    FileShort = got < kStatusFileSize;
+    if (Flags.size() < kStatusFileSize)
+        Flags.resize(kStatusFileSize, 0);
+    std::copy_n(bytes.begin(), got, Flags.begin());
+    return CResult::Success();
+}
+
+CResult CStatusFileStore::PersistRecordFlag(int index) {
+    const std::lock_guard<std::mutex> hold(Lock);
+    // An unsaved project has no status file of its own yet; StatusPath may still name the
+    // one of the project loaded before.
+    if (Project.StatusPath.empty() || Project.PathName.empty() || ReadOnly)
+        return CResult::Success();
+    if (index < 0 || static_cast<std::size_t>(index) >= Flags.size() ||
+        static_cast<std::size_t>(index) >= kStatusFileSize)
+        return CResult::Failure(
+            ErrorKind::LocalFile, 0,
+            CCoreText::Plain("Record " + std::to_string(index + 1) + " has no status."));
+    // Resolving the path costs more than the write, so it happens only when the file opens.
+    if (PersistFd < 0 || !IsPersistKey(PersistPath, Project.PathName, Project.StatusPath)) {
+        ClosePersistFileLocked();
+        const std::string path = Project.ResolvePath(Project.StatusPath);
+        const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+        if (fd < 0)
+            return WriteStatusFileLocked();
+        struct stat info {};
+        if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+            info.st_size < static_cast<off_t>(kStatusFileSize)) {
+            close(fd);
+            return WriteStatusFileLocked();
+        }
+        PersistFd = fd;
+        PersistPath = Project.PathName + '\n' + Project.StatusPath;
+    }
+    const auto byte = static_cast<char>(Flags[static_cast<std::size_t>(index)]);
+    ssize_t written = 0;
+    do {
+        written = pwrite(PersistFd, &byte, 1, static_cast<off_t>(index));
+    } while (written < 0 && errno == EINTR);
+    if (written != 1) {
+        const int error = written < 0 ? errno : EIO;
+        const std::string path = Project.ResolvePath(Project.StatusPath);
+        ClosePersistFileLocked();
+        return StatusFileFailure(error, path, "written");
+    }
+    return CResult::Success();
+}
+
+CResult CStatusFileStore::PersistResumeIndex() {
+    const std::lock_guard<std::mutex> hold(Lock);
+    if (Project.PathName.empty() || ReadOnly)
+        return CResult::Success();
+    return Project.WriteResumeIndex(ResumeAt);
+}
+
+CResult CStatusFileStore::SyncStatusFile() {
+    const std::lock_guard<std::mutex> hold(Lock);
+    if (PersistFd < 0)
+        return CResult::Success();
+    int result = 0;
+    do {
+        result = fdatasync(PersistFd);
+    } while (result != 0 && errno == EINTR);
+    if (result != 0) {
+        const int error = errno;
+        return StatusFileFailure(error, Project.ResolvePath(Project.StatusPath), "synced");
+    }
+    return CResult::Success();
+}
+
+void CStatusFileStore::ClosePersistFileLocked() {
+    if (PersistFd >= 0)
+        close(PersistFd);
+    PersistFd = -1;
+    PersistPath.clear();
+}

@@ -1,0 +1,89 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include "platform/CoreText.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/ReadOnlyFile.h"
+#include "project/ListFile.h"
+#include "project/ListSource.h"
+#include "support/TestFrontEnd.h"
+
+namespace {
+
+// A regular file every read of which fails (EIO): the process's own memory at address 0.
+const char kUnreadable[] = "/proc/self/mem";
+
+void ExpectReadFailure(const CResult& result) {
+    EXPECT_EQ(result.Kind, ErrorKind::LocalFile);
+    EXPECT_EQ(result.Number, EIO);
+    EXPECT_EQ(EnglishText(result.Sentence), std::strerror(EIO));
+}
+
+// A read that fails is the system's error, never the end of the file.
+TEST(ListReadFailureTest, ReadsThatFailSayWhyInsteadOfEndingTheFile) {
+    auto raw = CReadOnlyFile::Open(kUnreadable);
+    ASSERT_NE(raw, nullptr);
+    std::string bytes = "old";
+    ExpectReadFailure(raw->ReadRange(0, 16, bytes));
+    EXPECT_EQ(bytes, "");
+
+    auto file = CListFile::Open(kUnreadable);
+    ASSERT_NE(file, nullptr);
+    std::string line;
+    bool found = true;
+    ExpectReadFailure(file->ReadLineAt(0, line, found));
+    EXPECT_FALSE(found);
+
+    std::vector<std::int64_t> offsets;
+    bool more = true;
+    ExpectReadFailure(file->IndexLines(0, 10, offsets, more));
+    EXPECT_FALSE(more);
+
+    const std::int64_t starts[] = {0, 5};
+    std::vector<CListFile::CLine> lines;
+    ExpectReadFailure(file->ReadLinesAt(starts, 2, 9, lines));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_FALSE(lines[0].Found);
+    EXPECT_FALSE(lines[1].Found);
+}
+
+// Loading such a file: a tab list still loads empty, as the person has always seen it, but
+// the load carries the failure; a spreadsheet CSV list fails to load, with the number.
+TEST(ListReadFailureTest, ALoadCarriesTheReadThatFailed) {
+    const CListLoad tab = LoadListSource({kUnreadable, ListTypeTab}, false);
+    ASSERT_TRUE(tab.Ok()) << EnglishText(tab.Result.Sentence);
+    ASSERT_NE(tab.Source, nullptr);
+    EXPECT_EQ(tab.Source->RecordCount(), 0);
+    ExpectReadFailure(tab.CutShort);
+
+    const CListLoad names = LoadListSource({kUnreadable, ListTypeComma}, true);
+    ASSERT_TRUE(names.Ok());
+    EXPECT_TRUE(names.FieldNames.empty());
+    ExpectReadFailure(names.CutShort);
+
+    const CListLoad csv = LoadListSource({kUnreadable, ListTypeCsv, ','}, false);
+    EXPECT_FALSE(csv.Ok());
+    EXPECT_EQ(csv.Result.Kind, ErrorKind::LocalFile);
+    EXPECT_EQ(csv.Result.Number, EIO);
+    EXPECT_NE(EnglishText(csv.Result.Sentence).find(kUnreadable), std::string::npos)
+        << EnglishText(csv.Result.Sentence);
+}
+
+// A list read to its end is not cut short, whether its last line ends or not.
+TEST(ListReadFailureTest, AListReadToItsEndIsNotCutShort) {
+    CTempDir dir;
+    for (const std::string content : {"Name\nann\nbob\n", "Name\nann\nbob", ""}) {
+        const CListLoad load = LoadListSource({dir.Write("l.txt", content), ListTypeTab}, false);
+        ASSERT_TRUE(load.Ok()) << EnglishText(load.Result.Sentence);
+        EXPECT_TRUE(load.CutShort.Ok()) << content << ": " << EnglishText(load.CutShort.Sentence);
+        EXPECT_EQ(load.Source->RecordCount(), content.empty() ? 0 : 2) << content;
+    }
+}
+
+}  // namespace
