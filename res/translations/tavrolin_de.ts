@@ -1229,6 +1229,58 @@ Ein Projekt von jemand anderem könnte damit Ihre Dateien lesen oder ändern ode
         <translation>Die Anhangdatei %1 kann nicht gelesen werden.</translation>
     </message>
     <message>
+        <source>not found</source>
+        <translation>nicht vorhanden</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>keine normale Datei</translation>
+    </message>
+    <message>
+        <source>unreadable</source>
+        <translation>nicht lesbar</translation>
+    </message>
+    <message>
+        <source>larger than %1 MB</source>
+        <translation>größer als %1 MB</translation>
+    </message>
+    <message>
+        <source>outside the project's folder (it comes from the list)</source>
+        <translation>außerhalb des Projektordners (sie stammt aus der Liste)</translation>
+    </message>
+    <message>
+        <source>The attachment file %1 is %2.</source>
+        <translation>Die Anhangdatei %1 ist %2.</translation>
+    </message>
+    <message>
+        <source>Record %1: the attachment file %2 is %3.</source>
+        <translation>Datensatz %1: Die Anhangdatei %2 ist %3.</translation>
+    </message>
+    <message>
+        <source>The subject holds a line break or a NUL byte; it cannot go into a mail.</source>
+        <translation>Der Betreff enthält einen Zeilenumbruch oder ein NUL-Byte; er kann nicht in eine Mail.</translation>
+    </message>
+    <message>
+        <source>The sender's name holds a line break or a NUL byte; it cannot go into a mail.</source>
+        <translation>Der Name des Absenders enthält einen Zeilenumbruch oder ein NUL-Byte; er kann nicht in eine Mail.</translation>
+    </message>
+    <message>
+        <source>The return address holds a line break or a NUL byte; it cannot go into a mail.</source>
+        <translation>Die Absenderadresse enthält einen Zeilenumbruch oder ein NUL-Byte; sie kann nicht in eine Mail.</translation>
+    </message>
+    <message>
+        <source>%1; nothing was sent.</source>
+        <translation>%1; es wurde nichts gesendet.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent:</source>
+        <translation>Es wurde nichts gesendet:</translation>
+    </message>
+    <message>
+        <source>... and %1 more.</source>
+        <translation>... und %1 weitere.</translation>
+    </message>
+    <message>
         <source>The outbox file %1 cannot be written: %2</source>
         <translation>Die Ausgangsdatei %1 kann nicht geschrieben werden: %2</translation>
     </message>

@@ -250,9 +250,10 @@ bool CTavrolinDoc::NewProject() {
                     Project.ListFileType = listType;
                     // A list chosen anew is read with its own delimiter.
                     Project.ListDelimiter = 0;
-                    // Its field names are what page 3 offers: a list that cannot be read is
-                    // said, and the page is shown again.
-                    if (!LoadFieldNames(ResolvePath(Project.ListPath), listType)) {
+                    // Read here, once (a database's query is run once): its field names are
+                    // what page 3 offers; a list that cannot be read is said, and the page is
+                    // shown again.
+                    if (!LoadListFrom(ResolvePath(Project.ListPath), listType, false)) {
                         ShowMessage(CCoreText::Plain(GetListError()));
                         continue;
                     }
@@ -273,8 +274,12 @@ bool CTavrolinDoc::NewProject() {
                 move = Wizard->RunFinishPage(showHelp);
                 break;
         }
-        if (move == WizardMove::Cancel)
+        if (move == WizardMove::Cancel) {
+            // A project not made holds none of the list its list page read.
+            Records.Clear();
+            Statuses.SetRecordCount(0);
             return false;
+        }
         if (move == WizardMove::Back)
             page = std::max(1, page - 1);
         else
@@ -285,7 +290,6 @@ bool CTavrolinDoc::NewProject() {
         Window->SetCurrentDocument(this);
         Window->SetCurrentProjectFile("");
     }
-    LoadProjectList();
     if (Project.MessagePath.size() > 3)
         ReadMessageFile();
     SelectAll();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "message/MergeTemplate.h"
+#include "platform/CoreText.h"
 
 class IRecordSource;
 class IStatusStore;
@@ -15,14 +16,14 @@ struct CPreflight {
     // Each stops the run before anything is sent: values that cannot go into a header, the
     // message file, placeholders in HTML where no value can go, attachments that are missing,
     // too large or outside the project.
-    std::vector<std::string> Problems;
+    std::vector<CCoreText> Problems;
     // Selected records from the start on that are marked sent already; the run asks too.
     long AlreadySent = 0;
     // The most attachment bytes one mail carries.
     std::uintmax_t LargestAttachments = 0;
 
     // The problems as one text, at most a screenful of them.
-    std::string ProblemText() const;
+    CCoreText ProblemText() const;
 };
 
 // Checks the message as merge prepared it and the selected records of records from start on.

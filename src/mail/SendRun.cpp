@@ -86,7 +86,7 @@ SendEnding CSendRun::CheckBeforeConnecting(int start) {
         CheckBeforeSending(Merge, Sender, Job.MessageProblem, Statuses, *Records, start);
     if (!report.Problems.empty()) {
         FailureResult =
-            CResult::Failure(ErrorKind::Compose, 0, CCoreText::Plain(report.ProblemText()));
+            CResult::Failure(ErrorKind::Compose, 0, report.ProblemText());
         return SendEnding::NotReady;
     }
     LargestAttachments = report.LargestAttachments;

@@ -176,6 +176,34 @@ const char* EnglishWording(TextId id) {
                    "list).";
         case TextId::AttachmentUnreadable:
             return "The attachment file %1 cannot be read.";
+        case TextId::AttachmentNotFound:
+            return "not found";
+        case TextId::AttachmentNotRegularFile:
+            return "not a regular file";
+        case TextId::AttachmentNotReadable:
+            return "unreadable";
+        case TextId::AttachmentTooLarge:
+            return "larger than %1 MB";
+        case TextId::AttachmentFromListOutside:
+            return "outside the project's folder (it comes from the list)";
+        case TextId::PreflightAttachment:
+            return "The attachment file %1 is %2.";
+        case TextId::PreflightRecordAttachment:
+            return "Record %1: the attachment file %2 is %3.";
+        case TextId::PreflightSubjectUnsafe:
+            return "The subject holds a line break or a NUL byte; it cannot go into a mail.";
+        case TextId::PreflightSenderNameUnsafe:
+            return "The sender's name holds a line break or a NUL byte; it cannot go into a mail.";
+        case TextId::PreflightReturnAddressUnsafe:
+            return "The return address holds a line break or a NUL byte; it cannot go into a mail.";
+        case TextId::PreflightMergeProblem:
+            return "%1; nothing was sent.";
+        case TextId::NothingWasSent:
+            return "Nothing was sent:";
+        case TextId::LineAfterLine:
+            return "%1\n%2";
+        case TextId::AndMoreProblems:
+            return "... and %1 more.";
         case TextId::OutboxFileNotWritten:
             return "The outbox file %1 cannot be written: %2";
         case TextId::NoMessageHandedOver:
