@@ -45,7 +45,8 @@ constexpr int kExitListChanged = 12;
 
 const char kSendFooter[] =
     "Exit codes: 0 the end of the list (or the --limit) was reached; 1 bad usage or another "
-    "error; 2 the project or its list cannot be opened; 3 the connection to the server failed "
+    "error; 2 the project or its list cannot be opened, or a read of the list failed during the "
+    "run (it stopped there, and nothing more was marked); 3 the connection to the server failed "
     "(nothing was sent); 4 a delivery "
     "failed (the run stopped at that record, which is sent again by the next run); 5 paused "
     "with Ctrl-C; 6 the settings are incomplete (see tavrolin-cli config); 7 the last run did "
@@ -53,9 +54,10 @@ const char kSendFooter[] =
     "another run of the project is under way (nothing was sent); 9 the run's progress could not "
     "be written (a read-only folder, a full disk): it stopped at once, or did not start; 10 the "
     "checks before connecting found problems (attachments, values that cannot go into a mail, "
-    "the message file, fields the list lacks without --allow-unknown-fields, or an empty "
-    "subject or text without --allow-empty): nothing was sent; 11 selected records were sent "
-    "already and --again was not given: nothing was sent; "
+    "the message file, an e-mail field the list has no field of that name for, a list value over "
+    "1 MiB, fields the list lacks without --allow-unknown-fields, or an empty subject or text "
+    "without --allow-empty): nothing was sent; 11 selected records were sent already and "
+    "--again was not given: nothing was sent; "
     "12 the list file changed since the last run (give --restart, or select anew) or during the "
     "run (it stopped there).\n"
     "The SMTP password, when a user is set, comes from the desktop's secret service, the "
@@ -173,6 +175,8 @@ int ExitCodeFor(SendEnding ending) {
             return kExitOk;
         case SendEnding::NotConfirmed:
             return kExitNotReady;
+        case SendEnding::ListUnreadable:
+            return kExitProjectNotOpened;
         case SendEnding::NoProject:
         case SendEnding::Busy:
             break;
@@ -241,14 +245,16 @@ int CheckBeforeAnyRun(const CTavrolinDoc& doc, const CSettings& settings,
 int RunSend(const CSendOptions& options) {
     CCliFrontEnd frontEnd(SettingsFilePath());
     CTavrolinDoc doc;
+    // A dry run writes files only: nothing of the project reaches the disk, and no log; not
+    // even what opening the project would note in it.
+    const bool dryRun = !options.DryRun.empty();
+    doc.SetReadOnly(dryRun);
     if (!OpenCliProject(doc, frontEnd, options.Project))
         return kExitProjectNotOpened;
     // Whoever else gets every mail is said before anything else.
     if (!options.Test.Given)
         for (const CProjectReach& recipients : doc.ExtraRecipients())
             std::cout << recipients.What << ": " << recipients.Target << std::endl;
-    // A dry run writes files only: nothing of the project reaches the disk, and no log.
-    const bool dryRun = !options.DryRun.empty();
     const bool serverNeeded = options.Outbox.empty() && !dryRun;
     if (options.Test.Given) {
         if (const int checked = CheckBeforeAnyRun(doc, frontEnd.Settings(), options, true);
@@ -267,7 +273,6 @@ int RunSend(const CSendOptions& options) {
     if (const int checked = CheckBeforeAnyRun(doc, frontEnd.Settings(), options, serverNeeded);
         checked != kExitOk)
         return checked;
-    doc.SetReadOnly(dryRun);
     if (doc.GetResumeIndex() > 0) {
         if (options.Restart || options.Resume) {
             frontEnd.SetQuestionAnswer(options.Restart ? MessageAnswer::Yes : MessageAnswer::No);
