@@ -219,9 +219,10 @@ bool ConfirmEmpty(bool noSubject, bool noText, bool allowed) {
 }
 
 // What every kind of run checks first, the test mail, the outbox and the dry run as well as
-// the real run: 0 to go on, else the exit code.
+// the real run: 0 to go on, else the exit code. A run asks about the message itself, after
+// its checks of the list (messageChecks false); a test mail asks here.
 int CheckBeforeAnyRun(const CTavrolinDoc& doc, const CSettings& settings,
-                      const CSendOptions& options, bool serverNeeded) {
+                      const CSendOptions& options, bool serverNeeded, bool messageChecks) {
     // The server's settings only for a run that uses it; a return address for every mail.
     if (serverNeeded ? SendSettingsIncomplete(settings) : settings.ReturnAddress.size() < 5) {
         PrintError(serverNeeded ? EnglishWording(TextId::SettingsIncomplete)
@@ -229,6 +230,8 @@ int CheckBeforeAnyRun(const CTavrolinDoc& doc, const CSettings& settings,
                                   "From: line; set it with tavrolin-cli config --return-address");
         return kExitSettingsIncomplete;
     }
+    if (!messageChecks)
+        return kExitOk;
     const CMessageTemplate& message = doc.MessageTemplate();
     if (const std::vector<std::string> unknown = UnknownPlaceholders(message);
         !unknown.empty() && !ConfirmUnknownFields(unknown, options.AllowUnknownFields))
@@ -257,7 +260,7 @@ int RunSend(const CSendOptions& options) {
             std::cout << recipients.What << ": " << recipients.Target << std::endl;
     const bool serverNeeded = options.Outbox.empty() && !dryRun;
     if (options.Test.Given) {
-        if (const int checked = CheckBeforeAnyRun(doc, frontEnd.Settings(), options, true);
+        if (const int checked = CheckBeforeAnyRun(doc, frontEnd.Settings(), options, true, true);
             checked != kExitOk)
             return checked;
         return ExitCodeFor(RunTestSend(doc, frontEnd, options.Test, AskPassword));
@@ -270,7 +273,8 @@ int RunSend(const CSendOptions& options) {
         return kExitOk;
     }
     // No Configure dialog here: the settings are made with the config command.
-    if (const int checked = CheckBeforeAnyRun(doc, frontEnd.Settings(), options, serverNeeded);
+    if (const int checked =
+            CheckBeforeAnyRun(doc, frontEnd.Settings(), options, serverNeeded, false);
         checked != kExitOk)
         return checked;
     if (doc.GetResumeIndex() > 0) {

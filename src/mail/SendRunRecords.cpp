@@ -221,8 +221,9 @@ SendEnding CSendRun::ListChangedAt(int index, int& stop) {
 // The records from index on keep their statuses: a run that continues once the list can be
 // read again starts there.
 SendEnding CSendRun::ListUnreadableAt(int index, const CResult& read) {
-    FailureResult = CResult::Failure(
-        ErrorKind::LocalFile, read.Number,
-        CCoreText(TextId::ListReadFailedDuringRun, Job.ListPath, index, read.Sentence));
+    FailureResult =
+        CResult::Failure(ErrorKind::LocalFile, read.Number,
+                         CCoreText(TextId::ListReadFailedDuringRun, Job.ListPath,
+                                   CCoreText(TextId::RecordIndex, index), read.Sentence));
     return SendEnding::ListUnreadable;
 }
