@@ -1,14 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Haraka SMTP server the integration tests start (npm package Haraka, a pinned
-# version) with the plugins its stock configuration enables, into a cache folder of its own:
+# version; it needs Node.js 20 or later) into a cache folder of its own:
 #   ${TAVROLIN_HARAKA_HOME:-${XDG_CACHE_HOME:-$HOME/.cache}/tavrolin/haraka-VERSION}
 # Nothing is installed globally. When npm cannot install it (no registry, no npm), the reason
 # is left in that folder's file "unavailable" for the tests to skip with, and this script still
 # exits 0: the tests that need Haraka are skipped, the others run.
 set -uo pipefail
 version=3.3.4
-# The stock config/plugins enables mail_from.is_resolvable, which Haraka lists as optional.
-plugins=(haraka-plugin-mail_from.is_resolvable@1.3.0)
 home=${TAVROLIN_HARAKA_HOME:-${XDG_CACHE_HOME:-$HOME/.cache}/tavrolin/haraka-$version}
 
 if [ -x "$home/node_modules/.bin/haraka" ] && [ ! -e "$home/unavailable" ]; then
@@ -21,8 +19,8 @@ unavailable() {
 }
 command -v npm >/dev/null || unavailable "there is no npm"
 log="$home/npm-install.log"
-if ! npm install --prefix "$home" --no-audit --no-fund --omit=optional --no-save \
-        "Haraka@$version" "${plugins[@]}" >"$log" 2>&1; then
+if ! npm install --prefix "$home" --no-audit --no-fund --omit=optional --no-save "Haraka@$version" \
+        >"$log" 2>&1; then
     unavailable "npm install failed ($(grep -m1 -E 'ERR!|error' "$log" || tail -n1 "$log"))"
 fi
 [ -x "$home/node_modules/.bin/haraka" ] || unavailable "npm installed no haraka command"

@@ -4,8 +4,8 @@
 # instance must be: it listens on 127.0.0.1:PORT, accepts mail for the test domains (DOMAIN...,
 # default example.com) besides its own host name, and queues into DIR/received through the
 # tests' plugin queue_to_folder instead of forwarding (queue/smtp_forward has nowhere to go).
-# mail_from.is_resolvable stays, but does not refuse a sender domain without MX: the test
-# domains have none on a machine without DNS.
+# mail_from.is_resolvable is left out: it looks the sender's domain up in the DNS, which a test
+# machine on loopback does not have (it answers "450 Temp. resolver error" or "No MX").
 # Haraka comes from scripts/install-haraka.sh; its output goes to DIR/haraka.log.
 #
 #   haraka-instance.sh start DIR PORT [DOMAIN...]   exit 0 once it answers;
@@ -47,12 +47,12 @@ mkdir -p "$dir/received"
     { echo "haraka -i failed: $(tail -n3 "$dir/haraka-init.log")"; exit 77; }
 echo "listen=127.0.0.1:$port" >>"$config/config/smtp.ini"
 printf '%s\n' "${domains[@]}" >>"$config/config/host_list"
-sed -i 's|^queue/smtp_forward$|queue_to_folder|' "$config/config/plugins"
+sed -i -e 's|^queue/smtp_forward$|queue_to_folder|' -e 's|^mail_from.is_resolvable$|# &|' \
+    "$config/config/plugins"
 grep -qx queue_to_folder "$config/config/plugins" ||
     { echo "the stock plugin list has no queue/smtp_forward line to replace"; exit 77; }
 echo "$dir/received" >"$config/config/queue_to_folder"
 cp "$(dirname "$0")/haraka/queue_to_folder.js" "$config/plugins/"
-printf '[reject]\nno_mx=no\n' >"$config/config/mail_from.is_resolvable.ini"
 
 setsid "$haraka" -c "$config" >"$dir/haraka.log" 2>&1 </dev/null &
 echo $! >"$dir/haraka.pid"
