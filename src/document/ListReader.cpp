@@ -14,9 +14,14 @@ bool CTavrolinDoc::LoadListFrom(const std::string& path, int type, bool namesOnl
                                             const std::string& tableOrQuery) {
             return ApproveDataSource(source, tableOrQuery);
         };
-        ListLoad = Records.Load({path, type, Project.ListDelimiter, ListPassword,
-                                 ProjectFolder(Project.PathName), approve},
-                                namesOnly);
+        const CListSpec where{path,
+                              type,
+                              Project.ListDelimiter,
+                              ListPassword,
+                              ProjectFolder(Project.PathName),
+                              approve,
+                              Project.ListEncoding};
+        ListLoad = Records.Load(where, namesOnly);
     }
     if (ListLoad.Failed())
         return false;

@@ -8,6 +8,7 @@
 
 #include "platform/FileContent.h"
 #include "platform/FileStamp.h"
+#include "platform/TextEncoding.h"
 #include "project/DocumentViews.h"
 #include "project/MainWindow.h"
 #include "project/MessageTemplate.h"
@@ -83,6 +84,9 @@ public:
     void SetListType(int type) { Project.ListFileType = type; }
     char GetListDelimiter() const { return Project.ListDelimiter; }
     void SetListDelimiter(char delimiter) { Project.ListDelimiter = delimiter; }
+    // The list file's encoding by name (DBEncoding); "" reads it from the list's bytes.
+    const std::string& GetListEncoding() const { return Project.ListEncoding; }
+    void SetListEncoding(const std::string& encoding) { Project.ListEncoding = encoding; }
     const std::string& GetEmailFieldName() const { return Project.EmailFieldName; }
     void SetEmailFieldName(const std::string& name) { Project.EmailFieldName = name; }
     int GetEmailFieldIndex() const { return Project.EmailField; }
@@ -189,8 +193,12 @@ public:
                               const std::string& operand);
 
     // ---- Message file (MessageFile.cpp) -------------------------------------------------
+    // The message parts are UTF-8; the file is read in the encoding its bytes show and
+    // written back in it (with its byte-order mark, if it had one), so an unchanged message
+    // keeps its bytes. Text that Windows-1252 cannot hold makes the file UTF-8.
     bool ReadMessageFile();
     bool WriteMessageFile();
+    TextEncoding GetMessageEncoding() const { return MessageEncoding; }
     const std::string& GetMessageTo() const { return MessageTo; }
     void SetMessageTo(const std::string& to) { MessageTo = to; }
     const std::string& GetSubject() const { return MessageSubject; }
@@ -250,8 +258,10 @@ private:
     std::string MessageSubject;
     std::string MessageAttachment;
     std::string MessageBody;
-    FileReadError MessageRead = FileReadError::None;  // of the last ReadMessageFile
-    bool MessageEdited = false;                       // since then
+    FileReadError MessageRead = FileReadError::None;    // of the last ReadMessageFile
+    bool MessageEdited = false;                         // since then
+    TextEncoding MessageEncoding = TextEncoding::Utf8;  // of the message file
+    bool MessageMarked = false;                         // it begins with a byte-order mark
 
     IMainWindow* Window = nullptr;
     IUserPrompt* Prompt = nullptr;

@@ -7,6 +7,7 @@
 
 #include "project/ListFile.h"
 #include "project/ListRules.h"
+#include "project/ListText.h"
 
 namespace {
 
@@ -53,13 +54,16 @@ private:
 
 }  // namespace
 
-CListLoad LoadDelimitedList(const std::string& path, int type, bool namesOnly) {
-    std::string why;
-    std::unique_ptr<CListFile> file = CListFile::Open(path, &why);
-    if (!file)
-        return CListLoad::Failure(ListReadError(path, why));
+CListLoad LoadDelimitedList(const std::string& path, int type, bool namesOnly,
+                            std::optional<TextEncoding> encoding) {
+    CListText text = OpenListText(path, encoding);
+    if (!text.File)
+        return ListTextFailure(path, text);
+    std::unique_ptr<CListFile> file = CListFile::Over(std::move(text.File));
 
     CListLoad load;
+    load.Encoding = text.Encoding;
+    load.ValueEncoding = text.ValueEncoding;
     std::string line;
     std::int64_t next = file->FirstLineOffset();
     bool lineFeed = true;

@@ -2,11 +2,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/Result.h"
+#include "platform/TextEncoding.h"
 #include "project/OdbcDsnReach.h"
 #include "project/RecordStatus.h"
 
@@ -46,13 +48,20 @@ struct CListSpec {
     // ODBC: the project's folder, and who confirms a data source outside it (OdbcDsnReach.h).
     std::string ProjectFolder;
     CDsnApproval ApproveDsn;
+    // A list file's encoding by name (TextEncodingFromName); "" finds it from the file's
+    // bytes (ListText.h).
+    std::string Encoding;
 };
 
 // What loading a list gave.
 struct CListLoad {
     std::unique_ptr<IListSource> Source;  // none when only the names were asked for
     std::vector<std::string> FieldNames;
-    char Delimiter = 0;      // spreadsheet CSV: the delimiter the list was read with
+    char Delimiter = 0;  // spreadsheet CSV: the delimiter the list was read with
+    // A list file: the encoding it was read in, and the one its source's values and the
+    // names are in until DecodeListValues makes them UTF-8 (none: they are).
+    TextEncoding Encoding = TextEncoding::Utf8;
+    std::optional<TextEncoding> ValueEncoding;
     bool Truncated = false;  // there were more than kMaxRecords records; the rest are left out
     std::string Warning;     // a doubt about the list worth telling, or empty
     // Why the list cannot be read, its sentence naming the list; a success when it was read.

@@ -9,9 +9,9 @@
 #include "project/RecordStatus.h"
 
 // The project file's keys as a project holds them. Section Settings: MessageFile, DBFile (the
-// list file), DBFileType (the list type), DBDelimiter, EmailFieldString and EmailFieldIndex
-// (the e-mail field), HelperFile (the status file) and LastIndexSent (the resume index);
-// section Message: the message options and AttachmentFolder; section List: the stamp of the
+// list file), DBFileType (the list type), DBDelimiter, DBEncoding, EmailFieldString and
+// EmailFieldIndex (the e-mail field), HelperFile (the status file) and LastIndexSent (the resume
+// index); section Message: the message options and AttachmentFolder; section List: the stamp of the
 // list the statuses on disk belong to. Paths are kept as the file holds them, relative to
 // the project file's folder.
 class CProjectFile {
@@ -41,6 +41,8 @@ public:
     // The delimiter of a spreadsheet CSV list (',', ';' or '\t'); 0 until it is found from
     // the list's header or read from the project file.
     char ListDelimiter = 0;
+    // The list file's encoding as DBEncoding names it; "" reads it from the list's bytes.
+    std::string ListEncoding;
     std::string EmailFieldName;
     int EmailField = -1;
     std::string StatusPath;
