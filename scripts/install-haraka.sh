@@ -19,8 +19,8 @@ unavailable() {
 }
 command -v npm >/dev/null || unavailable "there is no npm"
 log="$home/npm-install.log"
-if ! npm install --prefix "$home" --no-audit --no-fund --omit=optional --no-save "Haraka@$version" \
-        >"$log" 2>&1; then
+if ! npm install --prefix "$home" --no-audit --no-fund --omit=optional --no-save --fetch-retries=1 \
+        "Haraka@$version" >"$log" 2>&1; then
     unavailable "npm install failed ($(grep -m1 -E 'ERR!|error' "$log" || tail -n1 "$log"))"
 fi
 [ -x "$home/node_modules/.bin/haraka" ] || unavailable "npm installed no haraka command"
