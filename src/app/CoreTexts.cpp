@@ -117,6 +117,34 @@ const CCoreWording kCoreWordings[] = {
          "The list file %1 has changed since the last run, so the run cannot continue "
          "where that one stopped: start again from the beginning, or select the "
          "records anew.")},
+    {TextId::ListReadFailed,
+     QT_TRANSLATE_NOOP("CoreText", "The list %1 cannot be read: %2 failed: %3")},
+    {TextId::ListReadStepNames, QT_TRANSLATE_NOOP("CoreText", "reading its field names")},
+    {TextId::ListReadStepRecords, QT_TRANSLATE_NOOP("CoreText", "finding its records")},
+    {TextId::ListReadFailedDuringRun,
+     QT_TRANSLATE_NOOP(
+         "CoreText",
+         "The list %1 could not be read at record %2: %3. The run stopped there; that "
+         "record and the ones after it keep their statuses.")},
+    {TextId::EmailFieldMissing,
+     QT_TRANSLATE_NOOP(
+         "CoreText",
+         "The list has no field named %1 (fields: %2). Choose the e-mail field in the "
+         "To: box; nothing was sent.")},
+    {TextId::EmailFieldNotChosen,
+     QT_TRANSLATE_NOOP(
+         "CoreText",
+         "No e-mail field is chosen for the list (fields: %1). Choose it in the To: box; "
+         "nothing was sent.")},
+    {TextId::EmailFieldMoved,
+     QT_TRANSLATE_NOOP(
+         "CoreText",
+         "The e-mail field %1 has moved in the list, from field %2 to field %3 (counted "
+         "from 0); the project now takes the addresses from where it is.")},
+    {TextId::ValueTooLarge,
+     QT_TRANSLATE_NOOP("CoreText",
+                       "Record %1 holds a value over 1 MiB in the field %2, more than a mail may "
+                       "carry; nothing was sent.")},
     {TextId::SendLogNotOpened,
      QT_TRANSLATE_NOOP("CoreText",
                        "The send log %1 cannot be written; nothing was sent. Turn logging off in "

@@ -126,6 +126,7 @@ CMessageTemplate CTavrolinDoc::MessageTemplate() const {
     CMessageTemplate message;
     message.FieldNames = Records.FieldNames();
     message.EmailField = Project.EmailField;
+    message.EmailFieldName = Project.EmailFieldName;
     message.Subject = MessageSubject;
     message.Body = MessageBody;
     message.Attachment = MessageAttachment;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -91,6 +92,12 @@ public:
     void SetEmailFieldName(const std::string& name) { Project.EmailFieldName = name; }
     int GetEmailFieldIndex() const { return Project.EmailField; }
     void SetEmailFieldIndex(int index) { Project.EmailField = index; }
+    // The user's choice of the e-mail field: its place and its name.
+    void ChooseEmailField(int index) {
+        Project.EmailField = index;
+        if (index >= 0)
+            Project.EmailFieldName = Records.GetFieldName(index);
+    }
     const std::string& GetStatusFile() const { return Project.StatusPath; }
     void SetStatusFile(const std::string& path) { Project.StatusPath = path; }
     const std::string& GetAttachmentFolder() const { return Project.AttachmentFolder; }
@@ -105,6 +112,7 @@ public:
     bool LoadFieldNames(const std::string& path, int type);
     // Why the last load of the list failed, naming it; "" after one that worked.
     std::string GetListError() const { return EnglishText(ListLoad.Sentence); }
+    const CResult& ListLoadResult() const { return ListLoad; }
     // The password of a database list's login, when its DSN holds none; kept in memory only.
     void SetListPassword(const std::string& password) { ListPassword = password; }
     // False when there is no record index; one whose values cannot be read comes without
@@ -241,6 +249,8 @@ private:
     bool LoadListFrom(const std::string& path, int type, bool namesOnly);
     // Loads the project's own list, telling the user when it cannot be read.
     void LoadProjectList();
+    // Takes the e-mail field by its name when the list's columns moved, and says so.
+    void FollowEmailField();
 
     // Confirms everything the user is asked about (a new project's own choices).
     bool ReachesChosen = false;
@@ -267,6 +277,7 @@ private:
     IUserPrompt* Prompt = nullptr;
     IProjectWizard* Wizard = nullptr;
     std::vector<IDocumentView*> AttachedViews;
-    bool Modified = false;
+    // Set by a send run's thread as well (a selection that changed), read by the window's.
+    std::atomic<bool> Modified = false;
     bool ReadOnly = false;
 };

@@ -2,10 +2,12 @@
 #include "mail/SendPreflight.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "message/AttachmentCheck.h"
 #include "message/AttachmentList.h"
 #include "message/Placeholders.h"
+#include "project/FieldNames.h"
 #include "project/HeaderValue.h"
 #include "project/ProjectPaths.h"
 #include "project/RecordSource.h"
@@ -22,6 +24,22 @@ void CheckHeaderValue(TextId what, const std::string& value, CPreflight& report)
 }
 
 }  // namespace
+
+CResult CheckEmailField(const CMessageTemplate& message) {
+    const std::vector<std::string>& fields = message.FieldNames;
+    const int field = message.EmailField;
+    const bool inList = field >= 0 && field < static_cast<int>(fields.size());
+    // A project that keeps no name for the field takes it by its place alone.
+    if (inList && (message.EmailFieldName.empty() ||
+                   fields[static_cast<std::size_t>(field)] == message.EmailFieldName))
+        return CResult::Success();
+    const CCoreText sentence =
+        message.EmailFieldName.empty()
+            ? CCoreText(TextId::EmailFieldNotChosen, QuotedFieldNames(fields))
+            : CCoreText(TextId::EmailFieldMissing, QuotedFieldName(message.EmailFieldName),
+                        QuotedFieldNames(fields));
+    return CResult::Failure(ErrorKind::Compose, 0, sentence);
+}
 
 CCoreText CPreflight::ProblemText() const {
     CCoreText text(TextId::NothingWasSent);
@@ -73,8 +91,11 @@ CPreflight CheckBeforeSending(const CMergeTemplate& merge, const CSender& sender
             ++report.AlreadySent;
         if (!perRecord)
             continue;
-        if (records.ReadRecord(i, record).Failed())
-            record.Clear();
+        if (CResult read = records.ReadRecord(i, record); read.Failed()) {
+            report.UnreadRecord = i;
+            report.ReadFailure = std::move(read);
+            return report;
+        }
         std::uintmax_t bytes = fixedBytes;
         for (const std::string& entry : entries) {
             if (!NamesAField(entry, message.FieldNames))

@@ -7,6 +7,7 @@
 
 #include "message/MergeTemplate.h"
 #include "platform/CoreText.h"
+#include "platform/Result.h"
 
 class IRecordSource;
 class IStatusStore;
@@ -21,10 +22,17 @@ struct CPreflight {
     long AlreadySent = 0;
     // The most attachment bytes one mail carries.
     std::uintmax_t LargestAttachments = 0;
+    // A record that could not be read, and why: the run does not start.
+    int UnreadRecord = -1;
+    CResult ReadFailure;
 
     // The problems as one text, at most a screenful of them.
     CCoreText ProblemText() const;
 };
+
+// Whether the e-mail field the message names is in the list under the name the project keeps
+// for it; a failure saying which fields the list has when not.
+CResult CheckEmailField(const CMessageTemplate& message);
 
 // Checks the message as merge prepared it and the selected records of records from start on.
 // Records are read only when an attachment path is made from list data.

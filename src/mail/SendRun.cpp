@@ -17,7 +17,7 @@
 #include "mail/SmtpPassword.h"
 #include "message/MailDate.h"
 #include "platform/AtomicFile.h"
-#include "platform/BlockingHook.h"
+#include "platform/CancelToken.h"
 #include "platform/ProfileFile.h"
 #include "platform/UserPaths.h"
 #include "project/Settings.h"
@@ -26,13 +26,12 @@ namespace {
 
 using Clock = CSendRun::Clock;
 
-// Waits in short slices, running the blocking hook between them so the window
-// stays alive and Pause, Esc or Ctrl-C can cut the wait short.
-bool WaitThroughBlockingHook(std::chrono::milliseconds duration, const CRunControl& control) {
+// Waits in short slices, so that Pause or Ctrl-C can cut the wait short.
+bool WaitWatchingPause(std::chrono::milliseconds duration, CRunControl& control) {
     const auto deadline = Clock::now() + duration;
-    CBlockingScope scope;
+    const CCancelWait cancel(&control.Token());
     for (;;) {
-        if (control.PauseRequested() || scope.PollCancelled())
+        if (control.PauseRequested() || cancel.Cancelled())
             return false;
         const auto now = Clock::now();
         if (now >= deadline)
@@ -85,9 +84,10 @@ CCoreText SendAgainQuestion(long alreadySent) {
 SendEnding CSendRun::CheckBeforeConnecting(int start) {
     const CPreflight report =
         CheckBeforeSending(Merge, Sender, Job.MessageProblem, Statuses, *Records, start);
+    if (report.ReadFailure.Failed())
+        return ListUnreadableAt(report.UnreadRecord, report.ReadFailure);
     if (!report.Problems.empty()) {
-        FailureResult =
-            CResult::Failure(ErrorKind::Compose, 0, report.ProblemText());
+        FailureResult = CResult::Failure(ErrorKind::Compose, 0, report.ProblemText());
         return SendEnding::NotReady;
     }
     LargestAttachments = report.LargestAttachments;
@@ -125,6 +125,17 @@ SendEnding CSendRun::Run() {
             Context.Configure();
     }
     TakeJob();
+    // A list that could not be read is not an empty one: nothing is sent or marked.
+    if (Job.ListProblem.Failed()) {
+        FailureResult = Job.ListProblem;
+        return SendEnding::ListUnreadable;
+    }
+    // Mail to whatever field now stands where the e-mail field was would go to the wrong
+    // people; said before anything is asked.
+    if (CResult field = CheckEmailField(Message); field.Failed()) {
+        FailureResult = std::move(field);
+        return SendEnding::NotReady;
+    }
     // Mail to others than the records themselves goes out once the user allowed it.
     if (Job.ConfirmRecipients && !Job.ConfirmRecipients(Prompt))
         return SendEnding::NotConfirmed;
@@ -211,6 +222,7 @@ SendEnding CSendRun::Run() {
                                       : MakeSmtpTransport(Settings, password);
             if (!transport)
                 break;
+            transport->WatchCancel(&Control.Token());
             made.push_back(transport.get());
             transports.push_back(std::move(transport));
         }
@@ -301,7 +313,7 @@ int CSendRun::ConnectionCount() const {
 }
 
 bool CSendRun::Wait(std::chrono::milliseconds duration) const {
-    return Context.Wait ? Context.Wait(duration) : WaitThroughBlockingHook(duration, Control);
+    return Context.Wait ? Context.Wait(duration) : WaitWatchingPause(duration, Control);
 }
 
 // The document always holds the index of the first record whose fate is open. The project

@@ -107,6 +107,27 @@ const char* EnglishWording(TextId id) {
             return "The list file %1 has changed since the last run, so the run cannot continue "
                    "where that one stopped: start again from the beginning, or select the "
                    "records anew.";
+        case TextId::ListReadFailed:
+            return "The list %1 cannot be read: %2 failed: %3";
+        case TextId::ListReadStepNames:
+            return "reading its field names";
+        case TextId::ListReadStepRecords:
+            return "finding its records";
+        case TextId::ListReadFailedDuringRun:
+            return "The list %1 could not be read at record %2: %3. The run stopped there; that "
+                   "record and the ones after it keep their statuses.";
+        case TextId::EmailFieldMissing:
+            return "The list has no field named %1 (fields: %2). Choose the e-mail field in the "
+                   "To: box; nothing was sent.";
+        case TextId::EmailFieldNotChosen:
+            return "No e-mail field is chosen for the list (fields: %1). Choose it in the To: box; "
+                   "nothing was sent.";
+        case TextId::EmailFieldMoved:
+            return "The e-mail field %1 has moved in the list, from field %2 to field %3 (counted "
+                   "from 0); the project now takes the addresses from where it is.";
+        case TextId::ValueTooLarge:
+            return "Record %1 holds a value over 1 MiB in the field %2, more than a mail may "
+                   "carry; nothing was sent.";
         case TextId::SendLogNotOpened:
             return "The send log %1 cannot be written; nothing was sent. Turn logging off in "
                    "the settings, or make its folder writable.";

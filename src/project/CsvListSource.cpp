@@ -147,8 +147,7 @@ CListLoad LoadCsvList(const std::string& path, char delimiter, bool namesOnly,
     CCsvIndex index = IndexRecords(*file, first, delimiter,
                                    namesOnly ? 0 : static_cast<std::size_t>(kMaxRecords));
     if (index.ReadFailure.Failed())
-        return CListLoad::Failure(ListReadError(path, "it could not be read to its end"),
-                                  index.ReadFailure.Number);
+        return CListLoad::ReadFailure(path, TextId::ListReadStepRecords, index.ReadFailure);
 
     CListLoad load;
     load.Encoding = text.Encoding;
@@ -166,8 +165,7 @@ CListLoad LoadCsvList(const std::string& path, char delimiter, bool namesOnly,
     if (const CResult read = file->ReadRange(
             index.Starts[0], static_cast<std::size_t>(headerEnd - index.Starts[0]), header);
         read.Failed())
-        return CListLoad::Failure(ListReadError(path, "its first line could not be read"),
-                                  read.Number);
+        return CListLoad::ReadFailure(path, TextId::ListReadStepNames, read);
     load.FieldNames = ParseCsvRecord(header, delimiter);
     if (namesOnly)
         return load;

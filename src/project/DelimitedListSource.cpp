@@ -67,10 +67,11 @@ CListLoad LoadDelimitedList(const std::string& path, int type, bool namesOnly,
     std::string line;
     std::int64_t next = file->FirstLineOffset();
     bool lineFeed = true;
-    // A file without lines gives no names and no records; so does one whose first line
-    // cannot be read, which the load carries.
+    // A file without lines gives no names and no records.
     bool hasNames = false;
-    load.CutShort = file->ReadLineAt(next, line, hasNames, &next, &lineFeed);
+    if (const CResult read = file->ReadLineAt(next, line, hasNames, &next, &lineFeed);
+        read.Failed())
+        return CListLoad::ReadFailure(path, TextId::ListReadStepNames, read);
     if (hasNames)
         load.FieldNames = SplitListLine(line, type, lineFeed);
     if (namesOnly)
@@ -79,7 +80,9 @@ CListLoad LoadDelimitedList(const std::string& path, int type, bool namesOnly,
     std::vector<std::int64_t> offsets;
     if (hasNames) {
         offsets.reserve(kMaxRecords);
-        load.CutShort = file->IndexLines(next, kMaxRecords, offsets, load.Truncated);
+        if (const CResult read = file->IndexLines(next, kMaxRecords, offsets, load.Truncated);
+            read.Failed())
+            return CListLoad::ReadFailure(path, TextId::ListReadStepRecords, read);
     }
     load.Source = std::make_unique<CDelimitedListSource>(std::move(file), type, std::move(offsets));
     return load;

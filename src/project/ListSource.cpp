@@ -42,3 +42,11 @@ CListLoad LoadListSource(const CListSpec& where, bool namesOnly) {
 std::string ListReadError(const std::string& path, const std::string& reason) {
     return "The list " + path + " cannot be read: " + reason + ".";
 }
+
+CListLoad CListLoad::ReadFailure(const std::string& path, TextId step, const CResult& read) {
+    CListLoad load;
+    load.Result =
+        CResult::Failure(ErrorKind::LocalFile, read.Number,
+                         CCoreText(TextId::ListReadFailed, path, CCoreText(step), read.Sentence));
+    return load;
+}

@@ -65,10 +65,8 @@ struct CListLoad {
     bool Truncated = false;  // there were more than kMaxRecords records; the rest are left out
     std::string Warning;     // a doubt about the list worth telling, or empty
     // Why the list cannot be read, its sentence naming the list; a success when it was read.
+    // A read that fails at any step is such a failure, never the end of the list.
     CResult Result;
-    // A read of the list file that failed while its records were found: the list was taken
-    // to end where the read failed.
-    CResult CutShort;
 
     bool Ok() const { return Result.Ok(); }
     static CListLoad Failure(std::string error, int number = 0) {
@@ -77,6 +75,9 @@ struct CListLoad {
             CResult::Failure(ErrorKind::LocalFile, number, CCoreText::Plain(std::move(error)));
         return load;
     }
+    // The read of the list path that failed at step (a TextId::ListReadStep... text): its
+    // number, and a sentence naming the list, the step and the system's words.
+    static CListLoad ReadFailure(const std::string& path, TextId step, const CResult& read);
 };
 
 // Loads the list where names: only its field names when namesOnly, else also its records.

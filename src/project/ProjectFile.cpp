@@ -118,6 +118,12 @@ CResult CProjectFile::WriteResumeIndex(int index) const {
     return CResult::Success();
 }
 
+CResult CProjectFile::WriteEmailFieldIndex() const {
+    if (!WriteProfileString(PathName, kSection, "EmailFieldIndex", std::to_string(EmailField)))
+        return Unwritable(PathName);
+    return CResult::Success();
+}
+
 std::string CProjectFile::ResolvePath(const std::string& path) const {
     return ResolveProjectPath(PathName, path);
 }

@@ -28,6 +28,8 @@ public:
     [[nodiscard]] CResult WriteListStamp(const CFileStamp& stamp);
     // Writes the resume index alone to the project file at PathName.
     [[nodiscard]] CResult WriteResumeIndex(int index) const;
+    // Writes EmailFieldIndex alone to the project file at PathName.
+    [[nodiscard]] CResult WriteEmailFieldIndex() const;
 
     // A path read from the project file, taken relative to the project file's folder.
     std::string ResolvePath(const std::string& path) const;

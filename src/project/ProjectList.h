@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -24,12 +25,10 @@ public:
     CResult Load(const CListSpec& where, bool namesOnly);
     // What the last load that worked found besides the records: the delimiter a spreadsheet
     // CSV list was read with, whether records past the limit were left out, a doubt worth
-    // telling ("" for none), and a read that failed while the records were found (the list
-    // then ends there).
+    // telling ("" for none).
     char LoadedDelimiter() const { return Delimiter; }
     bool LoadTruncated() const { return Truncated; }
     const std::string& LoadWarning() const { return Warning; }
-    const CResult& LoadCutShort() const { return CutShort; }
 
     // The records dropped, the field names kept.
     void DropRecords() { Source.reset(); }
@@ -49,10 +48,11 @@ public:
 private:
     const IStatusStore& Statuses;
     std::unique_ptr<IListSource> Source;
+    // Held while records are read: a send run reads them while the window draws them.
+    std::mutex Reading;
     std::vector<std::string> FieldNameTable;
     int RecordCount = 0;
     char Delimiter = 0;
     bool Truncated = false;
     std::string Warning;
-    CResult CutShort;
 };

@@ -167,7 +167,9 @@ void CMessageView::StoreMessage() {
     if (changed)
         Doc->SetModifiedFlag(true);
     Doc->SetSubject(subject);
-    Doc->SetEmailFieldIndex(email);
+    // A field chosen is kept by its place and its name, so a later move of the list's columns
+    // follows the user's choice.
+    Doc->ChooseEmailField(email);
     Doc->SetBody(TextForDocument(BodyEdit->toPlainText()));
 }
 
@@ -189,7 +191,7 @@ void CMessageView::ShowAttachments() {
 void CMessageView::OnToListChanged(int position) {
     if (Loading || !Doc || position < 0)
         return;
-    Doc->SetEmailFieldIndex(position);
+    Doc->ChooseEmailField(position);
     Doc->SetModifiedFlag(true);
 }
 

@@ -95,7 +95,14 @@ TEST_F(MessageViewTest, ChoosingTheEmailFieldTakesEffectAtOnce) {
     ASSERT_TRUE(OpenProject(ListOf(1), {}, "Hi", "", 2));
     View.ToList()->setCurrentIndex(0);
     EXPECT_EQ(Doc.GetEmailFieldIndex(), 0);
+    // The choice is kept by name too, so opening the project again never undoes it.
+    EXPECT_EQ(Doc.GetEmailFieldName(), "First");
     EXPECT_TRUE(Doc.IsModified());
+    ASSERT_TRUE(Doc.SaveProject(Dir.File("news.prj")));
+    CTavrolinDoc reopened;
+    ASSERT_TRUE(reopened.OpenProject(Dir.File("news.prj")));
+    EXPECT_EQ(reopened.GetEmailFieldIndex(), 0);
+    EXPECT_EQ(reopened.GetEmailFieldName(), "First");
 }
 
 TEST_F(MessageViewTest, WithoutFieldsTheToListIsEmptyAndStoresNone) {
@@ -104,8 +111,11 @@ TEST_F(MessageViewTest, WithoutFieldsTheToListIsEmptyAndStoresNone) {
     Doc.SetEmailFieldIndex(3);
     View.LoadMessage();
     EXPECT_EQ(View.ToList()->count(), 0);
+    Doc.SetEmailFieldName("Email");
     View.StoreMessage();
     EXPECT_EQ(Doc.GetEmailFieldIndex(), -1);
+    // No choice, so the name stays: the field is found by it once the list has fields again.
+    EXPECT_EQ(Doc.GetEmailFieldName(), "Email");
 }
 
 TEST_F(MessageViewTest, InsertedFieldReplacesTheSelectionThroughTheClipboard) {

@@ -611,6 +611,40 @@ TEST_F(OdbcSourceTest, ADataSourceOfOdbcIniIsNamedByDsn) {
         << Doc.GetListError();
 }
 
+// A fetch that fails after some rows came is no shorter list: the load fails with the
+// driver's words, and the CLI's list and select exit 2.
+TEST_F(OdbcSourceTest, AFetchThatFailsPartWayIsAFailure) {
+    if (OdbcTestSetup().SqliteDriver.empty())
+        GTEST_SKIP() << "libsqliteodbc is not installed";
+    std::string why;
+    ASSERT_TRUE(MakeSqliteDatabase(Dir.File("f.db"), "CREATE TABLE t (x INTEGER);", why)) << why;
+    // The third row's value overflows when it is fetched.
+    const std::string dsn = Dir.Write(
+        "f.dsn", "[ODBC]\nDriver=" + std::string(kSqliteDriverName) +
+                     "\nDatabase=f.db\nQuery=WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x "
+                     "+ 1 FROM n WHERE x < 5) SELECT x, CASE WHEN x < 3 THEN 'p' || x || "
+                     "'@example.com' ELSE abs(-9223372036854775807 - 1) END AS email FROM n\n");
+    EXPECT_FALSE(Doc.LoadList(dsn, ListTypeOdbc));
+    EXPECT_NE(Doc.GetListError().find("integer overflow"), std::string::npos) << Doc.GetListError();
+    EXPECT_EQ(Doc.GetRecordCount(), 0);
+
+    Dir.Write("f.txt", "To: \nFrom:  \nSubject: Hi\nAttachment: \nHello\n");
+    Dir.Write("f.prh", std::string(kStatusFileSize, '\0'));
+    const std::string project =
+        Dir.Write("f.prj",
+                  "[Settings]\nMessageFile=f.txt\nDBFile=f.dsn\nDBFileType=2\n"
+                  "EmailFieldString=email\nEmailFieldIndex=1\nHelperFile=f.prh\n");
+    const std::string settings = Dir.File("settings.ini");
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{TAVROLIN_CLI_PATH, "--settings", settings, "list", project},
+          std::vector<std::string>{TAVROLIN_CLI_PATH, "--settings", settings, "select", project,
+                                   "--all"}}) {
+        const CCommandRun run = RunCommand(command);
+        EXPECT_EQ(run.ExitCode, 2) << run.Output;
+        EXPECT_NE(run.Output.find("integer overflow"), std::string::npos) << run.Output;
+    }
+}
+
 TEST_F(OdbcSourceTest, MoreThan32000RowsKeepTheFirstAndTell) {
     if (OdbcTestSetup().SqliteDriver.empty())
         GTEST_SKIP() << "libsqliteodbc is not installed";
