@@ -34,12 +34,21 @@ CListFile::~CListFile() = default;
 CResult CListFile::ReadLineAt(std::int64_t offset, std::string& line, bool& found,
                               std::int64_t* next, bool* lineFeed) const {
     line.clear();
+    return StreamLineAt(
+        offset, [&line](std::string_view piece) { line.append(piece); }, found, next, lineFeed);
+}
+
+CResult CListFile::StreamLineAt(std::int64_t offset,
+                                const std::function<void(std::string_view)>& take, bool& found,
+                                std::int64_t* next, bool* lineFeed) const {
     found = false;
     if (lineFeed)
         *lineFeed = false;
     std::string chunk(kFirstChunk, '\0');
     std::int64_t position = offset;
     bool any = false;
+    // A carriage return that ended a piece: part of the line unless a line feed follows.
+    bool heldReturn = false;
     for (;;) {
         const std::int64_t n = File->ReadAt(position, chunk.data(), chunk.size());
         if (n < 0)
@@ -52,18 +61,27 @@ CResult CListFile::ReadLineAt(std::int64_t offset, std::string& line, bool& foun
         const std::size_t limit = stop ? static_cast<std::size_t>(stop - data) : size;
         const char* feed = static_cast<const char*>(std::memchr(data, '\n', limit));
         if (feed) {
-            const auto length = static_cast<std::size_t>(feed - data);
-            line.append(data, length);
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
+            auto length = static_cast<std::size_t>(feed - data);
             if (next)
                 *next = position + static_cast<std::int64_t>(length) + 1;
+            // A return held from the piece before ends the line when the feed comes next.
+            if (heldReturn && length > 0)
+                take("\r");
+            if (length > 0 && data[length - 1] == '\r')
+                --length;
+            take(std::string_view(data, length));
             if (lineFeed)
                 *lineFeed = true;
             found = true;
             return CResult::Success();
         }
-        line.append(data, limit);
+        if (heldReturn)
+            take("\r");
+        std::size_t piece = limit;
+        heldReturn = piece > 0 && data[piece - 1] == '\r';
+        if (heldReturn)
+            --piece;
+        take(std::string_view(data, piece));
         any = any || limit > 0;
         position += static_cast<std::int64_t>(limit);
         if (stop)
@@ -72,6 +90,8 @@ CResult CListFile::ReadLineAt(std::int64_t offset, std::string& line, bool& foun
             chunk.resize(chunk.size() * 2);
     }
     // The last line of the file, without a line feed.
+    if (heldReturn)
+        take("\r");
     if (next)
         *next = position;
     found = any;

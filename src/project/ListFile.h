@@ -3,8 +3,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ReadOnlyFile.h"
@@ -34,6 +36,11 @@ public:
     // feed ended it (not so for a last line cut by the file's end).
     CResult ReadLineAt(std::int64_t offset, std::string& line, bool& found,
                        std::int64_t* next = nullptr, bool* lineFeed = nullptr) const;
+
+    // Reads the line that begins at offset as ReadLineAt does, giving its bytes to take piece
+    // by piece instead of holding them, so a line of any length is read in bounded memory.
+    CResult StreamLineAt(std::int64_t offset, const std::function<void(std::string_view)>& take,
+                         bool& found, std::int64_t* next = nullptr, bool* lineFeed = nullptr) const;
 
     // One line as ReadLineAt reads it: Found is its found.
     struct CLine {
