@@ -27,7 +27,7 @@ namespace {
 // into a buffer of at least twice their size; into a smaller one it writes them short of their
 // end and says nothing.
 constexpr std::size_t kMinChunkChars = 4096;
-constexpr std::size_t kMaxChunkChars = std::size_t{1} << 20;
+constexpr std::size_t kMaxChunkChars = std::size_t{1} << 18;
 
 SQLWCHAR* Wide(std::u16string& text) {
     return reinterpret_cast<SQLWCHAR*>(text.data());

@@ -33,8 +33,8 @@ CResult ReadLineValues(const CListFile& file, std::int64_t offset, int type,
 class CDelimitedListSource : public IListSource {
 public:
     CDelimitedListSource(std::unique_ptr<CListFile> file, int type,
-                         std::vector<std::int64_t> offsets)
-        : File(std::move(file)), Type(type), LineOffsets(std::move(offsets)) {}
+                         std::vector<std::int64_t> offsets, std::int64_t end)
+        : File(std::move(file)), Type(type), LineOffsets(std::move(offsets)), End(end) {}
 
     int RecordCount() const override { return static_cast<int>(LineOffsets.size()); }
 
@@ -47,9 +47,8 @@ public:
     std::vector<int> RecordsLongerThan(std::size_t bytes, int first) const override {
         std::vector<int> found;
         for (auto i = static_cast<std::size_t>(std::max(first, 0)); i < LineOffsets.size(); ++i)
-            // Where the last line ends is not known without reading it.
-            if (i + 1 == LineOffsets.size() ||
-                LineOffsets[i + 1] - LineOffsets[i] > static_cast<std::int64_t>(bytes))
+            if ((i + 1 < LineOffsets.size() ? LineOffsets[i + 1] : End) - LineOffsets[i] >
+                static_cast<std::int64_t>(bytes))
                 found.push_back(static_cast<int>(i));
         return found;
     }
@@ -83,6 +82,7 @@ private:
     std::unique_ptr<CListFile> File;
     int Type;
     std::vector<std::int64_t> LineOffsets;  // where each record's line begins
+    std::int64_t End = 0;                   // where the last record's line ends
 };
 
 }  // namespace
@@ -107,12 +107,14 @@ CListLoad LoadDelimitedList(const std::string& path, int type, bool namesOnly,
         return load;
 
     std::vector<std::int64_t> offsets;
+    std::int64_t end = next;
     if (hasNames) {
         offsets.reserve(kMaxRecords);
-        if (const CResult read = file->IndexLines(next, kMaxRecords, offsets, load.Truncated);
+        if (const CResult read = file->IndexLines(next, kMaxRecords, offsets, load.Truncated, &end);
             read.Failed())
             return CListLoad::ReadFailure(path, TextId::ListReadStepRecords, read);
     }
-    load.Source = std::make_unique<CDelimitedListSource>(std::move(file), type, std::move(offsets));
+    load.Source =
+        std::make_unique<CDelimitedListSource>(std::move(file), type, std::move(offsets), end);
     return load;
 }

@@ -138,8 +138,12 @@ CResult CListFile::ReadLinesAt(const std::int64_t* offsets, std::size_t count,
 }
 
 CResult CListFile::IndexLines(std::int64_t offset, std::size_t maxLines,
-                              std::vector<std::int64_t>& offsets, bool& more) const {
+                              std::vector<std::int64_t>& offsets, bool& more,
+                              std::int64_t* end) const {
     more = false;
+    std::int64_t ignored = 0;
+    std::int64_t& ends = end ? *end : ignored;
+    ends = offset;
     // Not cleared first: the pages a small list's read never reaches are never touched.
     const std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(kIndexBlock);
     std::size_t taken = 0;
@@ -149,8 +153,10 @@ CResult CListFile::IndexLines(std::int64_t offset, std::size_t maxLines,
         const std::int64_t n = File->ReadAt(blockStart, buffer.get(), kIndexBlock);
         if (n < 0)
             return FileReadFailure(errno);
-        if (n == 0)
+        if (n == 0) {
+            ends = blockStart;
             return CResult::Success();
+        }
         const char* data = buffer.get();
         const auto size = static_cast<std::size_t>(n);
         const char* stop = static_cast<const char*>(std::memchr(data, kEndOfFile, size));
@@ -160,6 +166,7 @@ CResult CListFile::IndexLines(std::int64_t offset, std::size_t maxLines,
             if (atLineStart) {
                 if (taken == maxLines) {
                     more = true;
+                    ends = blockStart + static_cast<std::int64_t>(i);
                     return CResult::Success();
                 }
                 offsets.push_back(blockStart + static_cast<std::int64_t>(i));
@@ -172,8 +179,10 @@ CResult CListFile::IndexLines(std::int64_t offset, std::size_t maxLines,
             i = static_cast<std::size_t>(feed - data) + 1;
             atLineStart = true;
         }
-        if (stop)
+        if (stop) {
+            ends = blockStart + static_cast<std::int64_t>(limit);
             return CResult::Success();
+        }
         blockStart += n;
     }
 }

@@ -57,10 +57,12 @@ public:
                         std::vector<CLine>& lines) const;
 
     // Appends the offset of every line from offset on, at most maxLines of them; more says
-    // whether a further line follows the last one taken. A failed read ends the index there
-    // and is returned.
+    // whether a further line follows the last one taken. end, when given, receives where the
+    // last line taken ends (the file's end, a Ctrl-Z, or the line after it). A failed read
+    // ends the index there and is returned.
     CResult IndexLines(std::int64_t offset, std::size_t maxLines,
-                       std::vector<std::int64_t>& offsets, bool& more) const;
+                       std::vector<std::int64_t>& offsets, bool& more,
+                       std::int64_t* end = nullptr) const;
 
 private:
     explicit CListFile(std::unique_ptr<CReadOnlyFile> file);
