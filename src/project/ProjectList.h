@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,8 @@ public:
 private:
     const IStatusStore& Statuses;
     std::unique_ptr<IListSource> Source;
+    // Held while records are read: a send run reads them while the window draws them.
+    std::mutex Reading;
     std::vector<std::string> FieldNameTable;
     int RecordCount = 0;
     char Delimiter = 0;
