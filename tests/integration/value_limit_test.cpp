@@ -158,7 +158,8 @@ TEST_F(ValueLimitTest, ADatabaseValueOverTheLimitIsCutAndStopsTheRun) {
         Project.Run({"new", project, "--list", dsn, "--type", "odbc", "--email-field", "email"});
     ASSERT_EQ(made.ExitCode, 0) << made.Err;
 
-    const auto run = Project.Run({"send", project});
+    // The new project's message is empty, which is not what this is about.
+    const auto run = Project.Run({"send", project, "--allow-empty"});
     EXPECT_EQ(run.ExitCode, 10) << run.Err.substr(0, 2000);
     for (const char* said : {"Record 2 holds a value over 1 MiB in the field \"note\"",
                              "Record 3 holds a value over 1 MiB in the field \"note\""})
