@@ -17,6 +17,13 @@
     </message>
 </context>
 <context>
+    <name>CBusyTaskDlg</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
     <name>CConfigureDlg</name>
     <message>
         <source>none</source>
@@ -1111,6 +1118,14 @@ Ein Projekt von jemand anderem könnte damit Ihre Dateien lesen oder ändern ode
     <message>
         <source>The list %1 could not be read at record %2: %3. The run stopped there; that record and the ones after it keep their statuses.</source>
         <translation>Die Liste %1 konnte bei Datensatz %2 nicht gelesen werden: %3. Der Versand wurde dort angehalten; dieser Datensatz und die folgenden behalten ihren Status.</translation>
+    </message>
+    <message>
+        <source>The list %1 was not read: the connection to the data source was cancelled.</source>
+        <translation>Die Liste %1 wurde nicht gelesen: die Verbindung zur Datenquelle wurde abgebrochen.</translation>
+    </message>
+    <message>
+        <source>Reading the list from the database...</source>
+        <translation>Die Liste wird aus der Datenbank gelesen...</translation>
     </message>
     <message>
         <source>The list has no field named %1 (fields: %2). Choose the e-mail field in the To: box; nothing was sent.</source>

@@ -144,6 +144,12 @@ const CCoreWording kCoreWordings[] = {
          "CoreText",
          "The list %1 could not be read at record %2: %3. The run stopped there; that "
          "record and the ones after it keep their statuses.")},
+    {TextId::ListLoadCancelled,
+     QT_TRANSLATE_NOOP("CoreText",
+                       "The list %1 was not read: the connection to the data source was "
+                       "cancelled.")},
+    {TextId::ReadingListFromDatabase,
+     QT_TRANSLATE_NOOP("CoreText", "Reading the list from the database...")},
     {TextId::EmailFieldMissing,
      QT_TRANSLATE_NOOP(
          "CoreText",

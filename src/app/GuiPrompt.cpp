@@ -3,9 +3,14 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QEventLoop>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
+#include <chrono>
+#include <thread>
 
+#include "app/BusyTaskDlg.h"
 #include "app/CoreTexts.h"
 #include "ui/GuiServices.h"
 #include "ui/GuiThread.h"
@@ -28,4 +33,36 @@ void CGuiPrompt::BeginBusy() {
 
 void CGuiPrompt::EndBusy() {
     PostToThreadOf(Home(), [] { QApplication::restoreOverrideCursor(); });
+}
+
+// Quick tasks show nothing: the dialog comes only after this.
+constexpr std::chrono::milliseconds kShowTaskAfter{500};
+
+void CGuiPrompt::RunCancellable(const CCoreText& text,
+                                const std::function<void(const CCancelWait&)>& work) {
+    if (!OnThreadOf(Home())) {
+        IUserPrompt::RunCancellable(text, work);
+        return;
+    }
+    CCancelToken token;
+    const CCancelWait cancel(&token);
+    CBusyTaskDlg dialog(Parent, TranslateCoreText(text));
+    QObject::connect(&dialog, &QDialog::rejected, &dialog, [&token] { token.Cancel(); });
+    QTimer::singleShot(kShowTaskAfter, &dialog, [&dialog] { dialog.show(); });
+    QEventLoop loop;
+    bool finished = false;  // on this thread only
+    std::thread worker([&] {
+        work(cancel);
+        QMetaObject::invokeMethod(
+            &loop,
+            [&] {
+                finished = true;
+                loop.quit();
+            },
+            Qt::QueuedConnection);
+    });
+    // The window paints and its timers fire meanwhile; the dialog keeps its input away.
+    while (!finished)
+        loop.exec();
+    worker.join();
 }

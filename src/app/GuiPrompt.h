@@ -14,6 +14,10 @@ public:
     MessageAnswer ShowMessage(const CCoreText& text, MessageStyle style) override;
     void BeginBusy() override;
     void EndBusy() override;
+    // On the window's thread: work runs on a thread of its own while the window goes on; a
+    // dialog with Cancel shows when it takes more than a moment. From another thread: at once.
+    void RunCancellable(const CCoreText& text,
+                        const std::function<void(const CCancelWait&)>& work) override;
 
 private:
     QObject* Home() const;

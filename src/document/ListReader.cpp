@@ -9,22 +9,32 @@
 #include "project/ProjectPaths.h"
 
 bool CTavrolinDoc::LoadListFrom(const std::string& path, int type, bool namesOnly) {
-    {
-        CBusyScope busy(Prompt);
-        // A database beyond the project's folder is read once the user allowed it.
-        const CDsnApproval approve = [this](const std::string& source,
-                                            const std::string& tableOrQuery) {
-            return ApproveDataSource(source, tableOrQuery);
-        };
-        const CListSpec where{path,
-                              type,
-                              Project.ListDelimiter,
-                              ListPassword,
-                              ProjectFolder(Project.PathName),
-                              approve,
-                              Project.ListEncoding};
-        ListLoad = Records.Load(where, namesOnly);
+    // A database beyond the project's folder is read once the user allowed it.
+    const CDsnApproval approve = [this](const std::string& source,
+                                        const std::string& tableOrQuery) {
+        return ApproveDataSource(source, tableOrQuery);
+    };
+    CListSpec where{path,
+                    type,
+                    Project.ListDelimiter,
+                    ListPassword,
+                    ProjectFolder(Project.PathName),
+                    approve,
+                    Project.ListEncoding};
+    CListLoad load;
+    if (type == ListTypeOdbc && Prompt) {
+        // A database may keep us waiting: the person may cancel, and the window may be painting
+        // the list meanwhile, so the load fills only its own result until it is taken below.
+        Prompt->RunCancellable(CCoreText(TextId::ReadingListFromDatabase),
+                               [&where, &load, namesOnly](const CCancelWait& cancel) {
+                                   where.Cancel = cancel;
+                                   load = LoadListSource(where, namesOnly);
+                               });
+    } else {
+        const CBusyScope busy(Prompt);
+        load = LoadListSource(where, namesOnly);
     }
+    ListLoad = Records.Take(std::move(load));
     if (ListLoad.Failed())
         return false;
     if (type == ListTypeCsv)

@@ -131,6 +131,10 @@ const char* EnglishWording(TextId id) {
         case TextId::ListReadFailedDuringRun:
             return "The list %1 could not be read at record %2: %3. The run stopped there; that "
                    "record and the ones after it keep their statuses.";
+        case TextId::ListLoadCancelled:
+            return "The list %1 was not read: the connection to the data source was cancelled.";
+        case TextId::ReadingListFromDatabase:
+            return "Reading the list from the database...";
         case TextId::EmailFieldMissing:
             return "The list has no field named %1 (fields: %2). Choose the e-mail field in the "
                    "To: box; nothing was sent.";

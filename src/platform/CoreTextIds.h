@@ -57,6 +57,8 @@ enum class TextId {
     ListReadStepNames,
     ListReadStepRecords,
     ListReadFailedDuringRun,
+    ListLoadCancelled,
+    ReadingListFromDatabase,
     EmailFieldMissing,
     EmailFieldNotChosen,
     EmailFieldMoved,

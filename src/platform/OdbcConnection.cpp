@@ -103,6 +103,8 @@ SQLRETURN ExecDirect(SQLHSTMT stmt, const std::string& sql, bool narrow) {
 
 // After a cancelled statement, how long a driver gets to give up before it is left behind.
 constexpr std::chrono::seconds kCancelGrace{3};
+// How often a wait looks at its cancel.
+constexpr std::chrono::milliseconds kCancelSlice{50};
 
 struct COdbcConnection::CHandles {
     SQLHENV Env = SQL_NULL_HENV;
@@ -195,29 +197,53 @@ bool FetchRows(SQLHSTMT stmt, const std::string& sql, std::size_t maxRows, bool 
 
 COdbcConnection::COdbcConnection() : Handles(std::make_shared<CHandles>()) {}
 
+namespace {
+
+// A driver may block in its cancel as well (one that sends it to the unanswering server): it
+// cancels on a thread of its own.
+void CancelAside(const std::shared_ptr<COdbcCall>& call) {
+    std::thread([call] { call->Cancel(); }).detach();
+}
+
+}  // namespace
+
+void COdbcConnection::Abandon(std::thread& worker) {
+    worker.detach();
+    // The call keeps the handles until the driver returns; this connection is done.
+    Handles.reset();
+}
+
 bool COdbcConnection::RunWithin(Seconds limit, const std::shared_ptr<COdbcCall>& call,
                                 const char* step) {
     std::thread worker([call] {
         std::string error;
         const bool ok = call->Work(*call, error);
+        // What the work holds (a connection string, say) goes now, even when nobody waits.
+        call->Work = nullptr;
         const std::lock_guard hold(call->EndLock);
         call->Ok = ok;
         call->Error = std::move(error);
         call->Finished = true;
         call->Ended.notify_all();
     });
+    const auto deadline = std::chrono::steady_clock::now() + limit;
     std::unique_lock hold(call->EndLock);
-    if (!call->Ended.wait_for(hold, limit, [&] { return call->Finished; })) {
+    // In slices, so that a cancel is seen soon after it comes.
+    while (!call->Ended.wait_for(hold, kCancelSlice, [&] { return call->Finished; })) {
+        if (CancelWatch.Cancelled()) {
+            hold.unlock();
+            CancelAside(call);
+            Abandon(worker);
+            return Cancel(step);
+        }
+        if (std::chrono::steady_clock::now() < deadline)
+            continue;
         hold.unlock();
-        // A driver may block in its cancel as well (one that sends it to the unanswering
-        // server): it cancels on a thread of its own.
-        std::thread([call] { call->Cancel(); }).detach();
+        CancelAside(call);
         hold.lock();
         if (!call->Ended.wait_for(hold, kCancelGrace, [&] { return call->Finished; })) {
             hold.unlock();
-            worker.detach();
-            // The call keeps the handles until the driver returns; this connection is done.
-            Handles.reset();
+            Abandon(worker);
             LastError =
                 "the data source did not answer within " + InWords(limit) + " (" + step + ")";
             return false;
@@ -229,6 +255,7 @@ bool COdbcConnection::RunWithin(Seconds limit, const std::shared_ptr<COdbcCall>&
                         "): " + call->Error;
             return false;
         }
+        break;
     }
     hold.unlock();
     worker.join();
@@ -239,7 +266,16 @@ bool COdbcConnection::RunWithin(Seconds limit, const std::shared_ptr<COdbcCall>&
 
 COdbcConnection::~COdbcConnection() = default;
 
+bool COdbcConnection::Cancel(const char* step) {
+    Cancelled = true;
+    LastError = std::string("the connection to the data source was cancelled (") + step + ")";
+    return false;
+}
+
 bool COdbcConnection::Usable() {
+    // A cancel that came between calls stops the next one before it starts.
+    if (CancelWatch.Cancelled())
+        return Cancel("before the next call");
     if (Handles)
         return true;
     LastError = "the connection to the data source was given up, as it did not answer";
@@ -288,9 +324,7 @@ bool COdbcConnection::Connect(const std::string& connectionString) {
                            reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
         return true;
     };
-    const bool connected = RunWithin(ConnectLimit, call, "connecting and logging in");
-    call->Work = nullptr;  // its copy of the connection string goes now
-    return connected;
+    return RunWithin(ConnectLimit, call, "connecting and logging in");
 }
 
 bool COdbcConnection::QuoteIdentifier(const std::string& name, std::string& quoted) {

@@ -5,7 +5,10 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "platform/CancelToken.h"
 
 // What one query through ODBC gave: the result's column names and its rows, every value as
 // UTF-8 text (NULL as the empty text).
@@ -39,7 +42,8 @@ enum class OdbcTextCalls { Wide, Narrow };
 // No call waits without a limit: connecting and logging in, and each query with the fetching of
 // its rows, run on a thread of their own and are waited for at most their time limit (given to
 // the driver too, for drivers that keep it). Past it the statement is cancelled, and a driver
-// that stays blocked is left behind with the connection, which is then unusable.
+// that stays blocked is left behind with the connection, which is then unusable. A cancel of
+// the token the waits watch leaves the call behind at once, the same way.
 class COdbcConnection {
 public:
     using Seconds = std::chrono::seconds;
@@ -54,6 +58,10 @@ public:
         ConnectLimit = connect;
         QueryLimit = query;
     }
+    // What cuts every wait that follows short: the person's Cancel. Nothing unless set.
+    void SetCancel(const CCancelWait& cancel) { CancelWatch = cancel; }
+    // Whether a call was left behind because of a cancel.
+    bool WasCancelled() const { return Cancelled; }
     // How the calls that follow pass text; wide unless set. Set before Connect.
     void SetTextCalls(OdbcTextCalls calls) { TextCalls = calls; }
     // Connects without any dialogue. False with Error() set.
@@ -75,6 +83,10 @@ private:
     // Runs work on a thread of its own within limit; false with LastError set when it failed or
     // took too long (step names what it was doing, for the message).
     bool RunWithin(Seconds limit, const std::shared_ptr<COdbcCall>& call, const char* step);
+    // Leaves the call in progress to its thread, with the handles it uses.
+    void Abandon(std::thread& worker);
+    // False, with LastError saying the connection was cancelled at step.
+    bool Cancel(const char* step);
 
     // False with LastError set once a call was left behind.
     bool Usable();
@@ -82,6 +94,8 @@ private:
     // Shared with a call in progress, so a call left behind keeps what it uses.
     std::shared_ptr<CHandles> Handles;
     std::string LastError;
+    CCancelWait CancelWatch{nullptr};
+    bool Cancelled = false;
     Seconds ConnectLimit{30};
     Seconds QueryLimit{120};
     OdbcTextCalls TextCalls = OdbcTextCalls::Wide;

@@ -41,7 +41,7 @@ CListLoad LoadListSource(const CListSpec& where, bool namesOnly) {
         }
         case ListTypeOdbc:
             return LoadOdbcList(where.Path, where.Password, namesOnly, where.ProjectFolder,
-                                where.ApproveDsn);
+                                where.ApproveDsn, where.Cancel);
         default:
             return CListLoad::Failure("The list " + where.Path + " cannot be read: its type (" +
                                       std::to_string(where.Type) + ") is not one Tavrolin knows.");

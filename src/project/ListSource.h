@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/CancelToken.h"
 #include "platform/Result.h"
 #include "platform/TextEncoding.h"
 #include "project/OdbcDsnReach.h"
@@ -55,6 +56,8 @@ struct CListSpec {
     // A list file's encoding by name (TextEncodingFromName); "" finds it from the file's
     // bytes (ListText.h).
     std::string Encoding;
+    // ODBC: what cuts the waits for the database short.
+    CCancelWait Cancel{nullptr};
 };
 
 // What loading a list gave.

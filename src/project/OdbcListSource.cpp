@@ -167,7 +167,8 @@ bool QuotedTable(COdbcConnection& database, const std::string& table, std::strin
 }  // namespace
 
 CListLoad LoadOdbcList(const std::string& dsnPath, const std::string& password, bool namesOnly,
-                       const std::string& projectFolder, const CDsnApproval& approve) {
+                       const std::string& projectFolder, const CDsnApproval& approve,
+                       const CCancelWait& cancel) {
     std::string text;
     const FileReadError readError = ReadWholeFile(dsnPath, text, kMaxDsnBytes);
     if (readError != FileReadError::None)
@@ -198,23 +199,31 @@ CListLoad LoadOdbcList(const std::string& dsnPath, const std::string& password, 
     database.SetTimeouts(std::chrono::seconds(dsn.ConnectTimeoutSeconds),
                          std::chrono::seconds(dsn.QueryTimeoutSeconds));
     database.SetTextCalls(narrow ? OdbcTextCalls::Narrow : OdbcTextCalls::Wide);
+    database.SetCancel(cancel);
+    // A cancel is the person's, not a fault of the source: said as such, whichever step it cut.
+    const auto failure = [&](const std::string& reason) {
+        if (!database.WasCancelled())
+            return CListLoad::Failure(ListReadError(dsnPath, reason));
+        CListLoad load;
+        load.Result = CResult::Failure(ErrorKind::LocalFile, 0,
+                                       CCoreText(TextId::ListLoadCancelled, dsnPath));
+        return load;
+    };
     if (!database.Connect(connection.Text))
-        return CListLoad::Failure(
-            ListReadError(dsnPath, "the connection failed: " + database.Error()));
+        return failure("the connection failed: " + database.Error());
     for (const std::string& statement : SessionStatements(family))
         if (!database.Execute(statement))
-            return CListLoad::Failure(ListReadError(
-                dsnPath, "the database could not be made read-only: " + database.Error()));
+            return failure("the database could not be made read-only: " + database.Error());
     std::string sql = dsn.Query;
     if (sql.empty()) {
         std::string table;
         if (!QuotedTable(database, dsn.Table, table, why))
-            return CListLoad::Failure(ListReadError(dsnPath, why));
+            return failure(why);
         sql = "SELECT * FROM " + table;
     }
     COdbcRows rows;
     if (!database.Query(sql, namesOnly ? 0 : static_cast<std::size_t>(kMaxRecords), rows))
-        return CListLoad::Failure(ListReadError(dsnPath, "the query failed: " + database.Error()));
+        return failure("the query failed: " + database.Error());
 
     CListLoad load;
     load.FieldNames = std::move(rows.Columns);

@@ -15,6 +15,8 @@
 // driver (OdbcDriverFamily.h), its keys ones its driver is given (OdbcDsnKeys.h), its Query=
 // one SELECT (OdbcSelectCheck.h) without refused functions (OdbcRefusedNames.h). A DSN that
 // reaches beyond projectFolder (OdbcDsnReach.h) loads only when approve says yes. A SQLite
-// connection runs with PRAGMA query_only.
+// connection runs with PRAGMA query_only. A cancel of the waits for the database gives a
+// failure that says the load was cancelled.
 CListLoad LoadOdbcList(const std::string& dsnPath, const std::string& password, bool namesOnly,
-                       const std::string& projectFolder, const CDsnApproval& approve);
+                       const std::string& projectFolder, const CDsnApproval& approve,
+                       const CCancelWait& cancel = CCancelWait(nullptr));

@@ -23,7 +23,10 @@ void MarkValuesOverLimit(std::vector<std::string>& values) {
 }  // namespace
 
 CResult CProjectList::Load(const CListSpec& where, bool namesOnly) {
-    CListLoad load = LoadListSource(where, namesOnly);
+    return Take(LoadListSource(where, namesOnly));
+}
+
+CResult CProjectList::Take(CListLoad load) {
     if (!load.Ok())
         return load.Result;
     FieldNameTable = std::move(load.FieldNames);

@@ -24,6 +24,8 @@ public:
     // Loads the list where names (only its field names when namesOnly). A failure changes
     // nothing; its sentence names the list.
     CResult Load(const CListSpec& where, bool namesOnly);
+    // Takes a list loaded elsewhere (LoadListSource), as Load does.
+    CResult Take(CListLoad load);
     // What the last load that worked found besides the records: the delimiter a spreadsheet
     // CSV list was read with, whether records past the limit were left out, a doubt worth
     // telling ("" for none).

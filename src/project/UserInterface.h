@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <functional>
+
+#include "platform/CancelToken.h"
 #include "platform/CoreText.h"
 
 // How the core reaches the person: message boxes and the busy cursor. The GUI shows grey
@@ -32,6 +35,13 @@ public:
     }
     virtual void BeginBusy() {}
     virtual void EndBusy() {}
+    // Runs work, which may wait long on something outside (a database), as a task the person
+    // may cancel, text saying what it does. Here, and on the command line (where Ctrl-C ends
+    // the program), it runs at once under the busy cursor, and nothing cancels it. The GUI
+    // runs it on a thread of its own, so work must not touch the window; what it asks through
+    // this prompt is shown on the window's thread.
+    virtual void RunCancellable(const CCoreText& text,
+                                const std::function<void(const CCancelWait&)>& work);
 };
 
 // Pane 1 of the status bar: the selected count and the send run's progress. The command line
@@ -59,3 +69,9 @@ public:
 private:
     IUserPrompt* Prompt;
 };
+
+inline void IUserPrompt::RunCancellable(const CCoreText&,
+                                        const std::function<void(const CCancelWait&)>& work) {
+    const CBusyScope busy(this);
+    work(CCancelWait(nullptr));
+}

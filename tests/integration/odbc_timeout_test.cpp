@@ -3,49 +3,21 @@
 // list is refused within its time limit, naming the step, instead of waiting for ever.
 #include <gtest/gtest.h>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <string>
+#include <thread>
 
 #include "OdbcTestSources.h"
 #include "document/TavrolinDoc.h"
+#include "platform/OdbcConnection.h"
+#include "project/OdbcListSource.h"
+#include "support/SilentServer.h"
 #include "support/TestFrontEnd.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using std::chrono::seconds;
-
-// A loopback port that takes connections (the kernel completes them) and never says a word.
-class CSilentServer {
-public:
-    CSilentServer() {
-        Fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (Fd < 0 || ::bind(Fd, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-            ::listen(Fd, 16) != 0 ||
-            ::getsockname(Fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            return;
-        ListenPort = ntohs(address.sin_port);
-    }
-    ~CSilentServer() {
-        if (Fd >= 0)
-            ::close(Fd);
-    }
-    CSilentServer(const CSilentServer&) = delete;
-    CSilentServer& operator=(const CSilentServer&) = delete;
-    int Port() const { return ListenPort; }
-
-private:
-    int Fd = -1;
-    int ListenPort = 0;
-};
 
 class OdbcTimeoutTest : public ::testing::Test {
 protected:
@@ -131,6 +103,60 @@ TEST_F(OdbcTimeoutTest, AQueryThatTakesTooLongIsStoppedAfterTheQueryTimeLimit) {
         Dsn(server.Port(), "Query=SELECT 'a@example.com' AS email\nQueryTimeout=30\n");
     EXPECT_EQ(Load(quick, took), "");
     EXPECT_EQ(Doc.GetRecordCount(), 1);
+}
+
+// The person's cancel ends a wait on a silent server at once, far short of its time limit,
+// whether it comes during the wait or came before it, and it is said as a cancel, not as a
+// server that did not answer.
+TEST_F(OdbcTimeoutTest, ACancelEndsTheWaitForASilentServer) {
+    CSilentServer silent;
+    ASSERT_NE(silent.Port(), 0);
+    const std::string connection = "Driver={" + std::string(kPostgresDriverName) +
+                                   "};Servername=127.0.0.1;Port=" + std::to_string(silent.Port()) +
+                                   ";Database=postgres";
+    struct Case {
+        const char* Name;
+        bool CancelFirst;  // else during the wait
+    };
+    for (const Case c : {Case{"during the wait", false}, Case{"before it", true}}) {
+        SCOPED_TRACE(c.Name);
+        CCancelToken token;
+        COdbcConnection database;
+        database.SetTimeouts(seconds(60), seconds(60));
+        database.SetCancel(CCancelWait(&token));
+        if (c.CancelFirst)
+            token.Cancel();
+        std::thread canceller([&] {
+            if (!c.CancelFirst) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                token.Cancel();
+            }
+        });
+        const auto start = Clock::now();
+        EXPECT_FALSE(database.Connect(connection));
+        const auto took = Clock::now() - start;
+        canceller.join();
+        EXPECT_TRUE(database.WasCancelled());
+        EXPECT_NE(database.Error().find("the connection to the data source was cancelled"),
+                  std::string::npos)
+            << database.Error();
+        EXPECT_LT(took, seconds(20));
+        // Done with: what follows fails without waiting.
+        COdbcRows rows;
+        EXPECT_FALSE(database.Query("SELECT 1", 1, rows));
+    }
+
+    // A list whose load was cancelled says so, naming the list, and has no records.
+    const std::string dsn = Dsn(silent.Port(), "Table=contacts\nConnectTimeout=60\n");
+    CCancelToken token;
+    const CCancelWait cancel(&token);
+    token.Cancel();
+    const CListLoad load = LoadOdbcList(
+        dsn, CPostgresTestServer::kPassword, false, Dir.Path().string(),
+        [](const std::string&, const std::string&) { return true; }, cancel);
+    EXPECT_FALSE(load.Ok());
+    EXPECT_EQ(load.Result.Sentence, CCoreText(TextId::ListLoadCancelled, dsn));
+    EXPECT_EQ(load.Source, nullptr);
 }
 
 }  // namespace
