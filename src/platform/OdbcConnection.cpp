@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstdlib>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -199,10 +200,54 @@ COdbcConnection::COdbcConnection() : Handles(std::make_shared<CHandles>()) {}
 
 namespace {
 
+// The threads that call into a driver. At the program's end those still running (calls left
+// behind) get a moment to return before the drivers' own ends run under them.
+class CDriverThreads {
+public:
+    static CDriverThreads& All() {
+        // Never destroyed, so a thread that returns later still finds it.
+        static CDriverThreads* const threads = [] {
+            auto* made = new CDriverThreads;
+            std::atexit([] { All().AwaitEnd(); });
+            return made;
+        }();
+        return *threads;
+    }
+
+    // Runs work on a thread of its own, counted while it runs (what work holds included).
+    template <class Work>
+    std::thread Start(Work work) {
+        {
+            const std::lock_guard hold(Lock);
+            ++Running;
+        }
+        return std::thread([this, work = std::move(work)]() mutable {
+            {
+                Work run = std::move(work);
+                run();
+            }
+            const std::lock_guard hold(Lock);
+            --Running;
+            Ended.notify_all();
+        });
+    }
+
+private:
+    void AwaitEnd() {
+        std::unique_lock hold(Lock);
+        Ended.wait_for(hold, kExitGrace, [this] { return Running == 0; });
+    }
+
+    static constexpr std::chrono::seconds kExitGrace{2};
+    std::mutex Lock;
+    std::condition_variable Ended;
+    int Running = 0;
+};
+
 // A driver may block in its cancel as well (one that sends it to the unanswering server): it
 // cancels on a thread of its own.
 void CancelAside(const std::shared_ptr<COdbcCall>& call) {
-    std::thread([call] { call->Cancel(); }).detach();
+    CDriverThreads::All().Start([call] { call->Cancel(); }).detach();
 }
 
 }  // namespace
@@ -215,7 +260,7 @@ void COdbcConnection::Abandon(std::thread& worker) {
 
 bool COdbcConnection::RunWithin(Seconds limit, const std::shared_ptr<COdbcCall>& call,
                                 const char* step) {
-    std::thread worker([call] {
+    std::thread worker = CDriverThreads::All().Start([call] {
         std::string error;
         const bool ok = call->Work(*call, error);
         // What the work holds (a connection string, say) goes now, even when nobody waits.
