@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "document/TavrolinDoc.h"
@@ -18,8 +20,15 @@ bool CTavrolinDoc::LoadListFrom(const std::string& path, int type, bool namesOnl
                                  ProjectFolder(Project.PathName), approve},
                                 namesOnly);
     }
-    if (ListLoad.Failed())
+    if (ListLoad.Failed()) {
+        Statuses.SetRecordPrints({}, false);
         return false;
+    }
+    // What the statuses are checked against, and kept with them when they are written.
+    std::vector<std::uint64_t> prints;
+    const bool printed =
+        !namesOnly && Records.HasList() && Records.ComputeRecordPrints(prints).Ok();
+    Statuses.SetRecordPrints(std::move(prints), printed);
     if (type == ListTypeCsv)
         Project.ListDelimiter = Records.LoadedDelimiter();
     Statuses.SetRecordCount(Records.GetRecordCount());

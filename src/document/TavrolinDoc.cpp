@@ -135,14 +135,27 @@ void CTavrolinDoc::ForgetRefusedProject() {
     Statuses.SetResumeIndex(0);
 }
 
-// The statuses and selection are kept per record by place: said when they may no longer
-// belong to the records, or are gone.
+// The statuses and selection are kept per record by place: said when they no longer belong
+// to the records, or are gone.
 void CTavrolinDoc::SayWhatNoLongerFits() {
     const CFileStamp& ListStamp = Project.ListStamp;
     const bool statusesWritten = !ListStamp.Empty() || Statuses.GetResumeIndex() > 0;
     if (Statuses.StatusFileShort() && statusesWritten)
         ShowMessage(CCoreText(TextId::StatusFileShort, ResolvePath(Project.StatusPath)));
     const std::string list = ListFilePath();
+    // Record by record where the prints are kept; else by the whole file, as projects
+    // written before them were.
+    switch (Statuses.CheckRecordPrints()) {
+        case CStatusFileStore::ListFit::Fits:
+            return;
+        case CStatusFileStore::ListFit::Moved:
+            Statuses.NoteListChanged();
+            ShowMessage(CCoreText(TextId::ListChangedSinceStatuses,
+                                  list.empty() ? ResolvePath(Project.ListPath) : list));
+            return;
+        case CStatusFileStore::ListFit::Unknown:
+            break;
+    }
     CFileStamp now;
     if (ListStamp.Empty() || list.empty() || !StampFile(list, now))
         return;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "project/RecordPrints.h"
 #include "project/StatusStore.h"
 
 namespace {
@@ -59,6 +60,25 @@ CResult CProjectList::ReadRecords(int first, int count, std::vector<CRecordValue
             record.Values = std::move(values[static_cast<std::size_t>(k)]);
     }
     return read;
+}
+
+CResult CProjectList::ComputeRecordPrints(std::vector<std::uint64_t>& prints) const {
+    prints.clear();
+    if (!Source)
+        return CResult::Success();
+    // In slices, so a long list file is read through once without being held whole.
+    constexpr int kSlice = 512;
+    prints.reserve(static_cast<std::size_t>(RecordCount));
+    std::vector<std::vector<std::string>> values;
+    for (int first = 0; first < RecordCount; first += kSlice) {
+        const int count = std::min(kSlice, RecordCount - first);
+        CResult read = Source->ReadValuesRange(first, count, values);
+        if (read.Failed())
+            return read;
+        for (const std::vector<std::string>& record : values)
+            prints.push_back(RecordPrint(record));
+    }
+    return CResult::Success();
 }
 
 const std::string& CProjectList::GetFieldName(int field) const {

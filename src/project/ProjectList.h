@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +42,9 @@ public:
     bool HasRecord(int index) const { return Source && index >= 0 && index < RecordCount; }
     CResult ReadRecord(int index, CRecordValues& record) override;
     CResult ReadRecords(int first, int count, std::vector<CRecordValues>& records) override;
+    // Every record's print (RecordPrints.h), in list order; a failure when a record cannot
+    // be read.
+    CResult ComputeRecordPrints(std::vector<std::uint64_t>& prints) const;
 
     int GetFieldCount() const { return static_cast<int>(FieldNameTable.size()); }
     const std::string& GetFieldName(int field) const;  // "" outside the fields

@@ -8,10 +8,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "platform/AtomicFile.h"
 #include "platform/FileStamp.h"
 #include "project/ProjectFile.h"
+#include "project/RecordPrints.h"
 #include "project/RecordStatus.h"
 
 namespace {
@@ -205,9 +207,41 @@ void CStatusFileStore::ClearRecordFlags() {
     Flags.assign(kStatusFileSize, 0);
 }
 
+void CStatusFileStore::SetRecordPrints(std::vector<std::uint64_t> prints, bool known) {
+    const std::lock_guard<std::mutex> hold(Lock);
+    Prints = std::move(prints);
+    PrintsKnown = known;
+    if (!known)
+        Prints.clear();
+}
+
+CStatusFileStore::ListFit CStatusFileStore::CheckRecordPrints() {
+    {
+        const std::lock_guard<std::mutex> hold(Lock);
+        if (!PrintsKnown || Project.StatusPath.empty() || Flags.empty())
+            return ListFit::Unknown;
+        std::vector<std::uint64_t> kept;
+        bool exists = false;
+        if (!ReadRecordPrints(RecordPrintPath(Project.ResolvePath(Project.StatusPath)), kept,
+                              exists))
+            return ListFit::Unknown;
+        if (FirstMovedRecord(Flags, kept, Prints) >= 0)
+            return ListFit::Moved;
+        // Records added at the end since were never records of these statuses.
+        const auto end = std::min<std::size_t>(Prints.size(), Flags.size());
+        for (std::size_t i = kept.size(); i < end; ++i)
+            Flags[i] = kSelectedBit;
+    }
+    if (Observer)
+        Observer->RecordFlagsChanged();
+    return ListFit::Fits;
+}
+
 void CStatusFileStore::Clear() {
     const std::lock_guard<std::mutex> hold(Lock);
     ClosePersistFileLocked();
+    Prints.clear();
+    PrintsKnown = false;
     Flags.clear();
     Flags.shrink_to_fit();
     ListChanged = false;
@@ -236,14 +270,22 @@ CResult CStatusFileStore::WriteStatusFileLocked() {
         return StatusFileFailure(error, path, "written");
     }
     FileShort = false;
-    return RecordListStampLocked();
+    return RecordListLocked();
 }
 
-CResult CStatusFileStore::RecordListStampLocked() {
+CResult CStatusFileStore::RecordListLocked() {
     // The project records which list these statuses belong to, unless they are known not to
     // belong to the list as it is now.
+    if (ListChanged || Project.PathName.empty())
+        return CResult::Success();
+    if (PrintsKnown) {
+        CResult written =
+            WriteRecordPrints(RecordPrintPath(Project.ResolvePath(Project.StatusPath)), Prints);
+        if (written.Failed())
+            return written;
+    }
     const std::string list = Project.ListFilePath();
-    if (ListChanged || list.empty() || Project.PathName.empty())
+    if (list.empty())
         return CResult::Success();
     CFileStamp stamp;
     if (!StampFile(list, stamp))
@@ -280,7 +322,7 @@ CResult CStatusFileStore::WriteStatusFileIfChanged() {
         close(fd);
         if (synced) {
             FileShort = false;
-            return RecordListStampLocked();
+            return RecordListLocked();
         }
     }
     return WriteStatusFileLocked();

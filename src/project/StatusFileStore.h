@@ -75,6 +75,20 @@ public:
     void SelectAll();
     void UnselectAll();
 
+    // ---- Which list the statuses belong to -------------------------------------------
+    // The prints of the records as loaded (RecordPrints.h); known false when they could not
+    // all be read. Kept beside the status file whenever it is written for this list.
+    void SetRecordPrints(std::vector<std::uint64_t> prints, bool known);
+    enum class ListFit {
+        Fits,     // every record with statuses or an unselected bit still stands at its place
+        Moved,    // one of them does not: the statuses no longer belong to the list
+        Unknown,  // no prints are kept (a project written before them), or the list unread
+    };
+    // Checks the statuses read against the prints kept beside the status file. When they
+    // fit, the records added since (past the prints kept) get the default flags: selected,
+    // no status.
+    ListFit CheckRecordPrints();
+
     // ---- The status file -------------------------------------------------------------
     // Replaces the status file with the flags (atomically); also records in the project file
     // which list the statuses belong to.
@@ -93,8 +107,9 @@ public:
 private:
     long CountSelectedLocked() const;
     [[nodiscard]] CResult WriteStatusFileLocked();
-    // Section List of the project file: the list the statuses on disk belong to.
-    [[nodiscard]] CResult RecordListStampLocked();
+    // The prints file and section List of the project file: the list the statuses on disk
+    // belong to.
+    [[nodiscard]] CResult RecordListLocked();
     void ClosePersistFileLocked();
 
     CProjectFile& Project;
@@ -110,6 +125,8 @@ private:
     bool ListChanged = false;
     bool FileShort = false;  // missing or shorter than a whole status file when read
     bool ReadOnly = false;
+    std::vector<std::uint64_t> Prints;  // of the records as loaded
+    bool PrintsKnown = false;
     // The status file kept open while a send run writes its records through; closed
     // whenever the file may be replaced. PersistPath is the project path and the status file
     // as written, joined by a line feed.

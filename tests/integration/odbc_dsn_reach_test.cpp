@@ -121,10 +121,12 @@ TEST_F(OdbcDsnReachTest, AListReachingOutsideLoadsOnlyWhenConfirmed) {
     const std::string refused = "The list " + dsn + " cannot be read: it reaches the SQLite " +
                                 "database " + database +
                                 ", which was not confirmed for this project.";
-    EXPECT_EQ(LoadOdbcList(dsn, "", false, Project(), approve).Result.Sentence, refused);
+    EXPECT_EQ(EnglishText(LoadOdbcList(dsn, "", false, Project(), approve).Result.Sentence),
+              refused);
     EXPECT_EQ(asked, (std::vector<std::pair<std::string, std::string>>{
                          {"the SQLite database " + database, "Table=contacts"}}));
-    EXPECT_EQ(LoadOdbcList(dsn, "", false, Project(), nullptr).Result.Sentence, refused);
+    EXPECT_EQ(EnglishText(LoadOdbcList(dsn, "", false, Project(), nullptr).Result.Sentence),
+              refused);
     answer = true;
     CListLoad load = LoadOdbcList(dsn, "", true, Project(), approve);
     EXPECT_TRUE(load.Ok()) << EnglishText(load.Result.Sentence);
