@@ -110,13 +110,13 @@ const CCoreWording kCoreWordings[] = {
      QT_TRANSLATE_NOOP(
          "CoreText",
          "The list file %1 changed during the run: it stopped before record %2. Its "
-         "records may have moved; select them anew, or start again from the beginning.")},
+         "records may have moved; select them anew or clear the statuses before the next run.")},
     {TextId::ListChangedBeforeResume,
      QT_TRANSLATE_NOOP(
          "CoreText",
          "The list file %1 has changed since the last run, so the run cannot continue "
-         "where that one stopped: start again from the beginning, or select the "
-         "records anew.")},
+         "where that one stopped: select the records anew or clear the statuses "
+         "first.")},
     {TextId::SendLogNotOpened,
      QT_TRANSLATE_NOOP("CoreText",
                        "The send log %1 cannot be written; nothing was sent. Turn logging off in "

@@ -97,6 +97,7 @@ bool CTavrolinDoc::OpenProject(const std::string& path) {
         return false;
     }
     Statuses.SetResumeIndex(resumeIndex);
+    Statuses.SetRunOpen(Project.RunOpen);
 
     // Nothing outside the project's folder is read or written unless the user allows it.
     if (!ConfirmReaches(OutsidePaths())) {
@@ -133,6 +134,7 @@ void CTavrolinDoc::ForgetRefusedProject() {
     Project.ListPath.clear();
     Project.StatusPath.clear();
     Statuses.SetResumeIndex(0);
+    Statuses.SetRunOpen(false);
 }
 
 // The statuses and selection are kept per record by place: said when they no longer belong
@@ -237,6 +239,7 @@ bool CTavrolinDoc::NewProject() {
     SetModifiedFlag(false);
     ResetProject();
     Statuses.SetResumeIndex(0);
+    Statuses.SetRunOpen(false);
     if (!Wizard)
         return false;
     // What the wizard's pages name is the user's own choice.

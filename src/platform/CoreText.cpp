@@ -102,11 +102,12 @@ const char* EnglishWording(TextId id) {
                    "status file or the project file. Nothing more was sent.";
         case TextId::ListChangedDuringRun:
             return "The list file %1 changed during the run: it stopped before record %2. Its "
-                   "records may have moved; select them anew, or start again from the beginning.";
+                   "records may have moved; select them anew or clear the statuses before the next "
+                   "run.";
         case TextId::ListChangedBeforeResume:
             return "The list file %1 has changed since the last run, so the run cannot continue "
-                   "where that one stopped: start again from the beginning, or select the "
-                   "records anew.";
+                   "where that one stopped: select the records anew or clear the statuses "
+                   "first.";
         case TextId::SendLogNotOpened:
             return "The send log %1 cannot be written; nothing was sent. Turn logging off in "
                    "the settings, or make its folder writable.";

@@ -182,6 +182,16 @@ void CStatusFileStore::SetResumeIndex(int index) {
     ResumeAt = index;
 }
 
+bool CStatusFileStore::IsRunOpen() const {
+    const std::lock_guard<std::mutex> hold(Lock);
+    return RunOpen;
+}
+
+void CStatusFileStore::SetRunOpen(bool open) {
+    const std::lock_guard<std::mutex> hold(Lock);
+    RunOpen = open;
+}
+
 bool CStatusFileStore::ListChangedSinceStatuses() const {
     const std::lock_guard<std::mutex> hold(Lock);
     return ListChanged;
@@ -418,7 +428,7 @@ CResult CStatusFileStore::PersistResumeIndex() {
     const std::lock_guard<std::mutex> hold(Lock);
     if (Project.PathName.empty() || ReadOnly)
         return CResult::Success();
-    return Project.WriteResumeIndex(ResumeAt);
+    return Project.WriteResumeIndex(ResumeAt, RunOpen);
 }
 
 CResult CStatusFileStore::SyncStatusFile() {

@@ -56,6 +56,8 @@ public:
     void UpdateSelectedCount(long count) override;
     int GetResumeIndex() const override;
     void SetResumeIndex(int index) override;
+    bool IsRunOpen() const override;
+    void SetRunOpen(bool open) override;
     // Write through to the status file kept open while a run writes its records, so each
     // record costs one write. Successes without writing for a project not saved yet.
     [[nodiscard]] CResult PersistRecordFlag(int index) override;
@@ -122,6 +124,7 @@ private:
     int RecordCount = 0;
     long SelectedCount = 0;
     int ResumeAt = 0;
+    bool RunOpen = false;
     bool ListChanged = false;
     bool FileShort = false;  // missing or shorter than a whole status file when read
     bool ReadOnly = false;
