@@ -1073,6 +1073,10 @@ Ein Projekt von jemand anderem könnte damit Ihre Dateien lesen oder ändern ode
         <translation>Die Liste hat mehr als 32000 Datensätze; nur die ersten 32000 werden verwendet.</translation>
     </message>
     <message>
+        <source>The query of the database list %1 has no ORDER BY, so record positions may move between runs: a run that continues is refused when they did.</source>
+        <translation>Die Abfrage der Datenbankliste %1 hat kein ORDER BY, daher können sich die Positionen der Datensätze zwischen zwei Versänden verschieben: Ein Versand, der fortsetzen soll, wird dann abgelehnt.</translation>
+    </message>
+    <message>
         <source>The message for record %1 could not be composed.</source>
         <translation>Die Nachricht für Datensatz %1 konnte nicht erstellt werden.</translation>
     </message>

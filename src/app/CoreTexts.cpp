@@ -96,6 +96,10 @@ const CCoreWording kCoreWordings[] = {
     {TextId::ListTooLong,
      QT_TRANSLATE_NOOP("CoreText",
                        "The list has more than 32000 records; only the first 32000 are used.")},
+    {TextId::ListQueryUnordered,
+     QT_TRANSLATE_NOOP("CoreText",
+                       "The query of the database list %1 has no ORDER BY, so record positions may "
+                       "move between runs: a run that continues is refused when they did.")},
     {TextId::ComposeFailedForRecord,
      QT_TRANSLATE_NOOP("CoreText", "The message for record %1 could not be composed.")},
     {TextId::RecordRefusedByServer,

@@ -37,6 +37,8 @@ bool CTavrolinDoc::LoadListFrom(const std::string& path, int type, bool namesOnl
         ShowMessage(CCoreText(TextId::ListTooLong));
     if (!Records.LoadWarning().empty())
         ShowMessage(CCoreText::Plain(Records.LoadWarning()));
+    if (!namesOnly && !Records.LoadNotice().Empty())
+        ShowMessage(Records.LoadNotice());
     return true;
 }
 

@@ -91,6 +91,9 @@ const char* EnglishWording(TextId id) {
             return "Unable to save the project: %1 cannot be written.";
         case TextId::ListTooLong:
             return "The list has more than 32000 records; only the first 32000 are used.";
+        case TextId::ListQueryUnordered:
+            return "The query of the database list %1 has no ORDER BY, so record positions may "
+                   "move between runs: a run that continues is refused when they did.";
         case TextId::ComposeFailedForRecord:
             return "The message for record %1 could not be composed.";
         case TextId::RecordRefusedByServer:

@@ -40,6 +40,7 @@ enum class TextId {
     SaveOverList,
     SaveFailed,
     ListTooLong,
+    ListQueryUnordered,
     ComposeFailedForRecord,
     RecordRefusedByServer,
     RecordNotSent,

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstdlib>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -139,6 +140,7 @@ private:
 
 bool FetchRows(SQLHSTMT stmt, const std::string& sql, std::size_t maxRows, COdbcRows& rows,
                std::string& error);
+bool FetchResult(SQLHSTMT stmt, std::size_t maxRows, COdbcRows& rows, std::string& error);
 
 }  // namespace
 
@@ -313,6 +315,42 @@ bool COdbcConnection::Query(const std::string& sql, std::size_t maxRows, COdbcRo
     return true;
 }
 
+bool COdbcConnection::PrimaryKey(const std::string& table, std::vector<std::string>& columns) {
+    columns.clear();
+    if (!Usable())
+        return false;
+    auto call = std::make_shared<COdbcCall>();
+    auto result = std::make_shared<COdbcRows>();
+    call->Work = [handles = Handles, table, result, limit = QueryLimit](COdbcCall& self,
+                                                                        std::string& error) {
+        CStatement statement(handles->Dbc);
+        if (statement.Get() == SQL_NULL_HSTMT) {
+            error = Diagnostics(SQL_HANDLE_DBC, handles->Dbc);
+            return false;
+        }
+        CPublished published(self, statement.Get(), limit);
+        std::u16string wide = Utf8ToUtf16(table);
+        if (!SQL_SUCCEEDED(
+                SQLPrimaryKeysW(statement.Get(), nullptr, 0, nullptr, 0, Wide(wide), SQL_NTS))) {
+            error = Diagnostics(SQL_HANDLE_STMT, statement.Get());
+            return false;
+        }
+        return FetchResult(statement.Get(), 256, *result, error);
+    };
+    if (!RunWithin(QueryLimit, call, "asking for the table's primary key"))
+        return false;
+    // COLUMN_NAME and KEY_SEQ, the fourth and fifth columns of the result, in key order.
+    std::vector<std::pair<long, std::string>> keyed;
+    for (const std::vector<std::string>& row : result->Rows)
+        if (row.size() >= 5 && !row[3].empty())
+            keyed.emplace_back(std::strtol(row[4].c_str(), nullptr, 10), row[3]);
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [sequence, name] : keyed)
+        columns.push_back(std::move(name));
+    return true;
+}
+
 namespace {
 
 bool FetchRows(SQLHSTMT stmt, const std::string& sql, std::size_t maxRows, COdbcRows& rows,
@@ -322,6 +360,10 @@ bool FetchRows(SQLHSTMT stmt, const std::string& sql, std::size_t maxRows, COdbc
         error = Diagnostics(SQL_HANDLE_STMT, stmt);
         return false;
     }
+    return FetchResult(stmt, maxRows, rows, error);
+}
+
+bool FetchResult(SQLHSTMT stmt, std::size_t maxRows, COdbcRows& rows, std::string& error) {
     SQLSMALLINT columns = 0;
     if (!SQL_SUCCEEDED(SQLNumResultCols(stmt, &columns))) {
         error = Diagnostics(SQL_HANDLE_STMT, stmt);

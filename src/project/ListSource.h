@@ -55,6 +55,7 @@ struct CListLoad {
     char Delimiter = 0;      // spreadsheet CSV: the delimiter the list was read with
     bool Truncated = false;  // there were more than kMaxRecords records; the rest are left out
     std::string Warning;     // a doubt about the list worth telling, or empty
+    CCoreText Notice;        // said once the list is loaded, or empty
     // Why the list cannot be read, its sentence naming the list; a success when it was read.
     CResult Result;
     // A read of the list file that failed while its records were found: the list was taken

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <regex>
 #include <utility>
 #include <vector>
 
@@ -102,6 +103,46 @@ bool IsApproved(const COdbcDsn& dsn, const std::string& projectFolder, const CDs
     return false;
 }
 
+// Whether query has an ORDER BY (any letter case, any white space between the words).
+bool NamesAnOrder(const std::string& query) {
+    static const std::regex kOrderBy(R"(\border\s+by\b)", std::regex::icase);
+    return std::regex_search(query, kOrderBy);
+}
+
+// The SELECT that reads table in an order that stays from run to run: by its primary key
+// where the driver reports one, else by every column.
+bool TableInStableOrder(COdbcConnection& database, const std::string& tableName, bool namesOnly,
+                        std::string& sql, std::string& why) {
+    std::string table;
+    if (!database.QuoteIdentifier(tableName, table)) {
+        why = database.Error();
+        return false;
+    }
+    sql = "SELECT * FROM " + table;
+    if (namesOnly)
+        return true;
+    std::vector<std::string> order;
+    if (!database.PrimaryKey(tableName, order) || order.empty()) {
+        COdbcRows names;
+        if (!database.Query(sql, 0, names)) {
+            why = "the query failed: " + database.Error();
+            return false;
+        }
+        order = std::move(names.Columns);
+    }
+    std::string by;
+    for (const std::string& column : order) {
+        std::string quoted;
+        if (!database.QuoteIdentifier(column, quoted)) {
+            why = database.Error();
+            return false;
+        }
+        by += (by.empty() ? " ORDER BY " : ", ") + quoted;
+    }
+    sql += by;
+    return true;
+}
+
 }  // namespace
 
 CListLoad LoadOdbcList(const std::string& dsnPath, const std::string& password, bool namesOnly,
@@ -137,17 +178,17 @@ CListLoad LoadOdbcList(const std::string& dsnPath, const std::string& password, 
         return CListLoad::Failure(ListReadError(
             dsnPath, "the database could not be made read-only: " + database.Error()));
     std::string sql = dsn.Query;
-    if (sql.empty()) {
-        std::string table;
-        if (!database.QuoteIdentifier(dsn.Table, table))
-            return CListLoad::Failure(ListReadError(dsnPath, database.Error()));
-        sql = "SELECT * FROM " + table;
-    }
+    if (sql.empty() && !TableInStableOrder(database, dsn.Table, namesOnly, sql, why))
+        return CListLoad::Failure(ListReadError(dsnPath, why));
     COdbcRows rows;
     if (!database.Query(sql, namesOnly ? 0 : static_cast<std::size_t>(kMaxRecords), rows))
         return CListLoad::Failure(ListReadError(dsnPath, "the query failed: " + database.Error()));
 
     CListLoad load;
+    // The statuses are kept by record position; a query that fixes no order may give the
+    // same rows in another order next time.
+    if (!dsn.Query.empty() && !NamesAnOrder(dsn.Query))
+        load.Notice = CCoreText(TextId::ListQueryUnordered, dsnPath);
     load.FieldNames = std::move(rows.Columns);
     load.Truncated = rows.MoreRows;
     if (!namesOnly)

@@ -27,6 +27,7 @@ CResult CProjectList::Load(const CListSpec& where, bool namesOnly) {
     RecordCount = Source ? Source->RecordCount() : 0;
     Truncated = load.Truncated;
     Warning = std::move(load.Warning);
+    Notice = std::move(load.Notice);
     CutShort = std::move(load.CutShort);
     return CResult::Success();
 }

@@ -30,6 +30,7 @@ public:
     char LoadedDelimiter() const { return Delimiter; }
     bool LoadTruncated() const { return Truncated; }
     const std::string& LoadWarning() const { return Warning; }
+    const CCoreText& LoadNotice() const { return Notice; }
     const CResult& LoadCutShort() const { return CutShort; }
 
     // The records dropped, the field names kept.
@@ -58,5 +59,6 @@ private:
     char Delimiter = 0;
     bool Truncated = false;
     std::string Warning;
+    CCoreText Notice;
     CResult CutShort;
 };
