@@ -236,7 +236,8 @@ int RunSend(const CSendOptions& options) {
                      : options.Resume ? RunStart::Resume
                                       : RunStart::AskWhenOpen;
     const bool lastRunOpen = doc.StatusStore().IsRunOpen() || doc.GetResumeIndex() > 0;
-    if (lastRunOpen) {
+    // A changed list is refused by the run whatever the answer would be.
+    if (lastRunOpen && !doc.ListChangedSinceStatuses()) {
         if (options.Restart || options.Resume) {
             frontEnd.SetQuestionAnswer(options.Restart ? MessageAnswer::Yes : MessageAnswer::No);
         } else if (CCliFrontEnd::CanAskOnTerminal()) {

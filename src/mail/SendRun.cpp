@@ -128,19 +128,20 @@ SendEnding CSendRun::Run() {
     // The statuses say where to go on, and what was sent, only for the list they were
     // written for: nothing goes out by stale places until the records are selected anew or
     // the statuses cleared.
+    if (Statuses.ListChangedSinceStatuses()) {
+        FailureResult = CResult::Failure(
+            ErrorKind::LocalFile, 0,
+            CCoreText(Context.Start == RunStart::Resume ? TextId::ListChangedBeforeResume
+                                                        : TextId::ListChangedSinceStatuses,
+                      Job.ListName));
+        return SendEnding::ListChanged;
+    }
     bool resume = Context.Start == RunStart::Resume;
     if (Context.Start == RunStart::AskWhenOpen &&
         (Statuses.IsRunOpen() || Statuses.GetResumeIndex() > 0))
         resume = !(Prompt &&
                    Prompt->ShowMessage(CCoreText(TextId::RestartQuestion),
                                        MessageStyle::YesNoQuestionDefaultNo) == MessageAnswer::Yes);
-    if (Statuses.ListChangedSinceStatuses()) {
-        FailureResult = CResult::Failure(
-            ErrorKind::LocalFile, 0,
-            CCoreText(resume ? TextId::ListChangedBeforeResume : TextId::ListChangedSinceStatuses,
-                      Job.ListName));
-        return SendEnding::ListChanged;
-    }
     // A run that continues sends the selected records not sent yet, wherever the one before
     // stopped or was killed: the statuses written through record every step.
     int start = 0;
