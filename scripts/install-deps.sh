@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages Tavrolin needs.
 #   scripts/install-deps.sh           what building and running the programs needs
 #   scripts/install-deps.sh --tests   also what the tests need (GoogleTest, a local SMTP server,
-#                                     SQLite and PostgreSQL with their ODBC drivers, clang
+#                                     SQLite, PostgreSQL and MariaDB with their ODBC drivers, clang
 #                                     and libFuzzer for scripts/run-fuzz.sh)
 #   scripts/install-deps.sh --bench   also what building the benchmarks needs
 #   scripts/install-deps.sh --demo    also the SQLite ODBC driver the demo's database list needs
@@ -23,7 +23,7 @@ packages=(
 for option in "$@"; do
     case "$option" in
         --tests) packages+=(libgtest-dev libgmock-dev openssl python3 python3-aiosmtpd dbus-daemon clang-tidy
-                            zsh fish libsqliteodbc sqlite3 odbc-postgresql postgresql
+                            zsh fish libsqliteodbc sqlite3 odbc-postgresql postgresql mariadb-server odbc-mariadb
                             clang libclang-rt-dev) ;;
         --bench) packages+=(libbenchmark-dev libsqliteodbc sqlite3) ;;
         --demo) packages+=(libsqliteodbc) ;;

@@ -1101,6 +1101,38 @@ Ein Projekt von jemand anderem könnte damit Ihre Dateien lesen oder ändern ode
         <translation>Die Listendatei %1 hat sich seit dem letzten Versand geändert, daher kann der Versand nicht dort fortgesetzt werden, wo jener aufgehört hat: Wählen Sie die Datensätze zuerst neu aus oder löschen Sie die Status.</translation>
     </message>
     <message>
+        <source>The list %1 cannot be read: %2 failed: %3</source>
+        <translation>Die Liste %1 kann nicht gelesen werden: %2 ist fehlgeschlagen: %3</translation>
+    </message>
+    <message>
+        <source>reading its field names</source>
+        <translation>das Lesen ihrer Feldnamen</translation>
+    </message>
+    <message>
+        <source>finding its records</source>
+        <translation>das Suchen ihrer Datensätze</translation>
+    </message>
+    <message>
+        <source>The list %1 could not be read at record %2: %3. The run stopped there; that record and the ones after it keep their statuses.</source>
+        <translation>Die Liste %1 konnte bei Datensatz %2 nicht gelesen werden: %3. Der Versand wurde dort angehalten; dieser Datensatz und die folgenden behalten ihren Status.</translation>
+    </message>
+    <message>
+        <source>The list has no field named %1 (fields: %2). Choose the e-mail field in the To: box; nothing was sent.</source>
+        <translation>Die Liste hat kein Feld namens %1 (Felder: %2). Wählen Sie das E-Mail-Feld im Feld An: aus; es wurde nichts gesendet.</translation>
+    </message>
+    <message>
+        <source>No e-mail field is chosen for the list (fields: %1). Choose it in the To: box; nothing was sent.</source>
+        <translation>Für die Liste ist kein E-Mail-Feld gewählt (Felder: %1). Wählen Sie es im Feld An: aus; es wurde nichts gesendet.</translation>
+    </message>
+    <message>
+        <source>The e-mail field %1 has moved in the list, from field %2 to field %3 (counted from 0); the project now takes the addresses from where it is.</source>
+        <translation>Das E-Mail-Feld %1 hat sich in der Liste verschoben, von Feld %2 zu Feld %3 (ab 0 gezählt); das Projekt nimmt die Adressen nun von dort, wo es jetzt steht.</translation>
+    </message>
+    <message>
+        <source>Record %1 holds a value over 1 MiB in the field %2, more than a mail may carry; nothing was sent.</source>
+        <translation>Datensatz %1 enthält im Feld %2 einen Wert über 1 MiB, mehr als eine E-Mail tragen darf; es wurde nichts gesendet.</translation>
+    </message>
+    <message>
         <source>The send log %1 cannot be written; nothing was sent. Turn logging off in the settings, or make its folder writable.</source>
         <translation>Das Versandprotokoll %1 kann nicht geschrieben werden; es wurde nichts gesendet. Schalten Sie das Protokoll in den Einstellungen aus oder machen Sie seinen Ordner beschreibbar.</translation>
     </message>
@@ -1231,6 +1263,58 @@ Ein Projekt von jemand anderem könnte damit Ihre Dateien lesen oder ändern ode
     <message>
         <source>The attachment file %1 cannot be read.</source>
         <translation>Die Anhangdatei %1 kann nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>not found</source>
+        <translation>nicht vorhanden</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>keine normale Datei</translation>
+    </message>
+    <message>
+        <source>unreadable</source>
+        <translation>nicht lesbar</translation>
+    </message>
+    <message>
+        <source>larger than %1 MB</source>
+        <translation>größer als %1 MB</translation>
+    </message>
+    <message>
+        <source>outside the project's folder (it comes from the list)</source>
+        <translation>außerhalb des Projektordners (sie stammt aus der Liste)</translation>
+    </message>
+    <message>
+        <source>The attachment file %1 is %2.</source>
+        <translation>Die Anhangdatei %1 ist %2.</translation>
+    </message>
+    <message>
+        <source>Record %1: the attachment file %2 is %3.</source>
+        <translation>Datensatz %1: Die Anhangdatei %2 ist %3.</translation>
+    </message>
+    <message>
+        <source>The subject holds a line break or a NUL byte; it cannot go into a mail.</source>
+        <translation>Der Betreff enthält einen Zeilenumbruch oder ein NUL-Byte; er kann nicht in eine Mail.</translation>
+    </message>
+    <message>
+        <source>The sender's name holds a line break or a NUL byte; it cannot go into a mail.</source>
+        <translation>Der Name des Absenders enthält einen Zeilenumbruch oder ein NUL-Byte; er kann nicht in eine Mail.</translation>
+    </message>
+    <message>
+        <source>The return address holds a line break or a NUL byte; it cannot go into a mail.</source>
+        <translation>Die Absenderadresse enthält einen Zeilenumbruch oder ein NUL-Byte; sie kann nicht in eine Mail.</translation>
+    </message>
+    <message>
+        <source>%1; nothing was sent.</source>
+        <translation>%1; es wurde nichts gesendet.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent:</source>
+        <translation>Es wurde nichts gesendet:</translation>
+    </message>
+    <message>
+        <source>... and %1 more.</source>
+        <translation>... und %1 weitere.</translation>
     </message>
     <message>
         <source>The outbox file %1 cannot be written: %2</source>

@@ -121,6 +121,34 @@ const CCoreWording kCoreWordings[] = {
          "The list file %1 has changed since the last run, so the run cannot continue "
          "where that one stopped: select the records anew or clear the statuses "
          "first.")},
+    {TextId::ListReadFailed,
+     QT_TRANSLATE_NOOP("CoreText", "The list %1 cannot be read: %2 failed: %3")},
+    {TextId::ListReadStepNames, QT_TRANSLATE_NOOP("CoreText", "reading its field names")},
+    {TextId::ListReadStepRecords, QT_TRANSLATE_NOOP("CoreText", "finding its records")},
+    {TextId::ListReadFailedDuringRun,
+     QT_TRANSLATE_NOOP(
+         "CoreText",
+         "The list %1 could not be read at record %2: %3. The run stopped there; that "
+         "record and the ones after it keep their statuses.")},
+    {TextId::EmailFieldMissing,
+     QT_TRANSLATE_NOOP(
+         "CoreText",
+         "The list has no field named %1 (fields: %2). Choose the e-mail field in the "
+         "To: box; nothing was sent.")},
+    {TextId::EmailFieldNotChosen,
+     QT_TRANSLATE_NOOP(
+         "CoreText",
+         "No e-mail field is chosen for the list (fields: %1). Choose it in the To: box; "
+         "nothing was sent.")},
+    {TextId::EmailFieldMoved,
+     QT_TRANSLATE_NOOP(
+         "CoreText",
+         "The e-mail field %1 has moved in the list, from field %2 to field %3 (counted "
+         "from 0); the project now takes the addresses from where it is.")},
+    {TextId::ValueTooLarge,
+     QT_TRANSLATE_NOOP("CoreText",
+                       "Record %1 holds a value over 1 MiB in the field %2, more than a mail may "
+                       "carry; nothing was sent.")},
     {TextId::SendLogNotOpened,
      QT_TRANSLATE_NOOP("CoreText",
                        "The send log %1 cannot be written; nothing was sent. Turn logging off in "
@@ -190,6 +218,30 @@ const CCoreWording kCoreWordings[] = {
          "The attachment file %1 is outside the project's folder (it comes from the list).")},
     {TextId::AttachmentUnreadable,
      QT_TRANSLATE_NOOP("CoreText", "The attachment file %1 cannot be read.")},
+    {TextId::AttachmentNotFound, QT_TRANSLATE_NOOP("CoreText", "not found")},
+    {TextId::AttachmentNotRegularFile, QT_TRANSLATE_NOOP("CoreText", "not a regular file")},
+    {TextId::AttachmentNotReadable, QT_TRANSLATE_NOOP("CoreText", "unreadable")},
+    {TextId::AttachmentTooLarge, QT_TRANSLATE_NOOP("CoreText", "larger than %1 MB")},
+    {TextId::AttachmentFromListOutside,
+     QT_TRANSLATE_NOOP("CoreText", "outside the project's folder (it comes from the list)")},
+    {TextId::PreflightAttachment, QT_TRANSLATE_NOOP("CoreText", "The attachment file %1 is %2.")},
+    {TextId::PreflightRecordAttachment,
+     QT_TRANSLATE_NOOP("CoreText", "Record %1: the attachment file %2 is %3.")},
+    {TextId::PreflightSubjectUnsafe,
+     QT_TRANSLATE_NOOP("CoreText",
+                       "The subject holds a line break or a NUL byte; it cannot go into a mail.")},
+    {TextId::PreflightSenderNameUnsafe,
+     QT_TRANSLATE_NOOP(
+         "CoreText",
+         "The sender's name holds a line break or a NUL byte; it cannot go into a mail.")},
+    {TextId::PreflightReturnAddressUnsafe,
+     QT_TRANSLATE_NOOP(
+         "CoreText",
+         "The return address holds a line break or a NUL byte; it cannot go into a mail.")},
+    {TextId::PreflightMergeProblem, QT_TRANSLATE_NOOP("CoreText", "%1; nothing was sent.")},
+    {TextId::NothingWasSent, QT_TRANSLATE_NOOP("CoreText", "Nothing was sent:")},
+    {TextId::LineAfterLine, QT_TRANSLATE_NOOP("CoreText", "%1\n%2")},
+    {TextId::AndMoreProblems, QT_TRANSLATE_NOOP("CoreText", "... and %1 more.")},
     {TextId::OutboxFileNotWritten,
      QT_TRANSLATE_NOOP("CoreText", "The outbox file %1 cannot be written: %2")},
     {TextId::NoMessageHandedOver, QT_TRANSLATE_NOOP("CoreText", "No message was handed over.")},

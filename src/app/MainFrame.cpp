@@ -100,7 +100,8 @@ CMainFrame::~CMainFrame() {
     // The panes lose the focus while the base class destroys them, after this object is
     // gone: no more focus notices from here on.
     disconnect(FocusConnection);
-    // Said on stderr when it fails: no window is left to say it in.
+    // The application writes them before it lets the frame go; this is the last resort,
+    // said on stderr when it fails: no window is left to say it in.
     if (!SettingsSaved)
         SaveSettings();
     // The views detach from the document as they go; the document outlives the frame.

@@ -46,6 +46,8 @@ public:
     void LoadSettings();
     // False (said on stderr) when the settings file cannot be written.
     bool SaveSettings();
+    // True once a close or a trusted certificate wrote the settings (or tried to).
+    bool SettingsSaveTried() const { return SettingsSaved; }
 
     // ---- Commands ----------------------------------------------------------------------
     CCommandRouter& Router() { return CommandRouter; }

@@ -130,6 +130,13 @@ void CTavrolinApp::DestroyFrame() {
     if (!Frame)
         return;
     Prompt.SetParentWindow(nullptr);
+    // A frame that goes without being closed (its project did not open) writes its settings
+    // here, where the person can still be told that they cannot be written.
+    if (!Frame->SettingsSaveTried() && !Frame->SaveSettings())
+        Gui().MessageBox(nullptr,
+                         CMainFrame::tr("The settings cannot be written to %1.")
+                             .arg(QString::fromStdString(SettingsFilePath())),
+                         MessageStyle::OkExclamation);
     Frame.reset();
 }
 

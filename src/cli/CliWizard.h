@@ -15,10 +15,12 @@ public:
     std::string ListFile;
     int ListType = 0;
     std::string EmailField;  // the first field of this name is taken
+    std::string Encoding;    // the list's encoding by name; "" reads it from its bytes
     std::string Error;       // "" when the reason has been told already
 
     WizardMove RunMessagePage(std::string& messageFile) override;
     WizardMove RunListPage(std::string& listFile, int& listType) override;
+    std::string ListEncoding() const override { return Encoding; }
     WizardMove RunEmailFieldPage(const std::vector<std::string>& fieldNames, int& fieldIndex,
                                  std::string& fieldName) override;
     WizardMove RunFinishPage(bool& showHelp) override;

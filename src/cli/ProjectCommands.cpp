@@ -18,6 +18,7 @@
 #include "cli/JsonText.h"
 #include "document/TavrolinDoc.h"
 #include "platform/ReadOnlyFile.h"
+#include "platform/TextEncoding.h"
 #include "platform/UserPaths.h"
 #include "project/ListSource.h"
 #include "project/ProjectPaths.h"
@@ -35,6 +36,7 @@ struct CNewOptions {
     int Type = kTypeFromExtension;
     std::string EmailField;
     std::string Message;
+    std::string Encoding = "auto";
 };
 
 // The type --type gives, or the one a .csv list's name implies; ListTypeNone when neither.
@@ -53,6 +55,12 @@ int RunNew(const CNewOptions& options) {
     const int type = ChosenListType(options);
     if (type == ListTypeNone) {
         PrintError("--type is needed for " + list + ": tab, comma, csv or odbc");
+        return kExitError;
+    }
+    const bool encodingFromBytes = options.Encoding == "auto";
+    if (!encodingFromBytes && !TextEncodingFromName(options.Encoding)) {
+        PrintError("--encoding " + options.Encoding +
+                   " is none of auto, utf-8, utf-16le, utf-16be and windows-1252");
         return kExitError;
     }
     std::error_code ec;
@@ -89,6 +97,8 @@ int RunNew(const CNewOptions& options) {
     wizard.ListFile = list;
     wizard.ListType = type;
     wizard.EmailField = options.EmailField;
+    if (!encodingFromBytes)
+        wizard.Encoding = TextEncodingName(*TextEncodingFromName(options.Encoding));
 
     CTavrolinDoc doc;
     TakeListPassword(doc);
@@ -125,6 +135,10 @@ void AddNewCommand(CLI::App& app, int& exitCode) {
         ->required();
     sub->add_option("--message", options->Message,
                     "The message file (default: the project's name with .txt)");
+    sub->add_option("--encoding", options->Encoding,
+                    "The list file's encoding (default auto: UTF-8 when it is valid UTF-8, "
+                    "UTF-16 after a UTF-16 byte-order mark, else Windows-1252)")
+        ->type_name("auto|utf-8|utf-16le|utf-16be|windows-1252");
     sub->callback([options, &exitCode] { exitCode = RunNew(*options); });
 }
 

@@ -45,7 +45,8 @@ constexpr int kExitListChanged = 12;
 
 const char kSendFooter[] =
     "Exit codes: 0 the end of the list (or the --limit) was reached; 1 bad usage or another "
-    "error; 2 the project or its list cannot be opened; 3 the connection to the server failed "
+    "error; 2 the project or its list cannot be opened, or a read of the list failed during the "
+    "run (it stopped there, and nothing more was marked); 3 the connection to the server failed "
     "(nothing was sent); 4 a delivery "
     "failed (the run stopped at that record, which is sent again by the next run); 5 paused "
     "with Ctrl-C; 6 the settings are incomplete (see tavrolin-cli config); 7 the last run did "
@@ -53,7 +54,8 @@ const char kSendFooter[] =
     "another run of the project is under way (nothing was sent); 9 the run's progress could not "
     "be written (a read-only folder, a full disk): it stopped at once, or did not start; 10 the "
     "checks before connecting found problems (attachments, values that cannot go into a mail, "
-    "the message file, or fields the list lacks without --allow-unknown-fields): nothing was "
+    "the message file, an e-mail field the list has no field of that name for, a list value over "
+    "1 MiB, or fields the list lacks without --allow-unknown-fields): nothing was "
     "sent; 11 selected records were sent already and --again was not given: nothing was sent; "
     "12 the list changed since the statuses were recorded (select the records anew or clear the "
     "statuses with tavrolin-cli select) or during the "
@@ -172,6 +174,8 @@ int ExitCodeFor(SendEnding ending) {
             return kExitOk;
         case SendEnding::NotConfirmed:
             return kExitNotReady;
+        case SendEnding::ListUnreadable:
+            return kExitProjectNotOpened;
         case SendEnding::NoProject:
         case SendEnding::Busy:
             break;

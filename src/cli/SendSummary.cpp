@@ -27,6 +27,7 @@ void PrintSendSummary(const CSendReport& report, const std::string& project, boo
         case SendEnding::LimitReached:
         case SendEnding::DeliveryFailed:
         case SendEnding::NotRecorded:
+        case SendEnding::ListUnreadable:
             std::cout << "To continue: tavrolin-cli send " << ShellQuoted(project) << " --resume"
                       << std::endl;
             break;

@@ -16,6 +16,7 @@ void SetSendProject(CSendRunContext& context, CTavrolinDoc& doc) {
         job.StatusPath = doc.GetStatusFile().empty() ? "" : doc.ResolvePath(doc.GetStatusFile());
         job.Message = doc.MessageTemplate();
         job.MessageProblem = doc.MessageFileProblem();
+        job.ListProblem = doc.ListLoadResult();
         job.ConfirmRecipients = [&doc](IUserPrompt* prompt) {
             return doc.ConfirmExtraRecipients(prompt);
         };

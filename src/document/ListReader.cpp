@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "document/TavrolinDoc.h"
+#include "project/FieldNames.h"
 #include "project/ListSource.h"
 #include "project/ProjectPaths.h"
 
@@ -16,18 +18,23 @@ bool CTavrolinDoc::LoadListFrom(const std::string& path, int type, bool namesOnl
                                             const std::string& tableOrQuery) {
             return ApproveDataSource(source, tableOrQuery);
         };
-        ListLoad = Records.Load({path, type, Project.ListDelimiter, ListPassword,
-                                 ProjectFolder(Project.PathName), approve},
-                                namesOnly);
+        const CListSpec where{path,
+                              type,
+                              Project.ListDelimiter,
+                              ListPassword,
+                              ProjectFolder(Project.PathName),
+                              approve,
+                              Project.ListEncoding};
+        ListLoad = Records.Load(where, namesOnly);
     }
     if (ListLoad.Failed()) {
         Statuses.SetRecordPrints({}, false);
         return false;
     }
     // What the statuses are checked against, and kept with them when they are written.
-    std::vector<std::uint64_t> prints;
-    const bool printed =
-        !namesOnly && Records.HasList() && Records.ComputeRecordPrints(prints).Ok();
+    CKeptPrints prints{Records.FieldNames(), {}};
+    const bool printed = !namesOnly && Records.HasList() &&
+                         Records.ComputeRecordPrints(prints.FieldNames, prints.Prints).Ok();
     Statuses.SetRecordPrints(std::move(prints), printed);
     if (type == ListTypeCsv)
         Project.ListDelimiter = Records.LoadedDelimiter();
@@ -55,8 +62,29 @@ bool CTavrolinDoc::LoadFieldNames(const std::string& path, int type) {
 }
 
 void CTavrolinDoc::LoadProjectList() {
-    if (!LoadList(ResolvePath(Project.ListPath), Project.ListFileType))
-        ShowMessage(CCoreText::Plain(GetListError()));
+    if (!LoadList(ResolvePath(Project.ListPath), Project.ListFileType)) {
+        ShowMessage(ListLoad.Sentence);
+        return;
+    }
+    FollowEmailField();
+}
+
+// The e-mail field is known by its name as well as its place: when the list's columns moved,
+// the field of that name (the leftmost) is taken, and its new place is written to the project
+// file at once, so the move is said once. A name the list lacks stops a run before it starts.
+void CTavrolinDoc::FollowEmailField() {
+    const std::string& name = Project.EmailFieldName;
+    if (name.empty() || Records.GetFieldName(Project.EmailField) == name)
+        return;
+    const std::vector<std::string>& fields = Records.FieldNames();
+    const auto found = std::find(fields.begin(), fields.end(), name);
+    if (found == fields.end())
+        return;
+    const int was = Project.EmailField;
+    Project.EmailField = static_cast<int>(found - fields.begin());
+    if (!ReadOnly && !Project.PathName.empty())
+        static_cast<void>(Project.WriteEmailFieldIndex());
+    ShowMessage(CCoreText(TextId::EmailFieldMoved, QuotedFieldName(name), was, Project.EmailField));
 }
 
 bool CTavrolinDoc::ReadRecord(int index, CRecordValues& record) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The message file: four header lines (To, From, Subject, Attachment), each ended by LF, then
-// the body byte for byte. Nothing is translated in either direction.
+// the body byte for byte. Line ends are not translated in either direction; the text is
+// decoded from the file's encoding when read and encoded in it again when written.
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -11,6 +12,7 @@
 #include "document/TavrolinDoc.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileContent.h"
+#include "platform/TextEncoding.h"
 #include "project/ProjectPaths.h"
 
 namespace {
@@ -44,7 +46,13 @@ bool CTavrolinDoc::ReadMessageFile() {
     MessageRead = ReadWholeFile(ResolvePath(Project.MessagePath), content);
     if (MessageRead != FileReadError::None)
         return false;
-    std::istringstream in(std::move(content));
+    TextEncoding encoding = TextEncoding::Utf8;
+    const std::size_t mark = ByteOrderMark(content, &encoding);
+    if (mark == 0)
+        encoding = DetectTextEncoding(content);
+    MessageEncoding = encoding;
+    MessageMarked = mark > 0;
+    std::istringstream in(DecodeText(std::string_view(content).substr(mark), encoding));
 
     char start[3] = {};
     in.read(start, sizeof start);
@@ -91,8 +99,17 @@ bool CTavrolinDoc::WriteMessageFile() {
     content += "Subject: " + MessageSubject + "\n";
     content += "Attachment: " + MessageAttachment + "\n";
     content += MessageBody;
+    std::string bytes;
+    if (!EncodeText(content, MessageEncoding, bytes)) {
+        // Typed text the old encoding has no place for: the whole file becomes UTF-8.
+        MessageEncoding = TextEncoding::Utf8;
+        MessageMarked = false;
+        EncodeText(content, MessageEncoding, bytes);
+    }
+    if (MessageMarked)
+        bytes.insert(0, ByteOrderMarkOf(MessageEncoding));
     // A failed write leaves the old message file whole.
-    if (!WriteFileAtomically(path, content))
+    if (!WriteFileAtomically(path, bytes))
         return false;
     MessageRead = FileReadError::None;
     return true;
@@ -109,6 +126,7 @@ CMessageTemplate CTavrolinDoc::MessageTemplate() const {
     CMessageTemplate message;
     message.FieldNames = Records.FieldNames();
     message.EmailField = Project.EmailField;
+    message.EmailFieldName = Project.EmailFieldName;
     message.Subject = MessageSubject;
     message.Body = MessageBody;
     message.Attachment = MessageAttachment;

@@ -64,6 +64,8 @@ void CTavrolinDoc::ClearProject() {
     MessageAttachment.clear();
     MessageRead = FileReadError::None;
     MessageEdited = false;
+    MessageEncoding = TextEncoding::Utf8;
+    MessageMarked = false;
     Project.AttachmentFolder.clear();
     Project.ListStamp = {};
     Project.MessageOpts = {};
@@ -79,6 +81,7 @@ void CTavrolinDoc::ResetProject() {
     Project.EmailField = -1;
     Project.ListFileType = ListTypeNone;
     Project.ListDelimiter = 0;
+    Project.ListEncoding.clear();
     // The flag block doubles as the marker of whether the blocks exist: a reset without a
     // clear before it keeps what they hold.
     if (Statuses.GetRecordFlagCount() == 0) {
@@ -147,7 +150,11 @@ void CTavrolinDoc::SayWhatNoLongerFits() {
     const std::string list = ListFilePath();
     // Record by record where the prints are kept; else by the whole file, as projects
     // written before them were.
-    switch (Statuses.CheckRecordPrints()) {
+    const auto printsOver = [this](const std::vector<std::string>& fields,
+                                   std::vector<std::uint64_t>& prints) {
+        return Records.ComputeRecordPrints(fields, prints).Ok();
+    };
+    switch (Statuses.CheckRecordPrints(printsOver)) {
         case CStatusFileStore::ListFit::Fits:
             return;
         case CStatusFileStore::ListFit::Moved:
@@ -264,11 +271,14 @@ bool CTavrolinDoc::NewProject() {
                 if (move == WizardMove::Next) {
                     Project.ListPath = listFile;
                     Project.ListFileType = listType;
-                    // A list chosen anew is read with its own delimiter.
+                    // A list chosen anew is read with its own delimiter, and in the
+                    // encoding chosen with it (or its bytes show).
                     Project.ListDelimiter = 0;
-                    // Its field names are what page 3 offers: a list that cannot be read is
-                    // said, and the page is shown again.
-                    if (!LoadFieldNames(ResolvePath(Project.ListPath), listType)) {
+                    Project.ListEncoding = Wizard->ListEncoding();
+                    // Read here, once (a database's query is run once): its field names are
+                    // what page 3 offers; a list that cannot be read is said, and the page is
+                    // shown again.
+                    if (!LoadListFrom(ResolvePath(Project.ListPath), listType, false)) {
                         ShowMessage(CCoreText::Plain(GetListError()));
                         continue;
                     }
@@ -289,8 +299,12 @@ bool CTavrolinDoc::NewProject() {
                 move = Wizard->RunFinishPage(showHelp);
                 break;
         }
-        if (move == WizardMove::Cancel)
+        if (move == WizardMove::Cancel) {
+            // A project not made holds none of the list its list page read.
+            Records.Clear();
+            Statuses.SetRecordCount(0);
             return false;
+        }
         if (move == WizardMove::Back)
             page = std::max(1, page - 1);
         else
@@ -301,7 +315,6 @@ bool CTavrolinDoc::NewProject() {
         Window->SetCurrentDocument(this);
         Window->SetCurrentProjectFile("");
     }
-    LoadProjectList();
     if (Project.MessagePath.size() > 3)
         ReadMessageFile();
     SelectAll();

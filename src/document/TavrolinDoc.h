@@ -8,6 +8,7 @@
 
 #include "platform/FileContent.h"
 #include "platform/FileStamp.h"
+#include "platform/TextEncoding.h"
 #include "project/DocumentViews.h"
 #include "project/MainWindow.h"
 #include "project/MessageTemplate.h"
@@ -83,10 +84,19 @@ public:
     void SetListType(int type) { Project.ListFileType = type; }
     char GetListDelimiter() const { return Project.ListDelimiter; }
     void SetListDelimiter(char delimiter) { Project.ListDelimiter = delimiter; }
+    // The list file's encoding by name (DBEncoding); "" reads it from the list's bytes.
+    const std::string& GetListEncoding() const { return Project.ListEncoding; }
+    void SetListEncoding(const std::string& encoding) { Project.ListEncoding = encoding; }
     const std::string& GetEmailFieldName() const { return Project.EmailFieldName; }
     void SetEmailFieldName(const std::string& name) { Project.EmailFieldName = name; }
     int GetEmailFieldIndex() const { return Project.EmailField; }
     void SetEmailFieldIndex(int index) { Project.EmailField = index; }
+    // The user's choice of the e-mail field: its place and its name.
+    void ChooseEmailField(int index) {
+        Project.EmailField = index;
+        if (index >= 0)
+            Project.EmailFieldName = Records.GetFieldName(index);
+    }
     const std::string& GetStatusFile() const { return Project.StatusPath; }
     void SetStatusFile(const std::string& path) { Project.StatusPath = path; }
     const std::string& GetAttachmentFolder() const { return Project.AttachmentFolder; }
@@ -101,6 +111,7 @@ public:
     bool LoadFieldNames(const std::string& path, int type);
     // Why the last load of the list failed, naming it; "" after one that worked.
     std::string GetListError() const { return EnglishText(ListLoad.Sentence); }
+    const CResult& ListLoadResult() const { return ListLoad; }
     // The password of a database list's login, when its DSN holds none; kept in memory only.
     void SetListPassword(const std::string& password) { ListPassword = password; }
     // False when there is no record index; one whose values cannot be read comes without
@@ -189,8 +200,12 @@ public:
                               const std::string& operand);
 
     // ---- Message file (MessageFile.cpp) -------------------------------------------------
+    // The message parts are UTF-8; the file is read in the encoding its bytes show and
+    // written back in it (with its byte-order mark, if it had one), so an unchanged message
+    // keeps its bytes. Text that Windows-1252 cannot hold makes the file UTF-8.
     bool ReadMessageFile();
     bool WriteMessageFile();
+    TextEncoding GetMessageEncoding() const { return MessageEncoding; }
     const std::string& GetMessageTo() const { return MessageTo; }
     void SetMessageTo(const std::string& to) { MessageTo = to; }
     const std::string& GetSubject() const { return MessageSubject; }
@@ -233,6 +248,8 @@ private:
     bool LoadListFrom(const std::string& path, int type, bool namesOnly);
     // Loads the project's own list, telling the user when it cannot be read.
     void LoadProjectList();
+    // Takes the e-mail field by its name when the list's columns moved, and says so.
+    void FollowEmailField();
 
     // Confirms everything the user is asked about (a new project's own choices).
     bool ReachesChosen = false;
@@ -250,8 +267,10 @@ private:
     std::string MessageSubject;
     std::string MessageAttachment;
     std::string MessageBody;
-    FileReadError MessageRead = FileReadError::None;  // of the last ReadMessageFile
-    bool MessageEdited = false;                       // since then
+    FileReadError MessageRead = FileReadError::None;    // of the last ReadMessageFile
+    bool MessageEdited = false;                         // since then
+    TextEncoding MessageEncoding = TextEncoding::Utf8;  // of the message file
+    bool MessageMarked = false;                         // it begins with a byte-order mark
 
     IMainWindow* Window = nullptr;
     IUserPrompt* Prompt = nullptr;

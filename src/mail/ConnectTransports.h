@@ -12,5 +12,5 @@ class IMailTransport;
 // and logins overlap instead of costing their round trips one after another: the first on this
 // thread, where the blocking hook keeps running, each other one on a thread of its own. A
 // Pause or cancel reaches all of them. One result per transport, in order.
-std::vector<CResult> ConnectTransports(const std::vector<IMailTransport*>& transports,
-                                       const std::string& host);
+[[nodiscard]] std::vector<CResult> ConnectTransports(const std::vector<IMailTransport*>& transports,
+                                                     const std::string& host);

@@ -19,7 +19,7 @@ struct CMailItem {
 
 // The fate of one message handed to a channel. Result.RecipientRefused: the recipient was
 // refused for good (the record is a bad address, the run goes on).
-struct CMailOutcome {
+struct [[nodiscard]] CMailOutcome {
     CResult Result;
     // A failure after the text went out that no reply explains (the connection broke, a
     // time-out): the server may have taken the message, so it must not go out again in this run.

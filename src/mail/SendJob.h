@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/Result.h"
 #include "project/MessageTemplate.h"
 
 class IUserPrompt;
@@ -18,6 +19,9 @@ struct CSendJob {
     CMessageTemplate Message;
     // Why the message cannot go out as it stands (its file could not be read); "" when it can.
     std::string MessageProblem;
+    // Why the list could not be loaded, naming it; a success when it was. A run does not
+    // start on a list that could not be read.
+    CResult ListProblem;
     // Whether the Cc and Bcc of every mail may go out, asked through the prompt given when
     // they have not been allowed yet. Empty: they may.
     std::function<bool(IUserPrompt* prompt)> ConfirmRecipients;

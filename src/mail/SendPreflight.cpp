@@ -2,10 +2,12 @@
 #include "mail/SendPreflight.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "message/AttachmentCheck.h"
 #include "message/AttachmentList.h"
 #include "message/Placeholders.h"
+#include "project/FieldNames.h"
 #include "project/HeaderValue.h"
 #include "project/ProjectPaths.h"
 #include "project/RecordSource.h"
@@ -16,20 +18,36 @@ namespace {
 
 constexpr std::size_t kProblemsShown = 20;
 
-void CheckHeaderValue(const char* what, const std::string& value, CPreflight& report) {
+void CheckHeaderValue(TextId what, const std::string& value, CPreflight& report) {
     if (HoldsLineBreakOrNul(value))
-        report.Problems.push_back(std::string("The ") + what +
-                                  " holds a line break or a NUL byte; it cannot go into a mail.");
+        report.Problems.emplace_back(what);
 }
 
 }  // namespace
 
-std::string CPreflight::ProblemText() const {
-    std::string text = "Nothing was sent:";
+CResult CheckEmailField(const CMessageTemplate& message) {
+    const std::vector<std::string>& fields = message.FieldNames;
+    const int field = message.EmailField;
+    const bool inList = field >= 0 && field < static_cast<int>(fields.size());
+    // A project that keeps no name for the field takes it by its place alone.
+    if (inList && (message.EmailFieldName.empty() ||
+                   fields[static_cast<std::size_t>(field)] == message.EmailFieldName))
+        return CResult::Success();
+    const CCoreText sentence =
+        message.EmailFieldName.empty()
+            ? CCoreText(TextId::EmailFieldNotChosen, QuotedFieldNames(fields))
+            : CCoreText(TextId::EmailFieldMissing, QuotedFieldName(message.EmailFieldName),
+                        QuotedFieldNames(fields));
+    return CResult::Failure(ErrorKind::Compose, 0, sentence);
+}
+
+CCoreText CPreflight::ProblemText() const {
+    CCoreText text(TextId::NothingWasSent);
     for (std::size_t i = 0; i < Problems.size() && i < kProblemsShown; ++i)
-        text += "\n" + Problems[i];
+        text = CCoreText(TextId::LineAfterLine, std::move(text), Problems[i]);
     if (Problems.size() > kProblemsShown)
-        text += "\n... and " + std::to_string(Problems.size() - kProblemsShown) + " more.";
+        text = CCoreText(TextId::LineAfterLine, std::move(text),
+                         CCoreText(TextId::AndMoreProblems, Problems.size() - kProblemsShown));
     return text;
 }
 
@@ -39,12 +57,12 @@ CPreflight CheckBeforeSending(const CMergeTemplate& merge, const CSender& sender
     const CMessageTemplate& message = merge.Message();
     CPreflight report;
     if (!messageProblem.empty())
-        report.Problems.push_back(messageProblem);
+        report.Problems.push_back(CCoreText::Plain(messageProblem));
     for (const std::string& problem : merge.Problems())
-        report.Problems.push_back(problem + "; nothing was sent.");
-    CheckHeaderValue("subject", message.Subject, report);
-    CheckHeaderValue("sender's name", sender.RealName, report);
-    CheckHeaderValue("return address", sender.ReturnAddress, report);
+        report.Problems.emplace_back(TextId::PreflightMergeProblem, problem);
+    CheckHeaderValue(TextId::PreflightSubjectUnsafe, message.Subject, report);
+    CheckHeaderValue(TextId::PreflightSenderNameUnsafe, sender.RealName, report);
+    CheckHeaderValue(TextId::PreflightReturnAddressUnsafe, sender.ReturnAddress, report);
 
     // Fixed attachments are checked once; those made from list data once per record.
     const std::vector<std::string> entries = SplitAttachmentList(message.Attachment);
@@ -57,10 +75,9 @@ CPreflight CheckBeforeSending(const CMergeTemplate& merge, const CSender& sender
         }
         const std::string path = ResolveProjectPath(message.ProjectPath, entry);
         std::uintmax_t size = 0;
-        const std::string problem =
-            AttachmentProblem(path, false, message.AttachmentFolders, &size);
-        if (!problem.empty())
-            report.Problems.push_back("The attachment file " + path + " is " + problem + ".");
+        CCoreText problem = AttachmentProblem(path, false, message.AttachmentFolders, &size);
+        if (!problem.Empty())
+            report.Problems.emplace_back(TextId::PreflightAttachment, path, std::move(problem));
         fixedBytes += size;
     }
     report.LargestAttachments = fixedBytes;
@@ -74,8 +91,11 @@ CPreflight CheckBeforeSending(const CMergeTemplate& merge, const CSender& sender
             ++report.AlreadySent;
         if (!perRecord)
             continue;
-        if (records.ReadRecord(i, record).Failed())
-            record.Clear();
+        if (CResult read = records.ReadRecord(i, record); read.Failed()) {
+            report.UnreadRecord = i;
+            report.ReadFailure = std::move(read);
+            return report;
+        }
         std::uintmax_t bytes = fixedBytes;
         for (const std::string& entry : entries) {
             if (!NamesAField(entry, message.FieldNames))
@@ -83,11 +103,10 @@ CPreflight CheckBeforeSending(const CMergeTemplate& merge, const CSender& sender
             const std::string path = ResolveProjectPath(
                 message.ProjectPath, ReplacePlaceholders(entry, message.FieldNames, record));
             std::uintmax_t size = 0;
-            const std::string problem =
-                AttachmentProblem(path, true, message.AttachmentFolders, &size);
-            if (!problem.empty())
-                report.Problems.push_back("Record " + std::to_string(i + 1) +
-                                          ": the attachment file " + path + " is " + problem + ".");
+            CCoreText problem = AttachmentProblem(path, true, message.AttachmentFolders, &size);
+            if (!problem.Empty())
+                report.Problems.emplace_back(TextId::PreflightRecordAttachment, i + 1, path,
+                                             std::move(problem));
             bytes += size;
         }
         report.LargestAttachments = std::max(report.LargestAttachments, bytes);

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "message/MergeTemplate.h"
+#include "platform/CoreText.h"
+#include "platform/Result.h"
 
 class IRecordSource;
 class IStatusStore;
@@ -15,15 +17,22 @@ struct CPreflight {
     // Each stops the run before anything is sent: values that cannot go into a header, the
     // message file, placeholders in HTML where no value can go, attachments that are missing,
     // too large or outside the project.
-    std::vector<std::string> Problems;
+    std::vector<CCoreText> Problems;
     // Selected records from the start on that are marked sent already; the run asks too.
     long AlreadySent = 0;
     // The most attachment bytes one mail carries.
     std::uintmax_t LargestAttachments = 0;
+    // A record that could not be read, and why: the run does not start.
+    int UnreadRecord = -1;
+    CResult ReadFailure;
 
     // The problems as one text, at most a screenful of them.
-    std::string ProblemText() const;
+    CCoreText ProblemText() const;
 };
+
+// Whether the e-mail field the message names is in the list under the name the project keeps
+// for it; a failure saying which fields the list has when not.
+CResult CheckEmailField(const CMessageTemplate& message);
 
 // Checks the message as merge prepared it and the selected records of records from start on.
 // Records are read only when an attachment path is made from list data.

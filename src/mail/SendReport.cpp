@@ -29,6 +29,7 @@ TextId EndingWord(SendEnding ending, bool dryRun) {
             return TextId::EndingNotConnected;
         case SendEnding::DeliveryFailed:
         case SendEnding::NotRecorded:
+        case SendEnding::ListUnreadable:
             break;
     }
     return TextId::EndingStopped;

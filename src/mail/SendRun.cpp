@@ -79,9 +79,10 @@ CCoreText SendAgainQuestion(long alreadySent) {
 SendEnding CSendRun::CheckBeforeConnecting(int start) {
     const CPreflight report =
         CheckBeforeSending(Merge, Sender, Job.MessageProblem, Statuses, *Records, start);
+    if (report.ReadFailure.Failed())
+        return ListUnreadableAt(report.UnreadRecord, report.ReadFailure);
     if (!report.Problems.empty()) {
-        FailureResult =
-            CResult::Failure(ErrorKind::Compose, 0, CCoreText::Plain(report.ProblemText()));
+        FailureResult = CResult::Failure(ErrorKind::Compose, 0, report.ProblemText());
         return SendEnding::NotReady;
     }
     LargestAttachments = report.LargestAttachments;
@@ -119,6 +120,17 @@ SendEnding CSendRun::Run() {
             Context.Configure();
     }
     TakeJob();
+    // A list that could not be read is not an empty one: nothing is sent or marked.
+    if (Job.ListProblem.Failed()) {
+        FailureResult = Job.ListProblem;
+        return SendEnding::ListUnreadable;
+    }
+    // Mail to whatever field now stands where the e-mail field was would go to the wrong
+    // people; said before anything is asked.
+    if (CResult field = CheckEmailField(Message); field.Failed()) {
+        FailureResult = std::move(field);
+        return SendEnding::NotReady;
+    }
     // Mail to others than the records themselves goes out once the user allowed it.
     if (Job.ConfirmRecipients && !Job.ConfirmRecipients(Prompt))
         return SendEnding::NotConfirmed;

@@ -39,6 +39,9 @@ enum class SendEnding {
                      // confirmed: nothing was done
     LimitReached,    // the run sent its limit of mails and stopped at the next record to
                      // send, where the next run continues
+    ListUnreadable,  // the list could not be read (when loaded, or at a record during the
+                     // run): the run stopped there, and the records from there on keep their
+                     // statuses
 };
 
 // Error number of a record whose mail could not be made (an attachment file is missing):

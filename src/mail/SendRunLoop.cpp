@@ -30,7 +30,8 @@ constexpr std::chrono::seconds kLaneWaitLimit{1};
 bool CSendRun::PlanCandidate(int& unrecorded) {
     // The end of the list and a list that changed end the planning.
     while (Ahead.empty() || (Ahead.back().What != CRecordPlan::Kind::End &&
-                             Ahead.back().What != CRecordPlan::Kind::ListChanged)) {
+                             Ahead.back().What != CRecordPlan::Kind::ListChanged &&
+                             Ahead.back().What != CRecordPlan::Kind::ListUnreadable)) {
         if (!Ahead.empty() && Ahead.back().What != CRecordPlan::Kind::BadAddress)
             return true;
         CRecordPlan plan = Plan(Unplanned, Allow8Bit);
@@ -87,6 +88,10 @@ bool CSendRun::HandOut(CLane& lane, int& unrecorded) {
         }
         if (candidate.What == CRecordPlan::Kind::ListChanged) {
             Stopping = CStopping{CStopping::Why::ListChanged, candidate, {}};
+            return true;
+        }
+        if (candidate.What == CRecordPlan::Kind::ListUnreadable) {
+            Stopping = CStopping{CStopping::Why::ListUnreadable, candidate, {}};
             return true;
         }
         if (LimitReached()) {
@@ -215,6 +220,9 @@ SendEnding CSendRun::Finish(int& stop) {
             return ComposeFailedAt(Stopping->Plan, stop);
         case CStopping::Why::ListChanged:
             return ListChangedAt(first, stop);
+        case CStopping::Why::ListUnreadable:
+            stop = first;
+            return ListUnreadableAt(Stopping->Plan.Index, Stopping->Plan.ReadFailure);
         case CStopping::Why::Limit:
             return LimitAt(first, stop);
         case CStopping::Why::Failure:

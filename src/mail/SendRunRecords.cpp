@@ -23,9 +23,15 @@ CSendRun::CRecordPlan CSendRun::Plan(int from, bool allow8Bit) {
         return plan;
     // The one read of this record serves the address, the body and every attachment path.
     CRecordValues record;
-    if (!TakeRecord(i, record)) {
-        plan.What = CRecordPlan::Kind::ListChanged;
-        return plan;
+    switch (TakeRecord(i, record, plan.ReadFailure)) {
+        case Taken::Record:
+            break;
+        case Taken::ListChanged:
+            plan.What = CRecordPlan::Kind::ListChanged;
+            return plan;
+        case Taken::Unreadable:
+            plan.What = CRecordPlan::Kind::ListUnreadable;
+            return plan;
     }
     plan.Progress = ++ProgressCounter;
     plan.Mail.Recipient = RecipientAddress(Message, record);
@@ -68,37 +74,47 @@ bool CSendRun::ListUnchanged() const {
     return ListPath.empty() || (IdentifyFile(ListPath, now) && now == ListIdentity);
 }
 
-// False when the list file changed: the offsets taken when it was loaded point at other records
-// then. Records are read a block at a time (the selected ones that follow each other), and the
-// file is looked at as each is taken, after its block was read: so a record taken was read
-// from the list the run began with, and a change stops the run at the next record.
-bool CSendRun::TakeRecord(int index, CRecordValues& record) {
+// ListChanged when the list file changed: the offsets taken when it was loaded point at other
+// records then. Records are read a block at a time (the selected ones that follow each other),
+// and the file is looked at as each is taken, after its block was read: so a record taken was
+// read from the list the run began with, and a change stops the run at the next record. A read
+// that fails is never taken for a record without values: Unreadable, with failure saying why.
+CSendRun::Taken CSendRun::TakeRecord(int index, CRecordValues& record, CResult& failure) {
     constexpr int kReadAheadRecords = 64;
     const int offset = index - ReadAheadFirst;
     if (offset < 0 || offset >= static_cast<int>(ReadAhead.size())) {
         int count = 1;
         while (count < kReadAheadRecords && index + count < RecordCount && WillSend(index + count))
             ++count;
-        // A record that cannot be read goes on without values, as it always has.
-        static_cast<void>(Records->ReadRecords(index, count, ReadAhead));
         ReadAheadFirst = index;
+        // Which record of a block failed is not known: this one is read on its own, and the
+        // next record reads its block anew.
+        if (Records->ReadRecords(index, count, ReadAhead).Failed()) {
+            ReadAhead.assign(1, {});
+            failure = Records->ReadRecord(index, ReadAhead.front());
+            if (failure.Failed()) {
+                ReadAhead.clear();
+                return Taken::Unreadable;
+            }
+        }
     }
     if (!ListUnchanged()) {
         ReadAhead.clear();
-        return false;
+        return Taken::ListChanged;
     }
     const auto at = static_cast<std::size_t>(index - ReadAheadFirst);
     if (at >= ReadAhead.size()) {
         record.Clear();
-        return true;
+        return Taken::Record;
     }
     record = std::move(ReadAhead[at]);
-    return true;
+    return Taken::Record;
 }
 
 void CSendRun::Announce(CRecordPlan& plan) {
     if (plan.Announced || plan.What == CRecordPlan::Kind::End ||
-        plan.What == CRecordPlan::Kind::ListChanged)
+        plan.What == CRecordPlan::Kind::ListChanged ||
+        plan.What == CRecordPlan::Kind::ListUnreadable)
         return;
     plan.Announced = true;
     SetStatusText(CCoreText(TextId::SendingProgress, plan.Progress, SelectedTotal));
@@ -192,4 +208,13 @@ SendEnding CSendRun::ListChangedAt(int index, int& stop) {
     FailureResult = CResult::Failure(ErrorKind::LocalFile, 0,
                                      CCoreText(TextId::ListChangedDuringRun, ListPath, index + 1));
     return SendEnding::ListChanged;
+}
+
+// The records from index on keep their statuses: a run that continues once the list can be
+// read again starts there.
+SendEnding CSendRun::ListUnreadableAt(int index, const CResult& read) {
+    FailureResult = CResult::Failure(
+        ErrorKind::LocalFile, read.Number,
+        CCoreText(TextId::ListReadFailedDuringRun, Job.ListPath, index, read.Sentence));
+    return SendEnding::ListUnreadable;
 }

@@ -45,7 +45,8 @@ private:
     // What the next selected record from some index on comes to, before anything is sent.
     struct CRecordPlan {
         // ListChanged: the list file changed under the run; nothing more is read from it.
-        enum class Kind { End, BadAddress, Send, ComposeFailed, ListChanged };
+        // ListUnreadable: the record could not be read (ReadFailure says why).
+        enum class Kind { End, BadAddress, Send, ComposeFailed, ListChanged, ListUnreadable };
         Kind What = Kind::End;
         int Index = 0;      // End: the first index not processed
         long Progress = 0;  // its place among the selected records of this run
@@ -53,6 +54,7 @@ private:
         // the copy recipients (Cc and Bcc).
         CMailItem Mail;
         CCoreText ComposeError;
+        CResult ReadFailure;
         bool Announced = false;
     };
 
@@ -90,6 +92,8 @@ private:
     SendEnding CompleteAt(int index, int& stop);
     SendEnding NotRecordedAt(int index, int& stop);
     SendEnding ListChangedAt(int index, int& stop);
+    // Record index could not be read (read says why): nothing more is sent.
+    SendEnding ListUnreadableAt(int index, const CResult& read);
     // SendRunChecks.cpp
     bool ConfirmPlaceholders();
     bool LimitReached() const { return Context.Limit > 0 && Committed >= Context.Limit; }
@@ -103,14 +107,16 @@ private:
     };
     // Why nothing more is handed out; the run ends once every connection has settled.
     struct CStopping {
-        enum class Why { Pause, ComposeFailed, ListChanged, Limit, Failure };
+        enum class Why { Pause, ComposeFailed, ListChanged, ListUnreadable, Limit, Failure };
         Why Reason = Why::Pause;
-        CRecordPlan Plan;  // ComposeFailed, Failure: the record concerned
+        CRecordPlan Plan;  // ComposeFailed, ListUnreadable, Failure: the record concerned
         CResult Result;    // Failure
     };
     bool WillSend(int index) const;
     bool ListUnchanged() const;
-    bool TakeRecord(int index, CRecordValues& record);
+    // How taking a record went.
+    enum class Taken { Record, ListChanged, Unreadable };
+    Taken TakeRecord(int index, CRecordValues& record, CResult& failure);
     SendEnding SendRecords(const std::vector<IMailTransport*>& transports, int start, int& stop);
     bool PlanCandidate(int& unrecorded);
     int FirstOpen() const;

@@ -185,9 +185,7 @@ CSmtpSession::~CSmtpSession() {
     Wipe(Options.Password);
 }
 
-CResult CSmtpSession::ResultOf(int code) const {
-    if (code == 0)
-        return CResult::Success();
+CResult CSmtpSession::Failure(int code, CCoreText sentence, const CSmtpReply* reply) {
     ErrorKind kind = ErrorKind::Network;
     if (code == SocketError::Interrupted)
         kind = ErrorKind::Cancelled;
@@ -196,232 +194,226 @@ CResult CSmtpSession::ResultOf(int code) const {
         kind = ErrorKind::Tls;
     else if (code < 1000)
         kind = ErrorKind::Refused;
-    std::string reply = FailureReply.Code != 0 ? FailureReply.Text() : std::string();
-    CCoreText sentence = FailureSentence;
     if (sentence.Empty())
         sentence = kind == ErrorKind::Refused ? CCoreText(TextId::SmtpRefused)
                                               : CCoreText::Plain(SocketErrorText(code));
-    CResult result = CResult::Failure(kind, code, std::move(sentence), std::move(reply));
-    result.RecipientRefused = RefusedRecipient;
-    if (code == SocketError::CertificateRejected)
-        result.RefusedCertificate = RefusedCertificate;
-    return result;
+    return CResult::Failure(kind, code, std::move(sentence),
+                            reply && reply->Code != 0 ? reply->Text() : std::string());
 }
 
-// The connection cannot be used any more: its state is unknown or the server ended it.
-int CSmtpSession::Fail(int error) {
+void CSmtpSession::Drop(int error) {
     DeadError = error;
     Ready = false;
     Connection->Close();
     Reader.Clear();
-    return error;
 }
 
-int CSmtpSession::SendCommand(std::string_view command, int timeoutMs) {
+CResult CSmtpSession::Fail(CResult failure) {
+    Drop(failure.Number);
+    return failure;
+}
+
+CResult CSmtpSession::Refusal(const CSmtpReply& reply, CCoreText sentence) {
+    CResult refusal = Failure(reply.Code, std::move(sentence), &reply);
+    return reply.Code == 421 ? Fail(std::move(refusal)) : refusal;
+}
+
+CResult CSmtpSession::SendCommand(std::string_view command, int timeoutMs) {
     if (DeadError)
-        return DeadError;
-    int result = Connection->SendAll(command, timeoutMs, &Reader.RawBuffer());
-    return result ? Fail(result) : 0;
+        return Failure(DeadError);
+    if (const int error = Connection->SendAll(command, timeoutMs, &Reader.RawBuffer()))
+        return Fail(Failure(error));
+    return CResult::Success();
 }
 
 // The whole reply must arrive within timeoutMs: a server that sends a byte now and then does
 // not get a new time limit with each one.
-int CSmtpSession::ReadReply(CSmtpReply& reply, int timeoutMs, std::string_view awaited) {
+CResult CSmtpSession::ReadReply(CSmtpReply& reply, int timeoutMs, std::string_view awaited) {
     if (DeadError)
-        return DeadError;
+        return Failure(DeadError);
     const auto start = std::chrono::steady_clock::now();
     const auto deadline = start + std::chrono::milliseconds(timeoutMs);
     for (;;) {
         switch (Reader.Next(reply)) {
             case CSmtpReplyReader::Result::Complete:
-                return 0;
+                return CResult::Success();
             case CSmtpReplyReader::Result::Malformed:
-                Explain(CCoreText(TextId::SmtpReplyUnreadable, Host, Options.Port,
-                                  std::string(awaited)));
-                return Fail(SocketError::ProtocolError);
+                return Fail(Failure(SocketError::ProtocolError,
+                                    CCoreText(TextId::SmtpReplyUnreadable, Host, Options.Port,
+                                              std::string(awaited))));
             case CSmtpReplyReader::Result::NeedMore:
                 break;
         }
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
-        int result = left.count() > 0
-                         ? Connection->Receive(Reader.RawBuffer(), static_cast<int>(left.count()))
-                         : SocketError::TimedOut;
-        if (result == SocketError::TimedOut) {
+        const int error = left.count() > 0 ? Connection->Receive(Reader.RawBuffer(),
+                                                                 static_cast<int>(left.count()))
+                                           : SocketError::TimedOut;
+        if (error == SocketError::TimedOut) {
             const auto waited = std::chrono::duration_cast<std::chrono::seconds>(
                 std::chrono::steady_clock::now() - start);
-            Explain(CCoreText(TextId::SmtpNoAnswer, Host, Options.Port, std::string(awaited),
-                              waited.count()));
+            return Fail(Failure(error, CCoreText(TextId::SmtpNoAnswer, Host, Options.Port,
+                                                 std::string(awaited), waited.count())));
         }
-        if (result)
-            return Fail(result);
+        if (error)
+            return Fail(Failure(error));
     }
 }
 
-int CSmtpSession::Exchange(std::string_view command, int timeoutMs, CSmtpReply& reply,
-                           std::string_view awaited) {
-    if (int result = SendCommand(command, timeoutMs))
-        return result;
+CResult CSmtpSession::Exchange(std::string_view command, int timeoutMs, CSmtpReply& reply,
+                               std::string_view awaited) {
+    if (CResult sent = SendCommand(command, timeoutMs); sent.Failed())
+        return sent;
     return ReadReply(reply, timeoutMs, awaited);
 }
 
-// 0 when the reply is of the expected class (2 for 2xx, 3 for 3xx), else its code. 421
-// means the server is closing the connection.
-int CSmtpSession::CheckReply(const CSmtpReply& reply, int expectedClass) {
+CResult CSmtpSession::CheckReply(const CSmtpReply& reply, int expectedClass, CCoreText sentence) {
     if (reply.Code / 100 == expectedClass)
-        return 0;
-    FailureReply = reply;
-    if (reply.Code == 421)
-        return Fail(421);
-    return reply.Code;
+        return CResult::Success();
+    return Refusal(reply, std::move(sentence));
 }
 
 CResult CSmtpSession::Connect(const std::string& host) {
-    const int result = ConnectSteps(host);
-    return ResultOf(result);
-}
-
-int CSmtpSession::ConnectSteps(const std::string& host) {
     Close();
-    FailureSentence = {};
     Notices.clear();
-    RefusedCertificate.clear();
     Host = host;
     DeadError = 0;
     Capabilities = {};
-    FailureReply = {};
-    RefusedRecipient = false;
     InFlight.clear();
     Awaited.clear();
     TransactionSent = false;
     QuitSent = false;
 
     CSocketConnection::ConnectFailure failure;
-    int result = Connection->Connect(host, Options.Port, Options.ConnectTimeoutMs, failure);
-    if (result) {
+    if (const int error =
+            Connection->Connect(host, Options.Port, Options.ConnectTimeoutMs, failure)) {
+        CCoreText sentence;
         switch (failure) {
             case CSocketConnection::ConnectFailure::Resolve:
-                Explain(CCoreText(TextId::UnableToContactHost, host));
+                sentence = CCoreText(TextId::UnableToContactHost, host);
                 break;
             case CSocketConnection::ConnectFailure::CreateSocket:
-                Explain(CCoreText(TextId::ErrorCreatingSocket));
+                sentence = CCoreText(TextId::ErrorCreatingSocket);
                 break;
             default:
-                Explain(CCoreText(TextId::SocketConnectFailed));
+                sentence = CCoreText(TextId::SocketConnectFailed);
                 break;
         }
-        return Fail(result);
+        return Fail(Failure(error, std::move(sentence)));
     }
     HeloName = LocalHeloName(Connection->LocalAddressLiteral());
 
     if (Options.Security == "tls") {
-        if ((result = SecureConnection()))
-            return result;
+        if (CResult secured = SecureConnection(); secured.Failed())
+            return secured;
     }
 
     CSmtpReply greeting;
-    if ((result = ReadReply(greeting, Options.GreetingTimeoutMs, "with its greeting")))
-        return result;
-    if ((result = CheckReply(greeting, 2))) {
-        Explain(CCoreText(TextId::SmtpRefusedConnection));
-        return result;
-    }
-    if ((result = Greet()))
-        return result;
+    if (CResult read = ReadReply(greeting, Options.GreetingTimeoutMs, "with its greeting");
+        read.Failed())
+        return read;
+    if (CResult greeted = CheckReply(greeting, 2, CCoreText(TextId::SmtpRefusedConnection));
+        greeted.Failed())
+        return greeted;
+    if (CResult greeted = Greet(); greeted.Failed())
+        return greeted;
 
     if (!Connection->IsTls() && Options.Security != "none") {
         if (Capabilities.StartTls) {
-            if ((result = UpgradeToTls()))
-                return result;
+            if (CResult upgraded = UpgradeToTls(); upgraded.Failed())
+                return upgraded;
         } else if (Options.Security == "starttls") {
-            Explain(CCoreText(TextId::SmtpNoStartTls, host));
-            return SocketError::TlsNotOffered;
+            return Failure(SocketError::TlsNotOffered, CCoreText(TextId::SmtpNoStartTls, host));
         }
     }
     if (!Connection->IsTls() && Options.Security == "auto")
         Notices.push_back(CCoreText(TextId::SmtpUnencrypted, host));
-    if (!Options.User.empty() && (result = Authenticate()))
-        return result;
+    if (!Options.User.empty()) {
+        if (CResult loggedIn = Authenticate(); loggedIn.Failed())
+            return loggedIn;
+    }
     Ready = true;
-    return 0;
+    return CResult::Success();
 }
 
 // TLS over the connection, judged by the security mode: verified, or with a login or a mode
 // that asks for TLS, refused; without a login under "auto", taken unverified and said once.
-int CSmtpSession::SecureConnection() {
+CResult CSmtpSession::SecureConnection() {
     CTlsPolicy policy;
     policy.ExtraCaFile = Options.ExtraCaFile;
     policy.TrustedFingerprint = Options.TrustedFingerprint;
     const bool opportunistic = Options.Security == "auto" && Options.User.empty();
     policy.Mode = opportunistic ? CTlsPolicy::Verify::Opportunistic : CTlsPolicy::Verify::Required;
-    if (int result = Connection->StartTls(Host, policy, Options.CommandTimeoutMs)) {
-        RefusedCertificate = Connection->PeerFingerprint();
-        Explain(
-            RefusedCertificate.empty()
-                ? CCoreText(TextId::SecureConnectionFailed, Host, Connection->TlsFailureDetail())
-                : CCoreText(TextId::SecureConnectionFailedFingerprint, Host,
-                            Connection->TlsFailureDetail(), RefusedCertificate));
-        return Fail(result);
+    if (const int error = Connection->StartTls(Host, policy, Options.CommandTimeoutMs)) {
+        const std::string fingerprint = Connection->PeerFingerprint();
+        CResult failure = Failure(
+            error, fingerprint.empty() ? CCoreText(TextId::SecureConnectionFailed, Host,
+                                                   Connection->TlsFailureDetail())
+                                       : CCoreText(TextId::SecureConnectionFailedFingerprint, Host,
+                                                   Connection->TlsFailureDetail(), fingerprint));
+        if (error == SocketError::CertificateRejected)
+            failure.RefusedCertificate = fingerprint;
+        return Fail(std::move(failure));
     }
     if (!Connection->PeerVerified())
         Notices.push_back(CCoreText(TextId::CertificateUnverified, Host,
                                     Connection->TlsFailureDetail(), Connection->PeerFingerprint()));
-    return 0;
+    return CResult::Success();
 }
 
-int CSmtpSession::Greet() {
+CResult CSmtpSession::Greet() {
     CSmtpReply reply;
-    if (int result = Exchange("EHLO " + HeloName + "\r\n", Options.CommandTimeoutMs, reply, "EHLO"))
-        return result;
+    if (CResult sent =
+            Exchange("EHLO " + HeloName + "\r\n", Options.CommandTimeoutMs, reply, "EHLO");
+        sent.Failed())
+        return sent;
     if (reply.Code / 100 == 2) {
         Capabilities = ParseEhloReply(reply);
-        return 0;
+        return CResult::Success();
     }
     // HELO would give up STARTTLS and AUTH, so it is only a fall-back when neither is needed.
     bool heloAllowed = Options.User.empty() && Options.Security != "starttls";
     if (reply.IsPermanentFailure() && heloAllowed) {
-        if (int result =
-                Exchange("HELO " + HeloName + "\r\n", Options.CommandTimeoutMs, reply, "HELO"))
-            return result;
+        if (CResult sent =
+                Exchange("HELO " + HeloName + "\r\n", Options.CommandTimeoutMs, reply, "HELO");
+            sent.Failed())
+            return sent;
         if (reply.Code / 100 == 2) {
             Capabilities = {};
-            return 0;
+            return CResult::Success();
         }
     }
-    Explain(CCoreText(TextId::SmtpRefusedGreeting));
-    return CheckReply(reply, 2);
+    return CheckReply(reply, 2, CCoreText(TextId::SmtpRefusedGreeting));
 }
 
-int CSmtpSession::UpgradeToTls() {
+CResult CSmtpSession::UpgradeToTls() {
     CSmtpReply reply;
-    if (int result = Exchange("STARTTLS\r\n", Options.CommandTimeoutMs, reply, "STARTTLS"))
-        return result;
+    if (CResult sent = Exchange("STARTTLS\r\n", Options.CommandTimeoutMs, reply, "STARTTLS");
+        sent.Failed())
+        return sent;
     if (reply.Code != 220) {
         // With "auto" a server that cannot do TLS after all is used as it is.
         if (Options.Security == "auto" && reply.Code != 421)
-            return 0;
-        Explain(CCoreText(TextId::SmtpRefusedStartTls));
-        FailureReply = reply;
-        return reply.Code == 421 ? Fail(421) : reply.Code;
+            return CResult::Success();
+        return Refusal(reply, CCoreText(TextId::SmtpRefusedStartTls));
     }
     // Anything after the 220 came before the handshake and was not protected by it.
-    if (Reader.BufferedBytes() != 0) {
-        Explain(CCoreText(TextId::SmtpDataBeforeTls, Host));
-        return Fail(SocketError::ProtocolError);
-    }
-    int result = SecureConnection();
-    if (result)
-        return result;
+    if (Reader.BufferedBytes() != 0)
+        return Fail(
+            Failure(SocketError::ProtocolError, CCoreText(TextId::SmtpDataBeforeTls, Host)));
+    if (CResult secured = SecureConnection(); secured.Failed())
+        return secured;
     // Nothing learnt before the handshake counts after it.
     Capabilities = {};
-    if ((result = Exchange("EHLO " + HeloName + "\r\n", Options.CommandTimeoutMs, reply, "EHLO")))
-        return result;
-    if ((result = CheckReply(reply, 2))) {
-        Explain(CCoreText(TextId::SmtpRefusedGreeting));
-        return result;
-    }
+    if (CResult sent =
+            Exchange("EHLO " + HeloName + "\r\n", Options.CommandTimeoutMs, reply, "EHLO");
+        sent.Failed())
+        return sent;
+    if (CResult greeted = CheckReply(reply, 2, CCoreText(TextId::SmtpRefusedGreeting));
+        greeted.Failed())
+        return greeted;
     Capabilities = ParseEhloReply(reply);
-    return 0;
+    return CResult::Success();
 }
 
 std::string CSmtpSession::ChooseLoginMechanism() const {
@@ -437,47 +429,49 @@ std::string CSmtpSession::ChooseLoginMechanism() const {
 }
 
 // One AUTH exchange with an initial response; the command, which holds the secret, is wiped.
-int CSmtpSession::ExchangeSecret(const std::string& mechanism, std::string response,
-                                 CSmtpReply& reply) {
+CResult CSmtpSession::ExchangeSecret(const std::string& mechanism, std::string response,
+                                     CSmtpReply& reply) {
     std::string command = "AUTH " + mechanism + " " + Base64(response) + "\r\n";
     Wipe(response);
-    const int result = Exchange(command, Options.CommandTimeoutMs, reply, "the login");
+    CResult result = Exchange(command, Options.CommandTimeoutMs, reply, "the login");
     Wipe(command);
     return result;
 }
 
 // A refused OAuth token comes back as a 334 with the reason in base64 JSON; the client ends the
 // exchange, and the server's final reply says it failed.
-int CSmtpSession::EndRefusedOAuth(const std::string& mechanism, CSmtpReply& reply) {
+CResult CSmtpSession::EndRefusedOAuth(const std::string& mechanism, CSmtpReply& reply) {
     std::string detail;
     if (!reply.Lines.empty())
         detail = PrintableText(Base64Decode(reply.Lines.front()));
     const std::string answer =
         mechanism == "OAUTHBEARER" ? Base64(kOAuthBearerAbort) + "\r\n" : std::string("\r\n");
-    if (int result = Exchange(answer, Options.CommandTimeoutMs, reply, "the login"))
-        return result;
-    Explain(detail.empty() ? CCoreText(TextId::SmtpRefusedToken)
-                           : CCoreText(TextId::SmtpRefusedTokenDetail, detail));
-    return 0;
+    if (CResult sent = Exchange(answer, Options.CommandTimeoutMs, reply, "the login");
+        sent.Failed())
+        return sent;
+    return LoginOutcome(reply, detail.empty() ? CCoreText(TextId::SmtpRefusedToken)
+                                              : CCoreText(TextId::SmtpRefusedTokenDetail, detail));
 }
 
-int CSmtpSession::Authenticate() {
-    if (!Connection->IsTls() && !Connection->PeerIsLoopback()) {
-        Explain(CCoreText(TextId::NoSecureLogin));
-        return SocketError::InsecureLogin;
-    }
+CResult CSmtpSession::LoginOutcome(const CSmtpReply& reply, CCoreText sentence) {
+    return reply.Code == 235 ? CResult::Success() : Refusal(reply, std::move(sentence));
+}
+
+CResult CSmtpSession::Authenticate() {
+    if (!Connection->IsTls() && !Connection->PeerIsLoopback())
+        return Failure(SocketError::InsecureLogin, CCoreText(TextId::NoSecureLogin));
     const std::string mechanism = ChooseLoginMechanism();
     CSmtpReply reply;
-    int result = 0;
+    CResult result;
     if (mechanism == "PLAIN") {
         result = ExchangeSecret(
             mechanism, std::string(1, '\0') + Options.User + '\0' + Options.Password, reply);
     } else if (mechanism == "LOGIN") {
         result = Exchange("AUTH LOGIN\r\n", Options.CommandTimeoutMs, reply, "the login");
-        if (!result && reply.Code == 334)
+        if (result.Ok() && reply.Code == 334)
             result = Exchange(Base64(Options.User) + "\r\n", Options.CommandTimeoutMs, reply,
                               "the login");
-        if (!result && reply.Code == 334) {
+        if (result.Ok() && reply.Code == 334) {
             std::string command = Base64(Options.Password) + "\r\n";
             result = Exchange(command, Options.CommandTimeoutMs, reply, "the login");
             Wipe(command);
@@ -489,40 +483,42 @@ int CSmtpSession::Authenticate() {
                 ? XOAuth2Response(Options.User, Options.Password)
                 : OAuthBearerResponse(Options.User, Host, Options.Port, Options.Password),
             reply);
-        if (!result && reply.Code == 334)
-            result = EndRefusedOAuth(mechanism, reply);
+        if (result.Ok() && reply.Code == 334)
+            return EndRefusedOAuth(mechanism, reply);
     } else if (Options.Auth.empty() || Options.Auth == "auto") {
-        Explain(CCoreText(TextId::NoLoginMethod));
-        return SocketError::LoginNotSupported;
+        return Failure(SocketError::LoginNotSupported, CCoreText(TextId::NoLoginMethod));
     } else {
-        Explain(CCoreText(TextId::LoginMethodNotOffered, Options.Auth));
-        return SocketError::LoginNotSupported;
+        return Failure(SocketError::LoginNotSupported,
+                       CCoreText(TextId::LoginMethodNotOffered, Options.Auth));
     }
-    if (result)
+    if (result.Failed())
         return result;
-    if (reply.Code != 235) {
-        if (FailureSentence.Empty())
-            Explain(CCoreText(TextId::SmtpRefusedLogin));
-        FailureReply = reply;
-        return reply.Code == 421 ? Fail(421) : reply.Code;
-    }
-    return 0;
+    return LoginOutcome(reply, CCoreText(TextId::SmtpRefusedLogin));
 }
 
-int CSmtpSession::ResetTransaction() {
+CResult CSmtpSession::ResetTransaction() {
     if (DeadError)
-        return DeadError;
+        return Failure(DeadError);
     CSmtpReply reply;
-    if (int result = Exchange("RSET\r\n", Options.CommandTimeoutMs, reply, "RSET"))
-        return result;
-    return reply.Code == 421 ? Fail(421) : 0;
+    if (CResult sent = Exchange("RSET\r\n", Options.CommandTimeoutMs, reply, "RSET"); sent.Failed())
+        return sent;
+    return reply.Code == 421 ? Fail(Failure(421, {}, &reply)) : CResult::Success();
 }
 
-// The replies to MAIL, each RCPT and DATA, in order; 0 when the server waits for the text. In
-// lock step each command goes out only after the one before it was accepted; when
+void CSmtpSession::EndEmptyMessage() {
+    CSmtpReply ignored;
+    // The message failed already; a connection that broke meanwhile is dead, which the next
+    // step meets, so what this says adds nothing.
+    if (SendCommand(".\r\n", Options.DataBlockTimeoutMs).Ok())
+        static_cast<void>(
+            ReadReply(ignored, Options.DataTerminationTimeoutMs, "the end of an empty message"));
+}
+
+// The replies to MAIL, each RCPT and DATA, in order; success when the server waits for the
+// text. In lock step each command goes out only after the one before it was accepted; when
 // alreadySent, MAIL and the RCPTs went out as one group (with DATA when there is one
 // recipient) and every reply is read.
-int CSmtpSession::ExchangeEnvelope(const CEnvelope& envelope, bool alreadySent) {
+CResult CSmtpSession::ExchangeEnvelope(const CEnvelope& envelope, bool alreadySent) {
     struct CStep {
         const std::string* Command;
         int TimeoutMs;
@@ -548,59 +544,67 @@ int CSmtpSession::ExchangeEnvelope(const CEnvelope& envelope, bool alreadySent) 
             // A refusal ends the envelope: what was not sent yet never is.
             if (refused)
                 break;
-            if (int result = SendCommand(*step.Command, step.TimeoutMs))
-                return result;
+            if (CResult sent = SendCommand(*step.Command, step.TimeoutMs); sent.Failed())
+                return sent;
         }
-        if (int result = ReadReply(step.Reply, step.TimeoutMs, step.Awaited))
-            return result;
+        if (CResult read = ReadReply(step.Reply, step.TimeoutMs, step.Awaited); read.Failed())
+            return read;
         if (step.Reply.Code == 421)
-            return CheckReply(step.Reply, 2);
+            return Refusal(step.Reply);
         refused = refused || step.Reply.Code / 100 != step.ExpectedClass;
     }
-    // The first refusal decides; in lock step nothing after it was sent.
-    int result = CheckReply(steps.front().Reply, 2);
-    for (std::size_t i = 1; !result && i + 1 < steps.size(); ++i) {
-        if (!(result = CheckReply(steps[i].Reply, 2)))
+    // The first refusal decides; in lock step nothing after it was sent (a reply never read
+    // has no code and refuses nothing).
+    auto refuses = [](const CSmtpReply& reply) { return reply.Code != 0 && reply.Code / 100 != 2; };
+    CResult result;
+    if (refuses(steps.front().Reply))
+        result = Refusal(steps.front().Reply);
+    for (std::size_t i = 1; result.Ok() && i + 1 < steps.size(); ++i) {
+        if (!refuses(steps[i].Reply))
             continue;
-        if (i == 1)
-            RefusedRecipient = steps[i].Reply.IsPermanentFailure();
-        else
+        if (i == 1) {
+            result = Refusal(steps[i].Reply);
+            result.RecipientRefused = steps[i].Reply.IsPermanentFailure();
+        } else {
             // A copy the server will not take: nobody gets the mail, and the run says why.
-            Explain(CCoreText(TextId::SmtpRefusedCopy, envelope.Recipients[i - 1]));
+            result = Refusal(steps[i].Reply,
+                             CCoreText(TextId::SmtpRefusedCopy, envelope.Recipients[i - 1]));
+        }
     }
     const CSmtpReply& dataReply = steps.back().Reply;
-    if (!result && !(result = CheckReply(dataReply, 3)))
-        return 0;
-    if (dataReply.Code / 100 == 3) {
+    if (result.Ok() && dataReply.Code != 0 && dataReply.Code / 100 != 3)
+        result = Refusal(dataReply);
+    if (result.Ok())
+        return result;
+    if (dataReply.Code / 100 == 3)
         // The server took DATA although the envelope failed: end the empty message.
-        CSmtpReply ignored;
-        if (SendCommand(".\r\n", Options.DataBlockTimeoutMs) == 0)
-            ReadReply(ignored, Options.DataTerminationTimeoutMs, "the end of an empty message");
-    }
+        EndEmptyMessage();
+    // A reset that fails drops the connection, which the next message meets.
     if (!DeadError)
-        ResetTransaction();
+        static_cast<void>(ResetTransaction());
     return result;
 }
 
 // Such an address would end the command line early and smuggle in another command.
-int CSmtpSession::CheckAddresses(const CMailItem& item) {
+CResult CSmtpSession::CheckAddresses(const CMailItem& item) {
     if (HoldsLineBreakOrNul(item.Recipient)) {
-        RefusedRecipient = true;
-        return SocketError::UnsafeAddress;
+        CResult unsafe = Failure(SocketError::UnsafeAddress);
+        unsafe.RecipientRefused = true;
+        return unsafe;
     }
     if (HoldsLineBreakOrNul(item.Sender))
-        return SocketError::UnsafeAddress;
+        return Failure(SocketError::UnsafeAddress);
     for (const std::string& copy : item.CopyRecipients)
         if (HoldsLineBreakOrNul(copy))
-            return SocketError::UnsafeAddress;
-    return 0;
+            return Failure(SocketError::UnsafeAddress);
+    return CResult::Success();
 }
 
 CResult CSmtpSession::SendMail(const std::string& recipient, const std::string& sender,
                                const std::string& text) {
     // Messages in flight hold the connection: no further one fits between them.
     if (!InFlight.empty())
-        return ResultOf(SocketError::InProgress);
+        return Failure(SocketError::InProgress);
     Submit(CMailItem{recipient, sender, text});
     return SettleOldest().Result;
 }
@@ -608,18 +612,19 @@ CResult CSmtpSession::SendMail(const std::string& recipient, const std::string& 
 void CSmtpSession::SendQuit() {
     // A QUIT now would be read as part of a message text, or would follow unread replies.
     if (Connection->IsOpen() && !DeadError && (!InFlight.empty() || !Awaited.empty()))
-        Fail(SocketError::ConnectionAborted);
+        Drop(SocketError::ConnectionAborted);
     InFlight.clear();
     Awaited.clear();
     if (!QuitSent && Connection->IsOpen() && !DeadError)
-        QuitSent = SendCommand("QUIT\r\n", Options.CommandTimeoutMs) == 0;
+        QuitSent = SendCommand("QUIT\r\n", Options.CommandTimeoutMs).Ok();
 }
 
 void CSmtpSession::Close() {
     SendQuit();
     if (QuitSent && Connection->IsOpen() && !DeadError) {
         CSmtpReply reply;
-        ReadReply(reply, Options.CommandTimeoutMs, "QUIT");
+        // The session ends whatever the answer to QUIT says.
+        static_cast<void>(ReadReply(reply, Options.CommandTimeoutMs, "QUIT"));
     }
     QuitSent = false;
     Connection->Close();

@@ -81,9 +81,6 @@ public:
 
     std::vector<CCoreText> TakeNotices() override { return std::move(Notices); }
 
-    // The last reply that made a call fail, for messages and tests.
-    const CSmtpReply& LastFailureReply() const { return FailureReply; }
-
 private:
     struct CEnvelope {
         std::string Mail;
@@ -116,32 +113,40 @@ private:
         std::size_t Recipient = 0;  // Rcpt: which one
     };
 
-    int Fail(int error);
-    int SendCommand(std::string_view command, int timeoutMs);
+    // A failure numbered code, its kind told by the number; an empty sentence gives the usual
+    // one for the number. reply: the server's reply that caused it.
+    static CResult Failure(int code, CCoreText sentence = {}, const CSmtpReply* reply = nullptr);
+    // The connection cannot be used any more: its state is unknown or the server ended it.
+    void Drop(int error);
+    // Drops the connection, and says why.
+    CResult Fail(CResult failure);
+    // A refusing reply; the server closing the connection (421) drops it.
+    CResult Refusal(const CSmtpReply& reply, CCoreText sentence = {});
+    CResult SendCommand(std::string_view command, int timeoutMs);
     // awaited names what the reply answers, for the message when none comes in time.
-    int ReadReply(CSmtpReply& reply, int timeoutMs, std::string_view awaited);
-    int Exchange(std::string_view command, int timeoutMs, CSmtpReply& reply,
-                 std::string_view awaited);
-    int CheckReply(const CSmtpReply& reply, int expectedClass);
-    int ConnectSteps(const std::string& host);
-    int SecureConnection();
-    int Greet();
-    int UpgradeToTls();
-    int Authenticate();
+    CResult ReadReply(CSmtpReply& reply, int timeoutMs, std::string_view awaited);
+    CResult Exchange(std::string_view command, int timeoutMs, CSmtpReply& reply,
+                     std::string_view awaited);
+    // Success when the reply is of the expected class (2 for 2xx, 3 for 3xx), else its refusal.
+    CResult CheckReply(const CSmtpReply& reply, int expectedClass, CCoreText sentence = {});
+    CResult SecureConnection();
+    CResult Greet();
+    CResult UpgradeToTls();
+    CResult Authenticate();
     std::string ChooseLoginMechanism() const;
-    int ExchangeSecret(const std::string& mechanism, std::string response, CSmtpReply& reply);
-    int EndRefusedOAuth(const std::string& mechanism, CSmtpReply& reply);
-    int ExchangeEnvelope(const CEnvelope& envelope, bool alreadySent);
-    int CheckAddresses(const CMailItem& item);
-    int ResetTransaction();
-    // Keeps the sentence that explains the failure being returned.
-    void Explain(CCoreText text) { FailureSentence = std::move(text); }
-    CResult ResultOf(int code) const;
+    CResult ExchangeSecret(const std::string& mechanism, std::string response, CSmtpReply& reply);
+    CResult EndRefusedOAuth(const std::string& mechanism, CSmtpReply& reply);
+    // Success when the server took the login (235), else its refusal, said by sentence.
+    CResult LoginOutcome(const CSmtpReply& reply, CCoreText sentence);
+    CResult ExchangeEnvelope(const CEnvelope& envelope, bool alreadySent);
+    CResult CheckAddresses(const CMailItem& item);
+    CResult ResetTransaction();
+    // After DATA was taken for an envelope that failed: ends the empty message.
+    void EndEmptyMessage();
 
     // The pipeline (SmtpSessionPipeline.cpp).
     CInFlight* Find(std::uint64_t serial);
-    void Settle(CInFlight& mail, int code, const CSmtpReply* reply, bool refusedRecipient = false,
-                const CCoreText& sentence = {});
+    void Settle(CInFlight& mail, CResult result);
     void SettleRefusedEnvelope(CInFlight& mail, const CSmtpReply& failing, bool refusedRecipient);
     void WriteGroup(const std::string& group, int timeoutMs);
     bool ReadAwaited();
@@ -155,9 +160,9 @@ private:
     void TransactionAnswered(CInFlight& mail, const CSmtpReply& reply);
     void TextAnswered(CInFlight& mail, const CSmtpReply& reply);
     void SettleInLockStep(CInFlight& mail);
-    // The connection failed with error: every message in flight gets its fate from it.
+    // The connection failed: every message in flight gets its fate from failure.
     // nothingTaken: the server said so (it is leaving), even for texts that went out.
-    void SettleAllAfter(int error, bool nothingTaken);
+    void SettleAllAfter(const CResult& failure, bool nothingTaken);
 
     CSmtpOptions Options;
     std::unique_ptr<CSocketConnection> Connection;
@@ -165,13 +170,9 @@ private:
     CSmtpCapabilities Capabilities;
     std::string Host;
     std::string HeloName;
-    bool Ready = false;  // Connect went all the way
-    int DeadError = 0;   // non-zero once the connection cannot be used any more
-    bool RefusedRecipient = false;
-    CSmtpReply FailureReply;
-    CCoreText FailureSentence;
+    bool Ready = false;              // Connect went all the way
+    int DeadError = 0;               // non-zero once the connection cannot be used any more
     std::vector<CCoreText> Notices;  // said once after Connect: unverified TLS, no TLS
-    std::string RefusedCertificate;
 
     std::deque<CInFlight> InFlight;  // oldest first
     std::deque<CAwaited> Awaited;    // replies due, in the order their commands went out

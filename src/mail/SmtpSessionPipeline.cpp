@@ -64,54 +64,40 @@ CSmtpSession::CInFlight* CSmtpSession::Find(std::uint64_t serial) {
     return offset < InFlight.size() ? &InFlight[offset] : nullptr;
 }
 
-void CSmtpSession::Settle(CInFlight& mail, int code, const CSmtpReply* reply, bool refusedRecipient,
-                          const CCoreText& sentence) {
+void CSmtpSession::Settle(CInFlight& mail, CResult result) {
     mail.Settled = true;
     mail.Block.clear();
-    if (code == 0) {
-        mail.Outcome = {};
-        return;
-    }
-    if (reply) {
-        FailureReply = *reply;
-        FailureSentence = sentence;
-    }
-    CResult result = ResultOf(code);
-    result.ServerReply = reply ? reply->Text() : std::string();
-    result.RecipientRefused = refusedRecipient;
     mail.Outcome = {std::move(result), false};
 }
 
-void CSmtpSession::SettleAllAfter(int error, bool nothingTaken) {
+void CSmtpSession::SettleAllAfter(const CResult& failure, bool nothingTaken) {
     if (!DeadError)
-        Fail(error);
+        Drop(failure.Number);
     Awaited.clear();
     for (CInFlight& mail : InFlight) {
         if (mail.Settled)
             continue;
-        Settle(mail, error, nullptr);
+        Settle(mail, failure);
         mail.Outcome.TextMayHaveGone = mail.TextWritten && !nothingTaken;
     }
 }
 
 void CSmtpSession::WriteGroup(const std::string& group, int timeoutMs) {
-    if (int result = SendCommand(group, timeoutMs))
-        SettleAllAfter(result, false);
+    if (CResult written = SendCommand(group, timeoutMs); written.Failed())
+        SettleAllAfter(written, false);
 }
 
 void CSmtpSession::Submit(const CMailItem& item) {
     InFlight.emplace_back();
     CInFlight& mail = InFlight.back();
     mail.Serial = NextSerial++;
-    FailureSentence = {};
-    RefusedRecipient = false;
     if (DeadError || !Ready || !Connection->IsOpen()) {
-        Settle(mail, DeadError ? DeadError : SocketError::NotConnected, nullptr);
+        Settle(mail, Failure(DeadError ? DeadError : SocketError::NotConnected));
         return;
     }
     // An unusable address gets no envelope; what is in flight goes on.
-    if (int unsafe = CheckAddresses(item)) {
-        Settle(mail, unsafe, nullptr, RefusedRecipient);
+    if (CResult unsafe = CheckAddresses(item); unsafe.Failed()) {
+        Settle(mail, std::move(unsafe));
         return;
     }
     const bool eightBit = Capabilities.EightBitMime && HoldsEightBitBytes(item.Text);
@@ -241,25 +227,25 @@ bool CSmtpSession::ReadAwaited() {
             break;
     }
     CSmtpReply reply;
-    int result = 0;
+    CResult read;
     {
         // Pause waits for the replies that say whether a text that went out was taken (within
         // their time limit), so the record's fate is known.
         std::optional<CUncancellableScope> whole;
         if (awaited.What == Answer::Text || (mail && mail->Chunked))
             whole.emplace();
-        result = ReadReply(reply, timeoutMs, what);
+        read = ReadReply(reply, timeoutMs, what);
     }
-    if (result) {
-        SettleAllAfter(result, false);
+    if (read.Failed()) {
+        SettleAllAfter(read, false);
         return false;
     }
     Awaited.pop_front();
     if (reply.Code == 421) {
         // The server leaves: nothing after this reply was taken.
         if (mail)
-            Settle(*mail, 421, &reply);
-        SettleAllAfter(421, true);
+            Settle(*mail, Failure(421, {}, &reply));
+        SettleAllAfter(Failure(421), true);
         return false;
     }
     if (!mail)
@@ -268,8 +254,9 @@ bool CSmtpSession::ReadAwaited() {
         case Answer::Reset:
             if (!IsPositive(reply, 2)) {
                 // What the server still holds of the last transaction is unknown.
-                Explain(CCoreText(TextId::SmtpRefusedReset));
-                SettleAllAfter(SocketError::ProtocolError, false);
+                SettleAllAfter(
+                    Failure(SocketError::ProtocolError, CCoreText(TextId::SmtpRefusedReset)),
+                    false);
                 return false;
             }
             break;
@@ -298,7 +285,6 @@ bool CSmtpSession::ReadAwaited() {
 
 const CSmtpReply* CSmtpSession::EnvelopeRefusal(CInFlight& mail, bool& refusedRecipient) {
     refusedRecipient = false;
-    FailureSentence = {};
     if (!IsPositive(mail.Mail, 2))
         return &mail.Mail;
     for (std::size_t i = 0; i < mail.Rcpts.size(); ++i) {
@@ -326,14 +312,12 @@ void CSmtpSession::EnvelopeAnswered(CInFlight& mail) {
     // Nothing else is due now: the pending text was answered before this envelope.
     if (!Awaited.empty())
         return;
-    if (IsPositive(mail.Data, 3)) {
+    if (IsPositive(mail.Data, 3))
         // The server took DATA although the envelope failed: end the empty message.
-        CSmtpReply ignored;
-        if (SendCommand(".\r\n", Options.DataBlockTimeoutMs) == 0)
-            ReadReply(ignored, Options.DataTerminationTimeoutMs, "the end of an empty message");
-    }
+        EndEmptyMessage();
+    // A reset that fails drops the connection, which the next message meets.
     if (!DeadError)
-        ResetTransaction();
+        static_cast<void>(ResetTransaction());
 }
 
 // The last RCPT of an envelope with copy recipients is answered: only when every recipient
@@ -342,9 +326,10 @@ void CSmtpSession::RecipientsAnswered(CInFlight& mail) {
     bool refusedRecipient = false;
     if (const CSmtpReply* failing = EnvelopeRefusal(mail, refusedRecipient)) {
         SettleRefusedEnvelope(mail, *failing, refusedRecipient);
-        // The next transaction's RSET clears a refused chunked one.
+        // The next transaction's RSET clears a refused chunked one. A reset that fails drops
+        // the connection, which the next message meets.
         if (!mail.Chunked && Awaited.empty() && !DeadError)
-            ResetTransaction();
+            static_cast<void>(ResetTransaction());
         return;
     }
     if (mail.Chunked) {
@@ -362,20 +347,22 @@ void CSmtpSession::SettleRefusedEnvelope(CInFlight& mail, const CSmtpReply& fail
         if (&failing == &mail.Rcpts[i])
             // A copy the server will not take: nobody gets the mail, and the run says why.
             sentence = CCoreText(TextId::SmtpRefusedCopy, mail.Envelope.Recipients[i]);
-    Settle(mail, failing.Code, &failing, refusedRecipient, sentence);
+    CResult refusal = Failure(failing.Code, std::move(sentence), &failing);
+    refusal.RecipientRefused = refusedRecipient;
+    Settle(mail, std::move(refusal));
 }
 
 void CSmtpSession::TextAnswered(CInFlight& mail, const CSmtpReply& reply) {
     if (IsPositive(reply, 2)) {
-        Settle(mail, 0, nullptr);
+        Settle(mail, CResult::Success());
         return;
     }
-    Settle(mail, reply.Code, &reply);
+    Settle(mail, Failure(reply.Code, {}, &reply));
     // The next envelope may have reached DATA: its text must never follow, and no other
     // command may either. Dropping the connection makes the server discard it.
     if (!Awaited.empty()) {
-        Fail(reply.Code);
-        SettleAllAfter(SocketError::ConnectionAborted, true);
+        Drop(reply.Code);
+        SettleAllAfter(Failure(SocketError::ConnectionAborted), true);
     }
 }
 
@@ -384,38 +371,35 @@ void CSmtpSession::TransactionAnswered(CInFlight& mail, const CSmtpReply& reply)
     if (const CSmtpReply* failing = EnvelopeRefusal(mail, refusedRecipient))
         SettleRefusedEnvelope(mail, *failing, refusedRecipient);
     else if (!IsPositive(reply, 2))
-        Settle(mail, reply.Code, &reply);
+        Settle(mail, Failure(reply.Code, {}, &reply));
     else
-        Settle(mail, 0, nullptr);
+        Settle(mail, CResult::Success());
 }
 
 void CSmtpSession::SettleInLockStep(CInFlight& mail) {
-    FailureReply = {};
-    FailureSentence = {};
-    RefusedRecipient = false;
-    int result = ExchangeEnvelope(mail.Envelope, false);
-    if (!result)
+    CResult result = ExchangeEnvelope(mail.Envelope, false);
+    if (result.Ok())
         result = SendCommand(mail.Block, Options.DataBlockTimeoutMs);
     bool textWent = false;
     CSmtpReply reply;
-    if (!result) {
+    if (result.Ok()) {
         // The end mark went: from here only the reply says whether the mail was taken.
         textWent = true;
         CUncancellableScope whole;
         result = ReadReply(reply, Options.DataTerminationTimeoutMs, "the end of the message");
-        if (!result) {
+        if (result.Ok()) {
             textWent = false;
             result = CheckReply(reply, 2);
         }
     }
-    mail.Settled = true;
-    mail.Block.clear();
-    mail.Outcome = {ResultOf(result), textWent && result != 0};
+    const bool textMayHaveGone = textWent && result.Failed();
+    Settle(mail, std::move(result));
+    mail.Outcome.TextMayHaveGone = textMayHaveGone;
 }
 
 CMailOutcome CSmtpSession::SettleOldest() {
     if (InFlight.empty())
-        return {ResultOf(SocketError::NotConnected), false};
+        return {Failure(SocketError::NotConnected), false};
     CInFlight& oldest = InFlight.front();
     while (!oldest.Settled) {
         if (!Awaited.empty()) {
@@ -431,7 +415,7 @@ CMailOutcome CSmtpSession::SettleOldest() {
             WriteGroup(block, Options.DataBlockTimeoutMs);
             oldest.TextWritten = !oldest.Settled;
         } else {
-            SettleAllAfter(SocketError::ProtocolError, false);
+            SettleAllAfter(Failure(SocketError::ProtocolError), false);
         }
     }
     // With PIPELINING the rest of the group came with it: the next envelope's fate is known

@@ -19,24 +19,23 @@ bool LiesOutsideFolders(const std::string& path, const std::vector<std::string>&
     return true;
 }
 
-std::string AttachmentProblem(const std::string& path, bool fromListData,
-                              const std::vector<std::string>& allowedFolders,
-                              std::uintmax_t* size) {
+CCoreText AttachmentProblem(const std::string& path, bool fromListData,
+                            const std::vector<std::string>& allowedFolders, std::uintmax_t* size) {
     std::error_code ec;
     const fs::path real = fs::canonical(path, ec);
     if (ec)
-        return "not found";
+        return CCoreText(TextId::AttachmentNotFound);
     const fs::file_status status = fs::status(real, ec);
     if (ec || !fs::is_regular_file(status))
-        return "not a regular file";
+        return CCoreText(TextId::AttachmentNotRegularFile);
     const std::uintmax_t bytes = fs::file_size(real, ec);
     if (ec)
-        return "unreadable";
+        return CCoreText(TextId::AttachmentNotReadable);
     if (size)
         *size = bytes;
     if (bytes > kMaxAttachmentBytes)
-        return "larger than " + std::to_string(kMaxAttachmentBytes / (1024 * 1024)) + " MB";
+        return CCoreText(TextId::AttachmentTooLarge, kMaxAttachmentBytes / (1024 * 1024));
     if (fromListData && LiesOutsideFolders(real.string(), allowedFolders))
-        return "outside the project's folder (it comes from the list)";
-    return "";
+        return CCoreText(TextId::AttachmentFromListOutside);
+    return {};
 }

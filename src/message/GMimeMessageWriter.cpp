@@ -33,13 +33,13 @@ GMimeContentEncoding ToGMime(BodyTransferEncoding encoding) {
 }
 
 // A text part of subtype with body's text (line ends made LF; the writer turns every one into
-// CR LF). utf8: the text is converted to UTF-8 and declared so.
+// CR LF), in UTF-8 and declared so.
 GObjectPtr<GMimeObject> MakeTextPart(const char* subtype, const std::string& body, bool allow8Bit,
-                                     bool utf8, BodyTransferEncoding& encoding) {
-    const std::string text = utf8 ? ToUtf8(NormalizeLineEnds(body)) : NormalizeLineEnds(body);
+                                     BodyTransferEncoding& encoding) {
+    const std::string text = ToUtf8(NormalizeLineEnds(body));
     encoding = ChooseBodyEncoding(text, allow8Bit);
     GMimeTextPart* part = g_mime_text_part_new_with_subtype(subtype);
-    g_mime_text_part_set_charset(part, utf8 ? "utf-8" : BodyCharset(text));
+    g_mime_text_part_set_charset(part, "utf-8");
     g_mime_part_set_content(GMIME_PART(part), WrapBytes(text).get());
     g_mime_part_set_content_encoding(GMIME_PART(part), ToGMime(encoding));
     return GObjectPtr<GMimeObject>(GMIME_OBJECT(part));
@@ -57,18 +57,17 @@ GObjectPtr<GMimeObject> MakeBody(const COutgoingMessage& message, bool& eightBit
     BodyTransferEncoding encoding;
     if (!message.HtmlBody) {
         GObjectPtr<GMimeObject> text =
-            MakeTextPart("plain", message.Body, message.Allow8Bit, false, encoding);
+            MakeTextPart("plain", message.Body, message.Allow8Bit, encoding);
         eightBit = encoding == BodyTransferEncoding::EightBit;
         return text;
     }
     GObjectPtr<GMimeMultipart> alternative(g_mime_multipart_new_with_subtype("alternative"));
-    g_mime_multipart_add(
-        alternative.get(),
-        MakeTextPart("plain", message.Body, message.Allow8Bit, true, encoding).get());
+    g_mime_multipart_add(alternative.get(),
+                         MakeTextPart("plain", message.Body, message.Allow8Bit, encoding).get());
     eightBit = encoding == BodyTransferEncoding::EightBit;
     g_mime_multipart_add(
         alternative.get(),
-        MakeTextPart("html", *message.HtmlBody, message.Allow8Bit, true, encoding).get());
+        MakeTextPart("html", *message.HtmlBody, message.Allow8Bit, encoding).get());
     eightBit = eightBit || encoding == BodyTransferEncoding::EightBit;
     MarkEightBit(alternative.get(), eightBit);
     return GObjectPtr<GMimeObject>(GMIME_OBJECT(alternative.release()));

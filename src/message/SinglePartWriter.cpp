@@ -44,10 +44,9 @@ bool WriteSinglePartMessage(const COutgoingMessage& message, const std::string& 
     if (!senderAndSubject)
         return false;
 
-    const std::string text = NormalizeLineEnds(message.Body);
+    // Every mail is UTF-8, so the list's values and the message's text agree.
+    const std::string text = ToUtf8(NormalizeLineEnds(message.Body));
     const BodyTransferEncoding encoding = ChooseBodyEncoding(text, message.Allow8Bit);
-    // 7bit text is ASCII, which is valid UTF-8.
-    const char* charset = encoding == BodyTransferEncoding::SevenBit ? "utf-8" : BodyCharset(text);
 
     out.clear();
     out.reserve(text.size() + text.size() / 4 + 512);
@@ -59,8 +58,7 @@ bool WriteSinglePartMessage(const COutgoingMessage& message, const std::string& 
     out += FormatMailDate(message.Date != 0 ? message.Date : std::time(nullptr));
     out += "\r\nMessage-ID: <";
     out += messageId;
-    out += ">\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; charset=";
-    out += charset;
+    out += ">\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; charset=utf-8";
     out += "\r\nContent-Transfer-Encoding: ";
     out += BodyEncodingName(encoding);
     out += "\r\n\r\n";

@@ -1,25 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "message/TextCharset.h"
 
-#include <glib.h>
-
 #include <cstdint>
-#include <cstring>
 
-#include "message/MimeLibrary.h"
-
-namespace {
-
-std::string Convert(const std::string& text, const char* from) {
-    gsize written = 0;
-    GCharPtr converted(g_convert(text.data(), static_cast<gssize>(text.size()), "UTF-8", from,
-                                 nullptr, &written, nullptr));
-    if (!converted)
-        return {};
-    return std::string(converted.get(), written);
-}
-
-}  // namespace
+#include "platform/TextEncoding.h"
 
 std::size_t Utf8SequenceLength(const std::string& text, std::size_t i) {
     auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
@@ -53,33 +37,11 @@ std::size_t Utf8SequenceLength(const std::string& text, std::size_t i) {
 bool IsValidUtf8(const std::string& text) {
     // Checked here rather than by g_utf8_validate, which refuses NUL bytes and is slow on the
     // mostly-ASCII text of a mail.
-    std::size_t i = 0;
-    while (i < text.size()) {
-        if (text.size() - i >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, text.data() + i, sizeof word);
-            if ((word & 0x8080808080808080ull) == 0) {
-                i += 8;
-                continue;
-            }
-        }
-        const std::size_t length = Utf8SequenceLength(text, i);
-        if (length == 0)
-            return false;
-        i += length;
-    }
-    return true;
-}
-
-const char* BodyCharset(const std::string& text) {
-    return IsValidUtf8(text) ? "utf-8" : "windows-1252";
+    return IsUtf8(text);
 }
 
 std::string ToUtf8(const std::string& text) {
     if (IsValidUtf8(text))
         return text;
-    std::string converted = Convert(text, "WINDOWS-1252");
-    if (converted.empty())
-        converted = Convert(text, "ISO-8859-1");
-    return converted;
+    return DecodeText(text, TextEncoding::Windows1252);
 }

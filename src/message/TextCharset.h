@@ -10,9 +10,7 @@ std::size_t Utf8SequenceLength(const std::string& text, std::size_t i);
 // True when text is valid UTF-8 (NUL bytes allowed).
 bool IsValidUtf8(const std::string& text);
 
-// The charset a text part declares: "utf-8" for valid UTF-8, else "windows-1252".
-const char* BodyCharset(const std::string& text);
-
-// text as UTF-8: unchanged when it already is, else read as windows-1252 (bytes that charset
-// leaves undefined are taken as ISO-8859-1).
+// text as UTF-8: unchanged when it already is, else read as Windows-1252. Lists and messages
+// are UTF-8 once read; this keeps a mail's charset label true for any other text (a setting
+// an older program wrote, a path).
 std::string ToUtf8(const std::string& text);

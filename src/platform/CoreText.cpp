@@ -111,6 +111,27 @@ const char* EnglishWording(TextId id) {
             return "The list file %1 has changed since the last run, so the run cannot continue "
                    "where that one stopped: select the records anew or clear the statuses "
                    "first.";
+        case TextId::ListReadFailed:
+            return "The list %1 cannot be read: %2 failed: %3";
+        case TextId::ListReadStepNames:
+            return "reading its field names";
+        case TextId::ListReadStepRecords:
+            return "finding its records";
+        case TextId::ListReadFailedDuringRun:
+            return "The list %1 could not be read at record %2: %3. The run stopped there; that "
+                   "record and the ones after it keep their statuses.";
+        case TextId::EmailFieldMissing:
+            return "The list has no field named %1 (fields: %2). Choose the e-mail field in the "
+                   "To: box; nothing was sent.";
+        case TextId::EmailFieldNotChosen:
+            return "No e-mail field is chosen for the list (fields: %1). Choose it in the To: box; "
+                   "nothing was sent.";
+        case TextId::EmailFieldMoved:
+            return "The e-mail field %1 has moved in the list, from field %2 to field %3 (counted "
+                   "from 0); the project now takes the addresses from where it is.";
+        case TextId::ValueTooLarge:
+            return "Record %1 holds a value over 1 MiB in the field %2, more than a mail may "
+                   "carry; nothing was sent.";
         case TextId::SendLogNotOpened:
             return "The send log %1 cannot be written; nothing was sent. Turn logging off in "
                    "the settings, or make its folder writable.";
@@ -180,6 +201,34 @@ const char* EnglishWording(TextId id) {
                    "list).";
         case TextId::AttachmentUnreadable:
             return "The attachment file %1 cannot be read.";
+        case TextId::AttachmentNotFound:
+            return "not found";
+        case TextId::AttachmentNotRegularFile:
+            return "not a regular file";
+        case TextId::AttachmentNotReadable:
+            return "unreadable";
+        case TextId::AttachmentTooLarge:
+            return "larger than %1 MB";
+        case TextId::AttachmentFromListOutside:
+            return "outside the project's folder (it comes from the list)";
+        case TextId::PreflightAttachment:
+            return "The attachment file %1 is %2.";
+        case TextId::PreflightRecordAttachment:
+            return "Record %1: the attachment file %2 is %3.";
+        case TextId::PreflightSubjectUnsafe:
+            return "The subject holds a line break or a NUL byte; it cannot go into a mail.";
+        case TextId::PreflightSenderNameUnsafe:
+            return "The sender's name holds a line break or a NUL byte; it cannot go into a mail.";
+        case TextId::PreflightReturnAddressUnsafe:
+            return "The return address holds a line break or a NUL byte; it cannot go into a mail.";
+        case TextId::PreflightMergeProblem:
+            return "%1; nothing was sent.";
+        case TextId::NothingWasSent:
+            return "Nothing was sent:";
+        case TextId::LineAfterLine:
+            return "%1\n%2";
+        case TextId::AndMoreProblems:
+            return "... and %1 more.";
         case TextId::OutboxFileNotWritten:
             return "The outbox file %1 cannot be written: %2";
         case TextId::NoMessageHandedOver:

@@ -10,8 +10,11 @@
 #include <cstdlib>
 #include <functional>
 #include <mutex>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "platform/Utf16Text.h"
 
@@ -19,7 +22,12 @@ static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "unixODBC's SQLWCHAR is 16 b
 
 namespace {
 
-constexpr std::size_t kChunkChars = 4096;
+// The buffer for the pieces of a value: room for four times the longest column's size, within
+// these bounds. MariaDB Connector/ODBC 3.1 writes some values (those holding a U+00D8) whole only
+// into a buffer of at least twice their size; into a smaller one it writes them short of their
+// end and says nothing.
+constexpr std::size_t kMinChunkChars = 4096;
+constexpr std::size_t kMaxChunkChars = std::size_t{1} << 20;
 
 SQLWCHAR* Wide(std::u16string& text) {
     return reinterpret_cast<SQLWCHAR*>(text.data());
@@ -29,24 +37,66 @@ std::string Narrow(const SQLWCHAR* text, std::size_t length) {
     return Utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(text), length));
 }
 
-// Every diagnostic record of handle as "message (SQLSTATE)", joined by "; ".
-std::string Diagnostics(SQLSMALLINT type, SQLHANDLE handle) {
+std::string FromBytes(const char* text, std::size_t length) {
+    const std::string_view bytes(text, length);
+    // Diagnostics of a driver in some other encoding still come through, faults replaced.
+    return IsWellFormedUtf8(bytes) ? std::string(bytes) : Utf16ToUtf8(Utf8ToUtf16(bytes));
+}
+
+// Every diagnostic record of handle as "message (SQLSTATE)", joined by "; ". narrow: asked
+// through the narrow call, for an ANSI driver.
+std::string Diagnostics(SQLSMALLINT type, SQLHANDLE handle, bool narrow = false) {
     std::string text;
+    for (SQLSMALLINT record = 1;; ++record) {
+        SQLINTEGER native = 0;
+        SQLSMALLINT length = 0;
+        std::string message, state;
+        if (narrow) {
+            SQLCHAR stateBytes[6] = {};
+            SQLCHAR bytes[2048] = {};
+            if (!SQL_SUCCEEDED(SQLGetDiagRec(type, handle, record, stateBytes, &native, bytes,
+                                             static_cast<SQLSMALLINT>(std::size(bytes)), &length)))
+                break;
+            const std::size_t shown = std::min<std::size_t>(length, std::size(bytes) - 1);
+            message = FromBytes(reinterpret_cast<const char*>(bytes), shown);
+            state = FromBytes(reinterpret_cast<const char*>(stateBytes), 5);
+        } else {
+            SQLWCHAR stateWide[6] = {};
+            SQLWCHAR wide[2048] = {};
+            if (!SQL_SUCCEEDED(SQLGetDiagRecW(type, handle, record, stateWide, &native, wide,
+                                              static_cast<SQLSMALLINT>(std::size(wide)), &length)))
+                break;
+            message = Narrow(wide, std::min<std::size_t>(length, std::size(wide) - 1));
+            state = Narrow(stateWide, 5);
+        }
+        if (!text.empty())
+            text += "; ";
+        text += message + " (" + state + ")";
+    }
+    return text.empty() ? "no diagnostic given" : text;
+}
+
+// Whether one of the statement's diagnostic records has this SQLSTATE.
+bool HasState(SQLHSTMT stmt, const char* wanted) {
     for (SQLSMALLINT record = 1;; ++record) {
         SQLWCHAR state[6] = {};
         SQLINTEGER native = 0;
-        SQLWCHAR message[2048] = {};
         SQLSMALLINT length = 0;
-        const SQLRETURN r = SQLGetDiagRecW(type, handle, record, state, &native, message,
-                                           static_cast<SQLSMALLINT>(std::size(message)), &length);
-        if (!SQL_SUCCEEDED(r))
-            break;
-        const std::size_t shown = std::min<std::size_t>(length, std::size(message) - 1);
-        if (!text.empty())
-            text += "; ";
-        text += Narrow(message, shown) + " (" + Narrow(state, 5) + ")";
+        if (!SQL_SUCCEEDED(
+                SQLGetDiagRecW(SQL_HANDLE_STMT, stmt, record, state, &native, nullptr, 0, &length)))
+            return false;
+        if (Narrow(state, 5) == wanted)
+            return true;
     }
-    return text.empty() ? "no diagnostic given" : text;
+}
+
+SQLRETURN ExecDirect(SQLHSTMT stmt, const std::string& sql, bool narrow) {
+    if (narrow) {
+        std::string bytes = sql;
+        return SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(bytes.data()), SQL_NTS);
+    }
+    std::u16string wide = Utf8ToUtf16(sql);
+    return SQLExecDirectW(stmt, Wide(wide), SQL_NTS);
 }
 
 }  // namespace
@@ -138,9 +188,10 @@ private:
     COdbcCall& Call;
 };
 
-bool FetchRows(SQLHSTMT stmt, const std::string& sql, std::size_t maxRows, COdbcRows& rows,
-               std::string& error);
-bool FetchResult(SQLHSTMT stmt, std::size_t maxRows, COdbcRows& rows, std::string& error);
+bool FetchRows(SQLHSTMT stmt, const std::string& sql, std::size_t maxRows, bool narrow,
+               COdbcRows& rows, std::string& error);
+bool FetchResult(SQLHSTMT stmt, std::size_t maxRows, bool narrow, COdbcRows& rows,
+                 std::string& error);
 
 }  // namespace
 
@@ -217,14 +268,21 @@ bool COdbcConnection::Connect(const std::string& connectionString) {
     SQLSetConnectAttrW(Handles->Dbc, SQL_ATTR_CONNECTION_TIMEOUT,
                        reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(QueryLimit.count())), 0);
     auto call = std::make_shared<COdbcCall>();
-    call->Work = [handles = Handles, wide = Utf8ToUtf16(connectionString)](
+    const bool narrow = TextCalls == OdbcTextCalls::Narrow;
+    call->Work = [handles = Handles, narrow, bytes = narrow ? connectionString : std::string(),
+                  wide = narrow ? std::u16string() : Utf8ToUtf16(connectionString)](
                      COdbcCall&, std::string& error) mutable {
-        const SQLRETURN r = SQLDriverConnectW(handles->Dbc, nullptr, Wide(wide), SQL_NTS, nullptr,
-                                              0, nullptr, SQL_DRIVER_NOPROMPT);
+        const SQLRETURN r =
+            narrow
+                ? SQLDriverConnect(handles->Dbc, nullptr, reinterpret_cast<SQLCHAR*>(bytes.data()),
+                                   SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT)
+                : SQLDriverConnectW(handles->Dbc, nullptr, Wide(wide), SQL_NTS, nullptr, 0, nullptr,
+                                    SQL_DRIVER_NOPROMPT);
         // The connection string may hold a password: it does not outlive the call.
         std::fill(wide.begin(), wide.end(), u'\0');
+        std::fill(bytes.begin(), bytes.end(), '\0');
         if (!SQL_SUCCEEDED(r)) {
-            error = Diagnostics(SQL_HANDLE_DBC, handles->Dbc);
+            error = Diagnostics(SQL_HANDLE_DBC, handles->Dbc, narrow);
             return false;
         }
         handles->Connected = true;
@@ -275,17 +333,18 @@ bool COdbcConnection::Execute(const std::string& sql) {
     if (!Usable())
         return false;
     auto call = std::make_shared<COdbcCall>();
-    call->Work = [handles = Handles, sql, limit = QueryLimit](COdbcCall& self, std::string& error) {
+    call->Work = [handles = Handles, sql, limit = QueryLimit,
+                  narrow = TextCalls == OdbcTextCalls::Narrow](COdbcCall& self,
+                                                               std::string& error) {
         CStatement statement(handles->Dbc);
         if (statement.Get() == SQL_NULL_HSTMT) {
             error = Diagnostics(SQL_HANDLE_DBC, handles->Dbc);
             return false;
         }
         CPublished published(self, statement.Get(), limit);
-        std::u16string wide = Utf8ToUtf16(sql);
-        const SQLRETURN r = SQLExecDirectW(statement.Get(), Wide(wide), SQL_NTS);
+        const SQLRETURN r = ExecDirect(statement.Get(), sql, narrow);
         if (!SQL_SUCCEEDED(r) && r != SQL_NO_DATA) {
-            error = Diagnostics(SQL_HANDLE_STMT, statement.Get());
+            error = Diagnostics(SQL_HANDLE_STMT, statement.Get(), narrow);
             return false;
         }
         return true;
@@ -299,15 +358,16 @@ bool COdbcConnection::Query(const std::string& sql, std::size_t maxRows, COdbcRo
         return false;
     auto call = std::make_shared<COdbcCall>();
     auto result = std::make_shared<COdbcRows>();
-    call->Work = [handles = Handles, sql, maxRows, result, limit = QueryLimit](COdbcCall& self,
-                                                                               std::string& error) {
+    call->Work = [handles = Handles, sql, maxRows, result, limit = QueryLimit,
+                  narrow = TextCalls == OdbcTextCalls::Narrow](COdbcCall& self,
+                                                               std::string& error) {
         CStatement statement(handles->Dbc);
         if (statement.Get() == SQL_NULL_HSTMT) {
             error = Diagnostics(SQL_HANDLE_DBC, handles->Dbc);
             return false;
         }
         CPublished published(self, statement.Get(), limit);
-        return FetchRows(statement.Get(), sql, maxRows, *result, error);
+        return FetchRows(statement.Get(), sql, maxRows, narrow, *result, error);
     };
     if (!RunWithin(QueryLimit, call, "running the query and reading its rows"))
         return false;
@@ -315,27 +375,39 @@ bool COdbcConnection::Query(const std::string& sql, std::size_t maxRows, COdbcRo
     return true;
 }
 
-bool COdbcConnection::PrimaryKey(const std::string& table, std::vector<std::string>& columns) {
+bool COdbcConnection::PrimaryKey(const std::string& schema, const std::string& table,
+                                 std::vector<std::string>& columns) {
     columns.clear();
     if (!Usable())
         return false;
     auto call = std::make_shared<COdbcCall>();
     auto result = std::make_shared<COdbcRows>();
-    call->Work = [handles = Handles, table, result, limit = QueryLimit](COdbcCall& self,
-                                                                        std::string& error) {
+    call->Work = [handles = Handles, schema, table, result, limit = QueryLimit,
+                  narrow = TextCalls == OdbcTextCalls::Narrow](COdbcCall& self,
+                                                               std::string& error) {
         CStatement statement(handles->Dbc);
         if (statement.Get() == SQL_NULL_HSTMT) {
             error = Diagnostics(SQL_HANDLE_DBC, handles->Dbc);
             return false;
         }
         CPublished published(self, statement.Get(), limit);
-        std::u16string wide = Utf8ToUtf16(table);
-        if (!SQL_SUCCEEDED(
-                SQLPrimaryKeysW(statement.Get(), nullptr, 0, nullptr, 0, Wide(wide), SQL_NTS))) {
-            error = Diagnostics(SQL_HANDLE_STMT, statement.Get());
+        // No schema given: the driver's default search, as the table's own name is found.
+        std::u16string wideSchema = Utf8ToUtf16(schema), wideTable = Utf8ToUtf16(table);
+        std::string bytesSchema = schema, bytesTable = table;
+        const SQLSMALLINT schemaLength = schema.empty() ? 0 : SQL_NTS;
+        const SQLRETURN r =
+            narrow ? SQLPrimaryKeys(
+                         statement.Get(), nullptr, 0,
+                         schema.empty() ? nullptr : reinterpret_cast<SQLCHAR*>(bytesSchema.data()),
+                         schemaLength, reinterpret_cast<SQLCHAR*>(bytesTable.data()), SQL_NTS)
+                   : SQLPrimaryKeysW(statement.Get(), nullptr, 0,
+                                     schema.empty() ? nullptr : Wide(wideSchema), schemaLength,
+                                     Wide(wideTable), SQL_NTS);
+        if (!SQL_SUCCEEDED(r)) {
+            error = Diagnostics(SQL_HANDLE_STMT, statement.Get(), narrow);
             return false;
         }
-        return FetchResult(statement.Get(), 256, *result, error);
+        return FetchResult(statement.Get(), 256, narrow, *result, error);
     };
     if (!RunWithin(QueryLimit, call, "asking for the table's primary key"))
         return false;
@@ -353,91 +425,185 @@ bool COdbcConnection::PrimaryKey(const std::string& table, std::vector<std::stri
 
 namespace {
 
-bool FetchRows(SQLHSTMT stmt, const std::string& sql, std::size_t maxRows, COdbcRows& rows,
-               std::string& error) {
-    std::u16string wide = Utf8ToUtf16(sql);
-    if (!SQL_SUCCEEDED(SQLExecDirectW(stmt, Wide(wide), SQL_NTS))) {
-        error = Diagnostics(SQL_HANDLE_STMT, stmt);
-        return false;
-    }
-    return FetchResult(stmt, maxRows, rows, error);
+// The length of the piece SQLGetData wrote into buffer, given as indicator, when it was not cut.
+// buffer was all NULs before the call, so a NUL the driver did not write is not mistaken for
+// its terminator: a length that falls short of it is the driver's fault, and the terminator
+// is trusted over it.
+template <typename Unit>
+std::size_t PieceLength(const std::vector<Unit>& buffer, SQLLEN indicator) {
+    const std::size_t last = buffer.size() - 1;
+    std::size_t length =
+        std::min(last, static_cast<std::size_t>(std::max<SQLLEN>(indicator, 0)) / sizeof(Unit));
+    while (length < last && buffer[length] != Unit{})
+        ++length;
+    return length;
 }
 
-bool FetchResult(SQLHSTMT stmt, std::size_t maxRows, COdbcRows& rows, std::string& error) {
+// Reads the value of column into value, as cType in pieces through buffer, which is all NULs
+// before and after. NULL gives the empty text. SQL_SUCCESS, or the failing return with its
+// diagnostics on stmt.
+template <typename Unit>
+SQLRETURN ReadValue(SQLHSTMT stmt, SQLUSMALLINT column, SQLSMALLINT cType,
+                    std::vector<Unit>& buffer, std::basic_string<Unit>& value) {
+    for (;;) {
+        SQLLEN indicator = 0;
+        const SQLRETURN r =
+            SQLGetData(stmt, column, cType, buffer.data(),
+                       static_cast<SQLLEN>(buffer.size() * sizeof(Unit)), &indicator);
+        if (r == SQL_NO_DATA || (SQL_SUCCEEDED(r) && indicator == SQL_NULL_DATA))
+            return SQL_SUCCESS;
+        if (!SQL_SUCCEEDED(r))
+            return r;
+        // Each piece but the last fills the buffer less its terminating NUL.
+        const bool cut = r == SQL_SUCCESS_WITH_INFO &&
+                         (indicator == SQL_NO_TOTAL ||
+                          static_cast<std::size_t>(indicator) / sizeof(Unit) >= buffer.size() ||
+                          HasState(stmt, "01004"));
+        const std::size_t length = cut ? buffer.size() - 1 : PieceLength(buffer, indicator);
+        value.append(buffer.data(), length);
+        std::fill_n(buffer.begin(), std::min(buffer.size(), length + 1), Unit{});
+        if (!cut)
+            return SQL_SUCCESS;
+    }
+}
+
+// Buffers for the pieces of values, wide and narrow, all NULs between reads; each made when it
+// is first needed.
+class CPieceBuffers {
+public:
+    explicit CPieceBuffers(std::size_t chars) : Chars(chars) {}
+    std::vector<char16_t>& Wide() {
+        if (WideBuffer.empty())
+            WideBuffer.resize(Chars);
+        return WideBuffer;
+    }
+    std::vector<char>& Bytes() {
+        if (ByteBuffer.empty())
+            ByteBuffer.resize(Chars * sizeof(char16_t));
+        return ByteBuffer;
+    }
+
+private:
+    std::size_t Chars;
+    std::vector<char16_t> WideBuffer;
+    std::vector<char> ByteBuffer;
+};
+
+// The value of column as UTF-8. narrow: it is fetched as bytes, set when the driver refuses a
+// wide fetch. False with error.
+bool ReadText(SQLHSTMT stmt, SQLUSMALLINT column, bool& narrow, CPieceBuffers& buffers,
+              std::string& text, std::string& error) {
+    if (!narrow) {
+        std::u16string wide;
+        const SQLRETURN r = ReadValue(stmt, column, SQL_C_WCHAR, buffers.Wide(), wide);
+        if (SQL_SUCCEEDED(r)) {
+            text = Utf16ToUtf8(wide);
+            return true;
+        }
+        if (!wide.empty() || !HasState(stmt, "07006")) {
+            error = Diagnostics(SQL_HANDLE_STMT, stmt);
+            return false;
+        }
+        narrow = true;
+    }
+    text.clear();
+    if (!SQL_SUCCEEDED(ReadValue(stmt, column, SQL_C_CHAR, buffers.Bytes(), text))) {
+        error = Diagnostics(SQL_HANDLE_STMT, stmt, true);
+        return false;
+    }
+    if (!IsWellFormedUtf8(text)) {
+        error = "the driver gave the text of column " + std::to_string(column) +
+                " in an encoding other than UTF-8";
+        return false;
+    }
+    return true;
+}
+
+// The name and size of column, through the narrow or the wide call. False with error.
+bool DescribeColumn(SQLHSTMT stmt, SQLUSMALLINT column, bool narrow, std::string& name,
+                    SQLULEN& size, std::string& error) {
+    SQLSMALLINT length = 0, type = 0, digits = 0, nullable = 0;
+    for (std::size_t room = 256;; room = static_cast<std::size_t>(length) + 1) {
+        std::u16string wide(narrow ? 0 : room, u'\0');
+        std::string bytes(narrow ? room : 0, '\0');
+        const SQLRETURN r =
+            narrow ? SQLDescribeCol(stmt, column, reinterpret_cast<SQLCHAR*>(bytes.data()),
+                                    static_cast<SQLSMALLINT>(room), &length, &type, &size, &digits,
+                                    &nullable)
+                   : SQLDescribeColW(stmt, column, Wide(wide), static_cast<SQLSMALLINT>(room),
+                                     &length, &type, &size, &digits, &nullable);
+        if (!SQL_SUCCEEDED(r)) {
+            error = Diagnostics(SQL_HANDLE_STMT, stmt, narrow);
+            return false;
+        }
+        if (static_cast<std::size_t>(length) < room) {
+            const auto shown = static_cast<std::size_t>(length);
+            name = narrow ? FromBytes(bytes.data(), shown)
+                          : Narrow(reinterpret_cast<const SQLWCHAR*>(wide.data()), shown);
+            return true;
+        }
+    }
+}
+
+bool FetchRows(SQLHSTMT stmt, const std::string& sql, std::size_t maxRows, bool narrow,
+               COdbcRows& rows, std::string& error) {
+    if (!SQL_SUCCEEDED(ExecDirect(stmt, sql, narrow))) {
+        error = Diagnostics(SQL_HANDLE_STMT, stmt, narrow);
+        return false;
+    }
+    return FetchResult(stmt, maxRows, narrow, rows, error);
+}
+
+bool FetchResult(SQLHSTMT stmt, std::size_t maxRows, bool narrow, COdbcRows& rows,
+                 std::string& error) {
     SQLSMALLINT columns = 0;
     if (!SQL_SUCCEEDED(SQLNumResultCols(stmt, &columns))) {
-        error = Diagnostics(SQL_HANDLE_STMT, stmt);
+        error = Diagnostics(SQL_HANDLE_STMT, stmt, narrow);
         return false;
     }
     if (columns <= 0) {
         error = "the statement gives no result";
         return false;
     }
+    std::size_t chunkChars = kMinChunkChars;
     for (SQLUSMALLINT c = 1; c <= static_cast<SQLUSMALLINT>(columns); ++c) {
-        std::u16string name(256, u'\0');
-        SQLSMALLINT length = 0, type = 0, digits = 0, nullable = 0;
+        std::string name;
         SQLULEN size = 0;
-        for (;;) {
-            if (!SQL_SUCCEEDED(SQLDescribeColW(stmt, c, Wide(name),
-                                               static_cast<SQLSMALLINT>(name.size()), &length,
-                                               &type, &size, &digits, &nullable))) {
-                error = Diagnostics(SQL_HANDLE_STMT, stmt);
-                return false;
-            }
-            if (static_cast<std::size_t>(length) < name.size())
-                break;
-            name.resize(static_cast<std::size_t>(length) + 1);
-        }
-        rows.Columns.push_back(Narrow(reinterpret_cast<const SQLWCHAR*>(name.data()),
-                                      static_cast<std::size_t>(length)));
+        if (!DescribeColumn(stmt, c, narrow, name, size, error))
+            return false;
+        rows.Columns.push_back(std::move(name));
+        if (size < kMaxChunkChars / 4)
+            chunkChars = std::max<std::size_t>(chunkChars, 4 * (size + 1));
+        else
+            chunkChars = kMaxChunkChars;
     }
 
     if (maxRows == 0)
         return true;
-    std::vector<SQLWCHAR> chunk(kChunkChars);
+    // Per column: whether it is fetched as bytes.
+    std::vector<char> narrowColumns(rows.Columns.size(), narrow ? 1 : 0);
+    CPieceBuffers buffers(chunkChars);
     for (;;) {
         const SQLRETURN fetched = SQLFetch(stmt);
         if (fetched == SQL_NO_DATA)
             break;
         if (!SQL_SUCCEEDED(fetched)) {
-            error = Diagnostics(SQL_HANDLE_STMT, stmt);
+            error = Diagnostics(SQL_HANDLE_STMT, stmt, narrow);
             return false;
         }
         if (rows.Rows.size() >= maxRows) {
             rows.MoreRows = true;
             break;
         }
-        std::vector<std::string> row;
-        row.reserve(rows.Columns.size());
+        std::vector<std::string> row(rows.Columns.size());
         for (SQLUSMALLINT c = 1; c <= static_cast<SQLUSMALLINT>(columns); ++c) {
-            std::u16string value;
-            // Long values come in pieces; each piece but the last fills the buffer less its
-            // terminating NUL.
-            for (;;) {
-                SQLLEN indicator = 0;
-                const SQLRETURN r =
-                    SQLGetData(stmt, c, SQL_C_WCHAR, chunk.data(),
-                               static_cast<SQLLEN>(chunk.size() * sizeof(SQLWCHAR)), &indicator);
-                if (r == SQL_NO_DATA || indicator == SQL_NULL_DATA)
-                    break;
-                if (!SQL_SUCCEEDED(r)) {
-                    error = Diagnostics(SQL_HANDLE_STMT, stmt);
-                    return false;
-                }
-                const bool cut =
-                    r == SQL_SUCCESS_WITH_INFO &&
-                    (indicator == SQL_NO_TOTAL ||
-                     static_cast<std::size_t>(indicator) / sizeof(SQLWCHAR) >= chunk.size());
-                const std::size_t chars =
-                    cut ? chunk.size() - 1
-                        : std::min(chunk.size() - 1,
-                                   static_cast<std::size_t>(std::max<SQLLEN>(indicator, 0)) /
-                                       sizeof(SQLWCHAR));
-                value.append(reinterpret_cast<const char16_t*>(chunk.data()), chars);
-                if (!cut)
-                    break;
+            bool columnNarrow = narrowColumns[c - 1] != 0;
+            if (!ReadText(stmt, c, columnNarrow, buffers, row[c - 1], error)) {
+                error = "column \"" + rows.Columns[c - 1] + "\" of row " +
+                        std::to_string(rows.Rows.size() + 1) + " cannot be read: " + error;
+                return false;
             }
-            row.push_back(Utf16ToUtf8(value));
+            narrowColumns[c - 1] = columnNarrow ? 1 : 0;
         }
         rows.Rows.push_back(std::move(row));
     }

@@ -17,10 +17,21 @@ struct COdbcRows {
 
 struct COdbcCall;
 
+// How text crosses the driver manager: through the wide calls as UTF-16, the way of Unicode
+// drivers, or through the narrow calls as bytes, the way of ANSI drivers (the manager would
+// turn wide text into the C locale's ASCII for them), read as UTF-8: whoever connects an ANSI
+// driver sets its client encoding to UTF-8.
+enum class OdbcTextCalls { Wide, Narrow };
+
 // One connection to an ODBC data source (unixODBC), for reading only: it is asked to be
 // read-only, and it runs in a transaction that is rolled back when the connection closes, so
 // nothing a query does stays behind. Failures say what failed with the driver's own
 // diagnostics.
+//
+// Values are fetched as the text calls say. A column whose wide fetch the driver refuses as a
+// conversion it does not make (SQLSTATE 07006, as psqlODBC's ANSI driver does) is fetched as
+// bytes from then on. Where a driver's length for a piece falls short of the text it wrote
+// (MariaDB Connector/ODBC 3.1 with some values), the terminator it wrote marks the end.
 //
 // No call waits without a limit: connecting and logging in, and each query with the fetching of
 // its rows, run on a thread of their own and are waited for at most their time limit (given to
@@ -40,6 +51,8 @@ public:
         ConnectLimit = connect;
         QueryLimit = query;
     }
+    // How the calls that follow pass text; wide unless set. Set before Connect.
+    void SetTextCalls(OdbcTextCalls calls) { TextCalls = calls; }
     // Connects without any dialogue. False with Error() set.
     bool Connect(const std::string& connectionString);
     // name quoted as an identifier with the data source's quote character, inner quotes
@@ -53,9 +66,10 @@ public:
     // Error() set.
     bool Query(const std::string& sql, std::size_t maxRows, COdbcRows& rows);
     // The columns of table's primary key in key order, as the driver reports them
-    // (SQLPrimaryKeys); none when it has none or the driver reports none. False with Error()
-    // set when the driver refuses the call.
-    bool PrimaryKey(const std::string& table, std::vector<std::string>& columns);
+    // (SQLPrimaryKeys; schema "" for the driver's default); none when it has none or the
+    // driver reports none. False with Error() set when the driver refuses the call.
+    bool PrimaryKey(const std::string& schema, const std::string& table,
+                    std::vector<std::string>& columns);
     const std::string& Error() const { return LastError; }
 
 private:
@@ -72,4 +86,5 @@ private:
     std::string LastError;
     Seconds ConnectLimit{30};
     Seconds QueryLimit{120};
+    OdbcTextCalls TextCalls = OdbcTextCalls::Wide;
 };

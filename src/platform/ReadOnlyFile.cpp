@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "platform/FileContent.h"
 
@@ -33,11 +35,28 @@ std::unique_ptr<CReadOnlyFile> CReadOnlyFile::Open(const std::string& path, std:
     return std::unique_ptr<CReadOnlyFile>(new CReadOnlyFile(fd));
 }
 
+std::unique_ptr<CReadOnlyFile> CReadOnlyFile::FromBytes(std::string bytes) {
+    std::unique_ptr<CReadOnlyFile> file(new CReadOnlyFile(-1));
+    file->Bytes = std::move(bytes);
+    return file;
+}
+
 CReadOnlyFile::~CReadOnlyFile() {
-    ::close(Fd);
+    if (Fd >= 0)
+        ::close(Fd);
 }
 
 std::int64_t CReadOnlyFile::ReadAt(std::int64_t offset, char* buffer, std::size_t size) const {
+    if (Fd < 0) {
+        if (offset < 0) {
+            errno = EINVAL;
+            return -1;
+        }
+        const auto from = std::min(static_cast<std::size_t>(offset), Bytes.size());
+        const std::size_t n = std::min(size, Bytes.size() - from);
+        std::memcpy(buffer, Bytes.data() + from, n);
+        return static_cast<std::int64_t>(n);
+    }
     for (;;) {
         const ssize_t n = ::pread(Fd, buffer, size, static_cast<off_t>(offset));
         if (n >= 0 || errno != EINTR)

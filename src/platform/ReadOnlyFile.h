@@ -15,6 +15,8 @@ public:
     // The open file, or nullptr with why (when given) saying it for a person: "not found",
     // "not a regular file", or the system's reason ("Permission denied").
     static std::unique_ptr<CReadOnlyFile> Open(const std::string& path, std::string* why = nullptr);
+    // Bytes held in memory, read as a file that holds them (a file's text once decoded).
+    static std::unique_ptr<CReadOnlyFile> FromBytes(std::string bytes);
     ~CReadOnlyFile();
     CReadOnlyFile(const CReadOnlyFile&) = delete;
     CReadOnlyFile& operator=(const CReadOnlyFile&) = delete;
@@ -32,6 +34,7 @@ private:
     explicit CReadOnlyFile(int fd) : Fd(fd) {}
 
     int Fd;
+    std::string Bytes;  // what a file held in memory holds (Fd is -1 then)
 };
 
 // A read that failed with the system's error number error: that number and the system's words.

@@ -21,8 +21,9 @@ enum class ErrorKind {
 // The outcome of an operation that can fail. Number is what the send log and the status pane
 // show (a socket-layer number from platform/SocketErrors.h, a server's reply code, or an errno
 // value); Sentence says it for a person; ServerReply is the server's own reply text when a
-// reply caused the failure.
-struct CResult {
+// reply caused the failure. A result dropped unread is a failure nobody hears of, so the
+// compiler flags every call whose result is not taken.
+struct [[nodiscard]] CResult {
     ErrorKind Kind = ErrorKind::None;
     int Number = 0;
     CCoreText Sentence;

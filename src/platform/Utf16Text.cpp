@@ -46,3 +46,16 @@ std::string Utf16ToUtf8(std::u16string_view text) {
         return {};
     return std::string(narrow.get(), static_cast<std::size_t>(written));
 }
+
+bool IsWellFormedUtf8(std::string_view text) {
+    // glib takes a NUL for a fault: each stretch between them is checked by itself.
+    for (std::size_t start = 0;;) {
+        const std::size_t nul = text.find('\0', start);
+        const std::size_t end = nul == std::string_view::npos ? text.size() : nul;
+        if (!g_utf8_validate(text.data() + start, static_cast<gssize>(end - start), nullptr))
+            return false;
+        if (nul == std::string_view::npos)
+            return true;
+        start = nul + 1;
+    }
+}

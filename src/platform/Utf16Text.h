@@ -9,3 +9,6 @@
 // is refused.
 std::u16string Utf8ToUtf16(std::string_view text);
 std::string Utf16ToUtf8(std::u16string_view text);
+
+// Whether text is UTF-8 without a fault (a NUL counts as a character).
+bool IsWellFormedUtf8(std::string_view text);

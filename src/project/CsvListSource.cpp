@@ -11,6 +11,7 @@
 #include "project/CsvDelimiter.h"
 #include "project/CsvRecord.h"
 #include "project/CsvRecordScanner.h"
+#include "project/ListText.h"
 
 namespace {
 
@@ -133,11 +134,12 @@ long LineOf(const CReadOnlyFile& file, std::int64_t offset) {
 
 }  // namespace
 
-CListLoad LoadCsvList(const std::string& path, char delimiter, bool namesOnly) {
-    std::string why;
-    std::unique_ptr<CReadOnlyFile> file = CReadOnlyFile::Open(path, &why);
-    if (!file)
-        return CListLoad::Failure(ListReadError(path, why));
+CListLoad LoadCsvList(const std::string& path, char delimiter, bool namesOnly,
+                      std::optional<TextEncoding> encoding) {
+    CListText text = OpenListText(path, encoding);
+    if (!text.File)
+        return ListTextFailure(path, text);
+    std::unique_ptr<CReadOnlyFile> file = std::move(text.File);
     const std::int64_t first = file->ByteOrderMarkLength();
     if (CsvDelimiterName(delimiter).empty())
         delimiter = DetectDelimiter(*file, first);
@@ -145,10 +147,11 @@ CListLoad LoadCsvList(const std::string& path, char delimiter, bool namesOnly) {
     CCsvIndex index = IndexRecords(*file, first, delimiter,
                                    namesOnly ? 0 : static_cast<std::size_t>(kMaxRecords));
     if (index.ReadFailure.Failed())
-        return CListLoad::Failure(ListReadError(path, "it could not be read to its end"),
-                                  index.ReadFailure.Number);
+        return CListLoad::ReadFailure(path, TextId::ListReadStepRecords, index.ReadFailure);
 
     CListLoad load;
+    load.Encoding = text.Encoding;
+    load.ValueEncoding = text.ValueEncoding;
     load.Delimiter = delimiter;
     // A file without any record gives no names and no records.
     if (index.Starts.empty()) {
@@ -162,8 +165,7 @@ CListLoad LoadCsvList(const std::string& path, char delimiter, bool namesOnly) {
     if (const CResult read = file->ReadRange(
             index.Starts[0], static_cast<std::size_t>(headerEnd - index.Starts[0]), header);
         read.Failed())
-        return CListLoad::Failure(ListReadError(path, "its first line could not be read"),
-                                  read.Number);
+        return CListLoad::ReadFailure(path, TextId::ListReadStepNames, read);
     load.FieldNames = ParseCsvRecord(header, delimiter);
     if (namesOnly)
         return load;

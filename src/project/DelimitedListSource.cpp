@@ -7,6 +7,7 @@
 
 #include "project/ListFile.h"
 #include "project/ListRules.h"
+#include "project/ListText.h"
 
 namespace {
 
@@ -53,20 +54,24 @@ private:
 
 }  // namespace
 
-CListLoad LoadDelimitedList(const std::string& path, int type, bool namesOnly) {
-    std::string why;
-    std::unique_ptr<CListFile> file = CListFile::Open(path, &why);
-    if (!file)
-        return CListLoad::Failure(ListReadError(path, why));
+CListLoad LoadDelimitedList(const std::string& path, int type, bool namesOnly,
+                            std::optional<TextEncoding> encoding) {
+    CListText text = OpenListText(path, encoding);
+    if (!text.File)
+        return ListTextFailure(path, text);
+    std::unique_ptr<CListFile> file = CListFile::Over(std::move(text.File));
 
     CListLoad load;
+    load.Encoding = text.Encoding;
+    load.ValueEncoding = text.ValueEncoding;
     std::string line;
     std::int64_t next = file->FirstLineOffset();
     bool lineFeed = true;
-    // A file without lines gives no names and no records; so does one whose first line
-    // cannot be read, which the load carries.
+    // A file without lines gives no names and no records.
     bool hasNames = false;
-    load.CutShort = file->ReadLineAt(next, line, hasNames, &next, &lineFeed);
+    if (const CResult read = file->ReadLineAt(next, line, hasNames, &next, &lineFeed);
+        read.Failed())
+        return CListLoad::ReadFailure(path, TextId::ListReadStepNames, read);
     if (hasNames)
         load.FieldNames = SplitListLine(line, type, lineFeed);
     if (namesOnly)
@@ -75,7 +80,9 @@ CListLoad LoadDelimitedList(const std::string& path, int type, bool namesOnly) {
     std::vector<std::int64_t> offsets;
     if (hasNames) {
         offsets.reserve(kMaxRecords);
-        load.CutShort = file->IndexLines(next, kMaxRecords, offsets, load.Truncated);
+        if (const CResult read = file->IndexLines(next, kMaxRecords, offsets, load.Truncated);
+            read.Failed())
+            return CListLoad::ReadFailure(path, TextId::ListReadStepRecords, read);
     }
     load.Source = std::make_unique<CDelimitedListSource>(std::move(file), type, std::move(offsets));
     return load;

@@ -8,8 +8,8 @@
 class IProjectView {
 public:
     virtual ~IProjectView() = default;
-    virtual void RefillList() = 0;        // rebuild the items from RecordCount
-    virtual void RedrawList() = 0;        // draw every visible item again
+    virtual void RefillList() = 0;           // rebuild the items from RecordCount
+    virtual void RedrawList() = 0;           // draw every visible item again
     virtual void ShowRecord(int index) = 0;  // make it current, scroll to it, draw it (no toggle)
 };
 

@@ -22,6 +22,10 @@ std::unique_ptr<CListFile> CListFile::Open(const std::string& path, std::string*
     return std::unique_ptr<CListFile>(new CListFile(std::move(file)));
 }
 
+std::unique_ptr<CListFile> CListFile::Over(std::unique_ptr<CReadOnlyFile> file) {
+    return std::unique_ptr<CListFile>(new CListFile(std::move(file)));
+}
+
 CListFile::CListFile(std::unique_ptr<CReadOnlyFile> file)
     : File(std::move(file)), FirstLine(File->ByteOrderMarkLength()) {}
 

@@ -19,6 +19,8 @@ public:
     // The open file, or nullptr when path is no regular file that can be read; why (when
     // given) then says what is wrong.
     static std::unique_ptr<CListFile> Open(const std::string& path, std::string* why = nullptr);
+    // The lines of file, opened already (a list's text decoded in memory, for one).
+    static std::unique_ptr<CListFile> Over(std::unique_ptr<CReadOnlyFile> file);
     ~CListFile();
     CListFile(const CListFile&) = delete;
     CListFile& operator=(const CListFile&) = delete;

@@ -3,17 +3,33 @@
 
 #include "project/CsvListSource.h"
 #include "project/DelimitedListSource.h"
+#include "project/ListText.h"
 #include "project/OdbcListSource.h"
 
 CListLoad LoadListSource(const CListSpec& where, bool namesOnly) {
     if (where.Path.empty())
         return CListLoad::Failure("The project names no list file.");
+    std::optional<TextEncoding> encoding;
+    if (!where.Encoding.empty() && where.Type != ListTypeOdbc) {
+        encoding = TextEncodingFromName(where.Encoding);
+        if (!encoding)
+            return CListLoad::Failure(ListReadError(
+                where.Path, "its encoding \"" + where.Encoding +
+                                "\" (DBEncoding) is none of utf-8, utf-16le, utf-16be and "
+                                "windows-1252"));
+    }
     switch (where.Type) {
         case ListTypeTab:
-        case ListTypeComma:
-            return LoadDelimitedList(where.Path, where.Type, namesOnly);
-        case ListTypeCsv:
-            return LoadCsvList(where.Path, where.Delimiter, namesOnly);
+        case ListTypeComma: {
+            CListLoad load = LoadDelimitedList(where.Path, where.Type, namesOnly, encoding);
+            DecodeListValues(load);
+            return load;
+        }
+        case ListTypeCsv: {
+            CListLoad load = LoadCsvList(where.Path, where.Delimiter, namesOnly, encoding);
+            DecodeListValues(load);
+            return load;
+        }
         case ListTypeOdbc:
             return LoadOdbcList(where.Path, where.Password, namesOnly, where.ProjectFolder,
                                 where.ApproveDsn);
@@ -25,4 +41,12 @@ CListLoad LoadListSource(const CListSpec& where, bool namesOnly) {
 
 std::string ListReadError(const std::string& path, const std::string& reason) {
     return "The list " + path + " cannot be read: " + reason + ".";
+}
+
+CListLoad CListLoad::ReadFailure(const std::string& path, TextId step, const CResult& read) {
+    CListLoad load;
+    load.Result =
+        CResult::Failure(ErrorKind::LocalFile, read.Number,
+                         CCoreText(TextId::ListReadFailed, path, CCoreText(step), read.Sentence));
+    return load;
 }

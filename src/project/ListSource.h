@@ -2,11 +2,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/Result.h"
+#include "platform/TextEncoding.h"
 #include "project/OdbcDsnReach.h"
 #include "project/RecordStatus.h"
 
@@ -46,21 +48,26 @@ struct CListSpec {
     // ODBC: the project's folder, and who confirms a data source outside it (OdbcDsnReach.h).
     std::string ProjectFolder;
     CDsnApproval ApproveDsn;
+    // A list file's encoding by name (TextEncodingFromName); "" finds it from the file's
+    // bytes (ListText.h).
+    std::string Encoding;
 };
 
 // What loading a list gave.
 struct CListLoad {
     std::unique_ptr<IListSource> Source;  // none when only the names were asked for
     std::vector<std::string> FieldNames;
-    char Delimiter = 0;      // spreadsheet CSV: the delimiter the list was read with
+    char Delimiter = 0;  // spreadsheet CSV: the delimiter the list was read with
+    // A list file: the encoding it was read in, and the one its source's values and the
+    // names are in until DecodeListValues makes them UTF-8 (none: they are).
+    TextEncoding Encoding = TextEncoding::Utf8;
+    std::optional<TextEncoding> ValueEncoding;
     bool Truncated = false;  // there were more than kMaxRecords records; the rest are left out
     std::string Warning;     // a doubt about the list worth telling, or empty
     CCoreText Notice;        // said once the list is loaded, or empty
     // Why the list cannot be read, its sentence naming the list; a success when it was read.
+    // A read that fails at any step is such a failure, never the end of the list.
     CResult Result;
-    // A read of the list file that failed while its records were found: the list was taken
-    // to end where the read failed.
-    CResult CutShort;
 
     bool Ok() const { return Result.Ok(); }
     static CListLoad Failure(std::string error, int number = 0) {
@@ -69,6 +76,9 @@ struct CListLoad {
             CResult::Failure(ErrorKind::LocalFile, number, CCoreText::Plain(std::move(error)));
         return load;
     }
+    // The read of the list path that failed at step (a TextId::ListReadStep... text): its
+    // number, and a sentence naming the list, the step and the system's words.
+    static CListLoad ReadFailure(const std::string& path, TextId step, const CResult& read);
 };
 
 // Loads the list where names: only its field names when namesOnly, else also its records.

@@ -11,6 +11,7 @@
 struct CMessageTemplate {
     std::vector<std::string> FieldNames;  // the names placeholders may use, in list order
     int EmailField = -1;                  // the field holding the recipient's address
+    std::string EmailFieldName;           // its name, as the project keeps it ("" if none)
     std::string Subject;
     std::string Body;
     std::string Attachment;   // the attachment list text, ";"-separated, may hold placeholders

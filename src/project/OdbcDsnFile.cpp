@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -53,14 +55,32 @@ bool COdbcDsn::Has(const std::string& key) const {
                        [&](const auto& entry) { return SameKey(entry.first, key); });
 }
 
-bool ParseOdbcDsn(const std::string& text, COdbcDsn& dsn, std::string& error) {
-    dsn = {};
+namespace {
+
+// The lines of text as key=value entries of the [ODBC] section, in file order. A line that
+// begins with a blank or a tab continues the value of the key before it (a query over several
+// lines), joined to it by a line break; one with no key before it in its section is read as a
+// line of its own.
+std::vector<std::pair<std::string, std::string>> OdbcSectionEntries(const std::string& text,
+                                                                    bool& sawOdbc) {
+    std::vector<std::pair<std::string, std::string>> entries;
     std::istringstream lines(text);
-    std::string line;
-    bool inOdbc = false, sawOdbc = false;
-    while (std::getline(lines, line)) {
-        line = Trim(line);
-        if (line.empty() || line[0] == ';' || line[0] == '#')
+    std::string raw;
+    bool inOdbc = false;
+    bool continuable = false;  // the line before was a key's, of the section it is in
+    while (std::getline(lines, raw)) {
+        const std::string line = Trim(raw);
+        if (line.empty())
+            continue;
+        if (continuable && (raw[0] == ' ' || raw[0] == '\t')) {
+            if (inOdbc) {
+                std::string& value = entries.back().second;
+                value += (value.empty() ? "" : "\n") + line;
+            }
+            continue;
+        }
+        continuable = false;
+        if (line[0] == ';' || line[0] == '#')
             continue;
         if (line.front() == '[') {
             inOdbc = SameKey(line, "[ODBC]");
@@ -68,10 +88,21 @@ bool ParseOdbcDsn(const std::string& text, COdbcDsn& dsn, std::string& error) {
             continue;
         }
         const auto equals = line.find('=');
-        if (!inOdbc || equals == std::string::npos)
+        if (equals == std::string::npos)
             continue;
-        const std::string key = Trim(line.substr(0, equals));
-        const std::string value = Trim(line.substr(equals + 1));
+        continuable = true;
+        if (inOdbc)
+            entries.emplace_back(Trim(line.substr(0, equals)), Trim(line.substr(equals + 1)));
+    }
+    return entries;
+}
+
+}  // namespace
+
+bool ParseOdbcDsn(const std::string& text, COdbcDsn& dsn, std::string& error) {
+    dsn = {};
+    bool sawOdbc = false;
+    for (const auto& [key, value] : OdbcSectionEntries(text, sawOdbc)) {
         if (SameKey(key, "Table"))
             dsn.Table = value;
         else if (SameKey(key, "Query"))

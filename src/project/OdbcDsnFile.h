@@ -12,6 +12,11 @@
 //   Query=           one SELECT statement that gives the list;
 //   ConnectTimeout=  seconds that connecting and logging in may take (30 unless given),
 //   QueryTimeout=    seconds that the query and fetching its rows may take (120 unless given).
+// A line that begins with a blank or a tab continues the value of the key on the line before,
+// so a query may take several lines:
+//   Query=SELECT email, first
+//     FROM contacts
+//     WHERE active
 // Nothing in it is run as a command: a project folder may come from someone else.
 struct COdbcDsn {
     std::vector<std::pair<std::string, std::string>> Keys;  // passed on, in file order
@@ -30,8 +35,9 @@ struct COdbcDsn {
 bool ParseOdbcDsn(const std::string& text, COdbcDsn& dsn, std::string& error);
 
 // A relative DATABASE= path (one naming a file beside the DSN, or holding a '/' or '.') made
-// absolute against folder, the DSN file's folder; other values, such as a database server's
-// database name, stay as they are.
+// absolute against folder, the DSN file's folder; other values stay as they are. Only for a
+// driver whose database is a file (NamesDatabaseFile): a server's database name is passed as
+// it is given.
 void ResolveDatabasePath(COdbcDsn& dsn, const std::string& folder);
 
 // Where the secret service keeps the data source's password: the DSN= name, else the server

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "project/OdbcListSource.h"
 
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <regex>
@@ -81,7 +82,10 @@ struct CConnectionText {
 
 // Whether the DSN may be passed on as it is: its driver, its keys and its query.
 bool IsHarmless(const COdbcDsn& dsn, OdbcDriverFamily& family, std::string& why) {
-    if (!CheckDsnDriver(dsn, RegisteredOdbcDrivers(), why))
+    const std::vector<std::string> registered = RegisteredOdbcDrivers();
+    if (!CheckDsnDriver(dsn, registered, why))
+        return false;
+    if (dsn.Has("DSN") && !CheckDataSourceDriver(DsnDriverName(dsn), registered, why))
         return false;
     family = DsnDriverFamily(dsn);
     if (!CheckDsnKeys(dsn, family, why))
@@ -103,6 +107,64 @@ bool IsApproved(const COdbcDsn& dsn, const std::string& projectFolder, const CDs
     return false;
 }
 
+// The statements that make the session read-only on the server itself (the connection's
+// read-only mode is a hint most drivers ignore), after the client encoding that an ANSI
+// driver's bytes are read in (PostgreSQL's; MariaDB's is asked for by AskForUtf8). MariaDB's START
+// TRANSACTION READ ONLY refuses writes to tables outside transactions too (MyISAM), which a
+// rollback would not undo.
+std::vector<std::string> SessionStatements(OdbcDriverFamily family) {
+    switch (family) {
+        case OdbcDriverFamily::Sqlite:
+            return {"PRAGMA query_only = 1"};
+        case OdbcDriverFamily::Postgres:
+            // One statement text, the first of the transaction: psqlODBC runs each later one
+            // in a savepoint of its own, and a SET TRANSACTION there ends with it.
+            return {"SET client_encoding TO 'UTF8'; SET TRANSACTION READ ONLY"};
+        case OdbcDriverFamily::MariaDb:
+            return {"START TRANSACTION READ ONLY"};
+        case OdbcDriverFamily::Unknown:
+            break;
+    }
+    return {};
+}
+
+// An ANSI MariaDB driver gives text in the connection's character set, which it refuses to
+// have changed by a statement: the connection asks for UTF-8 in place of any the DSN names.
+void AskForUtf8(COdbcDsn& dsn, OdbcDriverFamily family, bool narrow) {
+    if (family != OdbcDriverFamily::MariaDb || !narrow)
+        return;
+    std::erase_if(dsn.Keys, [](const auto& entry) {
+        std::string key = entry.first;
+        for (char& c : key)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return key == "charset";
+    });
+    dsn.Keys.emplace_back("CHARSET", "utf8mb4");
+}
+
+// Table= as SQL: each part of schema.table quoted as an identifier by itself. False with why.
+bool QuotedTable(COdbcConnection& database, const std::string& table, std::string& quoted,
+                 std::string& why) {
+    quoted.clear();
+    for (std::size_t start = 0;;) {
+        const std::size_t dot = table.find('.', start);
+        const std::string part = table.substr(start, dot == std::string::npos ? dot : dot - start);
+        std::string name;
+        if (part.empty()) {
+            why = "its Table= \"" + table + "\" has an empty name before or after a '.'";
+            return false;
+        }
+        if (!database.QuoteIdentifier(part, name)) {
+            why = database.Error();
+            return false;
+        }
+        quoted += (quoted.empty() ? "" : ".") + name;
+        if (dot == std::string::npos)
+            return true;
+        start = dot + 1;
+    }
+}
+
 // Whether query has an ORDER BY (any letter case, any white space between the words).
 bool NamesAnOrder(const std::string& query) {
     static const std::regex kOrderBy(R"(\border\s+by\b)", std::regex::icase);
@@ -114,15 +176,16 @@ bool NamesAnOrder(const std::string& query) {
 bool TableInStableOrder(COdbcConnection& database, const std::string& tableName, bool namesOnly,
                         std::string& sql, std::string& why) {
     std::string table;
-    if (!database.QuoteIdentifier(tableName, table)) {
-        why = database.Error();
+    if (!QuotedTable(database, tableName, table, why))
         return false;
-    }
     sql = "SELECT * FROM " + table;
     if (namesOnly)
         return true;
+    const std::size_t dot = tableName.rfind('.');
+    const std::string schema = dot == std::string::npos ? "" : tableName.substr(0, dot);
+    const std::string name = dot == std::string::npos ? tableName : tableName.substr(dot + 1);
     std::vector<std::string> order;
-    if (!database.PrimaryKey(tableName, order) || order.empty()) {
+    if (!database.PrimaryKey(schema, name, order) || order.empty()) {
         COdbcRows names;
         if (!database.Query(sql, 0, names)) {
             why = "the query failed: " + database.Error();
@@ -159,10 +222,16 @@ CListLoad LoadOdbcList(const std::string& dsnPath, const std::string& password, 
     OdbcDriverFamily family = OdbcDriverFamily::Unknown;
     if (!IsHarmless(dsn, family, why))
         return CListLoad::Failure(ListReadError(dsnPath, why));
-    ResolveDatabasePath(dsn, fs::path(dsnPath).parent_path().string());
-    if (!DatabaseFileExists(dsn, why) || !IsApproved(dsn, projectFolder, approve, why))
+    if (NamesDatabaseFile(family)) {
+        ResolveDatabasePath(dsn, fs::path(dsnPath).parent_path().string());
+        if (!DatabaseFileExists(dsn, why))
+            return CListLoad::Failure(ListReadError(dsnPath, why));
+    }
+    if (!IsApproved(dsn, projectFolder, approve, why))
         return CListLoad::Failure(ListReadError(dsnPath, why));
     AddPassword(dsn, password);
+    const bool narrow = TakesTextAsBytes(family, DsnDriverName(dsn));
+    AskForUtf8(dsn, family, narrow);
     CConnectionText connection{{}, dsn};
     if (!BuildConnectionString(dsn, connection.Text, why))
         return CListLoad::Failure(ListReadError(dsnPath, why));
@@ -170,13 +239,14 @@ CListLoad LoadOdbcList(const std::string& dsnPath, const std::string& password, 
     COdbcConnection database;
     database.SetTimeouts(std::chrono::seconds(dsn.ConnectTimeoutSeconds),
                          std::chrono::seconds(dsn.QueryTimeoutSeconds));
+    database.SetTextCalls(narrow ? OdbcTextCalls::Narrow : OdbcTextCalls::Wide);
     if (!database.Connect(connection.Text))
         return CListLoad::Failure(
             ListReadError(dsnPath, "the connection failed: " + database.Error()));
-    // SQLite is not read-only for SQL_MODE_READ_ONLY; query_only makes it refuse any write.
-    if (family == OdbcDriverFamily::Sqlite && !database.Execute("PRAGMA query_only = 1"))
-        return CListLoad::Failure(ListReadError(
-            dsnPath, "the database could not be made read-only: " + database.Error()));
+    for (const std::string& statement : SessionStatements(family))
+        if (!database.Execute(statement))
+            return CListLoad::Failure(ListReadError(
+                dsnPath, "the database could not be made read-only: " + database.Error()));
     std::string sql = dsn.Query;
     if (sql.empty() && !TableInStableOrder(database, dsn.Table, namesOnly, sql, why))
         return CListLoad::Failure(ListReadError(dsnPath, why));

@@ -7,6 +7,7 @@
 
 #include "platform/FolderCheck.h"
 #include "platform/ProfileFile.h"
+#include "platform/TextEncoding.h"
 #include "project/CsvListSource.h"
 #include "project/ProjectPaths.h"
 
@@ -17,6 +18,7 @@ const char kMessageSection[] = "Message";
 const char kDelimiterKey[] = "DBDelimiter";
 const char kRunSection[] = "Run";
 const char kRunOpenKey[] = "Open";
+const char kEncodingKey[] = "DBEncoding";
 
 CResult Unwritable(const std::string& path) {
     const int error = errno;
@@ -44,7 +46,11 @@ CResult CProjectFile::Load(const std::string& path, int& resumeIndex) {
     ListPath = project.GetString(kSection, "DBFile", "");
     ListFileType = project.GetInt(kSection, "DBFileType", 0);
     ListDelimiter = CsvDelimiterFromName(project.GetString(kSection, kDelimiterKey, ""));
-    EmailFieldName = project.GetString(kSection, "EmailFieldString", "");
+    ListEncoding = project.GetString(kSection, kEncodingKey, "");
+    // Compared with the list's names, which are UTF-8: a name an older program wrote in
+    // Windows-1252 is read as such.
+    const std::string emailField = project.GetString(kSection, "EmailFieldString", "");
+    EmailFieldName = DecodeText(emailField, DetectTextEncoding(emailField));
     EmailField = project.GetInt(kSection, "EmailFieldIndex", 0);
 
     std::string helperFile = project.GetString(kSection, "HelperFile", "");
@@ -78,6 +84,11 @@ CResult CProjectFile::Save(const std::string& path, int resumeIndex) const {
     // Kept so a reopened list is read as it was first read, whatever its header holds now.
     if (ListFileType == ListTypeCsv)
         keysTaken &= project.SetString(kSection, kDelimiterKey, CsvDelimiterName(ListDelimiter));
+    // Written only when chosen: a list left to its bytes is read anew from them each time.
+    if (ListEncoding.empty())
+        project.DeleteKey(kSection, kEncodingKey);
+    else
+        keysTaken &= project.SetString(kSection, kEncodingKey, ListEncoding);
     keysTaken &= project.SetString(kSection, "EmailFieldString", EmailFieldName);
     project.SetInt(kSection, "EmailFieldIndex", EmailField);
     keysTaken &= project.SetString(kSection, "HelperFile", StatusPath);
@@ -113,6 +124,12 @@ CResult CProjectFile::WriteResumeIndex(int index, bool runOpen) const {
     else
         project.DeleteKey(kRunSection, kRunOpenKey);
     if (!project.Save())
+        return Unwritable(PathName);
+    return CResult::Success();
+}
+
+CResult CProjectFile::WriteEmailFieldIndex() const {
+    if (!WriteProfileString(PathName, kSection, "EmailFieldIndex", std::to_string(EmailField)))
         return Unwritable(PathName);
     return CResult::Success();
 }

@@ -9,9 +9,9 @@
 #include "project/RecordStatus.h"
 
 // The project file's keys as a project holds them. Section Settings: MessageFile, DBFile (the
-// list file), DBFileType (the list type), DBDelimiter, EmailFieldString and EmailFieldIndex
-// (the e-mail field), HelperFile (the status file) and LastIndexSent (the resume index);
-// section Message: the message options and AttachmentFolder; section List: the stamp of the
+// list file), DBFileType (the list type), DBDelimiter, DBEncoding, EmailFieldString and
+// EmailFieldIndex (the e-mail field), HelperFile (the status file) and LastIndexSent (the resume
+// index); section Message: the message options and AttachmentFolder; section List: the stamp of the
 // list the statuses on disk belong to; section Run: Open=1 while a run that sent mail has not
 // reached the end of the list. Paths are kept as the file holds them, relative to
 // the project file's folder.
@@ -30,6 +30,8 @@ public:
     // Writes the resume index and whether the last run is open to the project file at
     // PathName, in one write.
     [[nodiscard]] CResult WriteResumeIndex(int index, bool runOpen) const;
+    // Writes EmailFieldIndex alone to the project file at PathName.
+    [[nodiscard]] CResult WriteEmailFieldIndex() const;
 
     // A path read from the project file, taken relative to the project file's folder.
     std::string ResolvePath(const std::string& path) const;
@@ -43,6 +45,8 @@ public:
     // The delimiter of a spreadsheet CSV list (',', ';' or '\t'); 0 until it is found from
     // the list's header or read from the project file.
     char ListDelimiter = 0;
+    // The list file's encoding as DBEncoding names it; "" reads it from the list's bytes.
+    std::string ListEncoding;
     std::string EmailFieldName;
     int EmailField = -1;
     std::string StatusPath;

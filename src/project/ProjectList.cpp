@@ -28,7 +28,6 @@ CResult CProjectList::Load(const CListSpec& where, bool namesOnly) {
     Truncated = load.Truncated;
     Warning = std::move(load.Warning);
     Notice = std::move(load.Notice);
-    CutShort = std::move(load.CutShort);
     return CResult::Success();
 }
 
@@ -63,10 +62,13 @@ CResult CProjectList::ReadRecords(int first, int count, std::vector<CRecordValue
     return read;
 }
 
-CResult CProjectList::ComputeRecordPrints(std::vector<std::uint64_t>& prints) const {
+CResult CProjectList::ComputeRecordPrints(const std::vector<std::string>& names,
+                                          std::vector<std::uint64_t>& prints) const {
     prints.clear();
     if (!Source)
         return CResult::Success();
+    const std::vector<int> places = FieldPlaces(names, FieldNameTable);
+    std::vector<std::string> placed(names.size());
     // In slices, so a long list file is read through once without being held whole.
     constexpr int kSlice = 512;
     prints.reserve(static_cast<std::size_t>(RecordCount));
@@ -76,8 +78,13 @@ CResult CProjectList::ComputeRecordPrints(std::vector<std::uint64_t>& prints) co
         CResult read = Source->ReadValuesRange(first, count, values);
         if (read.Failed())
             return read;
-        for (const std::vector<std::string>& record : values)
-            prints.push_back(RecordPrint(record));
+        for (const std::vector<std::string>& record : values) {
+            for (std::size_t i = 0; i < places.size(); ++i)
+                placed[i] = places[i] >= 0 && static_cast<std::size_t>(places[i]) < record.size()
+                                ? record[static_cast<std::size_t>(places[i])]
+                                : std::string();
+            prints.push_back(RecordPrint(names, placed));
+        }
     }
     return CResult::Success();
 }

@@ -25,13 +25,11 @@ public:
     CResult Load(const CListSpec& where, bool namesOnly);
     // What the last load that worked found besides the records: the delimiter a spreadsheet
     // CSV list was read with, whether records past the limit were left out, a doubt worth
-    // telling ("" for none), and a read that failed while the records were found (the list
-    // then ends there).
+    // telling ("" for none).
     char LoadedDelimiter() const { return Delimiter; }
     bool LoadTruncated() const { return Truncated; }
     const std::string& LoadWarning() const { return Warning; }
     const CCoreText& LoadNotice() const { return Notice; }
-    const CResult& LoadCutShort() const { return CutShort; }
 
     // The records dropped, the field names kept.
     void DropRecords() { Source.reset(); }
@@ -43,9 +41,10 @@ public:
     bool HasRecord(int index) const { return Source && index >= 0 && index < RecordCount; }
     CResult ReadRecord(int index, CRecordValues& record) override;
     CResult ReadRecords(int first, int count, std::vector<CRecordValues>& records) override;
-    // Every record's print (RecordPrints.h), in list order; a failure when a record cannot
-    // be read.
-    CResult ComputeRecordPrints(std::vector<std::uint64_t>& prints) const;
+    // Every record's print (RecordPrints.h) over the fields of these names, in list order; a
+    // failure when a record cannot be read.
+    CResult ComputeRecordPrints(const std::vector<std::string>& names,
+                                std::vector<std::uint64_t>& prints) const;
 
     int GetFieldCount() const { return static_cast<int>(FieldNameTable.size()); }
     const std::string& GetFieldName(int field) const;  // "" outside the fields
@@ -60,5 +59,4 @@ private:
     bool Truncated = false;
     std::string Warning;
     CCoreText Notice;
-    CResult CutShort;
 };

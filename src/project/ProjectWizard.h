@@ -16,6 +16,8 @@ public:
     virtual WizardMove RunMessagePage(std::string& messageFile) = 0;
     // Page 2: the list file and its type (0 tab, 1 comma, 2 ODBC).
     virtual WizardMove RunListPage(std::string& listFile, int& listType) = 0;
+    // The list's encoding by name as chosen with page 2; "" to read it from the list's bytes.
+    virtual std::string ListEncoding() const { return ""; }
     // Page 3: given the field names, the chosen field's index and name.
     virtual WizardMove RunEmailFieldPage(const std::vector<std::string>& fieldNames,
                                          int& fieldIndex, std::string& fieldName) = 0;

@@ -217,29 +217,36 @@ void CStatusFileStore::ClearRecordFlags() {
     Flags.assign(kStatusFileSize, 0);
 }
 
-void CStatusFileStore::SetRecordPrints(std::vector<std::uint64_t> prints, bool known) {
+void CStatusFileStore::SetRecordPrints(CKeptPrints prints, bool known) {
     const std::lock_guard<std::mutex> hold(Lock);
-    Prints = std::move(prints);
+    Prints = known ? std::move(prints) : CKeptPrints{};
     PrintsKnown = known;
-    if (!known)
-        Prints.clear();
 }
 
-CStatusFileStore::ListFit CStatusFileStore::CheckRecordPrints() {
+CStatusFileStore::ListFit CStatusFileStore::CheckRecordPrints(const PrintsOver& printsOver) {
+    CKeptPrints kept;
+    std::vector<std::uint64_t> now;
     {
         const std::lock_guard<std::mutex> hold(Lock);
         if (!PrintsKnown || Project.StatusPath.empty() || Flags.empty())
             return ListFit::Unknown;
-        std::vector<std::uint64_t> kept;
         bool exists = false;
         if (!ReadRecordPrints(RecordPrintPath(Project.ResolvePath(Project.StatusPath)), kept,
                               exists))
             return ListFit::Unknown;
-        if (FirstMovedRecord(Flags, kept, Prints) >= 0)
+        if (kept.FieldNames == Prints.FieldNames)
+            now = Prints.Prints;
+    }
+    // Fields moved, added or gone: the records are compared over the fields kept.
+    if (kept.FieldNames != Prints.FieldNames && (!printsOver || !printsOver(kept.FieldNames, now)))
+        return ListFit::Unknown;
+    {
+        const std::lock_guard<std::mutex> hold(Lock);
+        if (FirstMovedRecord(Flags, kept.Prints, now) >= 0)
             return ListFit::Moved;
         // Records added at the end since were never records of these statuses.
-        const auto end = std::min<std::size_t>(Prints.size(), Flags.size());
-        for (std::size_t i = kept.size(); i < end; ++i)
+        const auto end = std::min<std::size_t>(now.size(), Flags.size());
+        for (std::size_t i = kept.Prints.size(); i < end; ++i)
             Flags[i] = kSelectedBit;
     }
     if (Observer)
@@ -250,7 +257,7 @@ CStatusFileStore::ListFit CStatusFileStore::CheckRecordPrints() {
 void CStatusFileStore::Clear() {
     const std::lock_guard<std::mutex> hold(Lock);
     ClosePersistFileLocked();
-    Prints.clear();
+    Prints = {};
     PrintsKnown = false;
     Flags.clear();
     Flags.shrink_to_fit();

@@ -3,11 +3,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "platform/Result.h"
+#include "project/RecordPrints.h"
 #include "project/StatusStore.h"
 
 class CProjectFile;
@@ -80,16 +82,19 @@ public:
     // ---- Which list the statuses belong to -------------------------------------------
     // The prints of the records as loaded (RecordPrints.h); known false when they could not
     // all be read. Kept beside the status file whenever it is written for this list.
-    void SetRecordPrints(std::vector<std::uint64_t> prints, bool known);
+    void SetRecordPrints(CKeptPrints prints, bool known);
     enum class ListFit {
         Fits,     // every record with statuses or an unselected bit still stands at its place
         Moved,    // one of them does not: the statuses no longer belong to the list
         Unknown,  // no prints are kept (a project written before them), or the list unread
     };
-    // Checks the statuses read against the prints kept beside the status file. When they
-    // fit, the records added since (past the prints kept) get the default flags: selected,
-    // no status.
-    ListFit CheckRecordPrints();
+    // Checks the statuses read against the prints kept beside the status file; printsOver
+    // gives the records' prints over the fields kept when those are not the list's own (false:
+    // they cannot be read). When they fit, the records added since (past the prints kept) get
+    // the default flags: selected, no status.
+    using PrintsOver = std::function<bool(const std::vector<std::string>& fieldNames,
+                                          std::vector<std::uint64_t>& prints)>;
+    ListFit CheckRecordPrints(const PrintsOver& printsOver);
 
     // ---- The status file -------------------------------------------------------------
     // Replaces the status file with the flags (atomically); also records in the project file
@@ -128,7 +133,7 @@ private:
     bool ListChanged = false;
     bool FileShort = false;  // missing or shorter than a whole status file when read
     bool ReadOnly = false;
-    std::vector<std::uint64_t> Prints;  // of the records as loaded
+    CKeptPrints Prints;  // of the records as loaded
     bool PrintsKnown = false;
     // The status file kept open while a send run writes its records through; closed
     // whenever the file may be replaced. PersistPath is the project path and the status file

@@ -10,7 +10,6 @@
 #include "document/TavrolinDoc.h"
 #include "ui/DialogLayout.h"
 #include "ui/GuiServices.h"
-#include "ui/ListEncoding.h"
 #include "ui/MessageText.h"
 
 const std::vector<std::string>& QueryOperatorTexts() {
@@ -147,8 +146,6 @@ bool RunListQuery(CTavrolinDoc& doc, QWidget* parent) {
     if (Gui().ExecDialog(dialog) != QDialog::Accepted)
         return false;
     CListQuery q = dialog.Query();
-    q.FirstOperand = TextInListEncoding(dialog.FirstOperand()->text(), doc);
-    q.SecondOperand = TextInListEncoding(dialog.SecondOperand()->text(), doc);
     doc.SelectOnQuery(q.FirstField, q.FirstOperator, q.FirstOperand, q.Conjunction, q.SecondField,
                       q.SecondOperator, q.SecondOperand);
     return true;

@@ -9,29 +9,15 @@ QString DecodeText(const std::string& bytes) {
     return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
-std::string EncodeText(const QString& text, bool latin1) {
-    if (latin1) {
-        bool fits = true;
-        for (QChar c : text)
-            if (c.unicode() > 0xFF) {
-                fits = false;
-                break;
-            }
-        if (fits)
-            return text.toLatin1().toStdString();
-    }
-    return text.toStdString();
-}
-
 QString TextForControl(const std::string& text) {
     QString shown = DecodeText(text);
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return shown;
 }
 
-std::string TextForDocument(const QString& text, bool latin1) {
+std::string TextForDocument(const QString& text) {
     QString stored = text;
     stored.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     stored.replace(QChar(u'\n'), QStringLiteral("\r\n"));
-    return EncodeText(stored, latin1);
+    return stored.toStdString();
 }

@@ -16,7 +16,6 @@
 #include <tuple>
 
 #include "document/TavrolinDoc.h"
-#include "message/TextCharset.h"
 #include "ui/AppFonts.h"
 #include "ui/CommandIds.h"
 #include "ui/DialogLayout.h"
@@ -143,7 +142,6 @@ void CMessageView::LoadMessage() {
     if (!Doc)
         return;
     Loading = true;
-    Latin1Text = !IsValidUtf8(Doc->GetSubject()) || !IsValidUtf8(Doc->GetBody());
     SubjectEdit->setText(DecodeText(Doc->GetSubject()));
     BodyEdit->setPlainText(TextForControl(Doc->GetBody()));
     BodyEdit->document()->setModified(false);
@@ -160,7 +158,7 @@ void CMessageView::StoreMessage() {
     if (!Doc)
         return;
     bool changed = BodyEdit->document()->isModified();
-    const std::string subject = EncodeText(SubjectEdit->text(), Latin1Text);
+    const std::string subject = SubjectEdit->text().toStdString();
     if (subject != Doc->GetSubject())
         changed = true;
     const int email = ToCombo->currentIndex();
@@ -169,8 +167,10 @@ void CMessageView::StoreMessage() {
     if (changed)
         Doc->SetModifiedFlag(true);
     Doc->SetSubject(subject);
-    Doc->SetEmailFieldIndex(email);
-    Doc->SetBody(TextForDocument(BodyEdit->toPlainText(), Latin1Text));
+    // A field chosen is kept by its place and its name, so a later move of the list's columns
+    // follows the user's choice.
+    Doc->ChooseEmailField(email);
+    Doc->SetBody(TextForDocument(BodyEdit->toPlainText()));
 }
 
 void CMessageView::InsertText(const std::string& text) {
@@ -191,7 +191,7 @@ void CMessageView::ShowAttachments() {
 void CMessageView::OnToListChanged(int position) {
     if (Loading || !Doc || position < 0)
         return;
-    Doc->SetEmailFieldIndex(position);
+    Doc->ChooseEmailField(position);
     Doc->SetModifiedFlag(true);
 }
 

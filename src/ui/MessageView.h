@@ -67,5 +67,4 @@ private:
     QLabel* AttachmentText;
     QToolButton* RemoveAttachment;
     bool Loading = false;
-    bool Latin1Text = false;  // the message came as 8-bit Latin text and is stored back so
 };

@@ -293,6 +293,8 @@ TEST_F(ProjectCommandsTest, ClearStatusKeepsTheSelection) {
     EXPECT_EQ(std::string("\x80\x00\x80\x00", 4), status.substr(0, 4));
 }
 
+// The list is not valid UTF-8 as a whole, so all of it is read as Windows-1252: its UTF-8
+// bytes too come out as the characters Windows-1252 gives them.
 TEST_F(ProjectCommandsTest, JsonEscapesWhatIsNotPlainText) {
     Dir.Write("list.txt", std::string("A\tB\tC\tD\tE\tF\tG\n") +
                               "q\"uote\tback\\slash\tctl\x01x\tcaf\xc3\xa9\tbad\xe9"
@@ -307,8 +309,9 @@ TEST_F(ProjectCommandsTest, JsonEscapesWhatIsNotPlainText) {
     EXPECT_EQ(0, r.ExitCode) << r.Err;
     EXPECT_NE(std::string::npos,
               r.Out.find("\"values\": [\"q\\\"uote\", \"back\\\\slash\", \"ctl\\u0001x\", "
-                         "\"caf\xc3\xa9\", \"bad\\u00e9byte\", \"\xf0\x9f\x98\x80\", "
-                         "\"\\u00c0\\u00af\"]"))
+                         "\"caf\xc3\x83\xc2\xa9\", \"bad\xc3\xa9"
+                         "byte\", \"\xc3\xb0\xc5\xb8\xcb\x9c\xe2\x82\xac\", "
+                         "\"\xc3\x80\xc2\xaf\"]"))
         << r.Out;
 }
 

@@ -3,6 +3,7 @@
 // written back and read again is the same message.
 #include "FuzzSupport.h"
 #include "document/TavrolinDoc.h"
+#include "platform/TextEncoding.h"
 
 namespace {
 
@@ -31,8 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const CMessage message = Read(CFuzzScratch::Write("message.txt", bytes));
     FUZZ_CHECK(!EndsALine(message.To) && !EndsALine(message.Subject) &&
                !EndsALine(message.Attachment));
-    // A file without the header is all body.
-    if (!bytes.starts_with("To:"))
+    // Whatever the file's encoding, the message is UTF-8.
+    FUZZ_CHECK(IsUtf8(message.To) && IsUtf8(message.Subject) && IsUtf8(message.Attachment) &&
+               IsUtf8(message.Body));
+    // A UTF-8 file without the header is all body, as it is.
+    if (!bytes.starts_with("To:") && ByteOrderMark(bytes) == 0 && IsUtf8(bytes))
         FUZZ_CHECK(message.Body == bytes);
 
     CTavrolinDoc doc;

@@ -181,6 +181,11 @@ TEST_F(TranslationTest, TheCoresTextsReachTheWindowInGerman) {
          "Die Anhangdatei /p/plan.pdf kann nicht gelesen werden."},
         {CCoreText(TextId::CopyAddressUnusable, "Cc", "boss@"),
          "Die Cc-Adresse „boss@“ ist nicht verwendbar."},
+        // What stops a run before it connects, one line each.
+        {CCoreText(TextId::LineAfterLine, CCoreText(TextId::NothingWasSent),
+                   CCoreText(TextId::PreflightRecordAttachment, 7, "/p/a.pdf",
+                             CCoreText(TextId::AttachmentTooLarge, 50))),
+         "Es wurde nichts gesendet:\nDatensatz 7: Die Anhangdatei /p/a.pdf ist größer als 50 MB."},
         // Words from outside, and a path that holds a place's mark, are shown as they came.
         {CCoreText::Plain("A text the core never says"), "A text the core never says"},
         {CCoreText(TextId::SaveFailed, "/p/100%1.prj"),

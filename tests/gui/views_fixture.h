@@ -38,11 +38,15 @@ protected:
         for (std::size_t i = 0; i < flags.size(); ++i)
             status[i] = static_cast<char>(flags[i]);
         Dir.Write("news.prh", status);
+        // The field is kept by its name too, the name of ListOf's field at that place.
+        const char* const names[] = {"First", "Last", "Email"};
+        const std::string name = emailField >= 0 && emailField < 3 ? names[emailField] : "";
         const std::string project =
             Dir.Write("news.prj",
                       "[Settings]\nMessageFile=news.txt\nDBFile=list.txt\nDBFileType=0\n"
-                      "EmailFieldString=Email\nEmailFieldIndex=" +
-                          std::to_string(emailField) + "\nHelperFile=news.prh\nLastIndexSent=0\n");
+                      "EmailFieldString=" +
+                          name + "\nEmailFieldIndex=" + std::to_string(emailField) +
+                          "\nHelperFile=news.prh\nLastIndexSent=0\n");
         if (!Doc.OpenProject(project))
             return false;
         Doc.SetModifiedFlag(false);

@@ -95,7 +95,14 @@ TEST_F(MessageViewTest, ChoosingTheEmailFieldTakesEffectAtOnce) {
     ASSERT_TRUE(OpenProject(ListOf(1), {}, "Hi", "", 2));
     View.ToList()->setCurrentIndex(0);
     EXPECT_EQ(Doc.GetEmailFieldIndex(), 0);
+    // The choice is kept by name too, so opening the project again never undoes it.
+    EXPECT_EQ(Doc.GetEmailFieldName(), "First");
     EXPECT_TRUE(Doc.IsModified());
+    ASSERT_TRUE(Doc.SaveProject(Dir.File("news.prj")));
+    CTavrolinDoc reopened;
+    ASSERT_TRUE(reopened.OpenProject(Dir.File("news.prj")));
+    EXPECT_EQ(reopened.GetEmailFieldIndex(), 0);
+    EXPECT_EQ(reopened.GetEmailFieldName(), "First");
 }
 
 TEST_F(MessageViewTest, WithoutFieldsTheToListIsEmptyAndStoresNone) {
@@ -104,8 +111,11 @@ TEST_F(MessageViewTest, WithoutFieldsTheToListIsEmptyAndStoresNone) {
     Doc.SetEmailFieldIndex(3);
     View.LoadMessage();
     EXPECT_EQ(View.ToList()->count(), 0);
+    Doc.SetEmailFieldName("Email");
     View.StoreMessage();
     EXPECT_EQ(Doc.GetEmailFieldIndex(), -1);
+    // No choice, so the name stays: the field is found by it once the list has fields again.
+    EXPECT_EQ(Doc.GetEmailFieldName(), "Email");
 }
 
 TEST_F(MessageViewTest, InsertedFieldReplacesTheSelectionThroughTheClipboard) {
@@ -212,18 +222,24 @@ TEST_F(MessageViewTest, AttachmentsShowInTheStripAndCanBeRemoved) {
 
 namespace {
 
-// Old Windows messages are 8-bit Latin text; long bodies are not cut.
+// Old Windows messages are 8-bit Latin text, read as UTF-8 like any other; long bodies are
+// not cut.
 TEST_F(MessageViewTest, StoringKeepsEightBitTextAndLongBodiesWhole) {
     struct Case {
         const char* Name;
         std::string Subject;
         std::string Body;
+        std::string Utf8Subject, Utf8Body;  // as read, when not the same
     };
     const Case cases[] = {
         {"latin-1",
          "Gr\xfc\xdf"
          "e",
          "Sch\xf6ne Gr\xfc\xdf"
+         "e\r\n",
+         "Gr\xc3\xbc\xc3\x9f"
+         "e",
+         "Sch\xc3\xb6ne Gr\xc3\xbc\xc3\x9f"
          "e\r\n"},
         {"utf-8",
          "Gr\xc3\xbc\xc3\x9f"
@@ -235,8 +251,8 @@ TEST_F(MessageViewTest, StoringKeepsEightBitTextAndLongBodiesWhole) {
         SCOPED_TRACE(c.Name);
         ASSERT_TRUE(OpenProject(ListOf(1), {}, c.Subject, c.Body, 1));
         View.StoreMessage();
-        EXPECT_EQ(Doc.GetSubject(), c.Subject);
-        EXPECT_EQ(Doc.GetBody(), c.Body);
+        EXPECT_EQ(Doc.GetSubject(), c.Utf8Subject.empty() ? c.Subject : c.Utf8Subject);
+        EXPECT_EQ(Doc.GetBody(), c.Utf8Body.empty() ? c.Body : c.Utf8Body);
         EXPECT_FALSE(Doc.IsModified());
     }
 }

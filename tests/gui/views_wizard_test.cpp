@@ -173,7 +173,7 @@ TEST_F(WizardTest, BackKeepsEachPagesAnswers) {
     EXPECT_TRUE(Services.Messages.empty());
 }
 
-TEST_F(WizardTest, EightBitFieldNamesShowAsTextAndKeepTheirBytes) {
+TEST_F(WizardTest, EightBitFieldNamesAreReadAsWindows1252) {
     const std::string street =
         "Stra\xDF"
         "e";  // Latin-1, as older lists are written
@@ -191,7 +191,9 @@ TEST_F(WizardTest, EightBitFieldNamesShowAsTextAndKeepTheirBytes) {
 
     ASSERT_TRUE(Doc.NewProject());
     EXPECT_EQ(Doc.GetEmailFieldIndex(), 1);
-    EXPECT_EQ(Doc.GetEmailFieldName(), street);
+    EXPECT_EQ(Doc.GetEmailFieldName(),
+              "Stra\xc3\x9f"
+              "e");
 }
 
 TEST_F(WizardTest, ListPageBrowsesWithItsTitleAndKeepsTheType) {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -77,6 +78,8 @@ const COdbcTestSetup& OdbcTestSetup() {
         s.Folder = folder.Path().string();
         s.SqliteDriver = FindDriver("libsqlite3odbc.so");
         s.PostgresDriver = FindDriver("psqlodbcw.so");
+        s.PostgresAnsiDriver = FindDriver("psqlodbca.so");
+        s.MariaDbDriver = FindDriver("libmaodbc.so");
         std::string drivers;
         // DontDLClose keeps a driver loaded after its last connection, so what it keeps until
         // the process ends is still named when the leak checker of the sanitizer run looks.
@@ -84,17 +87,23 @@ const COdbcTestSetup& OdbcTestSetup() {
             for (const char* name : {kSqliteDriverName, kDebianSqliteDriverName})
                 drivers +=
                     "[" + std::string(name) + "]\nDriver=" + s.SqliteDriver + "\nDontDLClose=1\n";
+        const auto add = [&](const char* name, const std::string& library) {
+            drivers += "[" + std::string(name) + "]\nDriver=" + library + "\nDontDLClose=1\n";
+        };
         if (!s.PostgresDriver.empty())
-            drivers += "[" + std::string(kPostgresDriverName) + "]\nDriver=" + s.PostgresDriver +
-                       "\nDontDLClose=1\n";
+            add(kPostgresDriverName, s.PostgresDriver);
+        if (!s.PostgresAnsiDriver.empty())
+            for (const char* name : {kPostgresAnsiDriverName, kPostgresUnmarkedAnsiDriverName})
+                add(name, s.PostgresAnsiDriver);
         // Registered, its (SQLite) library missing from a folder named after it, so the driver
         // manager's error names it.
         drivers += "[" + std::string(kMissingDriverName) + "]\nDriver=" + s.Folder + "/" +
                    kMissingDriverName + "/libsqlite3odbc.so\n";
-        // The MariaDB driver is not installed for the tests; registered without its library,
-        // its keys are still checked, and nothing is ever loaded for it.
-        drivers += "[" + std::string(kMariaDbDriverName) + "]\nDriver=" + s.Folder +
-                   "/missing/libmaodbc.so\n";
+        // Without odbc-mariadb the MariaDB driver is registered without its library: its keys
+        // are still checked, and nothing is ever loaded for it.
+        for (const char* name : {kMariaDbDriverName, kMariaDbAnsiDriverName})
+            add(name,
+                s.MariaDbDriver.empty() ? s.Folder + "/missing/libmaodbc.so" : s.MariaDbDriver);
         folder.Write("odbcinst.ini", drivers);
         folder.Write("odbc.ini", "");
         // Read by unixODBC in this process and in the programs it starts; set before a driver
@@ -102,7 +111,8 @@ const COdbcTestSetup& OdbcTestSetup() {
         setenv("ODBCSYSINI", s.Folder.c_str(), 1);
         setenv("ODBCINI", (s.Folder + "/odbc.ini").c_str(), 1);
         // Kept mapped after the driver manager lets them go, for the leak checker too.
-        for (const std::string* driver : {&s.SqliteDriver, &s.PostgresDriver})
+        for (const std::string* driver :
+             {&s.SqliteDriver, &s.PostgresDriver, &s.PostgresAnsiDriver, &s.MariaDbDriver})
             if (!driver->empty())
                 ::dlopen(driver->c_str(), RTLD_NOW | RTLD_NODELETE);
         return s;
@@ -186,11 +196,127 @@ bool CPostgresTestServer::Start(std::string& why) {
     return Running;
 }
 
-bool CPostgresTestServer::Execute(const std::string& sql, std::string& why) const {
-    const CCommandRun run =
-        RunCommand({BinDir + "/psql", "-X", "-q", "-v", "ON_ERROR_STOP=1", "-h", "127.0.0.1", "-p",
-                    std::to_string(ListenPort), "-U", kUser, "-d", "postgres", "-c", sql},
-                   {{"PGPASSWORD", kPassword}});
+bool CPostgresTestServer::Execute(const std::string& sql, std::string& why,
+                                  const std::string& database) const {
+    const CCommandRun run = RunCommand(
+        {BinDir + "/psql", "-X", "-q", "-A", "-t", "-v", "ON_ERROR_STOP=1", "-h", "127.0.0.1", "-p",
+         std::to_string(ListenPort), "-U", kUser, "-d", database, "-c", sql},
+        {{"PGPASSWORD", kPassword}});
+    why = run.Output;
+    return run.ExitCode == 0;
+}
+
+std::string CPostgresTestServer::Log() const {
+    return CTempDir::Read(Base + "/server.log");
+}
+
+CMariaDbTestServer::CMariaDbTestServer() = default;
+
+CMariaDbTestServer::~CMariaDbTestServer() {
+    if (Server && Server->Running()) {
+        Server->Signal(SIGTERM);
+        if (!Server->Wait(std::chrono::seconds(30)))
+            Server->Signal(SIGKILL);
+        Server->Wait(std::chrono::seconds(5));
+    }
+    if (!Base.empty()) {
+        std::error_code ec;
+        fs::remove_all(Base, ec);
+    }
+}
+
+bool CMariaDbTestServer::Start(std::string& why) {
+    const std::string server = "/usr/sbin/mariadbd", install = "/usr/bin/mariadb-install-db";
+    if (!fs::exists(server) || !fs::exists(install) || !fs::exists("/usr/bin/mariadb")) {
+        why = "no MariaDB server is installed (scripts/install-deps.sh --tests installs it)";
+        return false;
+    }
+    std::string pattern = (fs::temp_directory_path() / "tavrolin-maria-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) {
+        why = "no temporary folder";
+        return false;
+    }
+    Base = pattern;
+    // The server drops root for this user itself, as it refuses to run as root.
+    std::vector<std::string> user;
+    if (::geteuid() == 0) {
+        const passwd* nobody = ::getpwnam("nobody");
+        if (!nobody || ::chown(Base.c_str(), nobody->pw_uid, nobody->pw_gid) != 0) {
+            why = "the folder cannot be given to the user nobody";
+            return false;
+        }
+        user = {"--user=nobody"};
+    }
+    std::vector<std::string> init{install, "--no-defaults", "--datadir=" + Base + "/data",
+                                  "--auth-root-authentication-method=normal", "--skip-test-db",
+                                  // Its bootstrap server's temporary tables, apart from other
+                                  // tests' servers.
+                                  "--tmpdir=" + Base};
+    init.insert(init.end(), user.begin(), user.end());
+    const CCommandRun made = RunCommand(init);
+    if (made.ExitCode != 0) {
+        why = "mariadb-install-db failed: " + made.Output;
+        return false;
+    }
+    // A port found free may be taken by the time the server binds it: a few tries.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        ListenPort = FreeLoopbackPort();
+        std::vector<std::string> argv{server,
+                                      "--no-defaults",
+                                      "--datadir=" + Base + "/data",
+                                      "--socket=" + Base + "/server.sock",
+                                      "--pid-file=" + Base + "/server.pid",
+                                      "--tmpdir=" + Base,
+                                      "--port=" + std::to_string(ListenPort),
+                                      "--bind-address=127.0.0.1",
+                                      "--skip-name-resolve",
+                                      "--character-set-server=utf8mb4",
+                                      "--collation-server=utf8mb4_general_ci"};
+        argv.insert(argv.end(), user.begin(), user.end());
+        Server = std::make_unique<CChildProcess>();
+        if (!Server->Start(argv, {}, Base + "/server.out", Base + "/server.log")) {
+            why = "cannot start mariadbd";
+            return false;
+        }
+        std::string said;
+        const bool ready = WaitUntil(
+            [&] {
+                return Server->Wait(std::chrono::milliseconds(0)).has_value() ||
+                       Execute("CREATE DATABASE IF NOT EXISTS " + std::string(kDatabase), said, "");
+            },
+            std::chrono::seconds(60));
+        if (ready && Server->Running()) {
+            const std::string login =
+                "'" + std::string(kUser) + "'@'%' IDENTIFIED BY '" + kPassword + "'";
+            return Execute("CREATE USER " + login + "; GRANT ALL ON " + kDatabase + ".* TO '" +
+                               kUser + "'@'%';",
+                           why);
+        }
+        Server->Wait(std::chrono::seconds(5));
+        why = said + CTempDir::Read(Base + "/server.log");
+    }
+    return false;
+}
+
+bool CMariaDbTestServer::Execute(const std::string& sql, std::string& why,
+                                 const std::string& database) const {
+    // Through a file, as the client's source command reads DELIMITER lines.
+    static int serial = 0;
+    const std::string file = Base + "/statement-" + std::to_string(++serial) + ".sql";
+    std::ofstream(file) << sql << "\n";
+    std::vector<std::string> argv{"/usr/bin/mariadb",
+                                  "--no-defaults",
+                                  "--socket=" + Base + "/server.sock",
+                                  "-u",
+                                  "root",
+                                  "--default-character-set=utf8mb4",
+                                  "-N",
+                                  "-B",
+                                  "-e",
+                                  "source " + file};
+    if (!database.empty())
+        argv.insert(argv.end(), {"-D", database});
+    const CCommandRun run = RunCommand(argv);
     why = run.Output;
     return run.ExitCode == 0;
 }

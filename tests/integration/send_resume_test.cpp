@@ -69,6 +69,11 @@ TEST(SendListChangeTest, TheStatusesHoldForEveryRecordThatKeptItsPlace) {
          0,
          {"c.new@example.com"}},
         {"re-exported in the same order, with CRLF", ListOf(kFour, "\r\n"), 0, {"c@example.com"}},
+        {"columns swapped and one added",
+         "Email\tCity\tFirst\na@example.com\tX\tA\nb@example.com\tY\tB\nc@example.com\t\tC\n"
+         "d@example.com\t\tD\n",
+         0,
+         {"c@example.com"}},
         {"a line inserted at the top",
          ListOf({{"N", "n@x.org"}, kFour[0], kFour[1], kFour[2], kFour[3]}),
          12,

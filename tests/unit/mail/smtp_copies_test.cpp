@@ -121,6 +121,40 @@ TEST_P(SmtpCopiesTest, CopyWithALineBreakIsNeverSent) {
     EXPECT_TRUE(server.Messages().empty());
 }
 
+// Each failure on one connection says its own cause: the sentence, the server's reply and
+// whether the record is a bad address never come from a message before it.
+TEST_P(SmtpCopiesTest, EachRefusalCarriesOnlyItsOwnCause) {
+    CFakeSmtpServer server(Config());
+    server.On("RCPT", 3, "550 5.1.1 No such user\r\n");     // the first mail's Bcc
+    server.On("RCPT", 4, "550 5.1.2 Unknown mailbox\r\n");  // the second mail's own address
+    server.On(GetParam() == Mode::Chunking ? "BDAT" : ".", 0, "552 5.3.4 Too big\r\n");
+    CSmtpSession session(TestOptions(server.Port()));
+    ASSERT_EQ(session.Connect("127.0.0.1").Number, 0);
+    const struct {
+        CMailItem Item;
+        int Number;
+        bool RecipientRefused;
+        std::string Sentence;
+        std::string ServerReply;
+    } cases[] = {
+        {WithCopies(), 550, false,
+         "The SMTP server refused the copy recipient bcc@z.example:", "550 5.1.1 No such user"},
+        {CMailItem{"gone@y.example", kSender, kText}, 550, true,
+         "The SMTP server refused:", "550 5.1.2 Unknown mailbox"},
+        {CMailItem{"big@y.example", kSender, kText}, 552, false,
+         "The SMTP server refused:", "552 5.3.4 Too big"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Item.Recipient);
+        const CResult result = Send(session, c.Item);
+        EXPECT_EQ(result.Kind, ErrorKind::Refused);
+        EXPECT_EQ(result.Number, c.Number);
+        EXPECT_EQ(result.RecipientRefused, c.RecipientRefused);
+        EXPECT_EQ(EnglishText(result.Sentence), c.Sentence);
+        EXPECT_EQ(result.ServerReply, c.ServerReply);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, SmtpCopiesTest,
                          ::testing::Values(Mode::LockStep, Mode::Pipelined, Mode::Chunking),
                          [](const auto& mode) {

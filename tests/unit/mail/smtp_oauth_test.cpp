@@ -68,7 +68,8 @@ TEST_P(SmtpOAuthTest, ExactSaslStringLogsIn) {
     CFakeSmtpServer server(Config());
     server.ExpectAuth(ExpectedLine(GetParam().Mechanism, server.Port()));
     CSmtpSession session(Options(server.Port()));
-    ASSERT_EQ(session.Connect("127.0.0.1").Number, 0) << session.LastFailureReply().Text();
+    const CResult connected = session.Connect("127.0.0.1");
+    ASSERT_EQ(connected.Number, 0) << connected.ServerReply;
     EXPECT_TRUE(session.SendMail("bob@example.org", kUser, "Subject: x\r\n\r\nx").Ok());
     session.Close();
     server.WaitForEnd();

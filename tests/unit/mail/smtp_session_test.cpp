@@ -119,7 +119,7 @@ TEST_P(SmtpRefusalTest, ReportsTheCodeAndGoesOn) {
     const CResult sent = session.SendMail("x@y.example", "me@home.example", kText);
     EXPECT_EQ(sent.Number, c.result);
     EXPECT_EQ(sent.RecipientRefused, c.refusedRecipient);
-    EXPECT_EQ(session.LastFailureReply().Code, c.result);
+    EXPECT_EQ(sent.ServerReply.substr(0, 3), std::to_string(c.result)) << sent.ServerReply;
     const CResult second = session.SendMail("z@y.example", "me@home.example", "Second");
     EXPECT_EQ(second.Number, 0);
     EXPECT_FALSE(second.RecipientRefused);
@@ -197,8 +197,9 @@ TEST(SmtpSession, ReadsRepliesThatArriveInPieces) {
     ASSERT_EQ(session.Connect("127.0.0.1").Number, 0);
     EXPECT_TRUE(session.Supports8BitMime());
     EXPECT_EQ(session.SendMail("x@y.example", "me@home.example", kText).Number, 0);
-    EXPECT_EQ(session.SendMail("z@y.example", "me@home.example", kText).Number, 550);
-    EXPECT_EQ(session.LastFailureReply().Text(), "550 5.1.1 No such\n5.1.1 user");
+    const CResult refused = session.SendMail("z@y.example", "me@home.example", kText);
+    EXPECT_EQ(refused.Number, 550);
+    EXPECT_EQ(refused.ServerReply, "550 5.1.1 No such\n5.1.1 user");
     EXPECT_EQ(session.SendMail("x@y.example", "me@home.example", kText).Number, 0);
 }
 

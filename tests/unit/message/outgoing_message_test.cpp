@@ -35,6 +35,7 @@ TEST(OutgoingMessage, EncodingAndCharsetFollowTheText) {
         bool Allow8Bit;
         const char* Charset;
         const char* Encoding;
+        std::string Sent;  // the text the mail carries; the body itself when empty
     };
     const CTextCase cases[] = {
         {"ascii", "plain\r\ntext", false, "utf-8", "7bit"},
@@ -43,10 +44,12 @@ TEST(OutgoingMessage, EncodingAndCharsetFollowTheText) {
         {"999 bytes do not", longLine, true, "utf-8", "quoted-printable"},
         {"utf-8, 8bit offered", "\xc3\xa4", true, "utf-8", "8bit"},
         {"utf-8 without 8bit", "\xc3\xa4", false, "utf-8", "quoted-printable"},
-        {"legacy 8-bit text",
+        {"legacy 8-bit text goes out as UTF-8",
          "Gr\xfc\xdf"
          "e",
-         true, "windows-1252", "8bit"},
+         true, "utf-8", "8bit",
+         "Gr\xc3\xbc\xc3\x9f"
+         "e"},
         {"NUL byte", std::string("a\0b", 3), true, "utf-8", "quoted-printable"},
     };
     for (const CTextCase& c : cases) {
@@ -55,7 +58,7 @@ TEST(OutgoingMessage, EncodingAndCharsetFollowTheText) {
         const CParsedMail mail = Build(message);
         EXPECT_EQ(mail.TextCharset, c.Charset) << c.What;
         EXPECT_EQ(mail.TextEncoding, c.Encoding) << c.What;
-        EXPECT_EQ(mail.Text, WithCrLf(c.Body)) << c.What;
+        EXPECT_EQ(mail.Text, WithCrLf(c.Sent.empty() ? c.Body : c.Sent)) << c.What;
     }
 }
 

@@ -53,35 +53,33 @@ TEST(ListReadFailureTest, ReadsThatFailSayWhyInsteadOfEndingTheFile) {
     EXPECT_FALSE(lines[1].Found);
 }
 
-// Loading such a file: a tab list still loads empty, as the person has always seen it, but
-// the load carries the failure; a spreadsheet CSV list fails to load, with the number.
-TEST(ListReadFailureTest, ALoadCarriesTheReadThatFailed) {
-    const CListLoad tab = LoadListSource({kUnreadable, ListTypeTab}, false);
-    ASSERT_TRUE(tab.Ok()) << EnglishText(tab.Result.Sentence);
-    ASSERT_NE(tab.Source, nullptr);
-    EXPECT_EQ(tab.Source->RecordCount(), 0);
-    ExpectReadFailure(tab.CutShort);
-
-    const CListLoad names = LoadListSource({kUnreadable, ListTypeComma}, true);
-    ASSERT_TRUE(names.Ok());
-    EXPECT_TRUE(names.FieldNames.empty());
-    ExpectReadFailure(names.CutShort);
-
-    const CListLoad csv = LoadListSource({kUnreadable, ListTypeCsv, ','}, false);
-    EXPECT_FALSE(csv.Ok());
-    EXPECT_EQ(csv.Result.Kind, ErrorKind::LocalFile);
-    EXPECT_EQ(csv.Result.Number, EIO);
-    EXPECT_NE(EnglishText(csv.Result.Sentence).find(kUnreadable), std::string::npos)
-        << EnglishText(csv.Result.Sentence);
+// Loading such a file fails for every kind of list file, names or records alike: with the
+// number, and a sentence naming the list, the step and the system's words.
+TEST(ListReadFailureTest, ALoadThatCannotReadTheFileFails) {
+    const struct {
+        int Type;
+        bool NamesOnly;
+    } cases[] = {
+        {ListTypeTab, false}, {ListTypeComma, true}, {ListTypeCsv, false}, {ListTypeCsv, true}};
+    for (const auto& c : cases) {
+        const CListLoad load = LoadListSource({kUnreadable, c.Type, ','}, c.NamesOnly);
+        const std::string sentence = EnglishText(load.Result.Sentence);
+        ASSERT_FALSE(load.Ok()) << c.Type;
+        EXPECT_EQ(load.Source, nullptr);
+        EXPECT_EQ(load.Result.Kind, ErrorKind::LocalFile);
+        EXPECT_EQ(load.Result.Number, EIO);
+        EXPECT_NE(sentence.find(kUnreadable), std::string::npos) << sentence;
+        EXPECT_NE(sentence.find(std::strerror(EIO)), std::string::npos) << sentence;
+        EXPECT_NE(sentence.find("failed"), std::string::npos) << sentence;
+    }
 }
 
-// A list read to its end is not cut short, whether its last line ends or not.
-TEST(ListReadFailureTest, AListReadToItsEndIsNotCutShort) {
+// A list read to its end loads, whether its last line ends or not.
+TEST(ListReadFailureTest, AListReadToItsEndLoads) {
     CTempDir dir;
     for (const std::string content : {"Name\nann\nbob\n", "Name\nann\nbob", ""}) {
         const CListLoad load = LoadListSource({dir.Write("l.txt", content), ListTypeTab}, false);
-        ASSERT_TRUE(load.Ok()) << EnglishText(load.Result.Sentence);
-        EXPECT_TRUE(load.CutShort.Ok()) << content << ": " << EnglishText(load.CutShort.Sentence);
+        ASSERT_TRUE(load.Ok()) << content << ": " << EnglishText(load.Result.Sentence);
         EXPECT_EQ(load.Source->RecordCount(), content.empty() ? 0 : 2) << content;
     }
 }

@@ -69,9 +69,9 @@ TEST_F(MessageFileTest, ReadsHeaderAndBody) {
          "To: a\nXXXXX\nTopic:   else\nFile: f\nB",
          {"a", "else", "", "B"}},
         {"To: with its fourth character taken as the space", "To:ab\n", {"b", "", "", ""}},
-        {"body keeps CRs, LFs and every byte",
+        {"body keeps CRs, LFs and every character; Windows-1252 is read as such",
          "To: \nFrom:  \nSubject: \nAttachment: \n\r\n\xe9\x80\t",
-         {"", "", "", "\r\n\xe9\x80\t"}},
+         {"", "", "", "\r\n\xc3\xa9\xe2\x82\xac\t"}},
         {"body longer than 31999 characters is kept whole",
          "To: \nFrom:  \nSubject: Long\nAttachment: \n" + longBody,
          {"", "Long", "", longBody}},
@@ -93,7 +93,7 @@ TEST_F(MessageFileTest, RoundTripKeepsEveryPart) {
         {"", "Subject only", "", ""},
         {"to", "", "att", "body without a line end"},
         {"", "", "", std::string(70000, 'b') + "\r\nend"},
-        {"", "Latin-1 \xe9", "", std::string("nul \0 inside", 12)},
+        {"", "Accented \xc3\xa9", "", std::string("nul \0 inside", 12)},
     };
     for (const CMessageParts& parts : cases) {
         SCOPED_TRACE(parts.Subject + "/" + std::to_string(parts.Body.size()));
@@ -110,6 +110,97 @@ TEST_F(MessageFileTest, RoundTripKeepsEveryPart) {
         ASSERT_TRUE(reader.ReadMessageFile());
         ExpectParts(parts, PartsOf(reader));
     }
+}
+
+// UTF-16 bytes of text, with its byte-order mark.
+std::string Utf16(std::u16string_view text, bool bigEndian) {
+    std::string bytes = bigEndian ? "\xfe\xff" : "\xff\xfe";
+    for (const char16_t unit : text) {
+        const char high = static_cast<char>(unit >> 8);
+        const char low = static_cast<char>(unit & 0xff);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    }
+    return bytes;
+}
+
+// Each file as the program writes it, in each encoding a message comes in: read as the same
+// UTF-8 parts, and written back unchanged it is the same file, byte for byte.
+TEST_F(MessageFileTest, EveryEncodingIsReadAsUtf8AndWrittenBackAsItWas) {
+    const std::u16string letter =
+        u"To: [[Email]]\nFrom:  \nSubject: Gr\u00fc\u00dfe aus Z\u00fcrich\nAttachment: "
+        u"\nLiebe \u201e[[First]]\u201c \u2013 5 \u20ac\r\n";
+    const CMessageParts decoded = {"[[Email]]",
+                                   "Gr\xc3\xbc\xc3\x9f"
+                                   "e aus Z\xc3\xbcrich",
+                                   "",
+                                   "Liebe \xe2\x80\x9e[[First]]\xe2\x80\x9c \xe2\x80\x93 5 "
+                                   "\xe2\x82\xac\r\n"};
+    const std::string utf8 =
+        "To: [[Email]]\nFrom:  \nSubject: " + decoded.Subject + "\nAttachment: \n" + decoded.Body;
+    const std::string windows1252 =
+        "To: [[Email]]\nFrom:  \nSubject: Gr\xfc\xdf"
+        "e aus Z\xfcrich\nAttachment: \nLiebe \x84[[First]]\x93 \x96 5 \x80\r\n";
+    struct CEncodingCase {
+        const char* Name;
+        std::string File;
+        TextEncoding Encoding;
+    };
+    const CEncodingCase cases[] = {
+        {"UTF-8", utf8, TextEncoding::Utf8},
+        {"UTF-8 with a byte-order mark", "\xef\xbb\xbf" + utf8, TextEncoding::Utf8},
+        {"UTF-16 LE", Utf16(letter, false), TextEncoding::Utf16Le},
+        {"UTF-16 BE", Utf16(letter, true), TextEncoding::Utf16Be},
+        {"Windows-1252", windows1252, TextEncoding::Windows1252},
+    };
+    for (const CEncodingCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        CTavrolinDoc doc;
+        doc.SetMessageFile(Dir.Write("letter.txt", c.File));
+        ASSERT_TRUE(doc.ReadMessageFile());
+        ExpectParts(decoded, PartsOf(doc));
+        EXPECT_EQ(doc.GetMessageEncoding(), c.Encoding);
+        ASSERT_TRUE(doc.WriteMessageFile());
+        EXPECT_EQ(CTempDir::Read(doc.GetMessageFile()), c.File);
+    }
+}
+
+// Windows-1252 gives every byte a character, the five it leaves undefined too, so a legacy
+// body of any bytes comes back whole.
+TEST_F(MessageFileTest, EveryWindows1252ByteComesBackWhole) {
+    std::string body;
+    for (int byte = 0x80; byte <= 0xff; ++byte)
+        body += static_cast<char>(byte);
+    const std::string file = "To: \nFrom:  \nSubject: \nAttachment: \n" + body;
+    ASSERT_TRUE(ReadFrom(file));
+    EXPECT_EQ(Doc.GetMessageEncoding(), TextEncoding::Windows1252);
+    EXPECT_EQ(Doc.GetBody().substr(0, 3), "\xe2\x82\xac");  // 0x80 is the euro sign
+    ASSERT_TRUE(Doc.WriteMessageFile());
+    EXPECT_EQ(CTempDir::Read(Doc.GetMessageFile()), file);
+}
+
+// An edited legacy message stays in its encoding while that can hold the text; a character
+// it cannot hold makes the whole file UTF-8 rather than lose it.
+TEST_F(MessageFileTest, EditedLegacyMessageStaysLegacyUntilItCannot) {
+    ASSERT_TRUE(
+        ReadFrom("To: \nFrom:  \nSubject: Gr\xfc\xdf"
+                 "e\nAttachment: \nHallo"));
+    Doc.SetBody("Hallo \xe2\x82\xac");
+    ASSERT_TRUE(Doc.WriteMessageFile());
+    EXPECT_EQ(CTempDir::Read(Doc.GetMessageFile()),
+              "To: \nFrom:  \nSubject: Gr\xfc\xdf"
+              "e\nAttachment: \nHallo \x80");
+
+    Doc.SetBody("Hallo \xe2\x86\x92");  // an arrow, which Windows-1252 has not
+    ASSERT_TRUE(Doc.WriteMessageFile());
+    EXPECT_EQ(Doc.GetMessageEncoding(), TextEncoding::Utf8);
+    EXPECT_EQ(CTempDir::Read(Doc.GetMessageFile()),
+              "To: \nFrom:  \nSubject: Gr\xc3\xbc\xc3\x9f"
+              "e\nAttachment: \nHallo \xe2\x86\x92");
+    CTavrolinDoc again;
+    again.SetMessageFile(Doc.GetMessageFile());
+    ASSERT_TRUE(again.ReadMessageFile());
+    EXPECT_EQ(again.GetBody(), "Hallo \xe2\x86\x92");
 }
 
 TEST_F(MessageFileTest, WritesTheFileByteForByte) {

@@ -74,6 +74,60 @@ TEST(OdbcDriverFamilyTest, OnlyARegisteredDriverNameIsTaken) {
     EXPECT_NE(why.find("(none is registered)"), std::string::npos) << why;
 }
 
+TEST(OdbcDriverFamilyTest, ADriverNotRegisteredIsSaidNotInstalledWithItsPackage) {
+    const std::vector<std::string> registered{"PostgreSQL Unicode", "Other"};
+    const struct {
+        const char* Driver;
+        std::string Said;
+    } cases[] = {
+        {"SQLite3",
+         "the ODBC driver 'SQLite3' is not installed (registered drivers: PostgreSQL Unicode, "
+         "Other); install libsqliteodbc"},
+        {"PostgreSQL ANSI",
+         "'PostgreSQL ANSI' is not installed (registered drivers: "
+         "PostgreSQL Unicode, Other); install odbc-postgresql"},
+        {"MariaDB Unicode", "; install odbc-mariadb"},
+        {"MySQL ODBC 8.0 Unicode Driver", "; install odbc-mariadb"},
+        {"Oracle 21",
+         "'Oracle 21' is not installed (registered drivers: PostgreSQL Unicode, "
+         "Other)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Driver);
+        std::string why;
+        EXPECT_FALSE(CheckDsnDriver(DsnWith({{"Driver", c.Driver}}), registered, why));
+        EXPECT_NE(why.find(c.Said), std::string::npos) << why;
+        EXPECT_EQ(why.find("install") != why.rfind("install"), std::string(c.Driver) != "Oracle 21")
+            << why;
+        std::string fromOdbcIni;
+        EXPECT_FALSE(CheckDataSourceDriver(c.Driver, registered, fromOdbcIni));
+        EXPECT_EQ(fromOdbcIni, why);
+    }
+    std::string why;
+    // odbc.ini may name a library file; that is the user's own setting.
+    EXPECT_TRUE(
+        CheckDataSourceDriver("/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so", registered, why));
+    EXPECT_TRUE(CheckDataSourceDriver("postgresql unicode", registered, why));
+}
+
+TEST(OdbcDriverFamilyTest, AnAnsiDriverIsKnownByTheWordInItsName) {
+    const struct {
+        const char* Name;
+        bool Ansi;
+    } cases[] = {
+        {"PostgreSQL ANSI", true},
+        {"MariaDB ANSI", true},
+        {"ansi", true},
+        {"Driver (ANSI) 2", true},
+        {"PostgreSQL Unicode", false},
+        {"Transit", false},
+        {"Romansinger", false},
+        {"SQLite3", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsAnsiDriverName(c.Name), c.Ansi) << c.Name;
+}
+
 TEST(OdbcDsnKeysTest, KeysThatLoadCodeRunSqlOrWriteFilesAreRefusedByName) {
     const struct {
         OdbcDriverFamily Family;

@@ -27,6 +27,33 @@ TEST(OdbcDsnTest, TavrolinsOwnKeysAreTakenOutAndTheRestPassedOnInOrder) {
     EXPECT_EQ(dsn.Value("DRIVER"), "SQLite3");
 }
 
+TEST(OdbcDsnTest, AnIndentedLineContinuesTheValueOfTheKeyBeforeIt) {
+    const struct {
+        const char* Text;
+        const char* Query;
+        Keys Passed;
+    } cases[] = {
+        {"[ODBC]\nDriver=x\nQuery=SELECT a,\n  b\n\tFROM t\n    WHERE c = 'd=e'\nUID=ann\n",
+         "SELECT a,\nb\nFROM t\nWHERE c = 'd=e'", Keys{{"Driver", "x"}, {"UID", "ann"}}},
+        // A value begun on the lines below its key; CRLF line ends.
+        {"[ODBC]\r\nQuery=\r\n  SELECT 1\r\n  FROM t\r\nDriver=x\r\n", "SELECT 1\nFROM t",
+         Keys{{"Driver", "x"}}},
+        // Blank lines are skipped; a line of another section's key continues nothing here.
+        {"[Other]\nUID=bob\n  more\n[ODBC]\nQuery=SELECT 1\n\n  FROM t\n", "SELECT 1\nFROM t",
+         Keys{}},
+        // With no key before it, an indented line is read as its own.
+        {"[ODBC]\n  Query=SELECT 1\nDriver=x\n", "SELECT 1", Keys{{"Driver", "x"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text);
+        COdbcDsn dsn;
+        std::string error;
+        ASSERT_TRUE(ParseOdbcDsn(c.Text, dsn, error)) << error;
+        EXPECT_EQ(dsn.Query, c.Query);
+        EXPECT_EQ(dsn.Keys, c.Passed);
+    }
+}
+
 TEST(OdbcDsnTest, FilesThatNameNoListAreRefused) {
     const struct {
         const char* Text;

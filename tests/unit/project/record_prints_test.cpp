@@ -17,12 +17,19 @@ using Flags = std::vector<std::uint8_t>;
 constexpr std::uint8_t kOpen = kSelectedBit;  // the default: selected, no status
 constexpr std::uint8_t kSent = kSelectedBit | StatusSent;
 
-TEST(RecordPrintsTest, APrintFollowsTheValuesFieldByField) {
-    const std::uint64_t ann = RecordPrint({"Ann", "ann@example.com"});
-    EXPECT_EQ(RecordPrint({"Ann", "ann@example.com", "", ""}), ann);
-    EXPECT_NE(RecordPrint({"Ann", "ann@example.org"}), ann);
-    EXPECT_NE(RecordPrint({"Anna", "nn@example.com"}), RecordPrint({"Ann", "ann@example.com"}));
-    EXPECT_NE(RecordPrint({"", "Ann", "ann@example.com"}), ann);
+TEST(RecordPrintsTest, APrintFollowsTheValuesByFieldName) {
+    using Strings = std::vector<std::string>;
+    const Strings names = {"First", "Email"};
+    const std::uint64_t ann = RecordPrint(names, {"Ann", "ann@example.com"});
+    EXPECT_EQ(RecordPrint({"First", "Email", "Phone"}, {"Ann", "ann@example.com", ""}), ann);
+    EXPECT_NE(RecordPrint(names, {"Ann", "ann@example.org"}), ann);
+    EXPECT_NE(RecordPrint(names, {"Anna", "nn@example.com"}), ann);
+    EXPECT_NE(RecordPrint({"Email", "First"}, {"Ann", "ann@example.com"}), ann);
+
+    // The k-th field of a name is the k-th of that name now, wherever it stands.
+    EXPECT_EQ(FieldPlaces({"Email", "First", "Email"}, {"First", "Phone", "Email", "Email"}),
+              (std::vector<int>{2, 0, 3}));
+    EXPECT_EQ(FieldPlaces({"First", "Fax"}, {"First"}), (std::vector<int>{0, -1}));
 }
 
 TEST(RecordPrintsTest, OnlyRecordsWithStatusesOrUnselectedMustKeepTheirPlace) {
@@ -54,15 +61,16 @@ TEST(RecordPrintsTest, TheFileKeepsThePrintsAndAForeignFileCountsAsNone) {
     CTempDir dir;
     EXPECT_EQ(RecordPrintPath(dir.File("news.prh")), dir.File("news.prk"));
     const std::string path = dir.File("news.prk");
-    Prints read;
+    CKeptPrints read;
     bool exists = true;
     EXPECT_FALSE(ReadRecordPrints(path, read, exists));
     EXPECT_FALSE(exists);
 
-    const Prints prints = {0, 1, 0xFEDCBA9876543210ULL, RecordPrint({"x"})};
-    ASSERT_TRUE(WriteRecordPrints(path, prints).Ok());
+    const CKeptPrints kept = {{"First", "", "E-mail\n"}, {0, 1, 0xFEDCBA9876543210ULL}};
+    ASSERT_TRUE(WriteRecordPrints(path, kept).Ok());
     ASSERT_TRUE(ReadRecordPrints(path, read, exists));
-    EXPECT_EQ(read, prints);
+    EXPECT_EQ(read.FieldNames, kept.FieldNames);
+    EXPECT_EQ(read.Prints, kept.Prints);
 
     dir.Write("news.prk", "not a prints file");
     EXPECT_FALSE(ReadRecordPrints(path, read, exists));
