@@ -109,3 +109,56 @@ stop_relays() {
 
 # rate COUNT SECONDS
 rate() { $python -c "print('%.0f' % ($1 / $2))"; }
+
+# A private Haraka instance (tests/support/haraka-instance.sh: its stock plugins, accepting
+# example.com, keeping what it queues in its folder's received/) on a free port; the port goes
+# into the variable named VAR, the folder into VAR_dir.
+#   start_haraka VAR
+haraka_dirs=()
+start_haraka() {
+    local var=$1 dir free
+    dir=$(mktemp -d "${TMPDIR:-/tmp}/tavrolin-bench-haraka-XXXXXX")
+    haraka_dirs+=("$dir")
+    free=$(free_port)
+    if ! tests/support/haraka-instance.sh start "$dir" "$free" >&2; then
+        echo "cannot start a Haraka instance (see above)" >&2
+        return 1
+    fi
+    printf -v "$var" '%s' "$free"
+    printf -v "${var}_dir" '%s' "$dir"
+}
+stop_harakas() {
+    local dir
+    for dir in "${haraka_dirs[@]}"; do
+        tests/support/haraka-instance.sh stop "$dir" || true
+        rm -rf "$dir"
+    done
+}
+
+# The tests' aiosmtpd server (tests/integration/smtp_recording_server.py, no PIPELINING) in a
+# fresh folder $work/aiosmtpd-NAME, with OPTIONS (--hold, --hold-mail, ...) and its timeline in
+# that folder; its port goes into the variable named VAR, its pid into aiosmtpd_pids.
+#   start_aiosmtpd VAR NAME [OPTION...]
+aiosmtpd_pids=()
+start_aiosmtpd() {
+    local var=$1 dir=$work/aiosmtpd-$2
+    shift 2
+    rm -rf "$dir"
+    mkdir -p "$dir"
+    $python tests/integration/smtp_recording_server.py --outdir "$dir/received" \
+        --port-file "$dir/port" --timeline "$dir/timeline" "$@" 2>"$dir/server.err" &
+    aiosmtpd_pids+=($!)
+    for _ in $(seq 100); do
+        [ -s "$dir/port" ] && break
+        sleep 0.1
+    done
+    [ -s "$dir/port" ] || { echo "aiosmtpd did not start: $(cat "$dir/server.err")" >&2; return 1; }
+    printf -v "$var" '%s' "$(tr -d '\n' <"$dir/port")"
+}
+stop_aiosmtpds() {
+    local pid
+    for pid in "${aiosmtpd_pids[@]}"; do
+        kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true
+    done
+    aiosmtpd_pids=()
+}

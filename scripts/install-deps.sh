@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages Tavrolin needs.
 #   scripts/install-deps.sh           what building and running the programs needs
-#   scripts/install-deps.sh --tests   also what the tests need (GoogleTest, a local SMTP server,
+#   scripts/install-deps.sh --tests   also what the tests need (GoogleTest, the local SMTP
+#                                     servers: aiosmtpd, Postfix, Node.js and Haraka from npm,
 #                                     SQLite, PostgreSQL and MariaDB with their ODBC drivers, clang
 #                                     and libFuzzer for scripts/run-fuzz.sh)
 #   scripts/install-deps.sh --bench   also what building the benchmarks needs
@@ -24,7 +25,8 @@ for option in "$@"; do
     case "$option" in
         --tests) packages+=(libgtest-dev libgmock-dev openssl python3 python3-aiosmtpd dbus-daemon clang-tidy
                             zsh fish libsqliteodbc sqlite3 odbc-postgresql postgresql mariadb-server odbc-mariadb
-                            clang libclang-rt-dev) ;;
+                            clang libclang-rt-dev postfix)
+                  haraka=yes ;;
         --bench) packages+=(libbenchmark-dev libsqliteodbc sqlite3) ;;
         --demo) packages+=(libsqliteodbc) ;;
         --smtp-sink) packages+=(postfix python3) ;;
@@ -37,14 +39,25 @@ for option in "$@"; do
     esac
 done
 
+# Node.js for Haraka: Debian's, unless a node and an npm are there already (another build of
+# Node brings its own npm, which Debian's npm package would conflict with).
+if [ "${haraka:-}" = yes ]; then
+    command -v node >/dev/null || packages+=(nodejs)
+    command -v npm >/dev/null || packages+=(npm)
+fi
+
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -gt 0 ]; then
+    sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    export DEBIAN_FRONTEND=noninteractive
+    $sudo apt-get update -q
+    $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
 
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
-export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -q
-$sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+if [ "${haraka:-}" = yes ]; then
+    "$(dirname "$0")/install-haraka.sh"
+fi

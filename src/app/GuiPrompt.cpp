@@ -4,18 +4,28 @@
 #include <QApplication>
 #include <QCursor>
 #include <QString>
+#include <QWidget>
 
 #include "app/CoreTexts.h"
 #include "ui/GuiServices.h"
+#include "ui/GuiThread.h"
+
+// A send run asks from its own thread: the box shows on the window's, and the run waits for
+// the answer.
+QObject* CGuiPrompt::Home() const {
+    return Parent ? static_cast<QObject*>(Parent) : QCoreApplication::instance();
+}
 
 MessageAnswer CGuiPrompt::ShowMessage(const CCoreText& text, MessageStyle style) {
-    return Gui().MessageBox(Parent, TranslateCoreText(text), style);
+    return CallOnThreadOf(Home(), [this, &text, style] {
+        return Gui().MessageBox(Parent, TranslateCoreText(text), style);
+    });
 }
 
 void CGuiPrompt::BeginBusy() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    PostToThreadOf(Home(), [] { QApplication::setOverrideCursor(Qt::WaitCursor); });
 }
 
 void CGuiPrompt::EndBusy() {
-    QApplication::restoreOverrideCursor();
+    PostToThreadOf(Home(), [] { QApplication::restoreOverrideCursor(); });
 }

@@ -3,9 +3,11 @@
 
 #include "project/UserInterface.h"
 
+class QObject;
 class QWidget;
 
-// The core's questions as grey message boxes over the main window, and the busy cursor.
+// The core's questions as grey message boxes over the main window, and the busy cursor, on
+// the window's thread whichever thread asks.
 class CGuiPrompt : public IUserPrompt {
 public:
     void SetParentWindow(QWidget* parent) { Parent = parent; }
@@ -14,5 +16,7 @@ public:
     void EndBusy() override;
 
 private:
+    QObject* Home() const;
+
     QWidget* Parent = nullptr;
 };

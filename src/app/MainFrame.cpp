@@ -17,13 +17,13 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <cstdio>
-#include <optional>
+#include <memory>
+#include <utility>
 
 #include "app/CommandEvent.h"
 #include "app/CommandTable.h"
 #include "app/CoreTexts.h"
 #include "app/FrameArtwork.h"
-#include "app/GuiBlockingHook.h"
 #include "app/PasswordDlg.h"
 #include "app/Translations.h"
 #include "document/TavrolinDoc.h"
@@ -34,6 +34,7 @@
 #include "ui/CommandIds.h"
 #include "ui/ConfigureDlg.h"
 #include "ui/GuiServices.h"
+#include "ui/GuiThread.h"
 #include "ui/HelpWindow.h"
 #include "ui/MessageText.h"
 #include "ui/MessageView.h"
@@ -94,9 +95,15 @@ CMainFrame::CMainFrame(CTavrolinDoc& doc, CRecentFileList& recentFiles, QWidget*
     CommandStateTimer = new QTimer(this);
     connect(CommandStateTimer, &QTimer::timeout, this, &CMainFrame::RefreshCommandStates);
     CommandStateTimer->start(kCommandStateRefreshMs);
+    // Keys during a run (eventFilter).
+    qApp->installEventFilter(this);
 }
 
 CMainFrame::~CMainFrame() {
+    // A run still going is paused, and ends while the frame is whole.
+    Run.Pause();
+    Worker.WaitForEnd();
+    qApp->removeEventFilter(this);
     // The panes lose the focus while the base class destroys them, after this object is
     // gone: no more focus notices from here on.
     disconnect(FocusConnection);
@@ -285,8 +292,9 @@ void CMainFrame::UpdateCaption() {
     setWindowTitle(QString("%1 - %2").arg(kTitle, ProjectTitle(Doc)));
 }
 
+// A send run's progress comes from its thread; the pane shows it on the window's, in order.
 void CMainFrame::SetStatusText(const CCoreText& text) {
-    Pane1->setText(TranslateCoreText(text));
+    PostToThreadOf(this, [this, text] { Pane1->setText(TranslateCoreText(text)); });
 }
 
 QToolButton* CMainFrame::ToolbarButton(int id) {
@@ -326,7 +334,7 @@ void CMainFrame::RegisterCommands() {
 void CMainFrame::ExecuteCommand(int id) {
     // While a run is under way only Send (which then returns) and Pause may reach the
     // frame: anything else could replace or rewrite the project the run is working on.
-    if (Run.Running() && id != ID_MESSAGE_SEND && id != ID_MESSAGE_PAUSE) {
+    if (RunInProgress() && id != ID_MESSAGE_SEND && id != ID_MESSAGE_PAUSE) {
         Gui().Beep();
         return;
     }
@@ -341,7 +349,12 @@ void CMainFrame::PostMenuCommand(int id) {
 
 bool CMainFrame::event(QEvent* event) {
     if (event->type() == CCommandEvent::Type()) {
-        ExecuteCommand(static_cast<CCommandEvent*>(event)->Id);
+        const int id = static_cast<CCommandEvent*>(event)->Id;
+        // During a run a menu command beeps, except Pause, which pauses as the toolbar's does.
+        if (RunInProgress() && id != ID_MESSAGE_PAUSE)
+            Gui().Beep();
+        else
+            ExecuteCommand(id);
         return true;
     }
     if (event->type() == QEvent::StatusTip) {
@@ -350,6 +363,15 @@ bool CMainFrame::event(QEvent* event) {
         return true;
     }
     return QMainWindow::event(event);
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    // Keys stay keys during a run: no shortcut turns into a command, and no key (Esc closing
+    // a menu, say) touches the run. Menu-bar mnemonics still open their menus, whose commands
+    // then beep like any other, except Pause.
+    if (event->type() == QEvent::Shortcut && RunInProgress() && qobject_cast<QAction*>(watched))
+        return true;
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void CMainFrame::UpdateMenu(QMenu* menu) {
@@ -436,8 +458,8 @@ bool CMainFrame::SaveDocument(bool askForName) {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    if (Run.Running() || !Doc.BeforeCloseFrame()) {
-        if (Run.Running())
+    if (RunInProgress() || !Doc.BeforeCloseFrame()) {
+        if (RunInProgress())
             Gui().Beep();
         event->ignore();
         return;
@@ -454,16 +476,24 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
 // ---- Frame commands ------------------------------------------------------------------------
 
 void CMainFrame::OnSend() {
-    CSendRunContext context = SendContext();
-    // A Send during a run returns at once; a hook of its own would remove the run's hook
-    // on the way out and leave the window dead until the run ends.
-    std::optional<CGuiBlockingHook> hook;
-    if (!Run.Running())
-        hook.emplace(this, Run);
+    // A Send during a run returns at once.
+    if (RunInProgress())
+        return;
+    CSendRunContext context = OnWorker(SendContext());
     // Said where the person looks during a run, without stopping it.
-    context.Notice = [this](const CCoreText& notice) { Pane0->setText(TranslateCoreText(notice)); };
-    CResult failure;
-    const SendEnding ending = ::OnSend(context, &failure);
+    context.Notice = [this](const CCoreText& notice) {
+        PostToThreadOf(this, [this, notice] { Pane0->setText(TranslateCoreText(notice)); });
+    };
+    struct COutcome {
+        SendEnding Ending = SendEnding::NoProject;
+        CResult Failure;
+    };
+    auto outcome = std::make_shared<COutcome>();
+    Worker.Start([context, outcome] { outcome->Ending = ::OnSend(context, &outcome->Failure); },
+                 [this, outcome] { OnSendEnded(outcome->Ending, outcome->Failure); });
+}
+
+void CMainFrame::OnSendEnded(SendEnding ending, const CResult& failure) {
     // The run leaves its last progress text in the pane; a pause is said as such.
     if (ending == SendEnding::Paused)
         Pane1->setText(tr("Paused"));

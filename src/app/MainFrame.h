@@ -9,13 +9,16 @@
 #include "app/CommandRouter.h"
 #include "app/DocumentCommands.h"
 #include "app/GuiPrompt.h"
+#include "app/SendWorker.h"
 #include "mail/RunControl.h"
 #include "project/MainWindow.h"
 #include "project/Settings.h"
 #include "ui/CommandTarget.h"
 
 class CMessageView;
+struct CResult;
 struct CSendRunContext;
+enum class SendEnding;
 class CProjectView;
 class CTavrolinDoc;
 class QAction;
@@ -68,7 +71,10 @@ public:
     CTavrolinDoc* CurrentDocument() const { return ActiveDocument; }
     // Pause of the run or test mail under way, if any.
     CRunControl& RunControl() { return Run; }
-    bool RunInProgress() const { return Run.Running(); }
+    // From the Send (or the test mail) until its closing boxes are done.
+    bool RunInProgress() const { return Run.Running() || Worker.Busy(); }
+    // Lets the window work until the run or test mail under way has ended (for tests).
+    void WaitForRunEnd() { Worker.WaitForEnd(); }
     CProjectView* ProjectPane() { return ProjectView; }
     CMessageView* MessagePane() { return MessageView; }
     QLabel* StatusPane(int index) { return index == 0 ? Pane0 : Pane1; }
@@ -85,6 +91,7 @@ signals:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -99,6 +106,7 @@ private:
     void SwitchPane();
 
     void OnSend();
+    void OnSendEnded(SendEnding ending, const CResult& failure);
     void OnPause();
     void OnAttach();
     void OnClearStatus();
@@ -112,6 +120,9 @@ private:
     void OnSendTest();
     void OnMessageOptions();
     CSendRunContext SendContext();
+    // context made for a run on the worker: what it calls back of the window and the
+    // document runs on the window's thread, the run waiting for the answer.
+    CSendRunContext OnWorker(CSendRunContext context);
 
     CTavrolinDoc& Doc;
     CTavrolinDoc* ActiveDocument = nullptr;
@@ -137,4 +148,6 @@ private:
     std::unique_ptr<QMenu> FieldPopup;
     QTimer* CommandStateTimer = nullptr;
     QMetaObject::Connection FocusConnection;
+    // Last: it ends a job still running before the rest goes.
+    CSendWorker Worker;
 };

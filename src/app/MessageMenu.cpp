@@ -2,9 +2,9 @@
 // The Message menu's Preview, Send Test and Message Options, and the run context they share
 // with Send.
 #include <QTextBrowser>
+#include <memory>
 
 #include "app/CoreTexts.h"
-#include "app/GuiBlockingHook.h"
 #include "app/MainFrame.h"
 #include "document/DocumentSend.h"
 #include "document/TavrolinDoc.h"
@@ -13,6 +13,7 @@
 #include "platform/SecretStore.h"
 #include "ui/CommandIds.h"
 #include "ui/GuiServices.h"
+#include "ui/GuiThread.h"
 #include "ui/MessageOptionsDlg.h"
 #include "ui/MessageView.h"
 #include "ui/PreviewWnd.h"
@@ -54,6 +55,35 @@ CSendRunContext CMainFrame::SendContext() {
     return context;
 }
 
+CSendRunContext CMainFrame::OnWorker(CSendRunContext context) {
+    if (context.TakeJob)
+        context.TakeJob = [this, take = std::move(context.TakeJob)] {
+            CSendJob job = CallOnThreadOf(this, take);
+            if (job.ConfirmRecipients)
+                job.ConfirmRecipients =
+                    [this, confirm = std::move(job.ConfirmRecipients)](IUserPrompt* prompt) {
+                        return CallOnThreadOf(this, [&confirm, prompt] { return confirm(prompt); });
+                    };
+            return job;
+        };
+    if (context.Configure)
+        context.Configure = [this, configure = std::move(context.Configure)] {
+            CallOnThreadOf(this, configure);
+        };
+    if (context.LookupPassword)
+        context.LookupPassword = [this, lookup = std::move(context.LookupPassword)](
+                                     const std::string& server, const std::string& user,
+                                     std::string& password) {
+            return CallOnThreadOf(this, [&] { return lookup(server, user, password); });
+        };
+    if (context.AskPassword)
+        context.AskPassword = [this, ask = std::move(context.AskPassword)](
+                                  const CSettings& settings, std::string& password) {
+            return CallOnThreadOf(this, [&] { return ask(settings, password); });
+        };
+    return context;
+}
+
 void CMainFrame::OnPreview() {
     if (!ActiveDocument)
         return;
@@ -81,19 +111,21 @@ void CMainFrame::OnSendTest() {
                         ActiveDocument->GetRecordCount(), this);
     if (Gui().ExecDialog(dialog) != QDialog::Accepted)
         return;
-    const CSendRunContext context = SendContext();
-    CResult result;
-    {
-        CGuiBlockingHook hook(this, Run);
-        result = SendTestMail(context, dialog.Record(), dialog.Address());
-    }
-    const QString text = result.Ok() ? tr("The test mail of record %1 was sent to %2.")
-                                           .arg(dialog.Record() + 1)
-                                           .arg(QString::fromStdString(dialog.Address()))
-                                     : TranslateCoreText(result.Describe());
-    Gui().MessageBox(this, text.isEmpty() ? tr("The test mail was not sent.") : text,
-                     MessageStyle::OkExclamation);
-    RefreshCommandStates();
+    const CSendRunContext context = OnWorker(SendContext());
+    const int record = dialog.Record();
+    const std::string address = dialog.Address();
+    auto result = std::make_shared<CResult>();
+    Worker.Start(
+        [context, record, address, result] { *result = SendTestMail(context, record, address); },
+        [this, record, address, result] {
+            const QString text = result->Ok() ? tr("The test mail of record %1 was sent to %2.")
+                                                    .arg(record + 1)
+                                                    .arg(QString::fromStdString(address))
+                                              : TranslateCoreText(result->Describe());
+            Gui().MessageBox(this, text.isEmpty() ? tr("The test mail was not sent.") : text,
+                             MessageStyle::OkExclamation);
+            RefreshCommandStates();
+        });
 }
 
 void CMainFrame::OnMessageOptions() {

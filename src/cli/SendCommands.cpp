@@ -209,6 +209,10 @@ bool AskPassword(const CSettings& settings, std::string& password) {
 int RunSend(const CSendOptions& options) {
     CCliFrontEnd frontEnd(SettingsFilePath());
     CTavrolinDoc doc;
+    // A dry run writes files only: nothing of the project reaches the disk, and no log; not
+    // even what opening the project would note in it.
+    const bool dryRun = !options.DryRun.empty();
+    doc.SetReadOnly(dryRun);
     if (!OpenCliProject(doc, frontEnd, options.Project))
         return kExitProjectNotOpened;
     // Whoever else gets every mail is said before anything else.
@@ -227,9 +231,6 @@ int RunSend(const CSendOptions& options) {
                   << std::endl;
         return kExitOk;
     }
-    // A dry run writes files only: nothing of the project reaches the disk, and no log.
-    const bool dryRun = !options.DryRun.empty();
-    doc.SetReadOnly(dryRun);
     const bool serverNeeded = options.Outbox.empty() && !dryRun;
     // No Configure dialog here: the settings are made with the config command.
     if (serverNeeded && SendSettingsIncomplete(frontEnd.Settings())) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -276,6 +277,7 @@ private:
     IUserPrompt* Prompt = nullptr;
     IProjectWizard* Wizard = nullptr;
     std::vector<IDocumentView*> AttachedViews;
-    bool Modified = false;
+    // Set by a send run's thread as well (a selection that changed), read by the window's.
+    std::atomic<bool> Modified = false;
     bool ReadOnly = false;
 };

@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mail/ConnectTransports.h"
 
-#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <system_error>
 #include <thread>
 
 #include "mail/MailTransport.h"
-#include "platform/BlockingHook.h"
 
 std::vector<CResult> ConnectTransports(const std::vector<IMailTransport*>& transports,
                                        const std::string& host) {
@@ -38,17 +36,10 @@ std::vector<CResult> ConnectTransports(const std::vector<IMailTransport*>& trans
         if (!onThread[i])
             results[i] = transports[i]->Connect(host);
     {
-        // The window stays alive meanwhile, and Pause cancels the waits of every thread; the
-        // last connection to finish ends the wait at once.
-        CBlockingScope scope;
+        // Each connection's waits have their time limits and watch the run's token, so Pause
+        // ends them all; the last connection to finish ends this wait at once.
         std::unique_lock<std::mutex> hold(lock);
-        while (finished < threads.size()) {
-            hold.unlock();
-            scope.PollCancelled();
-            hold.lock();
-            done.wait_for(hold, std::chrono::milliseconds(5),
-                          [&] { return finished == threads.size(); });
-        }
+        done.wait(hold, [&] { return finished == threads.size(); });
     }
     for (std::thread& thread : threads)
         thread.join();

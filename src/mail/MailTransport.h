@@ -7,6 +7,8 @@
 
 #include "platform/Result.h"
 
+class CCancelToken;
+
 // One message for the channel: the address checked, the text composed.
 struct CMailItem {
     std::string Recipient;
@@ -36,6 +38,8 @@ class IMailTransport {
 public:
     virtual ~IMailTransport() = default;
     virtual CResult Connect(const std::string& host) = 0;
+    // The run's token, whose cancel ends the channel's waits; null: nothing cancels them.
+    virtual void WatchCancel(const CCancelToken* /*token*/) {}
     // True after Connect when the peer takes 8-bit bodies (8BITMIME).
     virtual bool Supports8BitMime() const = 0;
     // After Connect: the largest message the peer takes (SIZE), 0 for no stated limit.

@@ -1,12 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mail/RunControl.h"
 
-#include "platform/BlockingHook.h"
-
 void CRunControl::Pause() {
     if (!Active)
         return;
-    CancelBlockingCall();
+    Cancel.Cancel();
     PauseFlag = true;
 }
 

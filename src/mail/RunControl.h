@@ -3,6 +3,8 @@
 
 #include <atomic>
 
+#include "platform/CancelToken.h"
+
 // Pause for one send run or test mail, shared by the run and whoever may stop it: the window's
 // Pause, the command line's Ctrl-C. Each front end owns one and hands it to the runs it starts;
 // nothing about a run is program-wide. Lock-free, so that a signal handler may use it.
@@ -11,11 +13,13 @@ public:
     // Whether a run holds the control now.
     bool Running() const { return Active.load(); }
     bool PauseRequested() const { return PauseFlag.load(); }
-    // Only while a run holds it: cancels the call the run is blocked in and asks the run to
-    // stop at the next record. Async-signal-safe.
+    // Only while a run holds it: cancels the waits the run is in and asks the run to stop at
+    // the next record. Async-signal-safe.
     void Pause();
     // Asks the run to stop at the next record, leaving the call it waits in to finish.
     void RequestPause() { PauseFlag = true; }
+    // What the run's waits watch: Pause cancels it.
+    CCancelToken& Token() { return Cancel; }
 
     // Taken by a run for its length, with no pause asked yet; false while another run holds
     // it.
@@ -25,6 +29,7 @@ public:
 private:
     std::atomic<bool> Active{false};
     std::atomic<bool> PauseFlag{false};
+    CCancelToken Cancel;
 };
 
 static_assert(std::atomic<bool>::is_always_lock_free, "a signal handler pauses the run");

@@ -17,7 +17,7 @@
 #include "mail/SmtpPassword.h"
 #include "message/MailDate.h"
 #include "platform/AtomicFile.h"
-#include "platform/BlockingHook.h"
+#include "platform/CancelToken.h"
 #include "platform/ProfileFile.h"
 #include "platform/UserPaths.h"
 #include "project/Settings.h"
@@ -26,13 +26,12 @@ namespace {
 
 using Clock = CSendRun::Clock;
 
-// Waits in short slices, running the blocking hook between them so the window
-// stays alive and Pause, Esc or Ctrl-C can cut the wait short.
-bool WaitThroughBlockingHook(std::chrono::milliseconds duration, const CRunControl& control) {
+// Waits in short slices, so that Pause or Ctrl-C can cut the wait short.
+bool WaitWatchingPause(std::chrono::milliseconds duration, CRunControl& control) {
     const auto deadline = Clock::now() + duration;
-    CBlockingScope scope;
+    const CCancelWait cancel(&control.Token());
     for (;;) {
-        if (control.PauseRequested() || scope.PollCancelled())
+        if (control.PauseRequested() || cancel.Cancelled())
             return false;
         const auto now = Clock::now();
         if (now >= deadline)
@@ -240,6 +239,7 @@ SendEnding CSendRun::Run() {
                                       : MakeSmtpTransport(Settings, password);
             if (!transport)
                 break;
+            transport->WatchCancel(&Control.Token());
             made.push_back(transport.get());
             transports.push_back(std::move(transport));
         }
@@ -333,7 +333,7 @@ int CSendRun::ConnectionCount() const {
 }
 
 bool CSendRun::Wait(std::chrono::milliseconds duration) const {
-    return Context.Wait ? Context.Wait(duration) : WaitThroughBlockingHook(duration, Control);
+    return Context.Wait ? Context.Wait(duration) : WaitWatchingPause(duration, Control);
 }
 
 // The document always holds the index of the first record whose fate is open. The project

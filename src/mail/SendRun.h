@@ -48,7 +48,7 @@ enum class SendEnding {
 // shown in the pane and logged as a failed delivery's number is. Above the socket layer's
 // numbers (10004..11004) and the SMTP reply codes.
 inline constexpr int kComposeFailedError = 20001;
-// A blocked call or the rate-limit wait that was cancelled (Esc, menu Pause).
+// A blocked call or the rate-limit wait that was cancelled (Pause, Ctrl-C).
 inline constexpr int kCancelledError = 10004;
 
 // Makes the delivery channel for one run. password is empty when no SMTP user is set.
@@ -85,7 +85,7 @@ struct CSendRunContext {
     std::string LogPath;                 // empty: SendLogPath()
     std::function<std::time_t()> Clock;  // log times; empty: the system clock
     // Rate-limit pacing: a monotonic clock and a wait that returns false when it was
-    // cancelled. Empty: steady_clock, and a wait in short slices through the blocking hook.
+    // cancelled. Empty: steady_clock, and a wait in short slices that watches Pause.
     std::function<std::chrono::steady_clock::time_point()> Monotonic;
     std::function<bool(std::chrono::milliseconds)> Wait;
     // The SMTP password when "SMTPUser" is set: first the secret service (LookupPassword,

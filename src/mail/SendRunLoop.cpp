@@ -13,13 +13,13 @@
 
 #include "mail/MailTransport.h"
 #include "mail/SendRunner.h"
-#include "platform/BlockingHook.h"
+#include "platform/CancelToken.h"
 #include "project/RecordStatus.h"
 
 namespace {
 
-// Waiting on several connections at once: the slices the blocking hook runs between, and how
-// long before the earliest one is waited for alone.
+// Waiting on several connections at once: the slices between which Pause is looked for, and
+// how long before the earliest one is waited for alone.
 constexpr int kLaneWaitSliceMs = 20;
 constexpr std::chrono::seconds kLaneWaitLimit{1};
 
@@ -178,8 +178,8 @@ bool CSendRun::SettleOne(CLane& lane, int& unrecorded) {
     return true;
 }
 
-// Waits, with the blocking hook running, until one of lanes can be settled; after a while, or
-// when Pause or a cancel comes, the lane with the earliest record is taken anyway, to be
+// Waits until one of lanes can be settled; after a while, or when Pause or a cancel comes, the
+// lane with the earliest record is taken anyway, to be
 // settled within its own time limits.
 CSendRun::CLane& CSendRun::FirstToAnswer(const std::vector<CLane*>& lanes) {
     CLane* earliest = lanes.front();
@@ -196,14 +196,14 @@ CSendRun::CLane& CSendRun::FirstToAnswer(const std::vector<CLane*>& lanes) {
         handles.push_back({handle, POLLIN, 0});
     }
     const auto giveUp = Clock::now() + kLaneWaitLimit;
-    CBlockingScope scope;
+    const CCancelWait cancel(&Control.Token());
     while (!Control.PauseRequested() && Clock::now() < giveUp) {
         if (::poll(handles.data(), handles.size(), kLaneWaitSliceMs) > 0) {
             for (std::size_t i = 0; i < handles.size(); ++i)
                 if (handles[i].revents != 0)
                     return *lanes[i];
         }
-        if (scope.PollCancelled())
+        if (cancel.Cancelled())
             break;
     }
     return *earliest;

@@ -185,6 +185,10 @@ CSmtpSession::~CSmtpSession() {
     Wipe(Options.Password);
 }
 
+void CSmtpSession::WatchCancel(const CCancelToken* token) {
+    Connection->WatchCancel(token);
+}
+
 CResult CSmtpSession::Failure(int code, CCoreText sentence, const CSmtpReply* reply) {
     ErrorKind kind = ErrorKind::Network;
     if (code == SocketError::Interrupted)

@@ -57,6 +57,7 @@ public:
     CSmtpSession& operator=(const CSmtpSession&) = delete;
 
     CResult Connect(const std::string& host) override;
+    void WatchCancel(const CCancelToken* token) override;
     bool Supports8BitMime() const override { return Capabilities.EightBitMime; }
     unsigned long long MaxMessageSize() const override { return Capabilities.MaxSize; }
     // 1 lock step; 2 with PIPELINING; Options.ChunkingWindow with PIPELINING and CHUNKING.

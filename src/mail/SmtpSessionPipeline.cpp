@@ -12,7 +12,6 @@
 #include <utility>
 
 #include "mail/SmtpSession.h"
-#include "platform/BlockingHook.h"
 #include "platform/Socket.h"
 #include "platform/SocketErrors.h"
 
@@ -152,7 +151,7 @@ void CSmtpSession::Submit(const CMailItem& item) {
         mail.Chunked = true;
         TransactionSent = true;
         // Cut off half-way, the stream would leave every earlier transaction's fate unknown.
-        CUncancellableScope whole;
+        const CSocketConnection::CThroughCancel whole(*Connection);
         WriteGroup(group, Options.DataBlockTimeoutMs);
         // A chunk ends its write: only a write that finished can have delivered it.
         mail.TextWritten = mail.Envelope.DataInGroup && !mail.Settled;
@@ -195,7 +194,7 @@ void CSmtpSession::Submit(const CMailItem& item) {
 void CSmtpSession::WriteHeldText(CInFlight& mail) {
     Awaited.push_back({Answer::Text, mail.Serial});
     const std::string block = std::exchange(mail.Block, {});
-    CUncancellableScope whole;
+    const CSocketConnection::CThroughCancel whole(*Connection);
     WriteGroup(block, Options.DataBlockTimeoutMs);
     mail.TextWritten = !mail.Settled;
 }
@@ -231,9 +230,9 @@ bool CSmtpSession::ReadAwaited() {
     {
         // Pause waits for the replies that say whether a text that went out was taken (within
         // their time limit), so the record's fate is known.
-        std::optional<CUncancellableScope> whole;
+        std::optional<CSocketConnection::CThroughCancel> whole;
         if (awaited.What == Answer::Text || (mail && mail->Chunked))
-            whole.emplace();
+            whole.emplace(*Connection);
         read = ReadReply(reply, timeoutMs, what);
     }
     if (read.Failed()) {
@@ -385,7 +384,7 @@ void CSmtpSession::SettleInLockStep(CInFlight& mail) {
     if (result.Ok()) {
         // The end mark went: from here only the reply says whether the mail was taken.
         textWent = true;
-        CUncancellableScope whole;
+        const CSocketConnection::CThroughCancel whole(*Connection);
         result = ReadReply(reply, Options.DataTerminationTimeoutMs, "the end of the message");
         if (result.Ok()) {
             textWent = false;

@@ -33,9 +33,10 @@ CResult Deliver(IMailTransport& transport, const CMailItem& item) {
 
 CResult SendTestMail(const CSendRunContext& context, int record, const std::string& address) {
     // Held while the test mail goes out: the windows refuse other commands and Pause cancels
-    // the blocked call, as in a run.
+    // the waits, as in a run.
     CRunControl ownControl;
-    const CRunHold running(context.Control ? *context.Control : ownControl);
+    CRunControl& control = context.Control ? *context.Control : ownControl;
+    const CRunHold running(control);
     if (!running.Held())
         return Refusal(ErrorKind::Cancelled, CCoreText(TextId::RunInProgress));
     if (!context.TakeJob || !context.Records)
@@ -89,6 +90,7 @@ CResult SendTestMail(const CSendRunContext& context, int record, const std::stri
                                                         : MakeSmtpTransport(settings, password);
         std::fill(password.begin(), password.end(), '\0');
         if (transport) {
+            transport->WatchCancel(&control.Token());
             result = transport->Connect(settings.SMTPServer);
             if (result.Ok()) {
                 CComposeOptions options;

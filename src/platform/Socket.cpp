@@ -24,7 +24,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "platform/BlockingHook.h"
+#include "platform/CancelToken.h"
 #include "platform/Sha256Fingerprint.h"
 #include "platform/SocketErrors.h"
 
@@ -114,7 +114,7 @@ int CSocketConnection::WaitReady(short events, long long deadlineMs, std::string
         return 0;
     if (input)
         AnswersQuickly = false;
-    CBlockingScope scope;
+    const CCancelWait cancel(Cancel);
     for (;;) {
         const bool drain = incoming && incoming->size() < kMaxDrained;
         long long left = deadlineMs - NowMs();
@@ -133,7 +133,7 @@ int CSocketConnection::WaitReady(short events, long long deadlineMs, std::string
         }
         if (ready < 0 && errno != EINTR)
             return SocketErrorFromErrno(errno);
-        if (scope.PollCancelled())
+        if (!ThroughCancel && cancel.Cancelled())
             return SocketError::Interrupted;
         if (NowMs() >= deadlineMs)
             return SocketError::TimedOut;
@@ -398,8 +398,6 @@ int CSocketConnection::SendAll(std::string_view data, int timeoutMs, std::string
 int CSocketConnection::Receive(std::string& buffer, int timeoutMs) {
     if (Fd < 0)
         return SocketError::NotConnected;
-    if (PollBlockingHookIfDue())
-        return SocketError::Interrupted;
     long long deadline = NowMs() + timeoutMs;
     char chunk[kReceiveChunk];
     for (;;) {

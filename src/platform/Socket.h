@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+class CCancelToken;
 typedef struct ssl_st SSL;
 
 // How the peer of a TLS connection is judged.
@@ -21,8 +22,8 @@ struct CTlsPolicy {
 typedef struct ssl_ctx_st SSL_CTX;
 
 // One TCP connection, optionally under TLS, used in blocking style: every call waits in short
-// poll() slices, runs the blocking hook between them, and gives up when the hook cancels
-// (10004) or the time-out passes (10060). Results are 0 or a socket-layer number
+// poll() slices, checks the watched cancel token between them, and gives up when it is
+// cancelled (10004) or the time-out passes (10060). Results are 0 or a socket-layer number
 // (platform/SocketErrors.h).
 class CSocketConnection {
 public:
@@ -51,6 +52,26 @@ public:
     // peer closing the connection gives 10054.
     int Receive(std::string& buffer, int timeoutMs);
     void Close();
+
+    // The token whose cancel ends this connection's waits; null: nothing cancels them.
+    void WatchCancel(const CCancelToken* token) { Cancel = token; }
+    // While one lives, the connection's waits go on through a cancel, to their time limits.
+    // For the reply to the end of a message's text, which says whether the server took the
+    // mail: cutting that wait short would leave the record's fate unknown and send it twice.
+    class CThroughCancel {
+    public:
+        explicit CThroughCancel(CSocketConnection& connection)
+            : Connection(connection), Before(connection.ThroughCancel) {
+            connection.ThroughCancel = true;
+        }
+        ~CThroughCancel() { Connection.ThroughCancel = Before; }
+        CThroughCancel(const CThroughCancel&) = delete;
+        CThroughCancel& operator=(const CThroughCancel&) = delete;
+
+    private:
+        CSocketConnection& Connection;
+        bool Before;
+    };
 
     bool IsOpen() const { return Fd >= 0; }
     bool IsTls() const { return Tls != nullptr; }
@@ -83,4 +104,6 @@ private:
     bool Verified = false;
     // The last reply came soon after it was waited for: the next one is waited for awake.
     bool AnswersQuickly = false;
+    const CCancelToken* Cancel = nullptr;
+    bool ThroughCancel = false;
 };

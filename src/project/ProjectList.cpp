@@ -42,6 +42,7 @@ CResult CProjectList::ReadRecord(int index, CRecordValues& record) {
     if (!HasRecord(index))
         return NoSuchRecord(index);
     TakeFlag(Statuses.GetRecordFlag(index), record);
+    const std::lock_guard<std::mutex> hold(Reading);
     return Source->ReadValues(index, record.Values);
 }
 
@@ -51,7 +52,11 @@ CResult CProjectList::ReadRecords(int first, int count, std::vector<CRecordValue
         return CResult::Success();
     count = std::min(count, RecordCount - first);
     std::vector<std::vector<std::string>> values;
-    CResult read = Source->ReadValuesRange(first, count, values);
+    CResult read;
+    {
+        const std::lock_guard<std::mutex> hold(Reading);
+        read = Source->ReadValuesRange(first, count, values);
+    }
     records.resize(static_cast<std::size_t>(count));
     for (int k = 0; k < count; ++k) {
         CRecordValues& record = records[static_cast<std::size_t>(k)];

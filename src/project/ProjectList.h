@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,8 @@ public:
 private:
     const IStatusStore& Statuses;
     std::unique_ptr<IListSource> Source;
+    // Held while records are read: a send run reads them while the window draws them.
+    std::mutex Reading;
     std::vector<std::string> FieldNameTable;
     int RecordCount = 0;
     char Delimiter = 0;

@@ -8,6 +8,7 @@
 
 #include "document/TavrolinDoc.h"
 #include "ui/AppFonts.h"
+#include "ui/GuiThread.h"
 #include "ui/MessageText.h"
 #include "ui/RecordColumns.h"
 #include "ui/RecordListBox.h"
@@ -42,12 +43,13 @@ void CProjectView::RefillList() {
     update();
 }
 
+// A send run sets statuses from its own thread: the list shows them on the window's.
 void CProjectView::RedrawList() {
-    List->RedrawAll();
+    PostToThreadOf(this, [this] { List->RedrawAll(); });
 }
 
 void CProjectView::ShowRecord(int index) {
-    List->SetCurrentItem(index);
+    PostToThreadOf(this, [this, index] { List->SetCurrentItem(index); });
 }
 
 int CProjectView::ColumnWidth() const {

@@ -118,6 +118,13 @@ void CShellTest::QueueWizard(const std::string& listPath, int emailField) {
 void CShellTest::ProcessEvents() {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
+    WaitForRunEnd();
+}
+
+void CShellTest::WaitForRunEnd() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* frame = qobject_cast<CMainFrame*>(window))
+            frame->WaitForRunEnd();
 }
 
 void CShellTest::ChooseMenu(int id) {

@@ -43,8 +43,12 @@ protected:
     // Queues the wizard's four pages: a new message, listPath as a tab list, field
     // emailField, and Finish with "No" help.
     void QueueWizard(const std::string& listPath, int emailField);
-    // Runs the queued events (menu commands go through the queue).
+    // Runs the queued events (menu commands go through the queue), and lets a send run or
+    // test mail they started end.
     static void ProcessEvents();
+    // Lets the window work until the send run or test mail under way has ended and its
+    // closing boxes are done: the run works on a thread of its own.
+    static void WaitForRunEnd();
     // Triggers a menu item as the user would, and lets the queue deliver it.
     void ChooseMenu(int id);
 

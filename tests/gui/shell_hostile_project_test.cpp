@@ -117,6 +117,7 @@ TEST_F(HostileProjectGuiTest, ABccIsNamedBeforeTheFirstRunAndANoSendsNothing) {
 
     Services.MessageAnswers = {MessageAnswer::No};
     frame->ToolbarButton(ID_MESSAGE_SEND)->click();
+    WaitForRunEnd();
     ProcessEvents();
     EXPECT_EQ(QuestionsNaming("Bcc: spy@evil.example"), 1)
         << Services.MessageTexts().join("\n").toStdString();
@@ -126,6 +127,7 @@ TEST_F(HostileProjectGuiTest, ABccIsNamedBeforeTheFirstRunAndANoSendsNothing) {
 
     Services.MessageAnswers = {MessageAnswer::Yes};
     frame->ToolbarButton(ID_MESSAGE_SEND)->click();
+    WaitForRunEnd();
     ProcessEvents();
     EXPECT_EQ(QuestionsNaming("Bcc: spy@evil.example"), 2);
     EXPECT_EQ(App->Document().GetRecordStatus(3), StatusSent);

@@ -75,6 +75,7 @@ protected:
         });
         watcher.start();
         Frame->ToolbarButton(ID_MESSAGE_SEND)->click();
+        WaitForRunEnd();
         return turns;
     }
 
@@ -116,6 +117,7 @@ TEST_F(RunControlTest, PauseFromMenuOrToolbarStopsAtTheRecordInProgressAndSaysPa
         watcher.start();
 
         Frame->ToolbarButton(ID_MESSAGE_SEND)->click();
+        WaitForRunEnd();
 
         EXPECT_EQ(server.Recipients(), std::vector<std::string>{"anna.berg@example.com"});
         EXPECT_EQ(Statuses(), (std::vector<int>{StatusSent, StatusPaused, StatusNone, StatusNone}));
@@ -123,6 +125,108 @@ TEST_F(RunControlTest, PauseFromMenuOrToolbarStopsAtTheRecordInProgressAndSaysPa
         EXPECT_EQ(Frame->StatusPane(1)->text(), "Paused");
         EXPECT_EQ(Services.Beeps, 0);
         EXPECT_FALSE(Frame->RunInProgress());
+    }
+}
+
+// A click in the record list while the run works on the second record changes whether the
+// last one goes: the run asks whether a record is selected when it comes to it.
+TEST_F(RunControlTest, RecordClickDuringARunChangesWhatItSends) {
+    struct Case {
+        const char* What;
+        bool LastSelectedBefore;
+        std::vector<int> Statuses;
+        size_t Mails;
+    };
+    const Case cases[] = {
+        {"unselecting the last record", true, {StatusSent, StatusSent, StatusSent, StatusNone}, 3},
+        {"selecting the last record", false, std::vector<int>(4, StatusSent), 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        App->Document().SelectAll();
+        if (!c.LastSelectedBefore)
+            App->Document().ToggleSelected(3);
+        App->Document().ClearStatusFrom(0);
+        App->Document().SetResumeIndex(0);
+        CLoopbackSmtpServer server;
+        Frame->Settings().SMTPPort = server.Port();
+        server.HoldDataCommandOf(2);
+        CRecordListBox* list = Frame->ProjectPane()->RecordList();
+        QTimer watcher;
+        watcher.setInterval(5);
+        QObject::connect(&watcher, &QTimer::timeout, [&] {
+            if (!server.Holding())
+                return;
+            watcher.stop();
+            const QPoint row = list->ItemRect(3).center();
+            QMouseEvent press(QEvent::MouseButtonPress, row, list->viewport()->mapToGlobal(row),
+                              Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(list->viewport(), &press);
+            EXPECT_EQ(App->Document().IsSelected(3), c.LastSelectedBefore ? 0 : 1);
+            server.Release();
+        });
+        watcher.start();
+
+        Frame->ToolbarButton(ID_MESSAGE_SEND)->click();
+        EXPECT_TRUE(Frame->RunInProgress()) << "the run works beside the window";
+        WaitForRunEnd();
+
+        EXPECT_FALSE(watcher.isActive());
+        EXPECT_EQ(server.Recipients().size(), c.Mails);
+        EXPECT_EQ(Statuses(), c.Statuses);
+        EXPECT_EQ(Frame->StatusPane(1)->text(), "Complete");
+        EXPECT_EQ(Services.Beeps, 0);
+    }
+}
+
+// The Message menu opened during a run: its Pause pauses the run at the record in progress,
+// as the toolbar's does; its other items beep and leave the run alone.
+TEST_F(RunControlTest, MessageMenuChosenDuringARun) {
+    struct Case {
+        int Item;
+        int Beeps;
+        std::vector<int> Statuses;
+        const char* Pane;
+    };
+    const Case cases[] = {
+        {ID_MESSAGE_PAUSE, 0, {StatusSent, StatusPaused, StatusNone, StatusNone}, "Paused"},
+        {ID_MESSAGE_SEND_TEST, 1, std::vector<int>(4, StatusSent), "Complete"},
+        {ID_MESSAGE_SEND, 1, std::vector<int>(4, StatusSent), "Complete"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Item);
+        Services.Beeps = 0;
+        App->Document().ClearStatusFrom(0);
+        App->Document().SetResumeIndex(0);
+        CLoopbackSmtpServer server;
+        Frame->Settings().SMTPPort = server.Port();
+        server.HoldDataCommandOf(2);
+        QMenu* menu = MessageMenuOf(*Frame);
+        int turns = 0;
+        QTimer watcher;
+        watcher.setInterval(5);
+        QObject::connect(&watcher, &QTimer::timeout, [&] {
+            if (!server.Holding())
+                return;
+            if (turns++ == 0) {
+                menu->popup(Frame->mapToGlobal(QPoint(40, 20)));
+                menu->setActiveAction(Frame->MenuAction(c.Item));
+                PressKey(menu, QKeyCombination(Qt::Key_Return));
+            } else if (turns == 10) {
+                watcher.stop();
+                server.Release();
+            }
+        });
+        watcher.start();
+
+        Frame->ToolbarButton(ID_MESSAGE_SEND)->click();
+        WaitForRunEnd();
+
+        EXPECT_EQ(Statuses(), c.Statuses);
+        EXPECT_EQ(Frame->StatusPane(1)->text(), c.Pane);
+        EXPECT_EQ(Services.Beeps, c.Beeps);
+        EXPECT_TRUE(Services.DialogsShown.empty());
+        EXPECT_FALSE(menu->isVisible());
     }
 }
 
@@ -201,6 +305,7 @@ TEST_F(RunControlTest, RestartQuestionOffersNoAsTheDefaultAnswer) {
     App->Document().SetRecordStatus(1, StatusSent);
     App->Document().SetResumeIndex(2);
     Frame->ToolbarButton(ID_MESSAGE_SEND)->click();
+    WaitForRunEnd();
 
     ASSERT_EQ(Services.Messages.size(), 1u);
     EXPECT_EQ(Services.Messages[0].first.toStdString(), EnglishWording(TextId::RestartQuestion));

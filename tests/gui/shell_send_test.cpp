@@ -51,6 +51,7 @@ TEST_F(SendTest, ToolbarPauseStopsTheRunAtTheRecordInProgress) {
     watcher.start();
 
     Frame->ToolbarButton(ID_MESSAGE_SEND)->click();
+    WaitForRunEnd();
 
     EXPECT_EQ(statusOfFirstWhileBlocked, StatusSent);
     EXPECT_EQ(currentItemWhileBlocked, 0);
@@ -85,6 +86,7 @@ TEST_F(SendTest, RefusedSecondSendKeepsTheRunResponsive) {
     watcher.start();
 
     Frame->ToolbarButton(ID_MESSAGE_SEND)->click();
+    WaitForRunEnd();
 
     EXPECT_TRUE(secondSendClicked);
     EXPECT_FALSE(watcher.isActive()) << "the window stopped answering during the run";
@@ -104,11 +106,13 @@ TEST_F(SendTest, ResumedRunSendsTheRestAndCompletes) {
     });
     watcher.start();
     Frame->ToolbarButton(ID_MESSAGE_SEND)->click();
+    WaitForRunEnd();
     watcher.stop();
     ASSERT_EQ(Doc().GetResumeIndex(), 1);
 
     Services.MessageAnswers.push_back(MessageAnswer::No);  // continue where it stopped
     Frame->ToolbarButton(ID_MESSAGE_SEND)->click();
+    WaitForRunEnd();
 
     ASSERT_EQ(Services.Messages.size(), 1u);
     EXPECT_EQ(Services.Messages[0].second, MessageStyle::YesNoQuestionDefaultNo);
@@ -142,6 +146,7 @@ TEST_F(SendTest, PauseWhileTheEndOfTextIsAnsweredRecordsTheMailAsSent) {
     });
     watcher.start();
     Frame->ToolbarButton(ID_MESSAGE_SEND)->click();
+    WaitForRunEnd();
 
     EXPECT_TRUE(paused);
     const int expected[] = {StatusSent, StatusSent, StatusPaused, StatusNone};
@@ -157,6 +162,7 @@ TEST_F(SendTest, PauseWhileTheEndOfTextIsAnsweredRecordsTheMailAsSent) {
 TEST_F(SendTest, RefusedMailEndsTheRunWithTheServersReply) {
     Server.RefuseMessage(2, "554 5.7.1 Rejected by policy for bruno");
     Frame->ToolbarButton(ID_MESSAGE_SEND)->click();
+    WaitForRunEnd();
 
     ASSERT_EQ(Services.Messages.size(), 1u) << Services.MessageTexts().join("\n").toStdString();
     EXPECT_EQ(Services.Messages[0].second, MessageStyle::OkExclamation);
@@ -186,6 +192,7 @@ TEST_F(SendTest, PasswordAskedForAtTheStartGoesOnlyToTheServer) {
     });
 
     Frame->ToolbarButton(ID_MESSAGE_SEND)->click();
+    WaitForRunEnd();
 
     EXPECT_EQ(Services.DialogsShown.size(), 1u);
     EXPECT_EQ(Server.Logins(), std::vector<std::string>{std::string("\0anna\0s3cret-pw", 15)});

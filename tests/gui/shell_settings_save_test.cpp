@@ -58,6 +58,7 @@ TEST_F(CertificateTrustTest, ATrustedCertificateIsSavedOrTheFailureIsSaid) {
         Services.MessageAnswers = {MessageAnswer::Ok, MessageAnswer::Yes};
 
         Frame->ToolbarButton(ID_MESSAGE_SEND)->click();
+        WaitForRunEnd();
 
         const QString question = TrustQuestion();
         ASSERT_FALSE(question.isEmpty()) << Services.MessageTexts().join("\n").toStdString();

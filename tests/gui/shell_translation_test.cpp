@@ -228,6 +228,7 @@ TEST_F(TranslationTest, AGermanSendSpeaksGermanToTheEnd) {
 
     server.RefuseMessage(2, "554 5.7.1 Rejected by policy for bruno");
     frame->ToolbarButton(ID_MESSAGE_SEND)->click();
+    WaitForRunEnd();
     ASSERT_EQ(Services.Messages.size(), 1u) << Services.MessageTexts().join("\n").toStdString();
     EXPECT_EQ(Services.MessageTexts()[0],
               "Der SMTP-Server hat die Mail für Datensatz 2 abgelehnt:\n554 5.7.1 Rejected by "
@@ -237,6 +238,7 @@ TEST_F(TranslationTest, AGermanSendSpeaksGermanToTheEnd) {
     server.RefuseMessage(0, "");
     Services.MessageAnswers.push_back(MessageAnswer::No);  // continue where it stopped
     frame->ToolbarButton(ID_MESSAGE_SEND)->click();
+    WaitForRunEnd();
     ASSERT_EQ(Services.Messages.size(), 2u) << Services.MessageTexts().join("\n").toStdString();
     EXPECT_TRUE(
         Services.MessageTexts()[1].startsWith("Ihr letzter Versand wurde nicht abgeschlossen."));

@@ -5,12 +5,16 @@
 #include <linux/fs.h>
 #include <linux/loop.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -28,6 +32,21 @@ bool Shell(const std::string& command, std::string* out = nullptr) {
             out->pop_back();
     }
     return status == 0;
+}
+
+// Whether any page of the file's first size bytes is in the page cache.
+bool AnyPageCached(int fd, std::size_t size) {
+    if (size == 0)
+        return false;
+    void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0);
+    if (mapped == MAP_FAILED)
+        return true;
+    const long page = ::sysconf(_SC_PAGESIZE);
+    std::vector<unsigned char> resident((size + page - 1) / page);
+    const bool known = ::mincore(mapped, size, resident.data()) == 0;
+    ::munmap(mapped, size);
+    return !known ||
+           std::any_of(resident.begin(), resident.end(), [](unsigned char r) { return r & 1; });
 }
 
 }  // namespace
@@ -80,6 +99,8 @@ bool CFailingDisk::CutAt(const std::string& path, std::int64_t offset) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
+    // Its blocks are placed on the device once written back: asked for before they are mapped.
+    ::fsync(fd);
     int blockSize = 0;
     bool inOrder = ::ioctl(fd, FIGETBSZ, &blockSize) == 0 && blockSize > 0;
     // The device block of the file's block at offset, and that every block before it lies
@@ -110,7 +131,17 @@ bool CFailingDisk::DropCache(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    const bool dropped = ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED) == 0;
+    struct stat info {};
+    bool dropped = ::fstat(fd, &info) == 0;
+    // A page being read when it is asked to go stays; asked again until none is left, so the
+    // next read goes to the device.
+    for (int attempt = 0; dropped && attempt < 200; ++attempt) {
+        dropped = ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED) == 0;
+        if (dropped && !AnyPageCached(fd, static_cast<std::size_t>(info.st_size)))
+            break;
+        ::usleep(10000);
+    }
+    dropped = dropped && !AnyPageCached(fd, static_cast<std::size_t>(info.st_size));
     ::close(fd);
     return dropped;
 }

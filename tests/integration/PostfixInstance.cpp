@@ -43,7 +43,7 @@ CPostfixInstance::~CPostfixInstance() {
     }
 }
 
-bool CPostfixInstance::Start(const std::vector<std::string>& mainCf) {
+bool CPostfixInstance::Start(const std::vector<std::string>& mainCf, ETuning tuning) {
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/tavrolin-postfix-XXXXXX";
     if (!mkdtemp(pattern.data())) {
@@ -53,6 +53,8 @@ bool CPostfixInstance::Start(const std::vector<std::string>& mainCf) {
     Dir = pattern;
     ListenPort = FreeLoopbackPort();
     std::vector<std::string> args{"start", Dir, std::to_string(ListenPort)};
+    if (tuning == ETuning::Stock)
+        args.emplace_back("--stock");
     args.insert(args.end(), mainCf.begin(), mainCf.end());
     std::string output;
     const int code = RunScript(args, Dir, output);

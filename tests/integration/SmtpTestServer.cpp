@@ -62,6 +62,12 @@ bool CSmtpTestServer::Start(const COptions& options) {
         argv.insert(argv.end(), {"--refuse", options.RefuseRecipient});
     if (!options.RejectMessageTo.empty())
         argv.insert(argv.end(), {"--reject", options.RejectMessageTo});
+    if (options.HoldSeconds > 0)
+        argv.insert(argv.end(), {"--hold", std::to_string(options.HoldSeconds)});
+    if (options.HoldMailSeconds > 0)
+        argv.insert(argv.end(), {"--hold-mail", std::to_string(options.HoldMailSeconds),
+                                 "--hold-after", std::to_string(options.HoldAfter)});
+    argv.insert(argv.end(), {"--timeline", (fs::path(WorkDir) / "timeline").string()});
     if (!Process.Start(argv, {}, (fs::path(WorkDir) / "server.out").string(),
                        (fs::path(WorkDir) / "server.err").string()))
         return false;
@@ -83,18 +89,44 @@ void CSmtpTestServer::Stop() {
 }
 
 std::size_t CSmtpTestServer::ReceivedCount() const {
+    return CountReceivedMails((fs::path(WorkDir) / "received").string());
+}
+
+std::vector<CReceivedMail> CSmtpTestServer::Received() const {
+    return ReadReceivedMails((fs::path(WorkDir) / "received").string());
+}
+
+CSmtpTestServer::CTimeline CSmtpTestServer::Timeline() const {
+    CTimeline timeline;
+    std::istringstream lines(ReadWhole(fs::path(WorkDir) / "timeline"));
+    std::string what;
+    double time = 0;
+    int connection = 0;
+    while (lines >> what >> time >> connection) {
+        if (what == "accept")
+            timeline.Accepted.push_back({time, connection});
+        else if (what == "hold-start") {
+            timeline.HoldStart = time;
+            timeline.HeldConnection = connection;
+        } else if (what == "hold-end")
+            timeline.HoldEnd = time;
+    }
+    return timeline;
+}
+
+std::size_t CountReceivedMails(const std::string& folder) {
     std::size_t count = 0;
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(fs::path(WorkDir) / "received", ec))
+    for (const auto& entry : fs::directory_iterator(folder, ec))
         if (entry.path().extension() == ".envelope")
             ++count;
     return count;
 }
 
-std::vector<CReceivedMail> CSmtpTestServer::Received() const {
+std::vector<CReceivedMail> ReadReceivedMails(const std::string& folder) {
     std::vector<fs::path> envelopes;
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(fs::path(WorkDir) / "received", ec))
+    for (const auto& entry : fs::directory_iterator(folder, ec))
         if (entry.path().extension() == ".envelope")
             envelopes.push_back(entry.path());
     std::sort(envelopes.begin(), envelopes.end());

@@ -20,7 +20,7 @@ struct CReceivedMail {
 };
 
 // The aiosmtpd server of tests/integration/smtp_recording_server.py on 127.0.0.1 with a
-// free port, stopped with the object.
+// free port, stopped with the object. Like aiosmtpd it offers no PIPELINING.
 class CSmtpTestServer {
 public:
     struct COptions {
@@ -29,6 +29,22 @@ public:
         double DelaySeconds = 0;        // before each 250 after the data
         std::string RefuseRecipient;    // RCPT TO holding this text gets 550
         std::string RejectMessageTo;    // the data of a message to such a recipient gets 554
+        double HoldSeconds = 0;         // every reply held this long
+        // One MAIL FROM reply held this long, once: the HoldAfter'th of the first connection
+        // to get there. The hold and every accepted mail are noted in Timeline().
+        double HoldMailSeconds = 0;
+        int HoldAfter = 1;
+    };
+    // The server's notes: when each mail was accepted, on which connection (counted from 1 in
+    // the order they came), and when the one MAIL FROM hold began and ended.
+    struct CTimeline {
+        struct CAccept {
+            double Time;
+            int Connection;
+        };
+        std::vector<CAccept> Accepted;
+        double HoldStart = 0, HoldEnd = 0;
+        int HeldConnection = 0;
     };
 
     explicit CSmtpTestServer(std::string workDir) : WorkDir(std::move(workDir)) {}
@@ -39,12 +55,18 @@ public:
     std::vector<CReceivedMail> Received() const;
     std::size_t ReceivedCount() const;
     std::string Log() const;  // the server's stderr
+    CTimeline Timeline() const;
 
 private:
     std::string WorkDir;
     CChildProcess Process;
     int ListenPort = 0;
 };
+
+// The mails kept in folder as NAME.eml and NAME.envelope pairs (the recording servers' way),
+// in the order of their names; an envelope is renamed into place last, so each counts whole.
+std::vector<CReceivedMail> ReadReceivedMails(const std::string& folder);
+std::size_t CountReceivedMails(const std::string& folder);
 
 // A throw-away CA and a server certificate for "localhost" and 127.0.0.1 signed by it, made
 // with the openssl command. Files: ca.pem, server.pem, server.key in dir.

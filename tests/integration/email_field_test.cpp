@@ -85,6 +85,13 @@ TEST_F(EmailFieldTest, TheFieldIsFollowedByItsNameWhenTheColumnsMove) {
         SCOPED_TRACE(c.Case);
         Project.Dir.Write("list.txt", c.List);
         SetKey("EmailFieldIndex", "1");
+        // A dry run follows the field too, and leaves the project file as it was.
+        const std::string before = CTempDir::Read(Project.ProjectPath);
+        const auto dry = Project.Run(
+            {"send", Project.ProjectPath, "--again", "--dry-run", Project.Dir.File("dry")});
+        EXPECT_EQ(dry.ExitCode, 0) << dry.Err;
+        EXPECT_NE(dry.Err.find("has moved"), std::string::npos) << dry.Err;
+        EXPECT_EQ(CTempDir::Read(Project.ProjectPath), before);
         const auto run = Project.Run({"send", Project.ProjectPath, "--again"});
         EXPECT_EQ(run.ExitCode, 0) << run.Err;
         const std::string moved =

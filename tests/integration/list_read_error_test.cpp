@@ -79,12 +79,19 @@ TEST_F(ListReadErrorTest, ListAndSelectStopWhenTheListCannotBeRead) {
         CTempDir folder;
         CFailingDisk disk(folder.File(""));
         ASSERT_TRUE(disk.Ready()) << disk.Why();
-        const std::string list = disk.Write("list" + std::to_string(++number) + ".txt", c.List);
-        ASSERT_TRUE(WriteProfileString(Project.ProjectPath, "Settings", "DBFile", list));
-        ASSERT_TRUE(WriteProfileString(Project.ProjectPath, "Settings", "DBFileType",
-                                       std::to_string(c.Type)));
-        ASSERT_EQ(Project.Run({"trust", Project.ProjectPath}).ExitCode, 0);
-        ASSERT_TRUE(disk.CutAt(list, c.Cut)) << "the list's blocks are not in order";
+        // The file system may place a file's blocks out of order when the machine is busy; a
+        // file written anew is placed afresh.
+        std::string list;
+        bool cut = false;
+        for (int attempt = 0; attempt < 5 && !cut; ++attempt) {
+            list = disk.Write("list" + std::to_string(++number) + ".txt", c.List);
+            ASSERT_TRUE(WriteProfileString(Project.ProjectPath, "Settings", "DBFile", list));
+            ASSERT_TRUE(WriteProfileString(Project.ProjectPath, "Settings", "DBFileType",
+                                           std::to_string(c.Type)));
+            ASSERT_EQ(Project.Run({"trust", Project.ProjectPath}).ExitCode, 0);
+            cut = disk.CutAt(list, c.Cut);
+        }
+        ASSERT_TRUE(cut) << "the list's blocks are not in order";
         ASSERT_TRUE(disk.DropCache(list));
         for (const std::vector<std::string>& command :
              {std::vector<std::string>{"list", Project.ProjectPath},

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // tavrolin-cli send against a real Postfix smtpd of the test's own (discard transport), with
-// CHUNKING as Postfix offers it and with CHUNKING withheld (pipelined DATA): every mail
-// reaches Postfix once, and a refusal settles its record while the mails around it are
-// recorded exactly.
+// CHUNKING as Postfix offers it and with CHUNKING withheld (pipelined DATA), tuned (no in-flow
+// delay) and as Debian installs it (in_flow_delay 1s, the queue on disk): every mail reaches
+// Postfix once, and a refusal settles its record while the mails around it are recorded
+// exactly.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "PostfixInstance.h"
@@ -20,17 +22,18 @@ const char kRestrictions[] =
     "smtpd_recipient_restrictions = check_recipient_access inline:{ refused@example.com=REJECT, "
     "later@example.com=DEFER_IF_PERMIT }, permit_mynetworks, reject";
 
-class SendPostfixTest : public ::testing::TestWithParam<bool> {
+class SendPostfixTest
+    : public ::testing::TestWithParam<std::tuple<bool, CPostfixInstance::ETuning>> {
 protected:
     CSendProject Project;
     CPostfixInstance Postfix;
 
-    bool Chunking() const { return GetParam(); }
+    bool Chunking() const { return std::get<0>(GetParam()); }
     void SetUp() override {
         std::vector<std::string> mainCf{kRestrictions};
         if (!Chunking())
             mainCf.emplace_back("smtpd_discard_ehlo_keywords = chunking");
-        if (!Postfix.Start(mainCf))
+        if (!Postfix.Start(mainCf, std::get<1>(GetParam())))
             GTEST_SKIP() << "no Postfix instance: " << Postfix.WhyNot();
         Project.Settings["SMTPServer"] = "127.0.0.1";
         Project.Settings["SMTPPort"] = std::to_string(Postfix.Port());
@@ -94,9 +97,16 @@ TEST_P(SendPostfixTest, TransientRefusalStopsTheRunWithEveryStatusExact) {
     EXPECT_EQ(Discarded(), taken);
 }
 
-INSTANTIATE_TEST_SUITE_P(Transfers, SendPostfixTest, ::testing::Values(true, false),
+INSTANTIATE_TEST_SUITE_P(Transfers, SendPostfixTest,
+                         ::testing::Combine(::testing::Values(true, false),
+                                            ::testing::Values(CPostfixInstance::ETuning::Tuned,
+                                                              CPostfixInstance::ETuning::Stock)),
                          [](const auto& testInfo) {
-                             return std::string(testInfo.param ? "Chunking" : "PipelinedData");
+                             const bool stock =
+                                 std::get<1>(testInfo.param) == CPostfixInstance::ETuning::Stock;
+                             return std::string(std::get<0>(testInfo.param) ? "Chunking"
+                                                                            : "PipelinedData") +
+                                    (stock ? "Stock" : "Tuned");
                          });
 
 }  // namespace

@@ -4,6 +4,12 @@
 Every accepted message is kept in OUTDIR as NNNN.eml (the bytes as received after the
 DATA end mark, dot-stuffing removed) and NNNN.envelope (MAIL FROM, RCPT TO, whether TLS
 was on, the login used). The chosen port is written to --port-file once the server listens.
+
+Like aiosmtpd, it does not offer PIPELINING (a client must wait for every reply). A server that
+answers slowly: --hold holds every reply that long; --hold-mail holds one MAIL FROM reply once
+in the server's life, the --hold-after'th of the connection that gets there first. --timeline
+names a file that gets a line for each accepted message ("accept TIME CONNECTION") and for
+the one hold ("hold-start TIME CONNECTION", "hold-end TIME CONNECTION").
 """
 
 import argparse
@@ -11,8 +17,53 @@ import asyncio
 import os
 import signal
 import ssl
+import time
 
 from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
+
+
+class Timeline:
+    def __init__(self, path):
+        self.file = open(path, "a", buffering=1) if path else None
+
+    def note(self, what, connection):
+        if self.file:
+            self.file.write("%s %.6f %d\n" % (what, time.time(), connection))
+
+
+class HoldingSMTP(SMTP):
+    """aiosmtpd's SMTP, answering each whole reply after options.hold seconds, and one MAIL
+    FROM reply after options.hold_mail seconds."""
+
+    connections = 0
+    mail_hold_taken = False
+
+    def __init__(self, handler, options, timeline, **kwargs):
+        super().__init__(handler, **kwargs)
+        self.options = options
+        self.timeline = timeline
+        HoldingSMTP.connections += 1
+        self.number = HoldingSMTP.connections
+        self.mails = 0
+        handler.timeline = timeline
+
+    async def push(self, status):
+        text = status.decode() if isinstance(status, bytes) else status
+        last_line = len(text) < 4 or text[3] != "-"
+        if self.options.hold and last_line:
+            await asyncio.sleep(self.options.hold)
+        await super().push(status)
+
+    async def smtp_MAIL(self, arg):
+        self.mails += 1
+        if (self.options.hold_mail and not HoldingSMTP.mail_hold_taken
+                and self.mails == self.options.hold_after):
+            HoldingSMTP.mail_hold_taken = True
+            self.timeline.note("hold-start", self.number)
+            await asyncio.sleep(self.options.hold_mail)
+            self.timeline.note("hold-end", self.number)
+        self.session.connection_number = self.number
+        await super().smtp_MAIL(arg)
 
 
 class RecordingHandler:
@@ -22,6 +73,7 @@ class RecordingHandler:
         self.refuse = refuse
         self.reject = reject
         self.count = 0
+        self.timeline = Timeline(None)
 
     async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
         if self.refuse and self.refuse in address:
@@ -49,6 +101,7 @@ class RecordingHandler:
             f.write("AUTH:%s\n" % login)
         os.rename(base + ".eml.part", base + ".eml")
         os.rename(base + ".envelope.part", base + ".envelope")
+        self.timeline.note("accept", getattr(session, "connection_number", 0))
         return "250 Message accepted"
 
 
@@ -77,7 +130,9 @@ async def serve(args):
         options["auth_require_tls"] = bool(args.cert)
 
     loop = asyncio.get_running_loop()
-    server = await loop.create_server(lambda: SMTP(handler, **options), "127.0.0.1", 0)
+    timeline = Timeline(args.timeline)
+    server = await loop.create_server(lambda: HoldingSMTP(handler, args, timeline, **options),
+                                      "127.0.0.1", 0)
     port = server.sockets[0].getsockname()[1]
     with open(args.port_file + ".part", "w") as f:
         f.write("%d\n" % port)
@@ -100,6 +155,10 @@ def main():
     parser.add_argument("--delay", type=float, default=0.0)
     parser.add_argument("--refuse", default="")
     parser.add_argument("--reject", default="")
+    parser.add_argument("--hold", type=float, default=0.0)
+    parser.add_argument("--hold-mail", type=float, default=0.0)
+    parser.add_argument("--hold-after", type=int, default=1)
+    parser.add_argument("--timeline")
     asyncio.run(serve(parser.parse_args()))
 
 

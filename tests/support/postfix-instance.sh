@@ -4,9 +4,14 @@
 # DIR/maillog. It needs Debian's postfix package and root (postfix starts as root and drops to
 # its own user).
 #
-#   postfix-instance.sh start DIR PORT [MAIN_CF_LINE...]   exit 0 once smtpd answers;
-#                                                          77 with the reason when it cannot run
+#   postfix-instance.sh start DIR PORT [--stock] [MAIN_CF_LINE...]
+#                                            exit 0 once smtpd answers; 77 with the reason
+#                                            when it cannot run
 #   postfix-instance.sh stop DIR
+#
+# By default the instance is tuned: a fast client is not made to wait while the discard
+# transport catches up (in_flow_delay = 0). --stock keeps Postfix's own in_flow_delay (1s), as
+# a Debian installation has it; the queue is on whatever file system DIR is on.
 set -euo pipefail
 command=${1:?usage: $0 start|stop DIR [PORT [MAIN_CF_LINE...]]}
 dir=${2:?usage: $0 start|stop DIR [PORT [MAIN_CF_LINE...]]}
@@ -27,8 +32,13 @@ if [ "$command" = stop ]; then
     exit 0
 fi
 
-port=${3:?usage: $0 start DIR PORT [MAIN_CF_LINE...]}
+port=${3:?usage: $0 start DIR PORT [--stock] [MAIN_CF_LINE...]}
 shift 3
+tuning="in_flow_delay = 0"
+if [ "${1:-}" = --stock ]; then
+    tuning="# in_flow_delay: Postfix's default"
+    shift
+fi
 [ -x /usr/sbin/postfix ] && [ -x /usr/lib/postfix/sbin/smtpd ] ||
     { echo "Debian's postfix package is not installed"; exit 77; }
 [ "$(id -u)" -eq 0 ] || { echo "a Postfix instance can only be started by root"; exit 77; }
@@ -67,8 +77,7 @@ smtpd_banner = \$myhostname ESMTP
 smtpd_client_connection_count_limit = 0
 smtpd_client_connection_rate_limit = 0
 smtpd_client_message_rate_limit = 0
-# A fast client is not made to wait while the discard transport catches up.
-in_flow_delay = 0
+$tuning
 EOF
 for line in "$@"; do
     echo "$line" >>"$dir/conf/main.cf"

@@ -4,7 +4,8 @@
 #include <string>
 
 #include "mail/SmtpSession.h"
-#include "platform/BlockingHook.h"
+#include "platform/CancelToken.h"
+#include "support/ActWhile.h"
 #include "support/TestFrontEnd.h"
 
 // Session options for a fake server on 127.0.0.1: plain SMTP and time-outs short enough that a
@@ -18,18 +19,6 @@ inline CSmtpOptions TestOptions(int port) {
             options.DataBlockTimeoutMs = options.DataTerminationTimeoutMs = 3000;
     return options;
 }
-
-// Installs a blocking hook for one test and removes it again.
-class CHookScope {
-public:
-    explicit CHookScope(BlockingHookFunction hook) : Previous(SetBlockingHook(std::move(hook))) {}
-    ~CHookScope() { SetBlockingHook(std::move(Previous)); }
-    CHookScope(const CHookScope&) = delete;
-    CHookScope& operator=(const CHookScope&) = delete;
-
-private:
-    BlockingHookFunction Previous;
-};
 
 // A text of full-length lines, far larger than the socket buffers (10 MB).
 inline std::string TextLargerThanTheSocketBuffers() {

@@ -210,15 +210,18 @@ TEST_F(SendRunConnectionsTest, PauseStopsEverySessionAndTheNextRunSendsTheRest) 
         }
         OpenProject(Addresses(kCount));
         {
-            CHookScope hook([this] {
-                for (const auto& server : Servers)
-                    if (!server->Messages().empty())
-                        Control.Pause();
-                if (Control.PauseRequested())
+            const CActWhile pause(
+                [this] {
+                    for (const auto& server : Servers)
+                        if (!server->Messages().empty())
+                            return true;
+                    return false;
+                },
+                [this] {
+                    Control.Pause();
                     for (const auto& server : Servers)
                         server->ReleaseHeldReplies();
-                return false;
-            });
+                });
             ASSERT_EQ(RunToEnd(), SendEnding::Paused);
         }
         const std::map<int, int> first = TimesTaken();

@@ -172,14 +172,14 @@ TEST_P(SendRunPipelineCancelTest, StopsAtTheRecordInFlight) {
     Server->On(".", 2, "", FakeAction::HeldReply);
     OpenProject(kFour);
     // Record 1's text has arrived and its reply is held back: the run is waiting for it.
-    CHookScope hook([&] {
-        if (Server->Messages().size() < 2)
-            return false;
-        if (c.pause)
-            Control.Pause();
-        Server->ReleaseHeldReplies();
-        return !c.pause;
-    });
+    const CActWhile stop([&] { return Server->Messages().size() >= 2; },
+                         [&] {
+                             if (c.pause)
+                                 Control.Pause();
+                             else
+                                 Control.Token().Cancel();
+                             Server->ReleaseHeldReplies();
+                         });
     const SendEnding ending = RunToEnd();
     const int delivered = static_cast<int>(Server->Messages().size());
     ASSERT_GE(delivered, 2);
@@ -320,13 +320,11 @@ TEST_F(SendRunPipelineTest, PauseDuringAChunkedRunSettlesEveryTransactionThatWen
         addresses.push_back("r" + std::to_string(i) + "@example.com");
     OpenProject(addresses);
     // Paused while the first reply is held back and the window is full.
-    CHookScope hook([this] {
-        if (!Server->Messages().empty()) {
-            Control.Pause();
-            Server->ReleaseHeldReplies();
-        }
-        return false;
-    });
+    const CActWhile pause([this] { return !Server->Messages().empty(); },
+                          [this] {
+                              Control.Pause();
+                              Server->ReleaseHeldReplies();
+                          });
     ASSERT_EQ(RunToEnd(), SendEnding::Paused);
     const int delivered = static_cast<int>(Server->Messages().size());
     ASSERT_GE(delivered, 1);

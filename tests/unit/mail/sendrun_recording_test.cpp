@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A run whose progress cannot be written stops at once: nothing more goes out than what was
 // on its way, over one lock-step channel and over a pipelined SMTP session alike.
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "FakeSmtpServer.h"
@@ -15,6 +17,22 @@ const std::vector<std::string> kFour = {"r0@example.com", "r1@example.com", "r2@
                                         "r3@example.com"};
 
 enum class Breaks { StatusFile, ProjectFile };
+
+// A session that runs breakIt once its first mail is settled.
+class CSessionBreakingFiles : public CSmtpSession {
+public:
+    CSessionBreakingFiles(CSmtpOptions options, std::function<void()> breakIt)
+        : CSmtpSession(std::move(options)), BreakIt(std::move(breakIt)) {}
+    CMailOutcome SettleOldest() override {
+        CMailOutcome outcome = CSmtpSession::SettleOldest();
+        if (BreakIt)
+            std::exchange(BreakIt, nullptr)();
+        return outcome;
+    }
+
+private:
+    std::function<void()> BreakIt;
+};
 
 struct CRecordingCase {
     const char* Name;
@@ -48,24 +66,12 @@ protected:
             return;
         }
         Server = std::make_unique<CFakeSmtpServer>();
-        // The run waits for the first text's reply, which gives the hook its turn.
-        Server->On(".", 1, "", FakeAction::HeldReply);
         Window.Config.SMTPServer = "127.0.0.1";
-        Context.MakeTransport = [this](const CSettings&, const std::string&) {
-            return std::make_unique<CSmtpSession>(TestOptions(Server->Port()));
+        // Once the first mail is settled, before its status is written.
+        Context.MakeTransport = [this, breakIt](const CSettings&, const std::string&) {
+            return std::make_unique<CSessionBreakingFiles>(TestOptions(Server->Port()), breakIt);
         };
-        // Once the server has the first text, the run is past its start.
-        CFakeSmtpServer* server = Server.get();
-        Hook = std::make_unique<CHookScope>([server, breakIt, done = false]() mutable {
-            if (!done && !server->Messages().empty()) {
-                breakIt();
-                done = true;
-                server->ReleaseHeldReplies();
-            }
-            return false;
-        });
     }
-    std::unique_ptr<CHookScope> Hook;
 };
 
 TEST_P(SendRunRecordingTest, StopsWhenAWriteFailsAndSendsNothingMore) {

@@ -3,6 +3,7 @@
 // message it answers.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -167,18 +168,20 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SmtpChunking, CancelWaitsForTheRepliesOfChunksThatWent) {
     CFakeSmtpServer server(Chunking());
     server.On("BDAT", 1, "", FakeAction::HeldReply);
-    bool cancel = false;
+    std::atomic<bool> cancelling{false};
+    CCancelToken token;
     // The cancel comes while the first chunk's reply is held back; the reply follows it.
-    CHookScope hook([&] {
-        if (cancel)
-            server.ReleaseHeldReplies();
-        return cancel;
-    });
+    const CActWhile cancel([&] { return cancelling.load(); },
+                           [&] {
+                               token.Cancel();
+                               server.ReleaseHeldReplies();
+                           });
     CSmtpSession session(TestOptions(server.Port()));
+    session.WatchCancel(&token);
     ASSERT_EQ(session.Connect("127.0.0.1").Number, 0);
     session.Submit(Item("a@y.example"));
     session.Submit(Item("b@y.example"));
-    cancel = true;
+    cancelling = true;
     EXPECT_EQ(session.SettleOldest().Result.Number, 0);
     EXPECT_EQ(session.SettleOldest().Result.Number, 0);
     session.Close();

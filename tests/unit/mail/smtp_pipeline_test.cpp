@@ -153,14 +153,15 @@ TEST(SmtpPipeline, CancelWhileWaitingForTheRepliesEndsTheSession) {
     CFakeSmtpServer server;
     server.On(".", 1, "", FakeAction::HeldReply);
     std::atomic<bool> groupSent{false};
+    CCancelToken token;
     // The cancel comes while the text's reply is held back; the reply follows it.
-    CHookScope hook([&] {
-        if (!groupSent)
-            return false;
-        server.ReleaseHeldReplies();
-        return true;
-    });
+    const CActWhile cancel([&] { return groupSent.load(); },
+                           [&] {
+                               token.Cancel();
+                               server.ReleaseHeldReplies();
+                           });
     CSmtpSession session(TestOptions(server.Port()));
+    session.WatchCancel(&token);
     ASSERT_EQ(session.Connect("127.0.0.1").Number, 0);
     session.Submit(Item("a@y.example"));
     session.Submit(Item("b@y.example"));

@@ -9,6 +9,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -43,8 +44,11 @@ std::string CaseName(const WaitCase& c) {
 }
 
 // Runs a session against a server that goes silent at c.verb; returns the failing result.
-int RunUntilSilent(const WaitCase& c, const CSmtpOptions& options) {
+// token: what the session's waits watch.
+int RunUntilSilent(const WaitCase& c, const CSmtpOptions& options,
+                   const CCancelToken* token = nullptr) {
     CSmtpSession session(options);
+    session.WatchCancel(token);
     int result = session.Connect("127.0.0.1").Number;
     if (!c.inConnect) {
         EXPECT_EQ(result, 0);
@@ -57,6 +61,16 @@ int RunUntilSilent(const WaitCase& c, const CSmtpOptions& options) {
     session.Close();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kShortMs));
     return result;
+}
+
+// Whether the session waits at c.verb now, as the server has seen it.
+bool WaitsAt(const WaitCase& c, const CFakeSmtpServer& server) {
+    const std::string verb = c.verb;
+    if (verb == "GREETING")
+        return true;
+    if (verb == ".")
+        return !server.Messages().empty();
+    return server.CountOf(verb) > 0;
 }
 
 class SmtpWaitTest : public ::testing::TestWithParam<std::tuple<WaitCase, bool>> {};
@@ -75,25 +89,21 @@ TEST_P(SmtpWaitTest, SilentServerTimesOut) {
 
 // Except for the reply to the end of a text: whether the server took the mail must be known,
 // so that wait runs to its time limit.
-TEST_P(SmtpWaitTest, CancelFromTheHookEndsTheWait) {
+TEST_P(SmtpWaitTest, CancelEndsTheWait) {
     const auto& [c, pipelining] = GetParam();
     CFakeSmtpServer::Config config;
     config.Extensions =
         pipelining ? std::vector<std::string>{"PIPELINING"} : std::vector<std::string>{};
     CFakeSmtpServer server(config);
     server.On(c.verb, 1, "", FakeAction::Silent);
-    int calls = 0;
-    CHookScope hook([&] {
-        if (++calls == 3)
-            CancelBlockingCall();
-        return false;
-    });
+    CCancelToken token;
+    const CActWhile cancel([&] { return WaitsAt(c, server); }, [&] { token.Cancel(); });
     const bool endOfText = std::string(c.verb) == ".";
     // Long time-outs where only the cancel can end the wait.
     CSmtpOptions options = endOfText ? ShortOptions(server.Port()) : TestOptions(server.Port());
-    EXPECT_EQ(RunUntilSilent(c, options),
+    EXPECT_EQ(RunUntilSilent(c, options, &token),
               endOfText ? SocketError::TimedOut : SocketError::Interrupted);
-    EXPECT_GE(calls, 3);
+    EXPECT_GE(cancel.Actions(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SmtpWaitTest,
@@ -132,52 +142,53 @@ TEST(SmtpWait, TrickledReplyTimesOutOnTheWholeReply) {
     }
 }
 
-TEST(SmtpWait, HookReturningTrueCancels) {
+// Every run has its token: a cancel of another's leaves this session's waits alone.
+TEST(SmtpWait, CancelOfAnotherTokenLeavesTheWaitAlone) {
     CFakeSmtpServer server;
-    server.On("GREETING", 1, "", FakeAction::Silent);
-    CHookScope hook([] { return true; });
+    server.On("GREETING", 1, "220 slow\r\n", FakeAction::HeldReply);
+    CCancelToken mine;
+    CCancelToken others;
+    // The greeting is held while the other token is cancelled, time and again.
+    std::atomic<int> cancels{0};
+    const CActWhile cancel([] { return true; },
+                           [&] {
+                               others.Cancel();
+                               if (++cancels == 20)
+                                   server.ReleaseHeldReplies();
+                           });
     CSmtpSession session(TestOptions(server.Port()));
-    EXPECT_EQ(session.Connect("127.0.0.1").Number, SocketError::Interrupted);
+    session.WatchCancel(&mine);
+    EXPECT_EQ(session.Connect("127.0.0.1").Number, 0);
+    EXPECT_GE(cancels.load(), 20);
 }
 
+// A cancel ends the waits in progress when it comes; the calls after it wait as usual.
 TEST(SmtpWait, CancelOutsideABlockedCallIsHarmless) {
     CFakeSmtpServer server;
-    CancelBlockingCall();
-    EXPECT_FALSE(IsBlocking());
+    CCancelToken token;
+    token.Cancel();
     CSmtpSession session(TestOptions(server.Port()));
+    session.WatchCancel(&token);
     EXPECT_EQ(session.Connect("127.0.0.1").Number, 0);
-    CancelBlockingCall();
+    token.Cancel();
     EXPECT_EQ(session.SendMail("x@y.example", "me@home.example", "Hello\r\n").Number, 0);
 }
 
-TEST(SmtpWait, HookRunsOnlyWhileACallBlocks) {
-    CFakeSmtpServer server;
-    server.On("GREETING", 1, "220 slow\r\n", FakeAction::HeldReply);
-    bool sawBlocking = true;
-    int calls = 0;
-    // The greeting is held until the hook has run.
-    CHookScope hook([&] {
-        ++calls;
-        sawBlocking = sawBlocking && IsBlocking();
-        server.ReleaseHeldReplies();
-        return false;
-    });
-    CSmtpSession session(TestOptions(server.Port()));
-    EXPECT_EQ(session.Connect("127.0.0.1").Number, 0);
-    EXPECT_GT(calls, 0);
-    EXPECT_TRUE(sawBlocking);
-    EXPECT_FALSE(IsBlocking());
-}
+// Ctrl-C on the command line.
+CCancelToken* SignalledToken = nullptr;
 
 TEST(SmtpWait, CancelFromASignalHandlerEndsTheWait) {
     CFakeSmtpServer server;
     server.On("MAIL", 1, "", FakeAction::Silent);
+    CCancelToken token;
     CSmtpSession session(TestOptions(server.Port()));
+    session.WatchCancel(&token);
     ASSERT_EQ(session.Connect("127.0.0.1").Number, 0);
 
+    SignalledToken = &token;
     struct sigaction cancel {
     }, previous{};
-    cancel.sa_handler = [](int) { CancelBlockingCall(); };
+    cancel.sa_handler = [](int) { SignalledToken->Cancel(); };
     sigemptyset(&cancel.sa_mask);
     sigaction(SIGALRM, &cancel, &previous);
     itimerval timer{};
@@ -185,23 +196,8 @@ TEST(SmtpWait, CancelFromASignalHandlerEndsTheWait) {
     setitimer(ITIMER_REAL, &timer, nullptr);
     int result = session.SendMail("x@y.example", "me@home.example", "Hello\r\n").Number;
     sigaction(SIGALRM, &previous, nullptr);
+    SignalledToken = nullptr;
     EXPECT_EQ(result, SocketError::Interrupted);
-}
-
-TEST(SmtpWait, WaitInsideTheHookLeavesTheOuterWaitCancellable) {
-    CBlockingScope outer;
-    int calls = 0;
-    CHookScope hook([&] {
-        if (++calls == 1) {
-            CBlockingScope inner;
-        } else {
-            CancelBlockingCall();
-        }
-        return false;
-    });
-    EXPECT_FALSE(outer.PollCancelled());
-    EXPECT_TRUE(IsBlocking());
-    EXPECT_TRUE(outer.PollCancelled());
 }
 
 // A listener whose accept queue is full drops further SYNs, so connect() stays pending.
@@ -245,9 +241,10 @@ TEST(SmtpWait, PendingConnectTimesOutOrIsCancelled) {
         EXPECT_EQ(session.Connect("127.0.0.1").Number, SocketError::TimedOut);
     }
     {
-        int calls = 0;
-        CHookScope hook([&] { return ++calls == 3; });
+        CCancelToken token;
+        const CActWhile cancel([] { return true; }, [&] { token.Cancel(); });
         CSmtpSession session(TestOptions(listener.Port));
+        session.WatchCancel(&token);
         EXPECT_EQ(session.Connect("127.0.0.1").Number, SocketError::Interrupted);
     }
 }
