@@ -208,6 +208,7 @@ TEST_F(SendTest, PasswordAskedForAtTheStartGoesOnlyToTheServer) {
 // no run goes out by the old places until the records are selected anew.
 TEST_F(SendTest, AListChangedSinceTheStatusesIsSaidAndNotSentByPlace) {
     Frame->ToolbarButton(ID_MESSAGE_SEND)->click();
+    WaitForRunEnd();
     ASSERT_EQ(Server.Recipients().size(), 4u);
     std::vector<CFixtureRecord> moved = {{"Nina", "New", "nina.new@example.com"}};
     for (const CFixtureRecord& record : FourRecords())
@@ -225,6 +226,7 @@ TEST_F(SendTest, AListChangedSinceTheStatusesIsSaidAndNotSentByPlace) {
 
     Services.Messages.clear();
     Frame->ToolbarButton(ID_MESSAGE_SEND)->click();
+    WaitForRunEnd();
     EXPECT_EQ(Server.Recipients().size(), 4u);
     ASSERT_FALSE(Services.Messages.empty());
     EXPECT_NE(Services.Messages.back().first.toStdString().find("has changed since the statuses"),
@@ -233,5 +235,6 @@ TEST_F(SendTest, AListChangedSinceTheStatusesIsSaidAndNotSentByPlace) {
     Doc().SelectAll();
     Doc().ClearStatusFrom(0);
     Frame->ToolbarButton(ID_MESSAGE_SEND)->click();
+    WaitForRunEnd();
     EXPECT_EQ(Server.Recipients().size(), 9u);
 }
