@@ -1452,6 +1452,32 @@ Ein Projekt von jemand anderem könnte damit Ihre Dateien lesen oder ändern ode
         <source>The largest mail of this run (about %1 KB with its attachments) is larger than the server takes (%2 KB); nothing was sent.</source>
         <translation>Die größte Mail dieses Versands (etwa %1 KB mit ihren Anhängen) ist größer, als der Server annimmt (%2 KB); es wurde nichts gesendet.</translation>
     </message>
+    <message>
+        <source>The SMTP server refused the recipient of record %1 for a reason that holds for every recipient (it may want a login, or not relay mail from this computer), so the run stopped there and the records it refused stay unsent. Check the SMTP server, user and password in the settings. The server replied:</source>
+        <translation>Der SMTP-Server hat den Empfänger von Datensatz %1 aus einem Grund abgelehnt, der für jeden Empfänger gilt (er verlangt vielleicht eine Anmeldung oder leitet keine Mail von diesem Computer weiter). Der Lauf wurde dort beendet, und die abgelehnten Datensätze bleiben ungesendet. Prüfen Sie SMTP-Server, Benutzer und Passwort in den Einstellungen. Die Antwort des Servers:</translation>
+    </message>
+    <message>
+        <source>The message has no subject.
+Do you want to send it all the same?</source>
+        <translation>Die Nachricht hat keinen Betreff.
+Möchten Sie sie trotzdem senden?</translation>
+    </message>
+    <message>
+        <source>The message has no text.
+Do you want to send it all the same?</source>
+        <translation>Die Nachricht hat keinen Text.
+Möchten Sie sie trotzdem senden?</translation>
+    </message>
+    <message>
+        <source>The message has neither a subject nor a text.
+Do you want to send it all the same?</source>
+        <translation>Die Nachricht hat weder einen Betreff noch einen Text.
+Möchten Sie sie trotzdem senden?</translation>
+    </message>
+    <message>
+        <source>%1</source>
+        <translation>%1</translation>
+    </message>
 </context>
 <context>
     <name>RecordList</name>

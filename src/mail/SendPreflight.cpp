@@ -105,7 +105,8 @@ CPreflight CheckBeforeSending(const CMergeTemplate& merge, const CSender& sender
             std::uintmax_t size = 0;
             CCoreText problem = AttachmentProblem(path, true, message.AttachmentFolders, &size);
             if (!problem.Empty())
-                report.Problems.emplace_back(TextId::PreflightRecordAttachment, i + 1, path,
+                report.Problems.emplace_back(TextId::PreflightRecordAttachment,
+                                             CCoreText(TextId::RecordIndex, i), path,
                                              std::move(problem));
             bytes += size;
         }

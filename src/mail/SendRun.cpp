@@ -133,7 +133,7 @@ SendEnding CSendRun::Run() {
     // Mail to others than the records themselves goes out once the user allowed it.
     if (Job.ConfirmRecipients && !Job.ConfirmRecipients(Prompt))
         return SendEnding::NotConfirmed;
-    if (!ConfirmPlaceholders())
+    if (!ConfirmPlaceholders() || !ConfirmEmptyMessage())
         return SendEnding::NotConfirmed;
 
     // The statuses say where to go on, and what was sent, only for the list they were
@@ -386,5 +386,7 @@ SendEnding OnSend(const CSendRunContext& context, CResult* failure) {
             *context.Statuses, context.Records->GetRecordCount(), ending, run.StartIndex(),
             run.StopIndex(),
             std::chrono::duration_cast<std::chrono::milliseconds>(CSendRun::Clock::now() - began));
+    if (context.Report)
+        context.Report->Refused = run.Refused();
     return ending;
 }

@@ -41,5 +41,5 @@ public:
 inline CResult NoSuchRecord(int index) {
     return CResult::Failure(
         ErrorKind::LocalFile, 0,
-        CCoreText::Plain("There is no record " + std::to_string(index + 1) + " in the list."));
+        CCoreText::Plain("There is no record " + std::to_string(index) + " in the list."));
 }

@@ -452,6 +452,7 @@ TEST_P(OdbcListTest, AResumeOverChangedRowsIsRefusedAndAddedRowsAreSent) {
     ASSERT_EQ(
         Cli({"new", project, "--list", dsn, "--type", "odbc", "--email-field", "email"}).ExitCode,
         0);
+    // The message stays as new made it, empty: what is mailed to whom is what counts here.
     const std::string outbox = Dir.File("outbox");
     auto mailed = [&] {
         std::vector<std::string> recipients;
@@ -465,14 +466,16 @@ TEST_P(OdbcListTest, AResumeOverChangedRowsIsRefusedAndAddedRowsAreSent) {
         std::sort(recipients.begin(), recipients.end());
         return recipients;
     };
-    const CCommandRun first = Cli({"send", project, "--outbox", outbox, "--limit", "1"});
+    const CCommandRun first =
+        Cli({"send", project, "--outbox", outbox, "--limit", "1", "--allow-empty"});
     ASSERT_EQ(first.ExitCode, 0) << first.Output;
     ASSERT_EQ(mailed(), Strings{"b@example.com"});
 
     // A row that sorts first moves every record one place on.
     ASSERT_TRUE(Database->Execute(Dir, "INSERT INTO people VALUES ('a@example.com', 'Al');", why))
         << why;
-    const CCommandRun refused = Cli({"send", project, "--resume", "--outbox", outbox});
+    const CCommandRun refused =
+        Cli({"send", project, "--resume", "--outbox", outbox, "--allow-empty"});
     EXPECT_EQ(refused.ExitCode, 12) << refused.Output;
     EXPECT_EQ(mailed(), Strings{"b@example.com"});
 
@@ -482,7 +485,8 @@ TEST_P(OdbcListTest, AResumeOverChangedRowsIsRefusedAndAddedRowsAreSent) {
                                   "INSERT INTO people VALUES ('e@example.com', 'Ed');",
                                   why))
         << why;
-    const CCommandRun resumed = Cli({"send", project, "--resume", "--outbox", outbox});
+    const CCommandRun resumed =
+        Cli({"send", project, "--resume", "--outbox", outbox, "--allow-empty"});
     EXPECT_EQ(resumed.ExitCode, 0) << resumed.Output;
     EXPECT_EQ(mailed(),
               (Strings{"b@example.com", "c@example.com", "d@example.com", "e@example.com"}));
