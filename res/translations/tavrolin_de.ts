@@ -1129,8 +1129,8 @@ Ein Projekt von jemand anderem könnte damit Ihre Dateien lesen oder ändern ode
         <translation>Das E-Mail-Feld %1 hat sich in der Liste verschoben, von Feld %2 zu Feld %3 (ab 0 gezählt); das Projekt nimmt die Adressen nun von dort, wo es jetzt steht.</translation>
     </message>
     <message>
-        <source>Record %1 holds a value over 1 MiB in the field %2, more than a mail may carry; nothing was sent.</source>
-        <translation>Datensatz %1 enthält im Feld %2 einen Wert über 1 MiB, mehr als eine E-Mail tragen darf; es wurde nichts gesendet.</translation>
+        <source>Record %1 holds a value over 1 MiB in the field %2, more than a mail may carry.</source>
+        <translation>Datensatz %1 enthält im Feld %2 einen Wert über 1 MiB, mehr als eine E-Mail tragen darf.</translation>
     </message>
     <message>
         <source>The send log %1 cannot be written; nothing was sent. Turn logging off in the settings, or make its folder writable.</source>

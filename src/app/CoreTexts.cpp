@@ -166,7 +166,7 @@ const CCoreWording kCoreWordings[] = {
     {TextId::ValueTooLarge,
      QT_TRANSLATE_NOOP("CoreText",
                        "Record %1 holds a value over 1 MiB in the field %2, more than a mail may "
-                       "carry; nothing was sent.")},
+                       "carry.")},
     {TextId::SendLogNotOpened,
      QT_TRANSLATE_NOOP("CoreText",
                        "The send log %1 cannot be written; nothing was sent. Turn logging off in "

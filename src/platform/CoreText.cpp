@@ -146,7 +146,7 @@ const char* EnglishWording(TextId id) {
                    "from 0); the project now takes the addresses from where it is.";
         case TextId::ValueTooLarge:
             return "Record %1 holds a value over 1 MiB in the field %2, more than a mail may "
-                   "carry; nothing was sent.";
+                   "carry.";
         case TextId::SendLogNotOpened:
             return "The send log %1 cannot be written; nothing was sent. Turn logging off in "
                    "the settings, or make its folder writable.";

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "platform/ValueLimit.h"
 #include "project/RecordPrints.h"
 #include "project/StatusStore.h"
 
@@ -13,6 +14,11 @@ namespace {
 void TakeFlag(std::uint8_t flag, CRecordValues& record) {
     record.Selected = (flag & kSelectedBit) != 0;
     record.Status = flag & kStatusMask;
+}
+
+void MarkValuesOverLimit(std::vector<std::string>& values) {
+    for (std::string& value : values)
+        MarkValueOverLimit(value);
 }
 
 }  // namespace
@@ -43,7 +49,9 @@ CResult CProjectList::ReadRecord(int index, CRecordValues& record) {
         return NoSuchRecord(index);
     TakeFlag(Statuses.GetRecordFlag(index), record);
     const std::lock_guard<std::mutex> hold(Reading);
-    return Source->ReadValues(index, record.Values);
+    CResult read = Source->ReadValues(index, record.Values);
+    MarkValuesOverLimit(record.Values);
+    return read;
 }
 
 CResult CProjectList::ReadRecords(int first, int count, std::vector<CRecordValues>& records) {
@@ -63,6 +71,7 @@ CResult CProjectList::ReadRecords(int first, int count, std::vector<CRecordValue
         TakeFlag(Statuses.GetRecordFlag(first + k), record);
         if (static_cast<std::size_t>(k) < values.size())
             record.Values = std::move(values[static_cast<std::size_t>(k)]);
+        MarkValuesOverLimit(record.Values);
     }
     return read;
 }
@@ -92,6 +101,10 @@ CResult CProjectList::ComputeRecordPrints(const std::vector<std::string>& names,
         }
     }
     return CResult::Success();
+}
+
+std::vector<int> CProjectList::RecordsLongerThan(std::size_t bytes, int first) const {
+    return Source ? Source->RecordsLongerThan(bytes, first) : std::vector<int>();
 }
 
 const std::string& CProjectList::GetFieldName(int field) const {

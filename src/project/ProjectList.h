@@ -14,7 +14,8 @@
 class IStatusStore;
 
 // The project's list as loaded: its field names and its records, each read on demand with
-// its selected bit and status from the status store.
+// its selected bit and status from the status store. A value longer than a mail may carry
+// comes cut and marked (MarkValueOverLimit), so it is shown as such and stays over the limit.
 class CProjectList : public IRecordSource {
 public:
     explicit CProjectList(const IStatusStore& statuses) : Statuses(statuses) {}
@@ -46,6 +47,7 @@ public:
     // failure when a record cannot be read.
     CResult ComputeRecordPrints(const std::vector<std::string>& names,
                                 std::vector<std::uint64_t>& prints) const;
+    std::vector<int> RecordsLongerThan(std::size_t bytes, int first) const override;
 
     int GetFieldCount() const { return static_cast<int>(FieldNameTable.size()); }
     const std::string& GetFieldName(int field) const;  // "" outside the fields
