@@ -112,6 +112,7 @@ complete -c $c -n '__tavrolin_cli_command_is send' -l restart -d 'Start again fr
 complete -c $c -n '__tavrolin_cli_command_is send' -l resume -d 'Continue where the last run stopped'
 complete -c $c -n '__tavrolin_cli_command_is send' -l again -d 'Send also to records sent already'
 complete -c $c -n '__tavrolin_cli_command_is send' -l allow-unknown-fields -d 'Send although fields are unknown'
+complete -c $c -n '__tavrolin_cli_command_is send' -l allow-empty -d 'Send although subject or text is empty'
 complete -c $c -n '__tavrolin_cli_command_is send' -l outbox -x -a '(__fish_complete_directories)' -d 'Write .eml files here'
 complete -c $c -n '__tavrolin_cli_command_is send' -l dry-run -x -a '(__fish_complete_directories)' -d 'Write the .eml files, change nothing'
 complete -c $c -n '__tavrolin_cli_command_is send' -l limit -x -d 'Send at most N mails'

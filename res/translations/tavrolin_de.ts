@@ -1125,8 +1125,8 @@ Ein Projekt von jemand anderem könnte damit Ihre Dateien lesen oder ändern ode
         <translation>Das E-Mail-Feld %1 hat sich in der Liste verschoben, von Feld %2 zu Feld %3 (ab 0 gezählt); das Projekt nimmt die Adressen nun von dort, wo es jetzt steht.</translation>
     </message>
     <message>
-        <source>Record %1 holds a value over 1 MiB in the field %2, more than a mail may carry; nothing was sent.</source>
-        <translation>Datensatz %1 enthält im Feld %2 einen Wert über 1 MiB, mehr als eine E-Mail tragen darf; es wurde nichts gesendet.</translation>
+        <source>Record %1 holds a value over 1 MiB in the field %2, more than a mail may carry.</source>
+        <translation>Datensatz %1 enthält im Feld %2 einen Wert über 1 MiB, mehr als eine E-Mail tragen darf.</translation>
     </message>
     <message>
         <source>The send log %1 cannot be written; nothing was sent. Turn logging off in the settings, or make its folder writable.</source>
@@ -1447,6 +1447,32 @@ Ein Projekt von jemand anderem könnte damit Ihre Dateien lesen oder ändern ode
     <message>
         <source>The largest mail of this run (about %1 KB with its attachments) is larger than the server takes (%2 KB); nothing was sent.</source>
         <translation>Die größte Mail dieses Versands (etwa %1 KB mit ihren Anhängen) ist größer, als der Server annimmt (%2 KB); es wurde nichts gesendet.</translation>
+    </message>
+    <message>
+        <source>The SMTP server refused the recipient of record %1 for a reason that holds for every recipient (it may want a login, or not relay mail from this computer), so the run stopped there and the records it refused stay unsent. Check the SMTP server, user and password in the settings. The server replied:</source>
+        <translation>Der SMTP-Server hat den Empfänger von Datensatz %1 aus einem Grund abgelehnt, der für jeden Empfänger gilt (er verlangt vielleicht eine Anmeldung oder leitet keine Mail von diesem Computer weiter). Der Lauf wurde dort beendet, und die abgelehnten Datensätze bleiben ungesendet. Prüfen Sie SMTP-Server, Benutzer und Passwort in den Einstellungen. Die Antwort des Servers:</translation>
+    </message>
+    <message>
+        <source>The message has no subject.
+Do you want to send it all the same?</source>
+        <translation>Die Nachricht hat keinen Betreff.
+Möchten Sie sie trotzdem senden?</translation>
+    </message>
+    <message>
+        <source>The message has no text.
+Do you want to send it all the same?</source>
+        <translation>Die Nachricht hat keinen Text.
+Möchten Sie sie trotzdem senden?</translation>
+    </message>
+    <message>
+        <source>The message has neither a subject nor a text.
+Do you want to send it all the same?</source>
+        <translation>Die Nachricht hat weder einen Betreff noch einen Text.
+Möchten Sie sie trotzdem senden?</translation>
+    </message>
+    <message>
+        <source>%1</source>
+        <translation>%1</translation>
     </message>
 </context>
 <context>

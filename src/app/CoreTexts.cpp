@@ -14,6 +14,7 @@ struct CCoreWording {
 // Every text of the core in its English wording, for lupdate and tr(); the core's own table
 // (EnglishWording) words them the same, and the tests hold the two together.
 const CCoreWording kCoreWordings[] = {
+    {TextId::RecordIndex, QT_TRANSLATE_NOOP("CoreText", "%1")},
     {TextId::SelectedCount, QT_TRANSLATE_NOOP("CoreText", "%1 Selected")},
     {TextId::Untitled, QT_TRANSLATE_NOOP("CoreText", "Untitled")},
     {TextId::Connecting, QT_TRANSLATE_NOOP("CoreText", "Connecting...")},
@@ -43,6 +44,16 @@ const CCoreWording kCoreWordings[] = {
      QT_TRANSLATE_NOOP("CoreText",
                        "The message holds placeholders that name no field of the list: %1. They "
                        "would go out as typed.\nDo you want to send it all the same?")},
+    {TextId::EmptySubjectQuestion,
+     QT_TRANSLATE_NOOP("CoreText",
+                       "The message has no subject.\nDo you want to send it all the same?")},
+    {TextId::EmptyBodyQuestion,
+     QT_TRANSLATE_NOOP("CoreText",
+                       "The message has no text.\nDo you want to send it all the same?")},
+    {TextId::EmptyMessageQuestion,
+     QT_TRANSLATE_NOOP("CoreText",
+                       "The message has neither a subject nor a text.\nDo you want to send it "
+                       "all the same?")},
     {TextId::PasswordCommandFailedSmtp,
      QT_TRANSLATE_NOOP("CoreText", "The SMTP password command failed: %1")},
     {TextId::TokenCommandFailedSmtp,
@@ -100,6 +111,13 @@ const CCoreWording kCoreWordings[] = {
      QT_TRANSLATE_NOOP("CoreText", "The message for record %1 could not be composed.")},
     {TextId::RecordRefusedByServer,
      QT_TRANSLATE_NOOP("CoreText", "The SMTP server refused the mail for record %1:")},
+    {TextId::ServerRefusesEveryRecipient,
+     QT_TRANSLATE_NOOP("CoreText",
+                       "The SMTP server refused the recipient of record %1 for a reason that "
+                       "holds for every recipient (it may want a login, or not relay mail from "
+                       "this computer), so the run stopped there and the records it refused "
+                       "stay unsent. Check the SMTP server, user and password in the settings. "
+                       "The server replied:")},
     {TextId::RecordNotSent,
      QT_TRANSLATE_NOOP("CoreText", "The mail for record %1 could not be sent: %2")},
     {TextId::RunNotRecorded,
@@ -144,7 +162,7 @@ const CCoreWording kCoreWordings[] = {
     {TextId::ValueTooLarge,
      QT_TRANSLATE_NOOP("CoreText",
                        "Record %1 holds a value over 1 MiB in the field %2, more than a mail may "
-                       "carry; nothing was sent.")},
+                       "carry.")},
     {TextId::SendLogNotOpened,
      QT_TRANSLATE_NOOP("CoreText",
                        "The send log %1 cannot be written; nothing was sent. Turn logging off in "
@@ -342,6 +360,13 @@ const char* CoreTextSource(TextId id) {
 QString TranslateCoreText(const CCoreText& text) {
     if (text.Id == TextId::Plain)
         return QString::fromStdString(text.Text);
+    // The windows count records from 1, as their list and preview do.
+    if (text.Id == TextId::RecordIndex && text.Arguments().size() == 1) {
+        bool isNumber = false;
+        const int index = QString::fromStdString(text.Arguments()[0].Text).toInt(&isNumber);
+        if (isNumber)
+            return QString::number(index + 1);
+    }
     const char* source = CoreTextSource(text.Id);
     const QString wording = source ? QCoreApplication::translate("CoreText", source)
                                    : QString::fromUtf8(EnglishWording(text.Id));

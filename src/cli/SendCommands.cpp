@@ -55,8 +55,9 @@ const char kSendFooter[] =
     "be written (a read-only folder, a full disk): it stopped at once, or did not start; 10 the "
     "checks before connecting found problems (attachments, values that cannot go into a mail, "
     "the message file, an e-mail field the list has no field of that name for, a list value over "
-    "1 MiB, or fields the list lacks without --allow-unknown-fields): nothing was "
-    "sent; 11 selected records were sent already and --again was not given: nothing was sent; "
+    "1 MiB, fields the list lacks without --allow-unknown-fields, or an empty subject or text "
+    "without --allow-empty): nothing was sent; 11 selected records were sent already and "
+    "--again was not given: nothing was sent; "
     "12 the list file changed since the last run (give --restart, or select anew) or during the "
     "run (it stopped there).\n"
     "The SMTP password, when a user is set, comes from the desktop's secret service, the "
@@ -146,6 +147,7 @@ struct CSendOptions {
     std::string DryRun;  // the folder a dry run writes its .eml files into
     long Limit = 0;
     bool AllowUnknownFields = false;
+    bool AllowEmpty = false;
     CTestSendOptions Test;
 };
 
@@ -205,6 +207,44 @@ bool AskPassword(const CSettings& settings, std::string& password) {
         "SMTP password for " + settings.SMTPUser + " at " + settings.SMTPServer + ": ", password);
 }
 
+bool ConfirmEmpty(bool noSubject, bool noText, bool allowed) {
+    if (allowed)
+        return true;
+    PrintError(std::string("the message has ") +
+               (noSubject && noText ? "neither a subject nor a text"
+                : noSubject         ? "no subject"
+                                    : "no text") +
+               "; write it, or give --allow-empty to send it as it is");
+    return false;
+}
+
+// What every kind of run checks first, the test mail, the outbox and the dry run as well as
+// the real run: 0 to go on, else the exit code. A run asks about the message itself, after
+// its checks of the list (messageChecks false); a test mail asks here.
+int CheckBeforeAnyRun(const CTavrolinDoc& doc, const CSettings& settings,
+                      const CSendOptions& options, bool serverNeeded, bool messageChecks) {
+    // The server's settings only for a run that uses it; a return address for every mail.
+    if (serverNeeded ? SendSettingsIncomplete(settings) : settings.ReturnAddress.size() < 5) {
+        PrintError(serverNeeded ? EnglishWording(TextId::SettingsIncomplete)
+                                : "no return address is set, and every mail needs one in its "
+                                  "From: line; set it with tavrolin-cli config --return-address");
+        return kExitSettingsIncomplete;
+    }
+    if (!messageChecks)
+        return kExitOk;
+    const CMessageTemplate& message = doc.MessageTemplate();
+    if (const std::vector<std::string> unknown = UnknownPlaceholders(message);
+        !unknown.empty() && !ConfirmUnknownFields(unknown, options.AllowUnknownFields))
+        return kExitNotReady;
+    const bool noSubject = MessageSubjectEmpty(message);
+    const bool noText = MessageTextEmpty(message);
+    // A message file that could not be read is said by the run's own checks.
+    if ((noSubject || noText) && doc.MessageFileProblem().empty() &&
+        !ConfirmEmpty(noSubject, noText, options.AllowEmpty))
+        return kExitNotReady;
+    return kExitOk;
+}
+
 int RunSend(const CSendOptions& options) {
     CCliFrontEnd frontEnd(SettingsFilePath());
     CTavrolinDoc doc;
@@ -218,8 +258,13 @@ int RunSend(const CSendOptions& options) {
     if (!options.Test.Given)
         for (const CProjectReach& recipients : doc.ExtraRecipients())
             std::cout << recipients.What << ": " << recipients.Target << std::endl;
-    if (options.Test.Given)
+    const bool serverNeeded = options.Outbox.empty() && !dryRun;
+    if (options.Test.Given) {
+        if (const int checked = CheckBeforeAnyRun(doc, frontEnd.Settings(), options, true, true);
+            checked != kExitOk)
+            return checked;
         return ExitCodeFor(RunTestSend(doc, frontEnd, options.Test, AskPassword));
+    }
 
     // --resume after a run that reached the end: there is nothing left to continue.
     if (options.Resume && doc.GetResumeIndex() == 0) {
@@ -227,12 +272,11 @@ int RunSend(const CSendOptions& options) {
                   << std::endl;
         return kExitOk;
     }
-    const bool serverNeeded = options.Outbox.empty() && !dryRun;
     // No Configure dialog here: the settings are made with the config command.
-    if (serverNeeded && SendSettingsIncomplete(frontEnd.Settings())) {
-        PrintError(EnglishWording(TextId::SettingsIncomplete));
-        return kExitSettingsIncomplete;
-    }
+    if (const int checked =
+            CheckBeforeAnyRun(doc, frontEnd.Settings(), options, serverNeeded, false);
+        checked != kExitOk)
+        return checked;
     if (doc.GetResumeIndex() > 0) {
         if (options.Restart || options.Resume) {
             frontEnd.SetQuestionAnswer(options.Restart ? MessageAnswer::Yes : MessageAnswer::No);
@@ -280,6 +324,9 @@ int RunSend(const CSendOptions& options) {
     context.Report = &report;
     context.ConfirmUnknownPlaceholders = [&options](const std::vector<std::string>& names) {
         return ConfirmUnknownFields(names, options.AllowUnknownFields);
+    };
+    context.ConfirmEmptyMessage = [&options](bool noSubject, bool noText) {
+        return ConfirmEmpty(noSubject, noText, options.AllowEmpty);
     };
     if (terminal)
         context.Progress = [&bar](long done, long total) { bar.Show(done, total); };
@@ -364,6 +411,8 @@ void AddSendCommand(CLI::App& app, int& exitCode) {
     sub->add_flag("--allow-unknown-fields", options->AllowUnknownFields,
                   "Send even when the message holds placeholders that name no field (they go "
                   "out as typed)");
+    sub->add_flag("--allow-empty", options->AllowEmpty,
+                  "Send even when the message has no subject or no text");
     AddTestSendOptions(*sub, options->Test, {dryRun, outbox, limit});
     sub->footer(kSendFooter);
     sub->callback([options, &exitCode] { exitCode = RunSend(*options); });

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "cli/CliSupport.h"
+#include "mail/RecipientRefusal.h"
 #include "mail/SendReport.h"
 #include "message/PlaceholderScan.h"
 
@@ -20,6 +21,10 @@ std::string ShellQuoted(const std::string& text) {
 
 void PrintSendSummary(const CSendReport& report, const std::string& project, bool dryRun) {
     std::cout << EnglishText(SendReportLine(report, dryRun)) << std::endl;
+    // Why each bad address was one, in the server's words.
+    for (const CRefusedRecipient& refused : report.Refused)
+        std::cout << "Bad address: record " << refused.Index << " <" << refused.Address
+                  << ">: " << ReplyOnOneLine(refused.Reply) << std::endl;
     if (dryRun || report.Left + report.Paused == 0)
         return;
     switch (report.Ending) {

@@ -52,6 +52,10 @@ CResult RunTestSend(CTavrolinDoc& doc, CCliFrontEnd& frontEnd, const CTestSendOp
     context.Settings = &frontEnd.Settings();
     context.Prompt = &frontEnd;
     context.AskPassword = askPassword;
+    context.Notice = [](const CCoreText& notice) { PrintError(EnglishText(notice)); };
+    // Asked and answered before the test mail was begun.
+    context.ConfirmUnknownPlaceholders = [](const std::vector<std::string>&) { return true; };
+    context.ConfirmEmptyMessage = [](bool, bool) { return true; };
     const int record = options.Record >= 0 ? options.Record : FirstSelected(doc);
     CRunControl run;
     context.Control = &run;

@@ -7,6 +7,7 @@
 #include "message/AttachmentCheck.h"
 #include "message/AttachmentList.h"
 #include "message/Placeholders.h"
+#include "platform/ValueLimit.h"
 #include "project/FieldNames.h"
 #include "project/HeaderValue.h"
 #include "project/ProjectPaths.h"
@@ -21,6 +22,13 @@ constexpr std::size_t kProblemsShown = 20;
 void CheckHeaderValue(TextId what, const std::string& value, CPreflight& report) {
     if (HoldsLineBreakOrNul(value))
         report.Problems.emplace_back(what);
+}
+
+// The name of field j as a text names it; a value past the header's fields by its place.
+std::string ValueFieldName(const CMessageTemplate& message, int j) {
+    if (j < static_cast<int>(message.FieldNames.size()))
+        return QuotedFieldName(message.FieldNames[static_cast<std::size_t>(j)]);
+    return std::to_string(j + 1);
 }
 
 }  // namespace
@@ -84,6 +92,19 @@ CPreflight CheckBeforeSending(const CMergeTemplate& merge, const CSender& sender
 
     const int count = records.GetRecordCount();
     CRecordValues record;
+    // Values too long for a mail; only records long enough to hold one are read.
+    for (const int i : records.RecordsLongerThan(kMaxValueBytes, start)) {
+        if (!statuses.IsSelected(i))
+            continue;
+        if (CResult read = records.ReadRecord(i, record); read.Failed()) {
+            report.UnreadRecord = i;
+            report.ReadFailure = std::move(read);
+            return report;
+        }
+        for (int j = 0; j < record.ValueCount(); ++j)
+            if (ValueOverLimit(record.Value(j)))
+                report.Problems.emplace_back(TextId::ValueTooLarge, i, ValueFieldName(message, j));
+    }
     for (int i = std::max(0, start); i < count; ++i) {
         if (!statuses.IsSelected(i))
             continue;
@@ -105,7 +126,8 @@ CPreflight CheckBeforeSending(const CMergeTemplate& merge, const CSender& sender
             std::uintmax_t size = 0;
             CCoreText problem = AttachmentProblem(path, true, message.AttachmentFolders, &size);
             if (!problem.Empty())
-                report.Problems.emplace_back(TextId::PreflightRecordAttachment, i + 1, path,
+                report.Problems.emplace_back(TextId::PreflightRecordAttachment,
+                                             CCoreText(TextId::RecordIndex, i), path,
                                              std::move(problem));
             bytes += size;
         }

@@ -55,15 +55,22 @@ CSendReport MakeSendReport(const IStatusStore& statuses, int recordCount, SendEn
     for (int i = std::max(0, start); i < recordCount; ++i) {
         if (!statuses.IsSelected(i))
             continue;
-        const int status = statuses.GetRecordStatus(i);
-        if (i < stop && status == StatusSent)
-            ++report.Sent;
-        else if (i < stop && status == StatusBadAddress)
-            ++report.BadAddress;
-        else if (i == stop && status == StatusPaused)
-            ++report.Paused;
-        else if (i >= stop)
-            ++report.Left;
+        // Counted as they stand: with several connections, records after the stop index
+        // may have been sent or found bad before the run stopped.
+        switch (statuses.GetRecordStatus(i)) {
+            case StatusSent:
+                ++report.Sent;
+                break;
+            case StatusBadAddress:
+                ++report.BadAddress;
+                break;
+            case StatusPaused:
+                ++report.Paused;
+                break;
+            default:
+                ++report.Left;
+                break;
+        }
     }
     return report;
 }

@@ -3,13 +3,23 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "mail/SendRun.h"
 
 class IStatusStore;
 
+// A recipient the server refused for good during the run, so the record became a bad address:
+// its index, address and the server's reply.
+struct CRefusedRecipient {
+    int Index = 0;
+    std::string Address;
+    std::string Reply;
+};
+
 // What one send run did, for its end line. The statuses from the start index on were reset
-// when the run began, so those before the stop index are the run's own.
+// when the run began, so they are the run's own; with several connections records after the
+// stop index may have been settled too, and are counted where they stand.
 struct CSendReport {
     SendEnding Ending = SendEnding::Complete;
     int Start = 0;  // the first index the run looked at
@@ -17,9 +27,9 @@ struct CSendReport {
     long Sent = 0;
     long BadAddress = 0;
     long Paused = 0;  // 1 when the run was paused at the stop index
-    long Left =
-        0;  // selected records from the stop index on not settled, the paused one not counted
+    long Left = 0;    // selected records from the start index on neither sent, bad nor paused
     std::chrono::milliseconds Elapsed{0};
+    std::vector<CRefusedRecipient> Refused;  // in the order the server refused them
 };
 
 // The report of a run that ended with ending, from the statuses of the list's recordCount

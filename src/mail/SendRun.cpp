@@ -139,7 +139,7 @@ SendEnding CSendRun::Run() {
     // Mail to others than the records themselves goes out once the user allowed it.
     if (Job.ConfirmRecipients && !Job.ConfirmRecipients(Prompt))
         return SendEnding::NotConfirmed;
-    if (!ConfirmPlaceholders())
+    if (!ConfirmPlaceholders() || !ConfirmEmptyMessage())
         return SendEnding::NotConfirmed;
 
     int start = std::max(0, Statuses.GetResumeIndex());
@@ -354,5 +354,7 @@ SendEnding OnSend(const CSendRunContext& context, CResult* failure) {
             *context.Statuses, context.Records->GetRecordCount(), ending, run.StartIndex(),
             run.StopIndex(),
             std::chrono::duration_cast<std::chrono::milliseconds>(CSendRun::Clock::now() - began));
+    if (context.Report)
+        context.Report->Refused = run.Refused();
     return ending;
 }

@@ -105,6 +105,10 @@ struct CSendRunContext {
     // (they would go out as typed); false ends the run as NotConfirmed. Empty: the prompt's
     // Yes/No question UnknownPlaceholdersQuestion.
     std::function<bool(const std::vector<std::string>& names)> ConfirmUnknownPlaceholders;
+    // Asked before anything is done when the message has no subject or no text; false ends
+    // the run as NotConfirmed. Empty: the prompt's Yes/No question EmptyMessageQuestion, No
+    // its default.
+    std::function<bool(bool noSubject, bool noText)> ConfirmEmptyMessage;
     // Filled when the run ends (SendReport.h).
     CSendReport* Report = nullptr;
 };
@@ -123,6 +127,11 @@ SendEnding OnSend(const CSendRunContext& context, CResult* failure = nullptr);
 CCoreText SendAgainQuestion(long alreadySent);
 // "The message holds placeholders that name no field of the list: [[A]], [[B]]. ..."
 CCoreText UnknownPlaceholdersQuestion(const std::vector<std::string>& names);
+// "The message has no subject. ..." (or no text, or neither).
+CCoreText EmptyMessageQuestion(bool noSubject, bool noText);
+// True when the subject or the text of message holds nothing but white space.
+bool MessageSubjectEmpty(const CMessageTemplate& message);
+bool MessageTextEmpty(const CMessageTemplate& message);
 // True when the return address or the SMTP server has fewer than 5 characters.
 bool SendSettingsIncomplete(const CSettings& settings);
 

@@ -137,6 +137,7 @@ bool CSendRun::SettleOne(CLane& lane, int& unrecorded) {
     lane.InFlight.pop_front();
     const CResult& result = outcome.Result;
     if (result.Ok()) {
+        RecipientAccepted = true;
         LogAttempt(plan, 0);
         if (!MarkSent(plan.Index)) {
             unrecorded = plan.Index;
@@ -144,14 +145,8 @@ bool CSendRun::SettleOne(CLane& lane, int& unrecorded) {
         }
         return true;
     }
-    if (result.RecipientRefused && result.Kind != ErrorKind::Cancelled) {
-        LogAttempt(plan, result.Number);
-        if (!MarkBadAddress(plan.Index)) {
-            unrecorded = plan.Index;
-            return false;
-        }
-        return true;
-    }
+    if (result.RecipientRefused && result.Kind != ErrorKind::Cancelled)
+        return SettleRefusedRecipient(plan, result, unrecorded);
     // The server ended the session (421) or the connection broke, and the mail was not
     // taken: another session sends it. A refusal of the mail itself stops the run, as it
     // would over one connection.
@@ -173,7 +168,7 @@ bool CSendRun::SettleOne(CLane& lane, int& unrecorded) {
     // Once the run stops, what was dropped with a connection stays open, unlogged.
     if (Stopping)
         return true;
-    LogAttempt(plan, result.Number);
+    LogAttempt(plan, result.Number, result.ServerReply);
     Stopping = CStopping{CStopping::Why::Failure, std::move(plan), result};
     return true;
 }
@@ -232,6 +227,9 @@ SendEnding CSendRun::Finish(int& stop) {
         return PauseAt(first, stop);
     const SendEnding ending = StopAt(Stopping->Plan.Index, Stopping->Result, stop);
     stop = std::min(stop, first);
+    if (Stopping->EveryoneRefused)
+        FailureResult.Sentence =
+            CCoreText(TextId::ServerRefusesEveryRecipient, CCoreText(TextId::RecordIndex, stop));
     return ending;
 }
 

@@ -2,6 +2,7 @@
 // One record's steps of a send run: what it comes to, and how its outcome is recorded.
 #include <cstdio>
 
+#include "mail/RecipientRefusal.h"
 #include "mail/SendRunner.h"
 #include "project/AddressCheck.h"
 #include "project/RecordSource.h"
@@ -145,15 +146,18 @@ bool CSendRun::MarkSent(int index) {
 
 // The log is a record for the person, not the run's memory: a line that cannot be written
 // ends the logging and is said when the run ends, but stops no mail.
-void CSendRun::LogAttempt(const CRecordPlan& plan, int result) {
+void CSendRun::LogAttempt(const CRecordPlan& plan, int result, const std::string& reply) {
     if (Log.IsOpen() && !Log.WriteAttempt(plan.Mail.Recipient, plan.Index, result))
+        LogLost = true;
+    if (!reply.empty() && Log.IsOpen() && !Log.WriteNotice(ReplyOnOneLine(reply)))
         LogLost = true;
 }
 
 SendEnding CSendRun::ComposeFailedAt(const CRecordPlan& plan, int& stop) {
-    const CCoreText sentence = plan.ComposeError.Empty()
-                                   ? CCoreText(TextId::ComposeFailedForRecord, plan.Index + 1)
-                                   : plan.ComposeError;
+    const CCoreText sentence =
+        plan.ComposeError.Empty()
+            ? CCoreText(TextId::ComposeFailedForRecord, CCoreText(TextId::RecordIndex, plan.Index))
+            : plan.ComposeError;
     ShowMessage(sentence);
     LogAttempt(plan, kComposeFailedError);
     return StopAt(plan.Index, CResult::Failure(ErrorKind::Compose, kComposeFailedError, sentence),
@@ -172,9 +176,11 @@ SendEnding CSendRun::StopAt(int index, const CResult& result, int& stop) {
     }
     FailureResult = result;
     if (result.Kind == ErrorKind::Refused)
-        FailureResult.Sentence = CCoreText(TextId::RecordRefusedByServer, index + 1);
+        FailureResult.Sentence =
+            CCoreText(TextId::RecordRefusedByServer, CCoreText(TextId::RecordIndex, index));
     else if (!result.Sentence.Empty())
-        FailureResult.Sentence = CCoreText(TextId::RecordNotSent, index + 1, result.Sentence);
+        FailureResult.Sentence = CCoreText(TextId::RecordNotSent,
+                                           CCoreText(TextId::RecordIndex, index), result.Sentence);
     SetStatusText(CCoreText(TextId::SendingError, index + 1, RecordCount, result.Number));
     return SendEnding::DeliveryFailed;
 }
@@ -197,7 +203,8 @@ SendEnding CSendRun::CompleteAt(int index, int& stop) {
 SendEnding CSendRun::NotRecordedAt(int index, int& stop) {
     stop = index;
     FailureResult =
-        CResult::Failure(ErrorKind::LocalFile, 0, CCoreText(TextId::RunNotRecorded, index + 1));
+        CResult::Failure(ErrorKind::LocalFile, 0,
+                         CCoreText(TextId::RunNotRecorded, CCoreText(TextId::RecordIndex, index)));
     SetStatusText(CCoreText(TextId::SendingNotRecorded, index + 1, RecordCount));
     return SendEnding::NotRecorded;
 }
@@ -205,16 +212,18 @@ SendEnding CSendRun::NotRecordedAt(int index, int& stop) {
 SendEnding CSendRun::ListChangedAt(int index, int& stop) {
     stop = index;
     Statuses.NoteListChanged();
-    FailureResult = CResult::Failure(ErrorKind::LocalFile, 0,
-                                     CCoreText(TextId::ListChangedDuringRun, ListPath, index + 1));
+    FailureResult = CResult::Failure(
+        ErrorKind::LocalFile, 0,
+        CCoreText(TextId::ListChangedDuringRun, ListPath, CCoreText(TextId::RecordIndex, index)));
     return SendEnding::ListChanged;
 }
 
 // The records from index on keep their statuses: a run that continues once the list can be
 // read again starts there.
 SendEnding CSendRun::ListUnreadableAt(int index, const CResult& read) {
-    FailureResult = CResult::Failure(
-        ErrorKind::LocalFile, read.Number,
-        CCoreText(TextId::ListReadFailedDuringRun, Job.ListPath, index, read.Sentence));
+    FailureResult =
+        CResult::Failure(ErrorKind::LocalFile, read.Number,
+                         CCoreText(TextId::ListReadFailedDuringRun, Job.ListPath,
+                                   CCoreText(TextId::RecordIndex, index), read.Sentence));
     return SendEnding::ListUnreadable;
 }

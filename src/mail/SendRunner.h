@@ -14,6 +14,7 @@
 
 #include "mail/MailTransport.h"
 #include "mail/SendLog.h"
+#include "mail/SendReport.h"
 #include "mail/SendRun.h"
 #include "message/Compose.h"
 #include "platform/FileStamp.h"
@@ -40,6 +41,8 @@ public:
     // Where the run began and where it stopped (valid once Run has returned).
     int StartIndex() const { return RunStart; }
     int StopIndex() const { return RunStop; }
+    // The recipients the server refused for good, whose records are bad addresses.
+    const std::vector<CRefusedRecipient>& Refused() const { return RefusedRecipients; }
 
 private:
     // What the next selected record from some index on comes to, before anything is sent.
@@ -85,7 +88,8 @@ private:
     void Announce(CRecordPlan& plan);
     bool MarkBadAddress(int index);
     bool MarkSent(int index);
-    void LogAttempt(const CRecordPlan& plan, int result);
+    // reply, when the server gave one, goes on a "Notice:" line after the attempt.
+    void LogAttempt(const CRecordPlan& plan, int result, const std::string& reply = {});
     SendEnding ComposeFailedAt(const CRecordPlan& plan, int& stop);
     SendEnding StopAt(int index, const CResult& result, int& stop);
     SendEnding PauseAt(int index, int& stop);
@@ -96,6 +100,7 @@ private:
     SendEnding ListUnreadableAt(int index, const CResult& read);
     // SendRunChecks.cpp
     bool ConfirmPlaceholders();
+    bool ConfirmEmptyMessage();
     bool LimitReached() const { return Context.Limit > 0 && Committed >= Context.Limit; }
     SendEnding LimitAt(int index, int& stop);
 
@@ -111,6 +116,9 @@ private:
         Why Reason = Why::Pause;
         CRecordPlan Plan;  // ComposeFailed, ListUnreadable, Failure: the record concerned
         CResult Result;    // Failure
+        // Failure: the server refuses every recipient; further refusals leave their
+        // records open.
+        bool EveryoneRefused = false;
     };
     bool WillSend(int index) const;
     bool ListUnchanged() const;
@@ -124,6 +132,10 @@ private:
     int LaneDepth(const CLane& lane) const;
     bool HandOut(CLane& lane, int& unrecorded);
     bool SettleOne(CLane& lane, int& unrecorded);
+    // SendRunRefusals.cpp: a recipient refused for good. False when a status could not be
+    // written.
+    bool SettleRefusedRecipient(CRecordPlan& plan, const CResult& result, int& unrecorded);
+    bool RefusesEveryone(const CRecordPlan& plan, const CResult& result);
     CLane& FirstToAnswer(const std::vector<CLane*>& lanes);
     SendEnding Finish(int& stop);
 
@@ -171,4 +183,12 @@ private:
     std::optional<CStopping> Stopping;
     CResult LostSession;  // why the last connection that ended handed its records on
     bool Allow8Bit = false;
+    // Until the server takes a recipient of the run, its refusals may be of the client, not
+    // of the mailboxes: the records it refused so far, while each refusal read the same
+    // apart from the address (EarlyRefusalReply).
+    bool RecipientAccepted = false;
+    std::vector<int> EarlyRefusals;
+    std::string EarlyRefusalReply;
+    bool EarlyRefusalsDiffer = false;
+    std::vector<CRefusedRecipient> RefusedRecipients;
 };

@@ -5,10 +5,12 @@
 #include <memory>
 
 #include "mail/MailTransport.h"
+#include "mail/RecipientRefusal.h"
 #include "mail/SendLog.h"
 #include "mail/SendRun.h"
 #include "mail/SmtpPassword.h"
 #include "message/Compose.h"
+#include "message/PlaceholderScan.h"
 #include "platform/UserPaths.h"
 #include "project/AddressCheck.h"
 #include "project/RecordSource.h"
@@ -62,18 +64,37 @@ CResult SendTestMail(const CSendRunContext& context, int record, const std::stri
         return Refusal(ErrorKind::Compose,
                        CCoreText(TextId::TestAddressUnusable, to, verdict.Reason()));
     if (record < 0 || record >= context.Records->GetRecordCount())
-        return Refusal(ErrorKind::Compose, CCoreText(TextId::NoSuchRecord, record + 1));
+        return Refusal(ErrorKind::Compose,
+                       CCoreText(TextId::NoSuchRecord, CCoreText(TextId::RecordIndex, record)));
 
     const CMessageTemplate message = context.TakeJob().Message;
     CRecordValues values;
     if (context.Records->ReadRecord(record, values).Failed())
-        return Refusal(ErrorKind::LocalFile, CCoreText(TextId::RecordUnreadable, record + 1));
+        return Refusal(ErrorKind::LocalFile,
+                       CCoreText(TextId::RecordUnreadable, CCoreText(TextId::RecordIndex, record)));
 
     // Refused before connecting, as a run refuses it.
     const CMergeTemplate merge(message);
     if (!merge.Problems().empty())
         return Refusal(ErrorKind::Compose,
                        CCoreText(TextId::TestMailMergeProblem, MergeProblemText(merge)));
+
+    // Asked as a run asks them: a test is meant to show what the run would send.
+    auto ask = [prompt](const CCoreText& question) {
+        return prompt && prompt->ShowMessage(question, MessageStyle::YesNoQuestionDefaultNo) ==
+                             MessageAnswer::Yes;
+    };
+    if (const std::vector<std::string> unknown = UnknownPlaceholders(message);
+        !unknown.empty() &&
+        !(context.ConfirmUnknownPlaceholders ? context.ConfirmUnknownPlaceholders(unknown)
+                                             : ask(UnknownPlaceholdersQuestion(unknown))))
+        return Refusal(ErrorKind::Cancelled, CCoreText(TextId::TestMailNotSent));
+    const bool noSubject = MessageSubjectEmpty(message);
+    const bool noText = MessageTextEmpty(message);
+    if ((noSubject || noText) &&
+        !(context.ConfirmEmptyMessage ? context.ConfirmEmptyMessage(noSubject, noText)
+                                      : ask(EmptyMessageQuestion(noSubject, noText))))
+        return Refusal(ErrorKind::Cancelled, CCoreText(TextId::TestMailNotSent));
 
     CSendLog log;
     const bool logging =
@@ -92,6 +113,14 @@ CResult SendTestMail(const CSendRunContext& context, int record, const std::stri
         if (transport) {
             transport->WatchCancel(&control.Token());
             result = transport->Connect(settings.SMTPServer);
+            for (const CCoreText& notice : transport->TakeNotices()) {
+                if (logging)
+                    logged = log.WriteNotice(EnglishText(notice)) && logged;
+                if (context.Notice)
+                    context.Notice(notice);
+                else
+                    setStatus(notice);
+            }
             if (result.Ok()) {
                 CComposeOptions options;
                 options.Allow8Bit = transport->Supports8BitMime();
@@ -107,6 +136,8 @@ CResult SendTestMail(const CSendRunContext& context, int record, const std::stri
                 }
                 if (logging)
                     logged = log.WriteAttempt(kTestMark + to, record, result.Number) && logged;
+                if (logging && !result.ServerReply.empty())
+                    logged = log.WriteNotice(ReplyOnOneLine(result.ServerReply)) && logged;
             }
             transport->Close();
         }

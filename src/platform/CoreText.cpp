@@ -9,6 +9,8 @@ const char* EnglishWording(TextId id) {
             return "%1";
         case TextId::Count:
             return "";
+        case TextId::RecordIndex:
+            return "%1";
         case TextId::SelectedCount:
             return "%1 Selected";
         case TextId::Untitled:
@@ -45,6 +47,13 @@ const char* EnglishWording(TextId id) {
         case TextId::UnknownPlaceholdersQuestion:
             return "The message holds placeholders that name no field of the list: %1. They "
                    "would go out as typed.\nDo you want to send it all the same?";
+        case TextId::EmptySubjectQuestion:
+            return "The message has no subject.\nDo you want to send it all the same?";
+        case TextId::EmptyBodyQuestion:
+            return "The message has no text.\nDo you want to send it all the same?";
+        case TextId::EmptyMessageQuestion:
+            return "The message has neither a subject nor a text.\nDo you want to send it "
+                   "all the same?";
         case TextId::PasswordCommandFailedSmtp:
             return "The SMTP password command failed: %1";
         case TextId::TokenCommandFailedSmtp:
@@ -95,6 +104,12 @@ const char* EnglishWording(TextId id) {
             return "The message for record %1 could not be composed.";
         case TextId::RecordRefusedByServer:
             return "The SMTP server refused the mail for record %1:";
+        case TextId::ServerRefusesEveryRecipient:
+            return "The SMTP server refused the recipient of record %1 for a reason that "
+                   "holds for every recipient (it may want a login, or not relay mail from "
+                   "this computer), so the run stopped there and the records it refused "
+                   "stay unsent. Check the SMTP server, user and password in the settings. "
+                   "The server replied:";
         case TextId::RecordNotSent:
             return "The mail for record %1 could not be sent: %2";
         case TextId::RunNotRecorded:
@@ -127,7 +142,7 @@ const char* EnglishWording(TextId id) {
                    "from 0); the project now takes the addresses from where it is.";
         case TextId::ValueTooLarge:
             return "Record %1 holds a value over 1 MiB in the field %2, more than a mail may "
-                   "carry; nothing was sent.";
+                   "carry.";
         case TextId::SendLogNotOpened:
             return "The send log %1 cannot be written; nothing was sent. Turn logging off in "
                    "the settings, or make its folder writable.";

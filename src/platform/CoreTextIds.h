@@ -5,6 +5,9 @@
 // windows keep a translation of each.
 enum class TextId {
     Plain,  // not one of ours: shown as it came
+    // A record, by its index counted from 0: the command line names it so, as its list and
+    // --record do; the windows count from 1, as their list and preview do.
+    RecordIndex,
     SelectedCount,
     Untitled,
     Connecting,
@@ -21,6 +24,9 @@ enum class TextId {
     SendOneAgainQuestion,
     SendAgainQuestion,
     UnknownPlaceholdersQuestion,
+    EmptySubjectQuestion,
+    EmptyBodyQuestion,
+    EmptyMessageQuestion,
     PasswordCommandFailedSmtp,
     TokenCommandFailedSmtp,
     NoPasswordCommand,
@@ -42,6 +48,7 @@ enum class TextId {
     ListTooLong,
     ComposeFailedForRecord,
     RecordRefusedByServer,
+    ServerRefusesEveryRecipient,
     RecordNotSent,
     RunNotRecorded,
     ListChangedDuringRun,

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/Utf16Text.h"
+#include "platform/ValueLimit.h"
 
 static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "unixODBC's SQLWCHAR is 16 bits");
 
@@ -26,7 +27,7 @@ namespace {
 // into a buffer of at least twice their size; into a smaller one it writes them short of their
 // end and says nothing.
 constexpr std::size_t kMinChunkChars = 4096;
-constexpr std::size_t kMaxChunkChars = std::size_t{1} << 20;
+constexpr std::size_t kMaxChunkChars = std::size_t{1} << 18;
 
 SQLWCHAR* Wide(std::u16string& text) {
     return reinterpret_cast<SQLWCHAR*>(text.data());
@@ -389,12 +390,17 @@ std::size_t PieceLength(const std::vector<Unit>& buffer, SQLLEN indicator) {
 }
 
 // Reads the value of column into value, as cType in pieces through buffer, which is all NULs
-// before and after. NULL gives the empty text. SQL_SUCCESS, or the failing return with its
-// diagnostics on stmt.
+// before and after. NULL gives the empty text. A value of more than kKeptValueBytes units is
+// read no further: the rest of it is left with the driver. SQL_SUCCESS, or the failing return
+// with its diagnostics on stmt.
 template <typename Unit>
 SQLRETURN ReadValue(SQLHSTMT stmt, SQLUSMALLINT column, SQLSMALLINT cType,
                     std::vector<Unit>& buffer, std::basic_string<Unit>& value) {
     for (;;) {
+        if (value.size() > kKeptValueBytes) {
+            value.resize(kKeptValueBytes + 1);
+            return SQL_SUCCESS;
+        }
         SQLLEN indicator = 0;
         const SQLRETURN r =
             SQLGetData(stmt, column, cType, buffer.data(),
@@ -447,6 +453,9 @@ bool ReadText(SQLHSTMT stmt, SQLUSMALLINT column, bool& narrow, CPieceBuffers& b
         const SQLRETURN r = ReadValue(stmt, column, SQL_C_WCHAR, buffers.Wide(), wide);
         if (SQL_SUCCEEDED(r)) {
             text = Utf16ToUtf8(wide);
+            // A value read no further is over the limit; what is kept of it stays bounded.
+            if (text.size() > kKeptValueBytes + 1)
+                text.resize(kKeptValueBytes + 1);
             return true;
         }
         if (!wide.empty() || !HasState(stmt, "07006")) {
@@ -460,7 +469,14 @@ bool ReadText(SQLHSTMT stmt, SQLUSMALLINT column, bool& narrow, CPieceBuffers& b
         error = Diagnostics(SQL_HANDLE_STMT, stmt, true);
         return false;
     }
-    if (!IsWellFormedUtf8(text)) {
+    // A value read no further may end inside a character: its last one is not checked.
+    std::size_t whole = text.size();
+    if (whole > kKeptValueBytes) {
+        --whole;
+        while (whole > 0 && (static_cast<unsigned char>(text[whole]) & 0xC0) == 0x80)
+            --whole;
+    }
+    if (!IsWellFormedUtf8(std::string_view(text).substr(0, whole))) {
         error = "the driver gave the text of column " + std::to_string(column) +
                 " in an encoding other than UTF-8";
         return false;

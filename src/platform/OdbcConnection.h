@@ -33,6 +33,9 @@ enum class OdbcTextCalls { Wide, Narrow };
 // bytes from then on. Where a driver's length for a piece falls short of the text it wrote
 // (MariaDB Connector/ODBC 3.1 with some values), the terminator it wrote marks the end.
 //
+// A value longer than a list value may be (ValueLimit.h) is read only to a little past that
+// limit and kept so, which bounds a fetch's memory by the limit, not by the data.
+//
 // No call waits without a limit: connecting and logging in, and each query with the fetching of
 // its rows, run on a thread of their own and are waited for at most their time limit (given to
 // the driver too, for drivers that keep it). Past it the statement is cancelled, and a driver

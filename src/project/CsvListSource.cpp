@@ -11,11 +11,36 @@
 #include "project/CsvDelimiter.h"
 #include "project/CsvRecord.h"
 #include "project/CsvRecordScanner.h"
+#include "project/CsvRecordStream.h"
 #include "project/ListText.h"
 
 namespace {
 
 constexpr std::size_t kBlock = std::size_t{1} << 20;
+
+// The values of the record whose bytes are from to to: read at once when they fit a block,
+// else block by block, each value kept to a little more than a mail may carry.
+CResult ReadRecordValues(const CReadOnlyFile& file, std::int64_t from, std::int64_t to,
+                         char delimiter, std::vector<std::string>& values) {
+    values.clear();
+    std::string bytes;
+    if (to - from <= static_cast<std::int64_t>(kBlock)) {
+        CResult read = file.ReadRange(from, static_cast<std::size_t>(to - from), bytes);
+        if (read.Ok())
+            values = ParseCsvRecord(bytes, delimiter);
+        return read;
+    }
+    CCsvRecordStream record(delimiter);
+    for (std::int64_t at = from; at < to; at += static_cast<std::int64_t>(bytes.size())) {
+        const auto size = static_cast<std::size_t>(std::min<std::int64_t>(kBlock, to - at));
+        if (CResult read = file.ReadRange(at, size, bytes); read.Failed())
+            return read;
+        if (bytes.empty() || !record.Feed(bytes))
+            break;
+    }
+    values = record.Finish();
+    return CResult::Success();
+}
 
 class CCsvListSource : public IListSource {
 public:
@@ -26,14 +51,16 @@ public:
     int RecordCount() const override { return static_cast<int>(Starts.size()); }
 
     CResult ReadValues(int index, std::vector<std::string>& values) const override {
-        values.clear();
         const auto i = static_cast<std::size_t>(index);
-        const std::int64_t to = i + 1 < Starts.size() ? Starts[i + 1] : End;
-        std::string bytes;
-        CResult read = File->ReadRange(Starts[i], static_cast<std::size_t>(to - Starts[i]), bytes);
-        if (read.Ok())
-            values = ParseCsvRecord(bytes, Delimiter);
-        return read;
+        return ReadRecordValues(*File, Starts[i], RecordEnd(i), Delimiter, values);
+    }
+
+    std::vector<int> RecordsLongerThan(std::size_t bytes, int first) const override {
+        std::vector<int> found;
+        for (auto i = static_cast<std::size_t>(std::max(first, 0)); i < Starts.size(); ++i)
+            if (RecordEnd(i) - Starts[i] > static_cast<std::int64_t>(bytes))
+                found.push_back(static_cast<int>(i));
+        return found;
     }
 
     CResult ReadValuesRange(int first, int count,
@@ -64,6 +91,10 @@ public:
     }
 
 private:
+    std::int64_t RecordEnd(std::size_t i) const {
+        return i + 1 < Starts.size() ? Starts[i + 1] : End;
+    }
+
     std::unique_ptr<CReadOnlyFile> File;
     char Delimiter;
     std::vector<std::int64_t> Starts;  // where each record begins
@@ -161,12 +192,10 @@ CListLoad LoadCsvList(const std::string& path, char delimiter, bool namesOnly,
         return load;
     }
     const std::int64_t headerEnd = index.Starts.size() > 1 ? index.Starts[1] : index.End;
-    std::string header;
-    if (const CResult read = file->ReadRange(
-            index.Starts[0], static_cast<std::size_t>(headerEnd - index.Starts[0]), header);
+    if (const CResult read =
+            ReadRecordValues(*file, index.Starts[0], headerEnd, delimiter, load.FieldNames);
         read.Failed())
         return CListLoad::ReadFailure(path, TextId::ListReadStepNames, read);
-    load.FieldNames = ParseCsvRecord(header, delimiter);
     if (namesOnly)
         return load;
 

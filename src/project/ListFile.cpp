@@ -34,12 +34,21 @@ CListFile::~CListFile() = default;
 CResult CListFile::ReadLineAt(std::int64_t offset, std::string& line, bool& found,
                               std::int64_t* next, bool* lineFeed) const {
     line.clear();
+    return StreamLineAt(
+        offset, [&line](std::string_view piece) { line.append(piece); }, found, next, lineFeed);
+}
+
+CResult CListFile::StreamLineAt(std::int64_t offset,
+                                const std::function<void(std::string_view)>& take, bool& found,
+                                std::int64_t* next, bool* lineFeed) const {
     found = false;
     if (lineFeed)
         *lineFeed = false;
     std::string chunk(kFirstChunk, '\0');
     std::int64_t position = offset;
     bool any = false;
+    // A carriage return that ended a piece: part of the line unless a line feed follows.
+    bool heldReturn = false;
     for (;;) {
         const std::int64_t n = File->ReadAt(position, chunk.data(), chunk.size());
         if (n < 0)
@@ -52,18 +61,27 @@ CResult CListFile::ReadLineAt(std::int64_t offset, std::string& line, bool& foun
         const std::size_t limit = stop ? static_cast<std::size_t>(stop - data) : size;
         const char* feed = static_cast<const char*>(std::memchr(data, '\n', limit));
         if (feed) {
-            const auto length = static_cast<std::size_t>(feed - data);
-            line.append(data, length);
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
+            auto length = static_cast<std::size_t>(feed - data);
             if (next)
                 *next = position + static_cast<std::int64_t>(length) + 1;
+            // A return held from the piece before ends the line when the feed comes next.
+            if (heldReturn && length > 0)
+                take("\r");
+            if (length > 0 && data[length - 1] == '\r')
+                --length;
+            take(std::string_view(data, length));
             if (lineFeed)
                 *lineFeed = true;
             found = true;
             return CResult::Success();
         }
-        line.append(data, limit);
+        if (heldReturn)
+            take("\r");
+        std::size_t piece = limit;
+        heldReturn = piece > 0 && data[piece - 1] == '\r';
+        if (heldReturn)
+            --piece;
+        take(std::string_view(data, piece));
         any = any || limit > 0;
         position += static_cast<std::int64_t>(limit);
         if (stop)
@@ -72,6 +90,8 @@ CResult CListFile::ReadLineAt(std::int64_t offset, std::string& line, bool& foun
             chunk.resize(chunk.size() * 2);
     }
     // The last line of the file, without a line feed.
+    if (heldReturn)
+        take("\r");
     if (next)
         *next = position;
     found = any;
@@ -118,8 +138,12 @@ CResult CListFile::ReadLinesAt(const std::int64_t* offsets, std::size_t count,
 }
 
 CResult CListFile::IndexLines(std::int64_t offset, std::size_t maxLines,
-                              std::vector<std::int64_t>& offsets, bool& more) const {
+                              std::vector<std::int64_t>& offsets, bool& more,
+                              std::int64_t* end) const {
     more = false;
+    std::int64_t ignored = 0;
+    std::int64_t& ends = end ? *end : ignored;
+    ends = offset;
     // Not cleared first: the pages a small list's read never reaches are never touched.
     const std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(kIndexBlock);
     std::size_t taken = 0;
@@ -129,8 +153,10 @@ CResult CListFile::IndexLines(std::int64_t offset, std::size_t maxLines,
         const std::int64_t n = File->ReadAt(blockStart, buffer.get(), kIndexBlock);
         if (n < 0)
             return FileReadFailure(errno);
-        if (n == 0)
+        if (n == 0) {
+            ends = blockStart;
             return CResult::Success();
+        }
         const char* data = buffer.get();
         const auto size = static_cast<std::size_t>(n);
         const char* stop = static_cast<const char*>(std::memchr(data, kEndOfFile, size));
@@ -140,6 +166,7 @@ CResult CListFile::IndexLines(std::int64_t offset, std::size_t maxLines,
             if (atLineStart) {
                 if (taken == maxLines) {
                     more = true;
+                    ends = blockStart + static_cast<std::int64_t>(i);
                     return CResult::Success();
                 }
                 offsets.push_back(blockStart + static_cast<std::int64_t>(i));
@@ -152,8 +179,10 @@ CResult CListFile::IndexLines(std::int64_t offset, std::size_t maxLines,
             i = static_cast<std::size_t>(feed - data) + 1;
             atLineStart = true;
         }
-        if (stop)
+        if (stop) {
+            ends = blockStart + static_cast<std::int64_t>(limit);
             return CResult::Success();
+        }
         blockStart += n;
     }
 }

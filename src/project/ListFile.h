@@ -3,8 +3,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ReadOnlyFile.h"
@@ -35,6 +37,11 @@ public:
     CResult ReadLineAt(std::int64_t offset, std::string& line, bool& found,
                        std::int64_t* next = nullptr, bool* lineFeed = nullptr) const;
 
+    // Reads the line that begins at offset as ReadLineAt does, giving its bytes to take piece
+    // by piece instead of holding them, so a line of any length is read in bounded memory.
+    CResult StreamLineAt(std::int64_t offset, const std::function<void(std::string_view)>& take,
+                         bool& found, std::int64_t* next = nullptr, bool* lineFeed = nullptr) const;
+
     // One line as ReadLineAt reads it: Found is its found.
     struct CLine {
         std::string Text;
@@ -50,10 +57,12 @@ public:
                         std::vector<CLine>& lines) const;
 
     // Appends the offset of every line from offset on, at most maxLines of them; more says
-    // whether a further line follows the last one taken. A failed read ends the index there
-    // and is returned.
+    // whether a further line follows the last one taken. end, when given, receives where the
+    // last line taken ends (the file's end, a Ctrl-Z, or the line after it). A failed read
+    // ends the index there and is returned.
     CResult IndexLines(std::int64_t offset, std::size_t maxLines,
-                       std::vector<std::int64_t>& offsets, bool& more) const;
+                       std::vector<std::int64_t>& offsets, bool& more,
+                       std::int64_t* end = nullptr) const;
 
 private:
     explicit CListFile(std::unique_ptr<CReadOnlyFile> file);

@@ -1,10 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "project/ListSource.h"
 
+#include <algorithm>
+
 #include "project/CsvListSource.h"
 #include "project/DelimitedListSource.h"
 #include "project/ListText.h"
 #include "project/OdbcListSource.h"
+
+std::vector<int> IListSource::RecordsLongerThan(std::size_t, int first) const {
+    std::vector<int> all;
+    for (int index = std::max(first, 0); index < RecordCount(); ++index)
+        all.push_back(index);
+    return all;
+}
 
 CListLoad LoadListSource(const CListSpec& where, bool namesOnly) {
     if (where.Path.empty())

@@ -37,6 +37,10 @@ public:
         }
         return result;
     }
+    // The records from first on whose values may together be longer than bytes, so that a
+    // check of every value's length reads only those: every record, unless the source knows
+    // how long each one is.
+    virtual std::vector<int> RecordsLongerThan(std::size_t bytes, int first) const;
 };
 
 // Which list to load.

@@ -71,6 +71,11 @@ public:
         return read;
     }
 
+    // A legacy byte makes at most three bytes of UTF-8.
+    std::vector<int> RecordsLongerThan(std::size_t bytes, int first) const override {
+        return Source->RecordsLongerThan(bytes / 3, first);
+    }
+
 private:
     void Decode(std::vector<std::string>& values) const {
         for (std::string& value : values)

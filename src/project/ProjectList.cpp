@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "platform/ValueLimit.h"
 #include "project/StatusStore.h"
 
 namespace {
@@ -12,6 +13,11 @@ namespace {
 void TakeFlag(std::uint8_t flag, CRecordValues& record) {
     record.Selected = (flag & kSelectedBit) != 0;
     record.Status = flag & kStatusMask;
+}
+
+void MarkValuesOverLimit(std::vector<std::string>& values) {
+    for (std::string& value : values)
+        MarkValueOverLimit(value);
 }
 
 }  // namespace
@@ -41,7 +47,9 @@ CResult CProjectList::ReadRecord(int index, CRecordValues& record) {
         return NoSuchRecord(index);
     TakeFlag(Statuses.GetRecordFlag(index), record);
     const std::lock_guard<std::mutex> hold(Reading);
-    return Source->ReadValues(index, record.Values);
+    CResult read = Source->ReadValues(index, record.Values);
+    MarkValuesOverLimit(record.Values);
+    return read;
 }
 
 CResult CProjectList::ReadRecords(int first, int count, std::vector<CRecordValues>& records) {
@@ -61,8 +69,13 @@ CResult CProjectList::ReadRecords(int first, int count, std::vector<CRecordValue
         TakeFlag(Statuses.GetRecordFlag(first + k), record);
         if (static_cast<std::size_t>(k) < values.size())
             record.Values = std::move(values[static_cast<std::size_t>(k)]);
+        MarkValuesOverLimit(record.Values);
     }
     return read;
+}
+
+std::vector<int> CProjectList::RecordsLongerThan(std::size_t bytes, int first) const {
+    return Source ? Source->RecordsLongerThan(bytes, first) : std::vector<int>();
 }
 
 const std::string& CProjectList::GetFieldName(int field) const {

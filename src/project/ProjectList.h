@@ -13,7 +13,8 @@
 class IStatusStore;
 
 // The project's list as loaded: its field names and its records, each read on demand with
-// its selected bit and status from the status store.
+// its selected bit and status from the status store. A value longer than a mail may carry
+// comes cut and marked (MarkValueOverLimit), so it is shown as such and stays over the limit.
 class CProjectList : public IRecordSource {
 public:
     explicit CProjectList(const IStatusStore& statuses) : Statuses(statuses) {}
@@ -40,6 +41,7 @@ public:
     bool HasRecord(int index) const { return Source && index >= 0 && index < RecordCount; }
     CResult ReadRecord(int index, CRecordValues& record) override;
     CResult ReadRecords(int first, int count, std::vector<CRecordValues>& records) override;
+    std::vector<int> RecordsLongerThan(std::size_t bytes, int first) const override;
 
     int GetFieldCount() const { return static_cast<int>(FieldNameTable.size()); }
     const std::string& GetFieldName(int field) const;  // "" outside the fields

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,11 +37,20 @@ public:
         }
         return result;
     }
+    // The records from first on whose values may together be longer than bytes, so that a
+    // check of every value's length need read only those; every record unless the source
+    // knows better.
+    virtual std::vector<int> RecordsLongerThan(std::size_t /*bytes*/, int first) const {
+        std::vector<int> all;
+        for (int index = std::max(first, 0); index < GetRecordCount(); ++index)
+            all.push_back(index);
+        return all;
+    }
 };
 
 // The failure of a read of record index that is not in the list.
 inline CResult NoSuchRecord(int index) {
     return CResult::Failure(
         ErrorKind::LocalFile, 0,
-        CCoreText::Plain("There is no record " + std::to_string(index + 1) + " in the list."));
+        CCoreText::Plain("There is no record " + std::to_string(index) + " in the list."));
 }

@@ -341,7 +341,7 @@ CResult CStatusFileStore::PersistRecordFlag(int index) {
         static_cast<std::size_t>(index) >= kStatusFileSize)
         return CResult::Failure(
             ErrorKind::LocalFile, 0,
-            CCoreText::Plain("Record " + std::to_string(index + 1) + " has no status."));
+            CCoreText::Plain("Record " + std::to_string(index) + " has no status."));
     // Resolving the path costs more than the write, so it happens only when the file opens.
     if (PersistFd < 0 || !IsPersistKey(PersistPath, Project.PathName, Project.StatusPath)) {
         ClosePersistFileLocked();

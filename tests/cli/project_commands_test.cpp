@@ -238,7 +238,7 @@ TEST_F(ProjectCommandsTest, CommandsNeverWriteTheMessageOrTheListFile) {
         for (const std::vector<std::string>& args :
              {std::vector<std::string>{"list", project},
               {"select", project, "--query", "City", "=", "Oslo"},
-              {"send", project, "--outbox", Dir.File("out")}}) {
+              {"send", project, "--outbox", Dir.File("out"), "--allow-empty"}}) {
             const CCliResult r = Cli(args);
             EXPECT_EQ(0, r.ExitCode) << args[0] << ": " << r.Err;
         }

@@ -9,8 +9,10 @@
 #include "app/MainFrame.h"
 #include "app/PasswordDlg.h"
 #include "document/TavrolinDoc.h"
+#include "platform/CoreText.h"
 #include "platform/UserPaths.h"
 #include "ui/CommandIds.h"
+#include "ui/MessageView.h"
 #include "ui/ProjectView.h"
 #include "ui/RecordListBox.h"
 
@@ -200,4 +202,30 @@ TEST_F(SendTest, PasswordAskedForAtTheStartGoesOnlyToTheServer) {
     ASSERT_TRUE(Frame->close());
     EXPECT_EQ(CTempDir::Read(settings).find("s3cret-pw"), std::string::npos);
     EXPECT_EQ(CTempDir::Read(Doc().GetPathName()).find("s3cret-pw"), std::string::npos);
+}
+
+// A message whose subject was left empty would go to the whole list as it is: the run asks
+// first, with No as the default, and a No sends nothing.
+TEST_F(SendTest, EmptySubjectIsAskedAboutBeforeAnythingIsSent) {
+    const struct {
+        MessageAnswer Answer;
+        std::size_t Mails;
+    } cases[] = {{MessageAnswer::No, 0}, {MessageAnswer::Yes, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Answer == MessageAnswer::Yes ? "yes" : "no");
+        Doc().ClearStatusFrom(0);
+        Doc().SetResumeIndex(0);
+        Frame->MessagePane()->Subject()->setText("");
+        Services.Messages.clear();
+        Services.MessageAnswers = {c.Answer};
+        const std::size_t before = Server.Recipients().size();
+        Frame->ToolbarButton(ID_MESSAGE_SEND)->click();
+        WaitForRunEnd();
+
+        ASSERT_FALSE(Services.Messages.empty());
+        EXPECT_EQ(Services.Messages[0].first.toStdString(),
+                  EnglishWording(TextId::EmptySubjectQuestion));
+        EXPECT_EQ(Services.Messages[0].second, MessageStyle::YesNoQuestionDefaultNo);
+        EXPECT_EQ(Server.Recipients().size() - before, c.Mails);
+    }
 }

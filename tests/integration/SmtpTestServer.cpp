@@ -66,6 +66,8 @@ bool CSmtpTestServer::Start(const COptions& options) {
         argv.insert(argv.end(), {"--refuse", options.RefuseRecipient});
     if (!options.RejectMessageTo.empty())
         argv.insert(argv.end(), {"--reject", options.RejectMessageTo});
+    if (!options.RefuseEveryRecipient.empty())
+        argv.insert(argv.end(), {"--refuse-every", options.RefuseEveryRecipient});
     if (options.HoldSeconds > 0)
         argv.insert(argv.end(), {"--hold", std::to_string(options.HoldSeconds)});
     if (options.HoldMailSeconds > 0)

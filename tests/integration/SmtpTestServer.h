@@ -29,6 +29,8 @@ public:
         double DelaySeconds = 0;        // before each 250 after the data
         std::string RefuseRecipient;    // RCPT TO holding this text gets 550
         std::string RejectMessageTo;    // the data of a message to such a recipient gets 554
+        // Every RCPT TO gets this reply, "{address}" standing for the recipient.
+        std::string RefuseEveryRecipient;
         double HoldSeconds = 0;         // every reply held this long
         // One MAIL FROM reply held this long, once: the HoldAfter'th of the first connection
         // to get there. The hold and every accepted mail are noted in Timeline().

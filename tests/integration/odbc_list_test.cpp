@@ -409,8 +409,9 @@ TEST_P(OdbcListTest, TextComesWholeWhateverItsLengthAndItsFirstLetter) {
         {Database->Join("'Ø'", Database->Repeat("y", 4094)), "Ø" + times("y", 4094)},
         {Database->Join(Database->Repeat("Ø", 4095), "'Z'"), times("Ø", 4095) + "Z"},
         {Database->Join(Database->Repeat("z", 4095), "'Ø'"), times("z", 4095) + "Ø"},
-        {Database->Join("'Ø'", Database->Join(Database->Repeat("x", 1100000), "'Ø'")),
-         "Ø" + times("x", 1100000) + "Ø"},
+        // As long as a value may be.
+        {Database->Join("'Ø'", Database->Join(Database->Repeat("x", 1048572), "'Ø'")),
+         "Ø" + times("x", 1048572) + "Ø"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Value.size());

@@ -174,3 +174,86 @@ TEST_F(SendCliOptionsTest, UnknownPlaceholdersStopTheRunUnlessAllowed) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every kind of run checks the same before anything goes out: the test mail, the outbox and
+// the dry run as the real run does.
+TEST_F(SendCliOptionsTest, EveryKindOfRunMakesTheChecksOfARealRun) {
+    StartServer();
+    const std::string outbox = Project.Dir.File("outbox");
+    const std::string dryRun = Project.Dir.File("dry");
+    const std::vector<std::vector<std::string>> kinds = {
+        {}, {"--test"}, {"--outbox", outbox}, {"--dry-run", dryRun}};
+    auto run = [&](const std::vector<std::string>& kind, const std::vector<std::string>& more) {
+        std::vector<std::string> args{"send", Project.ProjectPath};
+        args.insert(args.end(), kind.begin(), kind.end());
+        args.insert(args.end(), more.begin(), more.end());
+        return Project.Run(args);
+    };
+    struct CCase {
+        const char* What;
+        std::string Subject, Body;
+        int ExitCode;
+        const char* Said;
+    };
+    const std::vector<CCase> cases = {
+        {"no subject", "", "Dear [[First]]", 10, "no subject; write it, or give --allow-empty"},
+        {"no text", "Hello", " \r\n", 10, "no text"},
+        {"neither", "", "", 10, "neither a subject nor a text"},
+        {"unknown field", "Hello", "Dear [[Nmae]]", 10, "--allow-unknown-fields"},
+    };
+    for (const CCase& c : cases) {
+        Project.Write(kFour, c.Subject, c.Body);
+        const CSnapshot before = Snapshot();
+        for (const auto& kind : kinds) {
+            const auto refused = run(kind, {});
+            EXPECT_EQ(refused.ExitCode, c.ExitCode) << c.What << " " << kind.size() << refused.Err;
+            EXPECT_NE(refused.Err.find(c.Said), std::string::npos) << c.What << refused.Err;
+        }
+        EXPECT_EQ(Server.ReceivedCount(), 0u) << c.What;
+        EXPECT_FALSE(fs::exists(outbox)) << c.What;
+        EXPECT_TRUE(Snapshot() == before) << c.What;
+    }
+    // Allowed, each kind goes on.
+    Project.Write(kFour, "", "Dear [[First]]");
+    EXPECT_EQ(run({"--test"}, {"--allow-empty"}).ExitCode, 0);
+    EXPECT_EQ(run({"--dry-run", dryRun}, {"--allow-empty"}).ExitCode, 0);
+    EXPECT_EQ(run({}, {"--allow-empty"}).ExitCode, 0);
+    EXPECT_EQ(Server.ReceivedCount(), 4u);
+
+    // Without a return address no mail can be made, whichever way it would go.
+    Project.Write(kFour, "Hello", "Dear [[First]]");
+    Project.Settings.erase("ReturnAddress");
+    Project.WriteSettings();
+    for (const auto& kind : kinds)
+        EXPECT_EQ(run(kind, {}).ExitCode, 6) << kind.size();
+    EXPECT_FALSE(fs::exists(outbox));
+    EXPECT_EQ(Server.ReceivedCount(), 4u);
+}
+
+// A test mail the server refuses is logged with the server's reply, and what the connection
+// found is said as in a run.
+TEST_F(SendCliOptionsTest, RefusedTestMailIsLoggedWithTheReplyAndTheConnectionsNotice) {
+    CSmtpTestServer::COptions options;
+    options.RefuseRecipient = "nobody";
+    ASSERT_TRUE(Server.Start(options)) << Server.Log();
+    Project.Settings["SMTPPort"] = std::to_string(Server.Port());
+    Project.Settings["SMTPSecurity"] = "auto";
+    Project.Write(kFour, "Hello", "Dear [[First]]");
+    const auto run = Project.Run({"send", Project.ProjectPath, "--test", "nobody@example.org"});
+    EXPECT_EQ(run.ExitCode, 4) << run.Err;
+    EXPECT_NE(run.Err.find("550 5.1.1 No such user here"), std::string::npos) << run.Err;
+    EXPECT_NE(run.Err.find("offers no encryption: the mail goes unencrypted"), std::string::npos)
+        << run.Err;
+    EXPECT_NE(Project.SendLog().find("Notice: The SMTP server localhost offers no encryption"),
+              std::string::npos)
+        << Project.SendLog();
+    EXPECT_NE(Project.SendLog().find("[Test] nobody@example.org\tIndex=0\tStatus=550\n"
+                                     "Notice: 550 5.1.1 No such user here\n"),
+              std::string::npos)
+        << Project.SendLog();
+    EXPECT_EQ(Server.ReceivedCount(), 0u);
+}
+
+}  // namespace

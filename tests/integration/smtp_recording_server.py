@@ -126,16 +126,19 @@ class HoldingSMTP(SMTP):
 
 
 class RecordingHandler:
-    def __init__(self, outdir, delay, refuse, reject):
+    def __init__(self, outdir, delay, refuse, reject, refuse_every):
         self.outdir = outdir
         self.delay = delay
         self.refuse = refuse
         self.reject = reject
+        self.refuse_every = refuse_every
         self.count = 0
         self.timeline = Timeline(None)
         self.hold = None
 
     async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
+        if self.refuse_every:
+            return self.refuse_every.replace("{address}", address)
         if self.refuse and self.refuse in address:
             return "550 5.1.1 No such user here"
         envelope.rcpt_tos.append(address)
@@ -179,7 +182,7 @@ def make_authenticator(user, password):
 
 async def serve(args):
     os.makedirs(args.outdir, exist_ok=True)
-    handler = RecordingHandler(args.outdir, args.delay, args.refuse, args.reject)
+    handler = RecordingHandler(args.outdir, args.delay, args.refuse, args.reject, args.refuse_every)
     options = {"hostname": "tavrolin-test-server"}
     if args.cert:
         context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
@@ -219,6 +222,8 @@ def main():
     parser.add_argument("--delay", type=float, default=0.0)
     parser.add_argument("--refuse", default="")
     parser.add_argument("--reject", default="")
+    # Every RCPT TO gets this reply, {address} standing for the recipient.
+    parser.add_argument("--refuse-every", default="")
     parser.add_argument("--hold", type=float, default=0.0)
     parser.add_argument("--hold-mail", type=float, default=0.0)
     parser.add_argument("--hold-after", type=int, default=1)

@@ -58,8 +58,8 @@ TEST_F(SendPreflightTest, AttachmentsFromListDataStayInsideTheProject) {
         Doc.SetAttachment("[[File]]");
         const SendEnding ending = Run();
         if (c.Refused) {
-            ExpectStoppedBeforeConnecting(ending, {"Record 1:"});
-            EXPECT_EQ(EnglishText(Failure.Sentence).find("Record 2:"), std::string::npos);
+            ExpectStoppedBeforeConnecting(ending, {"Record 0:"});
+            EXPECT_EQ(EnglishText(Failure.Sentence).find("Record 1:"), std::string::npos);
         } else {
             EXPECT_EQ(ending, SendEnding::Complete) << Failure.Describe();
             EXPECT_EQ(Script.Calls.size(), 2u);

@@ -177,6 +177,9 @@ public:
         ++Reads[index];
         return Doc.RecordList().ReadRecord(index, record);
     }
+    std::vector<int> RecordsLongerThan(std::size_t bytes, int first) const override {
+        return Doc.RecordList().RecordsLongerThan(bytes, first);
+    }
     std::map<int, int> Reads;
 
 private:

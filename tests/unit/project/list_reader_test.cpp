@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "list_fixture.h"
+#include "platform/ValueLimit.h"
 #include "project/ListFile.h"
 
 namespace {
@@ -105,13 +106,16 @@ TEST_F(ListReaderTest, LongLinesAreOneRecordAndReadBackWhole) {
 }
 
 TEST_F(ListReaderTest, LineLongerThanAReadChunkAndWithoutLineFeed) {
-    const std::string huge(3'000'000, 'h');
-    ASSERT_TRUE(Load("A\n" + huge + "\r\nb\n" + huge));
-    ASSERT_EQ(Doc.GetRecordCount(), 3);
+    // As long as a value may be; a longer one comes cut and marked.
+    const std::string huge(kMaxValueBytes, 'h');
+    const std::string cut = std::string(kMaxValueBytes + 1, 'h') + std::string(kValueCutMark);
+    ASSERT_TRUE(Load("A\n" + huge + "\r\nb\n" + huge + "\r\n" + huge + "hh"));
+    ASSERT_EQ(Doc.GetRecordCount(), 4);
     EXPECT_EQ(Values(0), Strings{huge});
     EXPECT_EQ(Values(1), Strings{"b"});
     EXPECT_EQ(Values(2), Strings{huge});
-    EXPECT_EQ(RecordsInBlocks(3), (std::vector<Strings>{{huge}, {"b"}, {huge}}));
+    EXPECT_EQ(Values(3), Strings{cut});
+    EXPECT_EQ(RecordsInBlocks(4), (std::vector<Strings>{{huge}, {"b"}, {huge}, {cut}}));
 }
 
 TEST_F(ListReaderTest, MoreThan32000RecordsKeepsTheFirstAndTellsOnce) {
