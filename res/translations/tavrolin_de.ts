@@ -1080,6 +1080,10 @@ Ein Projekt von jemand anderem könnte damit Ihre Dateien lesen oder ändern ode
         <translation>Die Liste hat mehr als 32000 Datensätze; nur die ersten 32000 werden verwendet.</translation>
     </message>
     <message>
+        <source>The query of the database list %1 has no ORDER BY, so record positions may move between runs: a run that continues is refused when they did.</source>
+        <translation>Die Abfrage der Datenbankliste %1 hat kein ORDER BY, daher können sich die Positionen der Datensätze zwischen zwei Versänden verschieben: Ein Versand, der fortsetzen soll, wird dann abgelehnt.</translation>
+    </message>
+    <message>
         <source>The message for record %1 could not be composed.</source>
         <translation>Die Nachricht für Datensatz %1 konnte nicht erstellt werden.</translation>
     </message>
@@ -1096,12 +1100,12 @@ Ein Projekt von jemand anderem könnte damit Ihre Dateien lesen oder ändern ode
         <translation>Der Versand wurde bei Datensatz %1 angehalten: Sein Fortschritt konnte nicht in die Statusdatei oder die Projektdatei geschrieben werden. Es wurde nichts weiter gesendet.</translation>
     </message>
     <message>
-        <source>The list file %1 changed during the run: it stopped before record %2. Its records may have moved; select them anew, or start again from the beginning.</source>
-        <translation>Die Listendatei %1 hat sich während des Versands geändert: Er wurde vor Datensatz %2 angehalten. Ihre Datensätze können sich verschoben haben; wählen Sie sie neu aus oder beginnen Sie wieder am Anfang.</translation>
+        <source>The list file %1 changed during the run: it stopped before record %2. Its records may have moved; select them anew or clear the statuses before the next run.</source>
+        <translation>Die Listendatei %1 hat sich während des Versands geändert: Er wurde vor Datensatz %2 angehalten. Ihre Datensätze können sich verschoben haben; wählen Sie sie vor dem nächsten Versand neu aus oder löschen Sie die Status.</translation>
     </message>
     <message>
-        <source>The list file %1 has changed since the last run, so the run cannot continue where that one stopped: start again from the beginning, or select the records anew.</source>
-        <translation>Die Listendatei %1 hat sich seit dem letzten Versand geändert, daher kann der Versand nicht dort fortgesetzt werden, wo jener aufgehört hat: Beginnen Sie wieder am Anfang oder wählen Sie die Datensätze neu aus.</translation>
+        <source>The list file %1 has changed since the last run, so the run cannot continue where that one stopped: select the records anew or clear the statuses first.</source>
+        <translation>Die Listendatei %1 hat sich seit dem letzten Versand geändert, daher kann der Versand nicht dort fortgesetzt werden, wo jener aufgehört hat: Wählen Sie die Datensätze zuerst neu aus oder löschen Sie die Status.</translation>
     </message>
     <message>
         <source>The list %1 cannot be read: %2 failed: %3</source>

@@ -107,6 +107,10 @@ const CCoreWording kCoreWordings[] = {
     {TextId::ListTooLong,
      QT_TRANSLATE_NOOP("CoreText",
                        "The list has more than 32000 records; only the first 32000 are used.")},
+    {TextId::ListQueryUnordered,
+     QT_TRANSLATE_NOOP("CoreText",
+                       "The query of the database list %1 has no ORDER BY, so record positions may "
+                       "move between runs: a run that continues is refused when they did.")},
     {TextId::ComposeFailedForRecord,
      QT_TRANSLATE_NOOP("CoreText", "The message for record %1 could not be composed.")},
     {TextId::RecordRefusedByServer,
@@ -128,13 +132,13 @@ const CCoreWording kCoreWordings[] = {
      QT_TRANSLATE_NOOP(
          "CoreText",
          "The list file %1 changed during the run: it stopped before record %2. Its "
-         "records may have moved; select them anew, or start again from the beginning.")},
+         "records may have moved; select them anew or clear the statuses before the next run.")},
     {TextId::ListChangedBeforeResume,
      QT_TRANSLATE_NOOP(
          "CoreText",
          "The list file %1 has changed since the last run, so the run cannot continue "
-         "where that one stopped: start again from the beginning, or select the "
-         "records anew.")},
+         "where that one stopped: select the records anew or clear the statuses "
+         "first.")},
     {TextId::ListReadFailed,
      QT_TRANSLATE_NOOP("CoreText", "The list %1 cannot be read: %2 failed: %3")},
     {TextId::ListReadStepNames, QT_TRANSLATE_NOOP("CoreText", "reading its field names")},

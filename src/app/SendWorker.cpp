@@ -2,8 +2,9 @@
 #include "app/SendWorker.h"
 
 #include <QCoreApplication>
-#include <QMetaObject>
 #include <utility>
+
+#include "ui/GuiThread.h"
 
 CSendWorker::~CSendWorker() {
     WaitForEnd();
@@ -15,14 +16,11 @@ bool CSendWorker::Start(std::function<void()> job, std::function<void()> finishe
     Running = true;
     Thread = std::thread([this, job = std::move(job), finished = std::move(finished)]() mutable {
         job();
-        QMetaObject::invokeMethod(
-            &Receiver,
-            [this, finished = std::move(finished)] {
-                Thread.join();
-                Running = false;
-                finished();
-            },
-            Qt::QueuedConnection);
+        PostCall(&Receiver, [this, finished = std::move(finished)] {
+            Thread.join();
+            Running = false;
+            finished();
+        });
     });
     return true;
 }

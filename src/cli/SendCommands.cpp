@@ -58,7 +58,8 @@ const char kSendFooter[] =
     "1 MiB, fields the list lacks without --allow-unknown-fields, or an empty subject or text "
     "without --allow-empty): nothing was sent; 11 selected records were sent already and "
     "--again was not given: nothing was sent; "
-    "12 the list file changed since the last run (give --restart, or select anew) or during the "
+    "12 the list changed since the statuses were recorded (select the records anew or clear the "
+    "statuses with tavrolin-cli select) or during the "
     "run (it stopped there).\n"
     "The SMTP password, when a user is set, comes from the desktop's secret service, the "
     "password command (config --password-command), TAVROLIN_SMTP_PASSWORD, or is asked for "
@@ -266,9 +267,12 @@ int RunSend(const CSendOptions& options) {
         return ExitCodeFor(RunTestSend(doc, frontEnd, options.Test, AskPassword));
     }
 
-    // --resume after a run that reached the end: there is nothing left to continue.
-    if (options.Resume && doc.GetResumeIndex() == 0) {
-        std::cout << "The last run reached the end of the list; there is nothing to resume."
+    // --resume continues with the selected records not sent yet; with none left there is
+    // nothing to continue.
+    const int firstLeft = FirstRecordLeft(doc.StatusStore(), doc.GetRecordCount());
+    if (options.Resume && firstLeft >= doc.GetRecordCount() && !doc.ListChangedSinceStatuses()) {
+        std::cout << "Every selected record has been sent or found a bad address; there is "
+                     "nothing to resume."
                   << std::endl;
         return kExitOk;
     }
@@ -277,7 +281,12 @@ int RunSend(const CSendOptions& options) {
             CheckBeforeAnyRun(doc, frontEnd.Settings(), options, serverNeeded, false);
         checked != kExitOk)
         return checked;
-    if (doc.GetResumeIndex() > 0) {
+    RunStart start = options.Restart  ? RunStart::Restart
+                     : options.Resume ? RunStart::Resume
+                                      : RunStart::AskWhenOpen;
+    const bool lastRunOpen = doc.StatusStore().IsRunOpen() || doc.GetResumeIndex() > 0;
+    // A changed list is refused by the run whatever the answer would be.
+    if (lastRunOpen && !doc.ListChangedSinceStatuses()) {
         if (options.Restart || options.Resume) {
             frontEnd.SetQuestionAnswer(options.Restart ? MessageAnswer::Yes : MessageAnswer::No);
         } else if (CCliFrontEnd::CanAskOnTerminal()) {
@@ -287,11 +296,13 @@ int RunSend(const CSendOptions& options) {
             if (frontEnd.QuestionUnanswered())
                 return kExitRestartUnanswered;
             frontEnd.SetQuestionAnswer(answer);
+            start = answer == MessageAnswer::Yes ? RunStart::Restart : RunStart::Resume;
         } else {
             PrintError(
                 "the last send did not complete; give --restart to start from the "
-                "beginning of the list or --resume to continue at record " +
-                std::to_string(doc.GetResumeIndex()));
+                "beginning of the list or --resume to continue with the selected records not "
+                "sent yet (from record " +
+                std::to_string(firstLeft) + ")");
             return kExitRestartUnanswered;
         }
     }
@@ -321,6 +332,7 @@ int RunSend(const CSendOptions& options) {
     };
     context.ServerNeeded = serverNeeded;
     context.Limit = options.Limit;
+    context.Start = start;
     context.Report = &report;
     context.ConfirmUnknownPlaceholders = [&options](const std::vector<std::string>& names) {
         return ConfirmUnknownFields(names, options.AllowUnknownFields);

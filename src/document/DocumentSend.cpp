@@ -10,6 +10,9 @@ void SetSendProject(CSendRunContext& context, CTavrolinDoc& doc) {
         CSendJob job;
         job.ProjectPath = doc.GetPathName();
         job.ListPath = doc.ListFilePath();
+        job.ListName = job.ListPath.empty() && !doc.GetListFile().empty()
+                           ? doc.ResolvePath(doc.GetListFile())
+                           : job.ListPath;
         job.StatusPath = doc.GetStatusFile().empty() ? "" : doc.ResolvePath(doc.GetStatusFile());
         job.Message = doc.MessageTemplate();
         job.MessageProblem = doc.MessageFileProblem();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "document/TavrolinDoc.h"
@@ -35,8 +37,15 @@ bool CTavrolinDoc::LoadListFrom(const std::string& path, int type, bool namesOnl
         load = LoadListSource(where, namesOnly);
     }
     ListLoad = Records.Take(std::move(load));
-    if (ListLoad.Failed())
+    if (ListLoad.Failed()) {
+        Statuses.SetRecordPrints({}, false);
         return false;
+    }
+    // What the statuses are checked against, and kept with them when they are written.
+    CKeptPrints prints{Records.FieldNames(), {}};
+    const bool printed = !namesOnly && Records.HasList() &&
+                         Records.ComputeRecordPrints(prints.FieldNames, prints.Prints).Ok();
+    Statuses.SetRecordPrints(std::move(prints), printed);
     if (type == ListTypeCsv)
         Project.ListDelimiter = Records.LoadedDelimiter();
     Statuses.SetRecordCount(Records.GetRecordCount());
@@ -45,6 +54,8 @@ bool CTavrolinDoc::LoadListFrom(const std::string& path, int type, bool namesOnl
         ShowMessage(CCoreText(TextId::ListTooLong));
     if (!Records.LoadWarning().empty())
         ShowMessage(CCoreText::Plain(Records.LoadWarning()));
+    if (!namesOnly && !Records.LoadNotice().Empty())
+        ShowMessage(Records.LoadNotice());
     return true;
 }
 

@@ -100,6 +100,7 @@ bool CTavrolinDoc::OpenProject(const std::string& path) {
         return false;
     }
     Statuses.SetResumeIndex(resumeIndex);
+    Statuses.SetRunOpen(Project.RunOpen);
 
     // Nothing outside the project's folder is read or written unless the user allows it.
     if (!ConfirmReaches(OutsidePaths())) {
@@ -136,16 +137,34 @@ void CTavrolinDoc::ForgetRefusedProject() {
     Project.ListPath.clear();
     Project.StatusPath.clear();
     Statuses.SetResumeIndex(0);
+    Statuses.SetRunOpen(false);
 }
 
-// The statuses and selection are kept per record by place: said when they may no longer
-// belong to the records, or are gone.
+// The statuses and selection are kept per record by place: said when they no longer belong
+// to the records, or are gone.
 void CTavrolinDoc::SayWhatNoLongerFits() {
     const CFileStamp& ListStamp = Project.ListStamp;
     const bool statusesWritten = !ListStamp.Empty() || Statuses.GetResumeIndex() > 0;
     if (Statuses.StatusFileShort() && statusesWritten)
         ShowMessage(CCoreText(TextId::StatusFileShort, ResolvePath(Project.StatusPath)));
     const std::string list = ListFilePath();
+    // Record by record where the prints are kept; else by the whole file, as projects
+    // written before them were.
+    const auto printsOver = [this](const std::vector<std::string>& fields,
+                                   std::vector<std::uint64_t>& prints) {
+        return Records.ComputeRecordPrints(fields, prints).Ok();
+    };
+    switch (Statuses.CheckRecordPrints(printsOver)) {
+        case CStatusFileStore::ListFit::Fits:
+            return;
+        case CStatusFileStore::ListFit::Moved:
+            Statuses.NoteListChanged();
+            ShowMessage(CCoreText(TextId::ListChangedSinceStatuses,
+                                  list.empty() ? ResolvePath(Project.ListPath) : list));
+            return;
+        case CStatusFileStore::ListFit::Unknown:
+            break;
+    }
     CFileStamp now;
     if (ListStamp.Empty() || list.empty() || !StampFile(list, now))
         return;
@@ -227,6 +246,7 @@ bool CTavrolinDoc::NewProject() {
     SetModifiedFlag(false);
     ResetProject();
     Statuses.SetResumeIndex(0);
+    Statuses.SetRunOpen(false);
     if (!Wizard)
         return false;
     // What the wizard's pages name is the user's own choice.

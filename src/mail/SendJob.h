@@ -14,6 +14,7 @@ class IUserPrompt;
 struct CSendJob {
     std::string ProjectPath;  // the project file; "" for a project not saved yet
     std::string ListPath;     // the list file; "" for a database list
+    std::string ListName;     // the list file or the database list's DSN file, as messages name it
     std::string StatusPath;   // the status file, as messages name it
     CMessageTemplate Message;
     // Why the message cannot go out as it stands (its file could not be read); "" when it can.

@@ -43,21 +43,15 @@ bool WaitWatchingPause(std::chrono::milliseconds duration, CRunControl& control)
 
 }  // namespace
 
-// Where a run that continues from start really begins. Every run resets the statuses from
-// its start index on disk before it sends, so selected records at or after start that are
-// sent or bad can only come from a run that was killed before it could write its resume
-// index: they are passed over, and only the records that run did not reach are sent.
-int CSendRun::ResumePoint(int start) const {
-    int next = start;
-    for (int i = start; i < RecordCount; ++i) {
-        if (!Statuses.IsSelected(i))
+int FirstRecordLeft(const IStatusStore& statuses, int recordCount, int first) {
+    for (int i = std::max(first, 0); i < recordCount; ++i) {
+        if (!statuses.IsSelected(i))
             continue;
-        const int status = Statuses.GetRecordStatus(i);
+        const int status = statuses.GetRecordStatus(i);
         if (status != StatusSent && status != StatusBadAddress)
-            break;
-        next = i + 1;
+            return i;
     }
-    return next;
+    return recordCount;
 }
 
 void CSendRun::TakeJob() {
@@ -142,20 +136,42 @@ SendEnding CSendRun::Run() {
     if (!ConfirmPlaceholders() || !ConfirmEmptyMessage())
         return SendEnding::NotConfirmed;
 
-    int start = std::max(0, Statuses.GetResumeIndex());
-    if (start > 0 && Prompt &&
-        Prompt->ShowMessage(CCoreText(TextId::RestartQuestion),
-                            MessageStyle::YesNoQuestionDefaultNo) == MessageAnswer::Yes)
-        start = 0;
-    // The statuses say where to go on only for the list they were written for.
-    if (start > 0 && Statuses.ListChangedSinceStatuses()) {
-        FailureResult = CResult::Failure(ErrorKind::LocalFile, 0,
-                                         CCoreText(TextId::ListChangedBeforeResume, Job.ListPath));
+    // The statuses say where to go on, and what was sent, only for the list they were
+    // written for: nothing goes out by stale places until the records are selected anew or
+    // the statuses cleared.
+    if (Statuses.ListChangedSinceStatuses()) {
+        FailureResult = CResult::Failure(
+            ErrorKind::LocalFile, 0,
+            CCoreText(Context.Start == RunStart::Resume ? TextId::ListChangedBeforeResume
+                                                        : TextId::ListChangedSinceStatuses,
+                      Job.ListName));
         return SendEnding::ListChanged;
     }
-    if (start > 0) {
-        start = ResumePoint(start);
+    bool resume = Context.Start == RunStart::Resume;
+    if (Context.Start == RunStart::AskWhenOpen &&
+        (Statuses.IsRunOpen() || Statuses.GetResumeIndex() > 0))
+        resume = !(Prompt &&
+                   Prompt->ShowMessage(CCoreText(TextId::RestartQuestion),
+                                       MessageStyle::YesNoQuestionDefaultNo) == MessageAnswer::Yes);
+    // A run that continues sends the selected records not sent yet, wherever the one before
+    // stopped or was killed: the statuses written through record every step.
+    int start = 0;
+    if (resume) {
+        start = FirstRecordLeft(Statuses, RecordCount);
         PassOverSent = true;
+    }
+    RunMarkedOpen = Statuses.IsRunOpen();
+    // Nothing left to continue with: the run is over.
+    if (resume && start >= RecordCount) {
+        Statuses.SetRunOpen(false);
+        Statuses.SetResumeIndex(0);
+        if (Statuses.PersistResumeIndex().Failed()) {
+            FailureResult = CResult::Failure(ErrorKind::LocalFile, 0,
+                                             CCoreText(TextId::RunEndNotRecorded, Job.ProjectPath));
+            return SendEnding::NotRecorded;
+        }
+        SetStatusText(CCoreText(TextId::Complete));
+        return SendEnding::Complete;
     }
 
     if (const SendEnding checked = CheckBeforeConnecting(start); checked != SendEnding::Complete)
@@ -196,6 +212,7 @@ SendEnding CSendRun::Run() {
     // the run can rewrite when the index leaves its start.
     const bool indexOnDisk =
         GetProfileInt(Job.ProjectPath, "Settings", "LastIndexSent", -1) == start &&
+        (GetProfileInt(Job.ProjectPath, "Run", "Open", 0) != 0) == RunMarkedOpen &&
         CanReplaceFile(Job.ProjectPath);
     bool recorded = Job.ProjectPath.empty() || indexOnDisk || Statuses.PersistResumeIndex().Ok();
     if (recorded && !Job.ProjectPath.empty() && !Job.StatusPath.empty())
@@ -273,8 +290,11 @@ SendEnding CSendRun::Run() {
         ending = SendEnding::NotRecorded;
     }
     // A resume index past the end (the list became shorter) starts the next run
-    // afresh.
+    // afresh. A run that reached the end is no longer open; one that sent nothing leaves the
+    // mark as it found it.
     Statuses.SetResumeIndex(stop >= RecordCount ? 0 : stop);
+    if (ending == SendEnding::Complete)
+        Statuses.SetRunOpen(false);
     if (Statuses.PersistResumeIndex().Failed() && ending != SendEnding::NotRecorded) {
         FailureResult = CResult::Failure(ErrorKind::LocalFile, 0,
                                          CCoreText(TextId::RunEndNotRecorded, Job.ProjectPath));
@@ -317,10 +337,22 @@ bool CSendRun::Wait(std::chrono::milliseconds duration) const {
 }
 
 // The document always holds the index of the first record whose fate is open. The project
-// file gets it only when it leaves 0, so that a killed run is known as unfinished, and at the
-// end of the run: the statuses written through record every step, and a run that continues
-// finds its exact place from them (ResumePoint), while rewriting the project file costs more
-// than sending a mail.
+// file gets it only when it leaves 0 and at the end of the run: the statuses written through
+// record every step, and a run that continues finds its place from them (FirstRecordLeft),
+// while rewriting the project file costs more than sending a mail.
+// Before the first mail of the run: from here on an interrupted run is known as open, whatever
+// the index says.
+bool CSendRun::MarkRunOpen() {
+    if (RunMarkedOpen)
+        return true;
+    Statuses.SetRunOpen(true);
+    if (Statuses.PersistResumeIndex().Failed())
+        return false;
+    RunMarkedOpen = true;
+    PersistedResumeIndex = Statuses.GetResumeIndex();
+    return true;
+}
+
 bool CSendRun::SetResumeIndex(int index) {
     Statuses.SetResumeIndex(index);
     if (PersistedResumeIndex == 0 && index > 0) {

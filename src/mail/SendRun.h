@@ -55,6 +55,13 @@ inline constexpr int kCancelledError = 10004;
 using MailTransportFactory = std::function<std::unique_ptr<IMailTransport>(
     const CSettings& settings, const std::string& password)>;
 
+// Where a run starts.
+enum class RunStart {
+    AskWhenOpen,  // the last run is open: the prompt asks (Yes restarts); else the beginning
+    Restart,      // the beginning of the list, every status from there cleared
+    Resume,       // from the first selected record whose fate is open, passing over those sent
+};
+
 // What a run needs. Every empty member has a default.
 struct CSendRunContext {
     // The project to send, as the document layer fills it in: the job taken when the run
@@ -109,19 +116,24 @@ struct CSendRunContext {
     // the run as NotConfirmed. Empty: the prompt's Yes/No question EmptyMessageQuestion, No
     // its default.
     std::function<bool(bool noSubject, bool noText)> ConfirmEmptyMessage;
+    RunStart Start = RunStart::AskWhenOpen;
     // Filled when the run ends (SendReport.h).
     CSendReport* Report = nullptr;
 };
 
-// The Send command: walks the list from the resume index, composes and sends every selected
+// The Send command: walks the list from where it starts, composes and sends every selected
 // record, and records each status, writing it through to the status file as it goes. The
-// project file gets the resume index once the run is past its start and when it ends, so a
-// run that is killed is known as unfinished; a later run that continues passes over the
-// selected records that the killed run sent or found bad, and sends only the others.
+// project file marks the run open before its first mail and clears the mark when it reaches
+// the end, so a run that is stopped or killed is known as unfinished; a run that continues
+// passes over the selected records sent already, and sends only the others.
 // failure, when given, says why a run did not reach the end of the list (the connection, a
 // refused delivery with the server's reply, a file that could not be written); the front
 // end shows it.
 SendEnding OnSend(const CSendRunContext& context, CResult* failure = nullptr);
+
+// The first selected record from first on that is neither sent nor a bad address (whose fate
+// is open); recordCount when there is none: where a run that continues starts.
+int FirstRecordLeft(const IStatusStore& statuses, int recordCount, int first = 0);
 
 // "... Send them again?", with the count.
 CCoreText SendAgainQuestion(long alreadySent);

@@ -114,7 +114,7 @@ bool CSendRun::HandOut(CLane& lane, int& unrecorded) {
             return true;
         }
         // The record about to go is open, so the index on disk never passes it.
-        if (!UpdateResumeIndex()) {
+        if (!UpdateResumeIndex() || !MarkRunOpen()) {
             unrecorded = candidate.Index;
             return false;
         }

@@ -79,7 +79,7 @@ private:
     // The status reaches the status file at once; false when it did not.
     bool SetStatus(int index, int status);
     bool SetResumeIndex(int index);
-    int ResumePoint(int start) const;
+    bool MarkRunOpen();
     int PaceForRateLimit();
     // How many connections the run opens.
     int ConnectionCount() const;
@@ -169,8 +169,9 @@ private:
     Clock::time_point LastSendStart;
     int PersistedResumeIndex = 0;
     Clock::time_point LastStatusSync = Clock::now();
-    // A run that continues an unfinished one passes over the records that one sent.
+    // A run that continues an unfinished one passes over the records sent.
     bool PassOverSent = false;
+    bool RunMarkedOpen = false;  // the project file marks the run open
     CResult FailureResult;
     long Committed = 0;  // mails whose envelope went out
     int RunStart = 0;

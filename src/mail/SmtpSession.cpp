@@ -15,6 +15,7 @@
 #include "mail/SaslResponses.h"
 #include "platform/Socket.h"
 #include "platform/SocketErrors.h"
+#include "platform/WaitClock.h"
 #include "project/HeaderValue.h"
 
 namespace {
@@ -189,6 +190,11 @@ void CSmtpSession::WatchCancel(const CCancelToken* token) {
     Connection->WatchCancel(token);
 }
 
+void CSmtpSession::UseClock(const IWaitClock* clock) {
+    Clock = clock;
+    Connection->UseClock(clock);
+}
+
 CResult CSmtpSession::Failure(int code, CCoreText sentence, const CSmtpReply* reply) {
     ErrorKind kind = ErrorKind::Network;
     if (code == SocketError::Interrupted)
@@ -235,7 +241,7 @@ CResult CSmtpSession::SendCommand(std::string_view command, int timeoutMs) {
 CResult CSmtpSession::ReadReply(CSmtpReply& reply, int timeoutMs, std::string_view awaited) {
     if (DeadError)
         return Failure(DeadError);
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = WaitClockNow(Clock);
     const auto deadline = start + std::chrono::milliseconds(timeoutMs);
     for (;;) {
         switch (Reader.Next(reply)) {
@@ -248,14 +254,14 @@ CResult CSmtpSession::ReadReply(CSmtpReply& reply, int timeoutMs, std::string_vi
             case CSmtpReplyReader::Result::NeedMore:
                 break;
         }
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(deadline - WaitClockNow(Clock));
         const int error = left.count() > 0 ? Connection->Receive(Reader.RawBuffer(),
                                                                  static_cast<int>(left.count()))
                                            : SocketError::TimedOut;
         if (error == SocketError::TimedOut) {
-            const auto waited = std::chrono::duration_cast<std::chrono::seconds>(
-                std::chrono::steady_clock::now() - start);
+            const auto waited =
+                std::chrono::duration_cast<std::chrono::seconds>(WaitClockNow(Clock) - start);
             return Fail(Failure(error, CCoreText(TextId::SmtpNoAnswer, Host, Options.Port,
                                                  std::string(awaited), waited.count())));
         }

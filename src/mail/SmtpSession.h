@@ -12,6 +12,7 @@
 #include "mail/SmtpReply.h"
 
 class CSocketConnection;
+class IWaitClock;
 
 // How a session reaches its server. The time-outs follow RFC 5321 section 4.5.3.2; tests
 // set them short.
@@ -58,6 +59,8 @@ public:
 
     CResult Connect(const std::string& host) override;
     void WatchCancel(const CCancelToken* token) override;
+    // Where the connection's waits and the reply time limits read the time; null: steady_clock.
+    void UseClock(const IWaitClock* clock);
     bool Supports8BitMime() const override { return Capabilities.EightBitMime; }
     unsigned long long MaxMessageSize() const override { return Capabilities.MaxSize; }
     // 1 lock step; 2 with PIPELINING; Options.ChunkingWindow with PIPELINING and CHUNKING.
@@ -167,6 +170,7 @@ private:
 
     CSmtpOptions Options;
     std::unique_ptr<CSocketConnection> Connection;
+    const IWaitClock* Clock = nullptr;
     CSmtpReplyReader Reader;
     CSmtpCapabilities Capabilities;
     std::string Host;

@@ -100,6 +100,9 @@ const char* EnglishWording(TextId id) {
             return "Unable to save the project: %1 cannot be written.";
         case TextId::ListTooLong:
             return "The list has more than 32000 records; only the first 32000 are used.";
+        case TextId::ListQueryUnordered:
+            return "The query of the database list %1 has no ORDER BY, so record positions may "
+                   "move between runs: a run that continues is refused when they did.";
         case TextId::ComposeFailedForRecord:
             return "The message for record %1 could not be composed.";
         case TextId::RecordRefusedByServer:
@@ -117,11 +120,12 @@ const char* EnglishWording(TextId id) {
                    "status file or the project file. Nothing more was sent.";
         case TextId::ListChangedDuringRun:
             return "The list file %1 changed during the run: it stopped before record %2. Its "
-                   "records may have moved; select them anew, or start again from the beginning.";
+                   "records may have moved; select them anew or clear the statuses before the next "
+                   "run.";
         case TextId::ListChangedBeforeResume:
             return "The list file %1 has changed since the last run, so the run cannot continue "
-                   "where that one stopped: start again from the beginning, or select the "
-                   "records anew.";
+                   "where that one stopped: select the records anew or clear the statuses "
+                   "first.";
         case TextId::ListReadFailed:
             return "The list %1 cannot be read: %2 failed: %3";
         case TextId::ListReadStepNames:

@@ -46,6 +46,7 @@ enum class TextId {
     SaveOverList,
     SaveFailed,
     ListTooLong,
+    ListQueryUnordered,
     ComposeFailedForRecord,
     RecordRefusedByServer,
     ServerRefusesEveryRecipient,

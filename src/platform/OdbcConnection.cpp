@@ -193,6 +193,8 @@ private:
 
 bool FetchRows(SQLHSTMT stmt, const std::string& sql, std::size_t maxRows, bool narrow,
                COdbcRows& rows, std::string& error);
+bool FetchResult(SQLHSTMT stmt, std::size_t maxRows, bool narrow, COdbcRows& rows,
+                 std::string& error);
 
 }  // namespace
 
@@ -452,6 +454,54 @@ bool COdbcConnection::Query(const std::string& sql, std::size_t maxRows, COdbcRo
     return true;
 }
 
+bool COdbcConnection::PrimaryKey(const std::string& schema, const std::string& table,
+                                 std::vector<std::string>& columns) {
+    columns.clear();
+    if (!Usable())
+        return false;
+    auto call = std::make_shared<COdbcCall>();
+    auto result = std::make_shared<COdbcRows>();
+    call->Work = [handles = Handles, schema, table, result, limit = QueryLimit,
+                  narrow = TextCalls == OdbcTextCalls::Narrow](COdbcCall& self,
+                                                               std::string& error) {
+        CStatement statement(handles->Dbc);
+        if (statement.Get() == SQL_NULL_HSTMT) {
+            error = Diagnostics(SQL_HANDLE_DBC, handles->Dbc);
+            return false;
+        }
+        CPublished published(self, statement.Get(), limit);
+        // No schema given: the driver's default search, as the table's own name is found.
+        std::u16string wideSchema = Utf8ToUtf16(schema), wideTable = Utf8ToUtf16(table);
+        std::string bytesSchema = schema, bytesTable = table;
+        const SQLSMALLINT schemaLength = schema.empty() ? 0 : SQL_NTS;
+        const SQLRETURN r =
+            narrow ? SQLPrimaryKeys(
+                         statement.Get(), nullptr, 0,
+                         schema.empty() ? nullptr : reinterpret_cast<SQLCHAR*>(bytesSchema.data()),
+                         schemaLength, reinterpret_cast<SQLCHAR*>(bytesTable.data()), SQL_NTS)
+                   : SQLPrimaryKeysW(statement.Get(), nullptr, 0,
+                                     schema.empty() ? nullptr : Wide(wideSchema), schemaLength,
+                                     Wide(wideTable), SQL_NTS);
+        if (!SQL_SUCCEEDED(r)) {
+            error = Diagnostics(SQL_HANDLE_STMT, statement.Get(), narrow);
+            return false;
+        }
+        return FetchResult(statement.Get(), 256, narrow, *result, error);
+    };
+    if (!RunWithin(QueryLimit, call, "asking for the table's primary key"))
+        return false;
+    // COLUMN_NAME and KEY_SEQ, the fourth and fifth columns of the result, in key order.
+    std::vector<std::pair<long, std::string>> keyed;
+    for (const std::vector<std::string>& row : result->Rows)
+        if (row.size() >= 5 && !row[3].empty())
+            keyed.emplace_back(std::strtol(row[4].c_str(), nullptr, 10), row[3]);
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [sequence, name] : keyed)
+        columns.push_back(std::move(name));
+    return true;
+}
+
 namespace {
 
 // The length of the piece SQLGetData wrote into buffer, given as indicator, when it was not cut.
@@ -595,6 +645,11 @@ bool FetchRows(SQLHSTMT stmt, const std::string& sql, std::size_t maxRows, bool 
         error = Diagnostics(SQL_HANDLE_STMT, stmt, narrow);
         return false;
     }
+    return FetchResult(stmt, maxRows, narrow, rows, error);
+}
+
+bool FetchResult(SQLHSTMT stmt, std::size_t maxRows, bool narrow, COdbcRows& rows,
+                 std::string& error) {
     SQLSMALLINT columns = 0;
     if (!SQL_SUCCEEDED(SQLNumResultCols(stmt, &columns))) {
         error = Diagnostics(SQL_HANDLE_STMT, stmt, narrow);

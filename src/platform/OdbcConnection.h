@@ -76,6 +76,11 @@ public:
     // Runs sql and fetches at most maxRows rows (none: only the column names). False with
     // Error() set.
     bool Query(const std::string& sql, std::size_t maxRows, COdbcRows& rows);
+    // The columns of table's primary key in key order, as the driver reports them
+    // (SQLPrimaryKeys; schema "" for the driver's default); none when it has none or the
+    // driver reports none. False with Error() set when the driver refuses the call.
+    bool PrimaryKey(const std::string& schema, const std::string& table,
+                    std::vector<std::string>& columns);
     const std::string& Error() const { return LastError; }
 
 private:

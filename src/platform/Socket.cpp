@@ -27,6 +27,7 @@
 #include "platform/CancelToken.h"
 #include "platform/Sha256Fingerprint.h"
 #include "platform/SocketErrors.h"
+#include "platform/WaitClock.h"
 
 namespace {
 
@@ -36,11 +37,6 @@ constexpr int kSliceMs = 25;
 constexpr std::chrono::microseconds kAwakeWait{50};
 constexpr std::chrono::microseconds kQuickAnswer{250};
 constexpr size_t kReceiveChunk = 64 * 1024;
-
-long long NowMs() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 // OpenSSL writes to the socket with write(), which raises SIGPIPE on a closed connection; the
 // default action would end the program instead of failing the call.
@@ -93,6 +89,11 @@ void CSocketConnection::Close() {
     }
 }
 
+long long CSocketConnection::NowMs() const {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(WaitClockNow(Clock).time_since_epoch()).count();
+}
+
 // Looks for input without sleeping for up to kAwakeWait; true when it came.
 bool CSocketConnection::AwaitInputAwake() {
     const auto until = std::chrono::steady_clock::now() + kAwakeWait;
@@ -106,7 +107,8 @@ bool CSocketConnection::AwaitInputAwake() {
 
 // Waits until the socket is ready for events. With incoming, whatever the peer sends
 // meanwhile is taken in, so a peer that answers while we write cannot stall us both. Input
-// from a server that answered the last wait quickly is first looked for awake.
+// from a server that answered the last wait quickly is first looked for awake. How quickly a
+// server answers is real time, steady_clock; the time limits are the connection's clock.
 int CSocketConnection::WaitReady(short events, long long deadlineMs, std::string* incoming) {
     const bool input = events == POLLIN && !incoming;
     const auto start = std::chrono::steady_clock::now();

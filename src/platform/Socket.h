@@ -5,6 +5,7 @@
 #include <string_view>
 
 class CCancelToken;
+class IWaitClock;
 typedef struct ssl_st SSL;
 
 // How the peer of a TLS connection is judged.
@@ -55,6 +56,8 @@ public:
 
     // The token whose cancel ends this connection's waits; null: nothing cancels them.
     void WatchCancel(const CCancelToken* token) { Cancel = token; }
+    // Where the waits read their time limits from; null: steady_clock.
+    void UseClock(const IWaitClock* clock) { Clock = clock; }
     // While one lives, the connection's waits go on through a cancel, to their time limits.
     // For the reply to the end of a message's text, which says whether the server took the
     // mail: cutting that wait short would leave the record's fate unknown and send it twice.
@@ -90,6 +93,7 @@ public:
     bool PeerVerified() const { return Verified; }
 
 private:
+    long long NowMs() const;
     int WaitReady(short events, long long deadlineMs, std::string* incoming = nullptr);
     bool AwaitInputAwake();
     int DrainInto(std::string& incoming);
@@ -105,5 +109,6 @@ private:
     // The last reply came soon after it was waited for: the next one is waited for awake.
     bool AnswersQuickly = false;
     const CCancelToken* Cancel = nullptr;
+    const IWaitClock* Clock = nullptr;
     bool ThroughCancel = false;
 };

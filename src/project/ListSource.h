@@ -71,6 +71,7 @@ struct CListLoad {
     std::optional<TextEncoding> ValueEncoding;
     bool Truncated = false;  // there were more than kMaxRecords records; the rest are left out
     std::string Warning;     // a doubt about the list worth telling, or empty
+    CCoreText Notice;        // said once the list is loaded, or empty
     // Why the list cannot be read, its sentence naming the list; a success when it was read.
     // A read that fails at any step is such a failure, never the end of the list.
     CResult Result;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <chrono>
 #include <filesystem>
+#include <regex>
 #include <utility>
 #include <vector>
 
@@ -164,6 +165,47 @@ bool QuotedTable(COdbcConnection& database, const std::string& table, std::strin
     }
 }
 
+// Whether query has an ORDER BY (any letter case, any white space between the words).
+bool NamesAnOrder(const std::string& query) {
+    static const std::regex kOrderBy(R"(\border\s+by\b)", std::regex::icase);
+    return std::regex_search(query, kOrderBy);
+}
+
+// The SELECT that reads table in an order that stays from run to run: by its primary key
+// where the driver reports one, else by every column.
+bool TableInStableOrder(COdbcConnection& database, const std::string& tableName, bool namesOnly,
+                        std::string& sql, std::string& why) {
+    std::string table;
+    if (!QuotedTable(database, tableName, table, why))
+        return false;
+    sql = "SELECT * FROM " + table;
+    if (namesOnly)
+        return true;
+    const std::size_t dot = tableName.rfind('.');
+    const std::string schema = dot == std::string::npos ? "" : tableName.substr(0, dot);
+    const std::string name = dot == std::string::npos ? tableName : tableName.substr(dot + 1);
+    std::vector<std::string> order;
+    if (!database.PrimaryKey(schema, name, order) || order.empty()) {
+        COdbcRows names;
+        if (!database.Query(sql, 0, names)) {
+            why = "the query failed: " + database.Error();
+            return false;
+        }
+        order = std::move(names.Columns);
+    }
+    std::string by;
+    for (const std::string& column : order) {
+        std::string quoted;
+        if (!database.QuoteIdentifier(column, quoted)) {
+            why = database.Error();
+            return false;
+        }
+        by += (by.empty() ? " ORDER BY " : ", ") + quoted;
+    }
+    sql += by;
+    return true;
+}
+
 }  // namespace
 
 CListLoad LoadOdbcList(const std::string& dsnPath, const std::string& password, bool namesOnly,
@@ -215,17 +257,17 @@ CListLoad LoadOdbcList(const std::string& dsnPath, const std::string& password, 
         if (!database.Execute(statement))
             return failure("the database could not be made read-only: " + database.Error());
     std::string sql = dsn.Query;
-    if (sql.empty()) {
-        std::string table;
-        if (!QuotedTable(database, dsn.Table, table, why))
-            return failure(why);
-        sql = "SELECT * FROM " + table;
-    }
+    if (sql.empty() && !TableInStableOrder(database, dsn.Table, namesOnly, sql, why))
+        return failure(why);
     COdbcRows rows;
     if (!database.Query(sql, namesOnly ? 0 : static_cast<std::size_t>(kMaxRecords), rows))
         return failure("the query failed: " + database.Error());
 
     CListLoad load;
+    // The statuses are kept by record position; a query that fixes no order may give the
+    // same rows in another order next time.
+    if (!dsn.Query.empty() && !NamesAnOrder(dsn.Query))
+        load.Notice = CCoreText(TextId::ListQueryUnordered, dsnPath);
     load.FieldNames = std::move(rows.Columns);
     load.Truncated = rows.MoreRows;
     if (!namesOnly)

@@ -16,6 +16,8 @@ namespace {
 const char kSection[] = "Settings";
 const char kMessageSection[] = "Message";
 const char kDelimiterKey[] = "DBDelimiter";
+const char kRunSection[] = "Run";
+const char kRunOpenKey[] = "Open";
 const char kEncodingKey[] = "DBEncoding";
 
 CResult Unwritable(const std::string& path) {
@@ -59,6 +61,7 @@ CResult CProjectFile::Load(const std::string& path, int& resumeIndex) {
     }
     StatusPath = helperFile;
     resumeIndex = project.GetInt(kSection, "LastIndexSent", 0);
+    RunOpen = project.GetInt(kRunSection, kRunOpenKey, 0) != 0;
     AttachmentFolder = project.GetString(kMessageSection, "AttachmentFolder", "");
 
     ListStamp = {};
@@ -112,8 +115,15 @@ CResult CProjectFile::WriteListStamp(const CFileStamp& stamp) {
     return CResult::Success();
 }
 
-CResult CProjectFile::WriteResumeIndex(int index) const {
-    if (!WriteProfileString(PathName, kSection, "LastIndexSent", std::to_string(index)))
+CResult CProjectFile::WriteResumeIndex(int index, bool runOpen) const {
+    CProfileFile project(PathName);
+    project.SetInt(kSection, "LastIndexSent", index);
+    // Only a run that is open leaves the section behind.
+    if (runOpen)
+        project.SetInt(kRunSection, kRunOpenKey, 1);
+    else
+        project.DeleteKey(kRunSection, kRunOpenKey);
+    if (!project.Save())
         return Unwritable(PathName);
     return CResult::Success();
 }

@@ -12,7 +12,8 @@
 // list file), DBFileType (the list type), DBDelimiter, DBEncoding, EmailFieldString and
 // EmailFieldIndex (the e-mail field), HelperFile (the status file) and LastIndexSent (the resume
 // index); section Message: the message options and AttachmentFolder; section List: the stamp of the
-// list the statuses on disk belong to. Paths are kept as the file holds them, relative to
+// list the statuses on disk belong to; section Run: Open=1 while a run that sent mail has not
+// reached the end of the list. Paths are kept as the file holds them, relative to
 // the project file's folder.
 class CProjectFile {
 public:
@@ -26,8 +27,9 @@ public:
     // Records in section List of the project file at PathName which list the statuses
     // belong to, and takes stamp as ListStamp.
     [[nodiscard]] CResult WriteListStamp(const CFileStamp& stamp);
-    // Writes the resume index alone to the project file at PathName.
-    [[nodiscard]] CResult WriteResumeIndex(int index) const;
+    // Writes the resume index and whether the last run is open to the project file at
+    // PathName, in one write.
+    [[nodiscard]] CResult WriteResumeIndex(int index, bool runOpen) const;
     // Writes EmailFieldIndex alone to the project file at PathName.
     [[nodiscard]] CResult WriteEmailFieldIndex() const;
 
@@ -52,5 +54,6 @@ public:
     // none.
     std::string AttachmentFolder;
     CFileStamp ListStamp;  // the list the statuses belong to, as the project file recorded it
+    bool RunOpen = false;  // section Run as Load read it
     CMessageOptions MessageOpts;
 };

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/ValueLimit.h"
+#include "project/RecordPrints.h"
 #include "project/StatusStore.h"
 
 namespace {
@@ -35,6 +36,7 @@ CResult CProjectList::Take(CListLoad load) {
     RecordCount = Source ? Source->RecordCount() : 0;
     Truncated = load.Truncated;
     Warning = std::move(load.Warning);
+    Notice = std::move(load.Notice);
     return CResult::Success();
 }
 
@@ -75,6 +77,33 @@ CResult CProjectList::ReadRecords(int first, int count, std::vector<CRecordValue
         MarkValuesOverLimit(record.Values);
     }
     return read;
+}
+
+CResult CProjectList::ComputeRecordPrints(const std::vector<std::string>& names,
+                                          std::vector<std::uint64_t>& prints) const {
+    prints.clear();
+    if (!Source)
+        return CResult::Success();
+    const std::vector<int> places = FieldPlaces(names, FieldNameTable);
+    std::vector<std::string> placed(names.size());
+    // In slices, so a long list file is read through once without being held whole.
+    constexpr int kSlice = 512;
+    prints.reserve(static_cast<std::size_t>(RecordCount));
+    std::vector<std::vector<std::string>> values;
+    for (int first = 0; first < RecordCount; first += kSlice) {
+        const int count = std::min(kSlice, RecordCount - first);
+        CResult read = Source->ReadValuesRange(first, count, values);
+        if (read.Failed())
+            return read;
+        for (const std::vector<std::string>& record : values) {
+            for (std::size_t i = 0; i < places.size(); ++i)
+                placed[i] = places[i] >= 0 && static_cast<std::size_t>(places[i]) < record.size()
+                                ? record[static_cast<std::size_t>(places[i])]
+                                : std::string();
+            prints.push_back(RecordPrint(names, placed));
+        }
+    }
+    return CResult::Success();
 }
 
 std::vector<int> CProjectList::RecordsLongerThan(std::size_t bytes, int first) const {

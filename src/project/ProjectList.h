@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -32,6 +33,7 @@ public:
     char LoadedDelimiter() const { return Delimiter; }
     bool LoadTruncated() const { return Truncated; }
     const std::string& LoadWarning() const { return Warning; }
+    const CCoreText& LoadNotice() const { return Notice; }
 
     // The records dropped, the field names kept.
     void DropRecords() { Source.reset(); }
@@ -43,6 +45,10 @@ public:
     bool HasRecord(int index) const { return Source && index >= 0 && index < RecordCount; }
     CResult ReadRecord(int index, CRecordValues& record) override;
     CResult ReadRecords(int first, int count, std::vector<CRecordValues>& records) override;
+    // Every record's print (RecordPrints.h) over the fields of these names, in list order; a
+    // failure when a record cannot be read.
+    CResult ComputeRecordPrints(const std::vector<std::string>& names,
+                                std::vector<std::uint64_t>& prints) const;
     std::vector<int> RecordsLongerThan(std::size_t bytes, int first) const override;
 
     int GetFieldCount() const { return static_cast<int>(FieldNameTable.size()); }
@@ -59,4 +65,5 @@ private:
     char Delimiter = 0;
     bool Truncated = false;
     std::string Warning;
+    CCoreText Notice;
 };

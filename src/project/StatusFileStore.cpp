@@ -8,10 +8,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "platform/AtomicFile.h"
 #include "platform/FileStamp.h"
 #include "project/ProjectFile.h"
+#include "project/RecordPrints.h"
 #include "project/RecordStatus.h"
 
 namespace {
@@ -180,6 +182,16 @@ void CStatusFileStore::SetResumeIndex(int index) {
     ResumeAt = index;
 }
 
+bool CStatusFileStore::IsRunOpen() const {
+    const std::lock_guard<std::mutex> hold(Lock);
+    return RunOpen;
+}
+
+void CStatusFileStore::SetRunOpen(bool open) {
+    const std::lock_guard<std::mutex> hold(Lock);
+    RunOpen = open;
+}
+
 bool CStatusFileStore::ListChangedSinceStatuses() const {
     const std::lock_guard<std::mutex> hold(Lock);
     return ListChanged;
@@ -205,9 +217,48 @@ void CStatusFileStore::ClearRecordFlags() {
     Flags.assign(kStatusFileSize, 0);
 }
 
+void CStatusFileStore::SetRecordPrints(CKeptPrints prints, bool known) {
+    const std::lock_guard<std::mutex> hold(Lock);
+    Prints = known ? std::move(prints) : CKeptPrints{};
+    PrintsKnown = known;
+}
+
+CStatusFileStore::ListFit CStatusFileStore::CheckRecordPrints(const PrintsOver& printsOver) {
+    CKeptPrints kept;
+    std::vector<std::uint64_t> now;
+    {
+        const std::lock_guard<std::mutex> hold(Lock);
+        if (!PrintsKnown || Project.StatusPath.empty() || Flags.empty())
+            return ListFit::Unknown;
+        bool exists = false;
+        if (!ReadRecordPrints(RecordPrintPath(Project.ResolvePath(Project.StatusPath)), kept,
+                              exists))
+            return ListFit::Unknown;
+        if (kept.FieldNames == Prints.FieldNames)
+            now = Prints.Prints;
+    }
+    // Fields moved, added or gone: the records are compared over the fields kept.
+    if (kept.FieldNames != Prints.FieldNames && (!printsOver || !printsOver(kept.FieldNames, now)))
+        return ListFit::Unknown;
+    {
+        const std::lock_guard<std::mutex> hold(Lock);
+        if (FirstMovedRecord(Flags, kept.Prints, now) >= 0)
+            return ListFit::Moved;
+        // Records added at the end since were never records of these statuses.
+        const auto end = std::min<std::size_t>(now.size(), Flags.size());
+        for (std::size_t i = kept.Prints.size(); i < end; ++i)
+            Flags[i] = kSelectedBit;
+    }
+    if (Observer)
+        Observer->RecordFlagsChanged();
+    return ListFit::Fits;
+}
+
 void CStatusFileStore::Clear() {
     const std::lock_guard<std::mutex> hold(Lock);
     ClosePersistFileLocked();
+    Prints = {};
+    PrintsKnown = false;
     Flags.clear();
     Flags.shrink_to_fit();
     ListChanged = false;
@@ -236,14 +287,22 @@ CResult CStatusFileStore::WriteStatusFileLocked() {
         return StatusFileFailure(error, path, "written");
     }
     FileShort = false;
-    return RecordListStampLocked();
+    return RecordListLocked();
 }
 
-CResult CStatusFileStore::RecordListStampLocked() {
+CResult CStatusFileStore::RecordListLocked() {
     // The project records which list these statuses belong to, unless they are known not to
     // belong to the list as it is now.
+    if (ListChanged || Project.PathName.empty())
+        return CResult::Success();
+    if (PrintsKnown) {
+        CResult written =
+            WriteRecordPrints(RecordPrintPath(Project.ResolvePath(Project.StatusPath)), Prints);
+        if (written.Failed())
+            return written;
+    }
     const std::string list = Project.ListFilePath();
-    if (ListChanged || list.empty() || Project.PathName.empty())
+    if (list.empty())
         return CResult::Success();
     CFileStamp stamp;
     if (!StampFile(list, stamp))
@@ -280,7 +339,7 @@ CResult CStatusFileStore::WriteStatusFileIfChanged() {
         close(fd);
         if (synced) {
             FileShort = false;
-            return RecordListStampLocked();
+            return RecordListLocked();
         }
     }
     return WriteStatusFileLocked();
@@ -376,7 +435,7 @@ CResult CStatusFileStore::PersistResumeIndex() {
     const std::lock_guard<std::mutex> hold(Lock);
     if (Project.PathName.empty() || ReadOnly)
         return CResult::Success();
-    return Project.WriteResumeIndex(ResumeAt);
+    return Project.WriteResumeIndex(ResumeAt, RunOpen);
 }
 
 CResult CStatusFileStore::SyncStatusFile() {

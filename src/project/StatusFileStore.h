@@ -3,11 +3,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "platform/Result.h"
+#include "project/RecordPrints.h"
 #include "project/StatusStore.h"
 
 class CProjectFile;
@@ -56,6 +58,8 @@ public:
     void UpdateSelectedCount(long count) override;
     int GetResumeIndex() const override;
     void SetResumeIndex(int index) override;
+    bool IsRunOpen() const override;
+    void SetRunOpen(bool open) override;
     // Write through to the status file kept open while a run writes its records, so each
     // record costs one write. Successes without writing for a project not saved yet.
     [[nodiscard]] CResult PersistRecordFlag(int index) override;
@@ -75,6 +79,23 @@ public:
     void SelectAll();
     void UnselectAll();
 
+    // ---- Which list the statuses belong to -------------------------------------------
+    // The prints of the records as loaded (RecordPrints.h); known false when they could not
+    // all be read. Kept beside the status file whenever it is written for this list.
+    void SetRecordPrints(CKeptPrints prints, bool known);
+    enum class ListFit {
+        Fits,     // every record with statuses or an unselected bit still stands at its place
+        Moved,    // one of them does not: the statuses no longer belong to the list
+        Unknown,  // no prints are kept (a project written before them), or the list unread
+    };
+    // Checks the statuses read against the prints kept beside the status file; printsOver
+    // gives the records' prints over the fields kept when those are not the list's own (false:
+    // they cannot be read). When they fit, the records added since (past the prints kept) get
+    // the default flags: selected, no status.
+    using PrintsOver = std::function<bool(const std::vector<std::string>& fieldNames,
+                                          std::vector<std::uint64_t>& prints)>;
+    ListFit CheckRecordPrints(const PrintsOver& printsOver);
+
     // ---- The status file -------------------------------------------------------------
     // Replaces the status file with the flags (atomically); also records in the project file
     // which list the statuses belong to.
@@ -93,8 +114,9 @@ public:
 private:
     long CountSelectedLocked() const;
     [[nodiscard]] CResult WriteStatusFileLocked();
-    // Section List of the project file: the list the statuses on disk belong to.
-    [[nodiscard]] CResult RecordListStampLocked();
+    // The prints file and section List of the project file: the list the statuses on disk
+    // belong to.
+    [[nodiscard]] CResult RecordListLocked();
     void ClosePersistFileLocked();
 
     CProjectFile& Project;
@@ -107,9 +129,12 @@ private:
     int RecordCount = 0;
     long SelectedCount = 0;
     int ResumeAt = 0;
+    bool RunOpen = false;
     bool ListChanged = false;
     bool FileShort = false;  // missing or shorter than a whole status file when read
     bool ReadOnly = false;
+    CKeptPrints Prints;  // of the records as loaded
+    bool PrintsKnown = false;
     // The status file kept open while a send run writes its records through; closed
     // whenever the file may be replaced. PersistPath is the project path and the status file
     // as written, joined by a line feed.

@@ -25,9 +25,14 @@ public:
     virtual void UpdateSelectedCount(long count) = 0;
     virtual int GetResumeIndex() const = 0;
     virtual void SetResumeIndex(int index) = 0;
+    // Whether the last run sent mail and did not reach the end of the list; kept with the
+    // resume index, apart from it, since a run stopped at its first record leaves the index 0.
+    virtual bool IsRunOpen() const = 0;
+    virtual void SetRunOpen(bool open) = 0;
 
-    // One record's flag byte and the resume index written through to the disk, so a crash
-    // does not lose the run's progress; and what was written made to reach the disk.
+    // One record's flag byte and the resume index (with the run's open mark) written through to the
+    // disk, so a crash does not lose the run's progress; and what was written made to reach the
+    // disk.
     [[nodiscard]] virtual CResult PersistRecordFlag(int index) = 0;
     [[nodiscard]] virtual CResult PersistResumeIndex() = 0;
     [[nodiscard]] virtual CResult SyncStatusFile() = 0;

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QMetaObject>
 #include <QObject>
 #include <QThread>
+#include <functional>
 #include <type_traits>
 #include <utility>
 
@@ -15,6 +15,11 @@ inline bool OnThreadOf(const QObject* object) {
     return QThread::currentThread() == object->thread();
 }
 
+// Queues call for object's thread, in the order posted; dropped when object is gone by then.
+void PostCall(QObject* object, std::function<void()> call);
+// Queues call for object's thread and waits until it ran there or was dropped.
+void WaitForCall(QObject* object, std::function<void()> call);
+
 // Runs call on object's thread: now when the caller is there, else later, in the order posted,
 // while the caller goes on. Dropped when object is gone by then.
 template <class Call>
@@ -22,7 +27,7 @@ void PostToThreadOf(QObject* object, Call call) {
     if (OnThreadOf(object))
         call();
     else
-        QMetaObject::invokeMethod(object, std::move(call), Qt::QueuedConnection);
+        PostCall(object, std::move(call));
 }
 
 // Runs call on object's thread and returns its result; the caller waits meanwhile. A result
@@ -33,11 +38,10 @@ auto CallOnThreadOf(QObject* object, Call call) -> decltype(call()) {
     if (OnThreadOf(object))
         return call();
     if constexpr (std::is_void_v<Result>) {
-        QMetaObject::invokeMethod(object, std::move(call), Qt::BlockingQueuedConnection);
+        WaitForCall(object, std::move(call));
     } else {
         Result result{};
-        QMetaObject::invokeMethod(
-            object, [&result, &call] { result = call(); }, Qt::BlockingQueuedConnection);
+        WaitForCall(object, [&result, &call] { result = call(); });
         return result;
     }
 }

@@ -300,6 +300,9 @@ TEST_F(RunControlTest, SendShortcutStartsARunFromEitherPane) {
 }
 
 TEST_F(RunControlTest, RestartQuestionOffersNoAsTheDefaultAnswer) {
+    // The last run sent the first two records and stopped.
+    App->Document().SetRecordStatus(0, StatusSent);
+    App->Document().SetRecordStatus(1, StatusSent);
     App->Document().SetResumeIndex(2);
     Frame->ToolbarButton(ID_MESSAGE_SEND)->click();
     WaitForRunEnd();

@@ -4,6 +4,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <filesystem>
+
 #include "LoopbackSmtpServer.h"
 #include "ShellFixture.h"
 #include "app/MainFrame.h"
@@ -202,6 +204,41 @@ TEST_F(SendTest, PasswordAskedForAtTheStartGoesOnlyToTheServer) {
     ASSERT_TRUE(Frame->close());
     EXPECT_EQ(CTempDir::Read(settings).find("s3cret-pw"), std::string::npos);
     EXPECT_EQ(CTempDir::Read(Doc().GetPathName()).find("s3cret-pw"), std::string::npos);
+}
+
+// A list with a line inserted at the top since the statuses were written: said on opening, and
+// no run goes out by the old places until the records are selected anew.
+TEST_F(SendTest, AListChangedSinceTheStatusesIsSaidAndNotSentByPlace) {
+    Frame->ToolbarButton(ID_MESSAGE_SEND)->click();
+    WaitForRunEnd();
+    ASSERT_EQ(Server.Recipients().size(), 4u);
+    std::vector<CFixtureRecord> moved = {{"Nina", "New", "nina.new@example.com"}};
+    for (const CFixtureRecord& record : FourRecords())
+        moved.push_back(record);
+    WriteList("news.list", moved);
+    ASSERT_TRUE(std::filesystem::exists(Temp.File("news.prk")));
+
+    // Opened anew (the window keeps a project that is open already).
+    Services.Messages.clear();
+    ASSERT_TRUE(Doc().OpenProject(Temp.File("news.prj")));
+    ASSERT_EQ(Services.Messages.size(), 1u);
+    EXPECT_EQ(
+        Services.Messages[0].first.toStdString(),
+        FillPlaces(EnglishWording(TextId::ListChangedSinceStatuses), {Temp.File("news.list")}));
+
+    Services.Messages.clear();
+    Frame->ToolbarButton(ID_MESSAGE_SEND)->click();
+    WaitForRunEnd();
+    EXPECT_EQ(Server.Recipients().size(), 4u);
+    ASSERT_FALSE(Services.Messages.empty());
+    EXPECT_NE(Services.Messages.back().first.toStdString().find("has changed since the statuses"),
+              std::string::npos);
+
+    Doc().SelectAll();
+    Doc().ClearStatusFrom(0);
+    Frame->ToolbarButton(ID_MESSAGE_SEND)->click();
+    WaitForRunEnd();
+    EXPECT_EQ(Server.Recipients().size(), 9u);
 }
 
 // A message whose subject was left empty would go to the whole list as it is: the run asks

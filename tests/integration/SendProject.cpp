@@ -16,6 +16,13 @@ void CSendProject::Write(const std::vector<CRecord>& records, const std::string&
     WriteSettings();
 }
 
+void CSendProject::MarkSent(int count) {
+    std::string flags = CTempDir::Read(Dir.File("project.prh"));
+    for (int i = 0; i < count && i < static_cast<int>(flags.size()); ++i)
+        flags[static_cast<std::size_t>(i)] = static_cast<char>(kSelectedBit | StatusSent);
+    Dir.Write("project.prh", flags);
+}
+
 void CSendProject::WriteSettings() {
     std::string text = "[Settings]\n";
     for (const auto& [key, value] : Settings)

@@ -34,6 +34,8 @@ public:
     void Write(const std::vector<CRecord>& records, const std::string& subject,
                const std::string& body, const std::string& attachment = "", int lastIndexSent = 0);
     void WriteSettings();
+    // The status file as a run that sent the first count records leaves it.
+    void MarkSent(int count);
 
     struct CRun {
         int ExitCode = -1;

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SmtpTestServer.h"
 
+#include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -69,6 +73,12 @@ bool CSmtpTestServer::Start(const COptions& options) {
     if (options.HoldMailSeconds > 0)
         argv.insert(argv.end(), {"--hold-mail", std::to_string(options.HoldMailSeconds),
                                  "--hold-after", std::to_string(options.HoldAfter)});
+    if (options.HoldData) {
+        const std::string control = (fs::path(WorkDir) / "data-hold").string();
+        if (::mkfifo(control.c_str(), 0600) != 0)
+            return false;
+        argv.insert(argv.end(), {"--hold-data", control});
+    }
     argv.insert(argv.end(), {"--timeline", (fs::path(WorkDir) / "timeline").string()});
     if (!Process.Start(argv, {}, (fs::path(WorkDir) / "server.out").string(),
                        (fs::path(WorkDir) / "server.err").string()))
@@ -112,8 +122,31 @@ CSmtpTestServer::CTimeline CSmtpTestServer::Timeline() const {
             timeline.HeldConnection = connection;
         } else if (what == "hold-end")
             timeline.HoldEnd = time;
+        else if (what == "held")
+            ++timeline.HeldData;
+        else if (what == "connect")
+            ++timeline.Connections;
+        else if (what == "close")
+            ++timeline.Closed;
     }
     return timeline;
+}
+
+// The server keeps the FIFO open for reading, so this neither blocks nor fails.
+void CSmtpTestServer::Control(const std::string& bytes) {
+    const int fd =
+        ::open((fs::path(WorkDir) / "data-hold").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(fd, 0) << "the server holds no data";
+    EXPECT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    ::close(fd);
+}
+
+void CSmtpTestServer::ReleaseData(int count) {
+    Control(std::string(static_cast<std::size_t>(count), '1'));
+}
+
+void CSmtpTestServer::ReleaseAllData() {
+    Control("r");
 }
 
 std::size_t CountReceivedMails(const std::string& folder) {

@@ -36,6 +36,9 @@ public:
         // to get there. The hold and every accepted mail are noted in Timeline().
         double HoldMailSeconds = 0;
         int HoldAfter = 1;
+        // Every reply to the end of a message's data held until ReleaseData() or
+        // ReleaseAllData() lets it go; each held one is noted in Timeline().
+        bool HoldData = false;
     };
     // The server's notes: when each mail was accepted, on which connection (counted from 1 in
     // the order they came), and when the one MAIL FROM hold began and ended.
@@ -47,6 +50,8 @@ public:
         std::vector<CAccept> Accepted;
         double HoldStart = 0, HoldEnd = 0;
         int HeldConnection = 0;
+        int HeldData = 0;                 // replies to the data that had to wait for a release
+        int Connections = 0, Closed = 0;  // connections begun and ended
     };
 
     explicit CSmtpTestServer(std::string workDir) : WorkDir(std::move(workDir)) {}
@@ -58,8 +63,13 @@ public:
     std::size_t ReceivedCount() const;
     std::string Log() const;  // the server's stderr
     CTimeline Timeline() const;
+    // With HoldData: count more replies to the data go, one held now or the next to come.
+    void ReleaseData(int count = 1);
+    // With HoldData: every reply goes, now and from now on.
+    void ReleaseAllData();
 
 private:
+    void Control(const std::string& bytes);
     std::string WorkDir;
     CChildProcess Process;
     int ListenPort = 0;

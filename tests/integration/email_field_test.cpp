@@ -74,9 +74,10 @@ TEST_F(EmailFieldTest, TheFieldIsFollowedByItsNameWhenTheColumnsMove) {
     } cases[] = {
         {"moved", "Email\tFirst\nann@example.com\tAnn\nbob@example.com\tBob\n", 0},
         {"inserted", "First\tPhone\tEmail\nAnn\t1\tann@example.com\nBob\t2\tbob@example.com\n", 2},
+        // Phone is kept: a field that is gone would make the records sent before others.
         {"two of the name",
-         "Email\tFirst\tEmail\nann@example.com\tAnn\tann.backup@example.net\n"
-         "bob@example.com\tBob\tbob.backup@example.net\n",
+         "Email\tFirst\tPhone\tEmail\nann@example.com\tAnn\t1\tann.backup@example.net\n"
+         "bob@example.com\tBob\t2\tbob.backup@example.net\n",
          0},
     };
     std::size_t received = 0;

@@ -4,6 +4,7 @@
 // through MariaDB Connector/ODBC.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -55,6 +56,8 @@ public:
     virtual bool Prepare(const CTempDir& dir, std::string& why) = 0;
     // The [ODBC] keys that reach the database, one per line.
     virtual std::string ConnectionKeys() const = 0;
+    // Runs sql in the database. False with why.
+    virtual bool Execute(const CTempDir& dir, const std::string& sql, std::string& why) = 0;
     // SQL for text repeated times, and for a joined to b.
     virtual std::string Repeat(const std::string& text, int times) const {
         return "repeat('" + text + "', " + std::to_string(times) + ")";
@@ -97,6 +100,9 @@ public:
     std::string ConnectionKeys() const override {
         return "Driver=" + std::string(kSqliteDriverName) + "\nDatabase=contacts.db\n";
     }
+    bool Execute(const CTempDir& dir, const std::string& sql, std::string& why) override {
+        return MakeSqliteDatabase(dir.File("contacts.db"), sql, why);
+    }
     std::string Repeat(const std::string& text, int times) const override {
         return "replace(hex(zeroblob(" + std::to_string(times) + ")), '00', '" + text + "')";
     }
@@ -118,6 +124,9 @@ public:
         return "Driver=" + Driver +
                "\nServername=127.0.0.1\nPort=" + std::to_string(Server.Port()) +
                "\nDatabase=postgres\nUID=" + CPostgresTestServer::kUser + "\n";
+    }
+    bool Execute(const CTempDir&, const std::string& sql, std::string& why) override {
+        return Server.Execute(sql, why);
     }
     std::string Schema() const override { return "public"; }
     std::string DatabaseName() const override { return "postgres"; }
@@ -192,6 +201,9 @@ public:
         return said;
     }
     std::string ReadOnlyRefusal() const override { return "READ ONLY transaction"; }
+    bool Execute(const CTempDir&, const std::string& sql, std::string& why) override {
+        return Server.Execute(sql, why);
+    }
     bool LogStatements() override {
         std::string why;
         return Server.Execute("SET GLOBAL log_output = 'TABLE'; SET GLOBAL general_log = 1", why);
@@ -388,6 +400,96 @@ TEST_P(OdbcListTest, TheCommandLineMakesAndListsAProjectAndSaysWhenTheSourceFail
                   "tavrolin-cli: The list " + dsn + " cannot be read: the query failed: ", 0),
               0u)
         << failed.Output;
+}
+
+// Statuses are kept by record position, so a table is read in an order that stays: by its
+// primary key, else by every column; a query that fixes no order is said.
+TEST_P(OdbcListTest, ATableIsReadInAStableOrderAndAnUnorderedQueryIsSaid) {
+    std::string why;
+    ASSERT_TRUE(Database->Execute(Dir,
+                                  "CREATE TABLE keyed (email VARCHAR(64) PRIMARY KEY, first TEXT);"
+                                  "INSERT INTO keyed VALUES ('c@example.com', 'Cy');"
+                                  "INSERT INTO keyed VALUES ('a@example.com', 'Ann');"
+                                  "INSERT INTO keyed VALUES ('b@example.com', 'Bo');"
+                                  "CREATE TABLE loose (first TEXT, email TEXT);"
+                                  "INSERT INTO loose VALUES ('Zed', 'z@example.com');"
+                                  "INSERT INTO loose VALUES ('Amy', 'y@example.com');"
+                                  "INSERT INTO loose VALUES ('Amy', 'a@example.com');",
+                                  why))
+        << why;
+    ASSERT_EQ(Load("Table=keyed\n"), "");
+    EXPECT_EQ(
+        AllRecords(),
+        (Records{{"a@example.com", "Ann"}, {"b@example.com", "Bo"}, {"c@example.com", "Cy"}}));
+    ASSERT_EQ(Load("Table=loose\n"), "");
+    EXPECT_EQ(
+        AllRecords(),
+        (Records{{"Amy", "a@example.com"}, {"Amy", "y@example.com"}, {"Zed", "z@example.com"}}));
+    EXPECT_TRUE(Prompt.Shown.empty());
+
+    const std::string notice = "has no ORDER BY, so record positions may move between runs";
+    ASSERT_EQ(Load("Query=SELECT first, email FROM loose\n"), "");
+    ASSERT_EQ(Prompt.Shown.size(), 1u);
+    EXPECT_NE(Prompt.Shown[0].first.find(notice), std::string::npos) << Prompt.Shown[0].first;
+    ASSERT_EQ(Load("Query=SELECT first, email FROM loose  order\tBY email\n"), "");
+    EXPECT_TRUE(Prompt.Shown.empty());
+}
+
+// Rows that changed between runs: a row put before the ones already mailed stops the resume
+// (nothing is mailed twice, nobody skipped); a row added at the end is mailed by it.
+TEST_P(OdbcListTest, AResumeOverChangedRowsIsRefusedAndAddedRowsAreSent) {
+    std::string why;
+    ASSERT_TRUE(Database->Execute(Dir,
+                                  "CREATE TABLE people (email VARCHAR(64) PRIMARY KEY, first TEXT);"
+                                  "INSERT INTO people VALUES ('b@example.com', 'Bo');"
+                                  "INSERT INTO people VALUES ('c@example.com', 'Cy');"
+                                  "INSERT INTO people VALUES ('d@example.com', 'Di');",
+                                  why))
+        << why;
+    Dir.Write("settings.ini", "[Settings]\nRealName=Ann\nReturnAddress=ann@example.com\n");
+    const std::string dsn = WriteDsn("Table=people\n");
+    const std::string project = Dir.File("people.prj");
+    ASSERT_EQ(
+        Cli({"new", project, "--list", dsn, "--type", "odbc", "--email-field", "email"}).ExitCode,
+        0);
+    // The message stays as new made it, empty: what is mailed to whom is what counts here.
+    const std::string outbox = Dir.File("outbox");
+    auto mailed = [&] {
+        std::vector<std::string> recipients;
+        if (!std::filesystem::exists(outbox))
+            return recipients;
+        for (const auto& entry : std::filesystem::directory_iterator(outbox)) {
+            const std::string text = CTempDir::Read(entry.path().string());
+            const auto to = text.find("To: ");
+            recipients.push_back(text.substr(to + 4, text.find('\r', to) - to - 4));
+        }
+        std::sort(recipients.begin(), recipients.end());
+        return recipients;
+    };
+    const CCommandRun first =
+        Cli({"send", project, "--outbox", outbox, "--limit", "1", "--allow-empty"});
+    ASSERT_EQ(first.ExitCode, 0) << first.Output;
+    ASSERT_EQ(mailed(), Strings{"b@example.com"});
+
+    // A row that sorts first moves every record one place on.
+    ASSERT_TRUE(Database->Execute(Dir, "INSERT INTO people VALUES ('a@example.com', 'Al');", why))
+        << why;
+    const CCommandRun refused =
+        Cli({"send", project, "--resume", "--outbox", outbox, "--allow-empty"});
+    EXPECT_EQ(refused.ExitCode, 12) << refused.Output;
+    EXPECT_EQ(mailed(), Strings{"b@example.com"});
+
+    // Without it, and with a row that sorts last, the resume goes on and mails that one too.
+    ASSERT_TRUE(Database->Execute(Dir,
+                                  "DELETE FROM people WHERE email = 'a@example.com';"
+                                  "INSERT INTO people VALUES ('e@example.com', 'Ed');",
+                                  why))
+        << why;
+    const CCommandRun resumed =
+        Cli({"send", project, "--resume", "--outbox", outbox, "--allow-empty"});
+    EXPECT_EQ(resumed.ExitCode, 0) << resumed.Output;
+    EXPECT_EQ(mailed(),
+              (Strings{"b@example.com", "c@example.com", "d@example.com", "e@example.com"}));
 }
 
 TEST_P(OdbcListTest, TextComesWholeWhateverItsLengthAndItsFirstLetter) {
@@ -653,7 +755,7 @@ TEST_F(OdbcSourceTest, MoreThan32000RowsKeepTheFirstAndTell) {
     ASSERT_TRUE(MakeSqliteDatabase(Dir.File("n.db"), "CREATE TABLE t (x INTEGER);", why)) << why;
     Dir.Write("n.dsn", "[ODBC]\nDriver=" + std::string(kSqliteDriverName) +
                            "\nDatabase=n.db\nQuery=WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL "
-                           "SELECT x + 1 FROM n WHERE x < 32001) SELECT x FROM n\n");
+                           "SELECT x + 1 FROM n WHERE x < 32001) SELECT x FROM n ORDER BY x\n");
     ASSERT_TRUE(Doc.LoadList(Dir.File("n.dsn"), ListTypeOdbc)) << Doc.GetListError();
     EXPECT_EQ(Doc.GetRecordCount(), kMaxRecords);
     ASSERT_EQ(Prompt.Shown.size(), 1u);

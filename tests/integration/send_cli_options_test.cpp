@@ -63,6 +63,7 @@ protected:
 TEST_F(SendCliOptionsTest, DryRunWritesTheRunsFilesAndChangesNothing) {
     Project.Settings.erase("SMTPServer");  // needs no server
     Project.Write(kFour, "Hello", "Dear [[First]]", "", 2);
+    Project.MarkSent(2);
     const CSnapshot before = Snapshot();
     const std::string folder = Project.Dir.File("dry");
     const auto run = Project.Run({"send", Project.ProjectPath, "--dry-run", folder, "--resume"});

@@ -126,12 +126,13 @@ TEST_F(SendCliTest, ExitCodesTellHowTheRunEnded) {
 
 TEST_F(SendCliTest, ResumeFlagContinuesAndRestartFlagStartsOver) {
     Project.Write(kThree, "Hello", "Hi", "", 2);
+    Project.MarkSent(2);
     const std::string outbox = Project.Dir.File("outbox");
     ASSERT_EQ(Project.Run({"send", Project.ProjectPath, "--resume", "--outbox", outbox}).ExitCode,
               0);
     EXPECT_TRUE(fs::exists(outbox + "/0001-2.eml"));
     EXPECT_FALSE(fs::exists(outbox + "/0002-0.eml"));
-    EXPECT_EQ(Project.Statuses(3), (std::vector<int>{StatusNone, StatusNone, StatusSent}));
+    EXPECT_EQ(Project.Statuses(3), (std::vector<int>{StatusSent, StatusSent, StatusSent}));
 
     Project.Write(kThree, "Hello", "Hi", "", 2);
     ASSERT_EQ(Project.Run({"send", Project.ProjectPath, "--restart", "--outbox", outbox}).ExitCode,

@@ -69,11 +69,12 @@ protected:
     }
 
     // Runs send on the project copied into folder (after prepare), expecting it to refuse.
-    void ExpectRefusedBeforeSending(const std::string& folder) {
+    CSendProject::CRun ExpectRefusedBeforeSending(const std::string& folder) {
         const auto run = Project.Run({"send", folder + "/project.prj"});
         EXPECT_EQ(run.ExitCode, 9) << run.Out << run.Err;
         EXPECT_NE(run.Err.find("cannot be"), std::string::npos) << run.Err;
         EXPECT_EQ(Server.ReceivedCount(), 0u);
+        return run;
     }
 };
 
@@ -102,9 +103,17 @@ TEST_F(SendDiskTest, FullDiskIsSaidBeforeAnythingIsSent) {
     while (filler.write(block.data(), static_cast<std::streamsize>(block.size())))
         ;
     filler.close();
-    ExpectRefusedBeforeSending(disk);
+    const auto refused = ExpectRefusedBeforeSending(disk);
     // Nothing was marked on the way either.
     ASSERT_EQ(fs::file_size(disk + "/project.prh"), kStatusFileSize);
+
+    // The advice, followed once there is room, sends every record.
+    const std::string advice = "To continue: tavrolin-cli send " + disk + "/project.prj --resume";
+    EXPECT_NE(refused.Out.find(advice), std::string::npos) << refused.Out;
+    fs::remove(disk + "/filler");
+    const auto resumed = Project.Run({"send", disk + "/project.prj", "--resume"});
+    EXPECT_EQ(resumed.ExitCode, 0) << resumed.Err;
+    EXPECT_EQ(Server.ReceivedCount(), 3u);
 }
 
 }  // namespace

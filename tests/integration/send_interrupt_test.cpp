@@ -29,13 +29,20 @@ protected:
     CSendProject Project;
     CSmtpTestServer Server{Project.Dir.File("server")};
 
+    // Held: the server keeps each reply to a message's data until the test lets it go, so the
+    // run can be stopped at a known record. Otherwise each comes after a short delay.
+    virtual bool HoldsData() const { return false; }
     void SetUp() override {
         CSmtpTestServer::COptions options;
-        options.DelaySeconds = 0.4;
+        if (HoldsData())
+            options.HoldData = true;
+        else
+            options.DelaySeconds = 0.4;
         ASSERT_TRUE(Server.Start(options)) << Server.Log();
         Project.Settings["SMTPPort"] = std::to_string(Server.Port());
         Project.Write(kSix, "Hi", "Hi [[First]]");
     }
+    bool ServerHolds(int replies) const { return Server.Timeline().HeldData >= replies; }
     std::vector<std::string> RecipientsFrom(std::size_t first) const {
         std::vector<std::string> recipients;
         const auto mails = Server.Received();
@@ -45,13 +52,34 @@ protected:
     }
 };
 
-TEST_F(SendInterruptTest, KilledRunResumesWithTheRecordsNotYetSent) {
+class HeldSendInterruptTest : public SendInterruptTest {
+protected:
+    bool HoldsData() const override { return true; }
+    // Whether the run's stderr says it took the Ctrl-C.
+    bool PauseNoted() const {
+        return CTempDir::Read(Project.Dir.File("run.err")).find("pausing at the next record") !=
+               std::string::npos;
+    }
+};
+
+TEST_F(HeldSendInterruptTest, KilledRunResumesWithTheRecordsNotYetSent) {
+    // Killed while the server holds the reply to the third mail.
+    Server.ReleaseData(2);
     CChildProcess process;
     ASSERT_TRUE(Project.Start(process, {"send", Project.ProjectPath}));
-    ASSERT_TRUE(WaitUntil([&] { return Server.ReceivedCount() >= 2; }, seconds(30)));
+    ASSERT_TRUE(WaitUntil([&] { return ServerHolds(1); }, seconds(30)));
+    ASSERT_EQ(Server.ReceivedCount(), 2u);
     process.Signal(SIGKILL);
     const auto killed = Project.Finish(process, seconds(10));
     ASSERT_EQ(killed.Signal, SIGKILL);
+    // Its connection gone, the server drops the held mail; the next run is not held.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const auto timeline = Server.Timeline();
+            return timeline.Closed == timeline.Connections;
+        },
+        seconds(10)));
+    Server.ReleaseAllData();
 
     // What reached the disk: the run is marked unfinished, and the statuses of the records
     // it finished lead the list.
@@ -81,15 +109,22 @@ TEST_F(SendInterruptTest, KilledRunResumesWithTheRecordsNotYetSent) {
     EXPECT_LE(all.size(), 7u);
 }
 
-TEST_F(SendInterruptTest, CtrlCPausesAtTheRecordInProgress) {
+TEST_F(HeldSendInterruptTest, CtrlCPausesAtTheRecordInProgress) {
+    // Ctrl-C while the server holds the reply to the second mail, which goes once the run has
+    // taken the Ctrl-C: the run settles that record and pauses at the next.
+    Server.ReleaseData(1);
     CChildProcess process;
     ASSERT_TRUE(Project.Start(process, {"send", Project.ProjectPath}));
-    ASSERT_TRUE(WaitUntil([&] { return Server.ReceivedCount() >= 1; }, seconds(30)));
+    ASSERT_TRUE(WaitUntil([&] { return ServerHolds(1); }, seconds(30)));
+    ASSERT_EQ(Server.ReceivedCount(), 1u);
     process.Signal(SIGINT);
+    ASSERT_TRUE(WaitUntil([&] { return PauseNoted(); }, seconds(30)));
+    Server.ReleaseAllData();
     const auto run = Project.Finish(process, seconds(30));
     ASSERT_EQ(run.ExitCode, 5) << run.Err;
 
     const int paused = Project.LastIndexSent();
+    EXPECT_EQ(paused, 2);
     ASSERT_GE(paused, 1);
     ASSERT_LT(paused, 6);
     const std::vector<int> statuses = Project.Statuses(6);

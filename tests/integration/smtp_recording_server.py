@@ -10,6 +10,13 @@ answers slowly: --hold holds every reply that long; --hold-mail holds one MAIL F
 in the server's life, the --hold-after'th of the connection that gets there first. --timeline
 names a file that gets a line for each accepted message ("accept TIME CONNECTION") and for
 the one hold ("hold-start TIME CONNECTION", "hold-end TIME CONNECTION").
+
+--hold-data FIFO holds every reply to the end of a message's data (before the message is kept)
+until the test lets it go by writing to FIFO: each "1" lets one go (one held now, or the next
+to come), "r" every one, now and from then on. The timeline notes each reply that waits
+("held TIME CONNECTION") and each connection's start and end ("connect", "close"), so a test
+can act while a run waits at a known message and know when a killed client's connection is
+gone (its held message is then dropped, never kept).
 """
 
 import argparse
@@ -31,6 +38,50 @@ class Timeline:
             self.file.write("%s %.6f %d\n" % (what, time.time(), connection))
 
 
+class DataHold:
+    """The replies held by --hold-data, and the releases read from its FIFO."""
+
+    def __init__(self, path, timeline):
+        # Open for writing too, so the FIFO never reads as ended between the test's writes.
+        self.fd = os.open(path, os.O_RDWR | os.O_NONBLOCK)
+        self.timeline = timeline
+        self.credits = 0
+        self.released = False
+        self.waiters = []
+        asyncio.get_running_loop().add_reader(self.fd, self.take_releases)
+
+    def take_releases(self):
+        try:
+            data = os.read(self.fd, 4096)
+        except BlockingIOError:
+            return
+        for byte in data:
+            if byte == ord("1"):
+                self.credits += 1
+            elif byte == ord("r"):
+                self.released = True
+        while self.waiters and (self.released or self.credits > 0):
+            waiter = self.waiters.pop(0)
+            if waiter.done():  # its connection is gone
+                continue
+            if not self.released:
+                self.credits -= 1
+            waiter.set_result(None)
+
+    async def pass_message(self, connection):
+        # Releases written before this message came count for it.
+        self.take_releases()
+        if self.released:
+            return
+        if self.credits > 0 and not self.waiters:
+            self.credits -= 1
+            return
+        waiter = asyncio.get_running_loop().create_future()
+        self.waiters.append(waiter)
+        self.timeline.note("held", connection)
+        await waiter
+
+
 class HoldingSMTP(SMTP):
     """aiosmtpd's SMTP, answering each whole reply after options.hold seconds, and one MAIL
     FROM reply after options.hold_mail seconds."""
@@ -46,6 +97,14 @@ class HoldingSMTP(SMTP):
         self.number = HoldingSMTP.connections
         self.mails = 0
         handler.timeline = timeline
+
+    def connection_made(self, transport):
+        self.timeline.note("connect", self.number)
+        super().connection_made(transport)
+
+    def connection_lost(self, error):
+        self.timeline.note("close", self.number)
+        super().connection_lost(error)
 
     async def push(self, status):
         text = status.decode() if isinstance(status, bytes) else status
@@ -75,6 +134,7 @@ class RecordingHandler:
         self.refuse_every = refuse_every
         self.count = 0
         self.timeline = Timeline(None)
+        self.hold = None
 
     async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
         if self.refuse_every:
@@ -85,6 +145,8 @@ class RecordingHandler:
         return "250 OK"
 
     async def handle_DATA(self, server, session, envelope):
+        if self.hold:
+            await self.hold.pass_message(getattr(session, "connection_number", 0))
         if self.delay:
             await asyncio.sleep(self.delay)
         if self.reject and any(self.reject in rcpt for rcpt in envelope.rcpt_tos):
@@ -134,6 +196,8 @@ async def serve(args):
 
     loop = asyncio.get_running_loop()
     timeline = Timeline(args.timeline)
+    if args.hold_data:
+        handler.hold = DataHold(args.hold_data, timeline)
     server = await loop.create_server(lambda: HoldingSMTP(handler, args, timeline, **options),
                                       "127.0.0.1", 0)
     port = server.sockets[0].getsockname()[1]
@@ -163,6 +227,7 @@ def main():
     parser.add_argument("--hold", type=float, default=0.0)
     parser.add_argument("--hold-mail", type=float, default=0.0)
     parser.add_argument("--hold-after", type=int, default=1)
+    parser.add_argument("--hold-data")
     parser.add_argument("--timeline")
     asyncio.run(serve(parser.parse_args()))
 

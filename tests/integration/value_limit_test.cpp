@@ -103,6 +103,9 @@ TEST_F(ValueLimitTest, AValueOverTheLimitStopsTheRunBeforeConnecting) {
             Project.Dir.Write("list.txt", kind.List(note));
             SetKey("DBFileType", std::to_string(kind.Type));
             SetKey("DBDelimiter", "comma");
+            // Each list is a new one: its statuses are cleared, as after any edit of a sent
+            // record.
+            ASSERT_EQ(Project.Run({"select", Project.ProjectPath, "--clear-status"}).ExitCode, 0);
             const bool over = size > kMaxValueBytes;
 
             const std::vector<int> before = Project.Statuses(2);

@@ -222,10 +222,16 @@ bool CFakeSmtpServer::RespondWith(const Rule& rule, const std::string& defaultRe
             }
             return true;
         case FakeAction::TrickleReply:
-            for (char c : reply) {
-                if (Stopping || !Write(std::string(1, c)))
+            for (size_t i = 0; i < reply.size(); ++i) {
+                if (i > 0) {
+                    const unsigned readings = TrickleClock.Readings();
+                    if (!TrickleClock.AwaitReadingAfter(readings,
+                                                        [this] { return Stopping.load(); }))
+                        return false;
+                    TrickleClock.Advance(std::chrono::milliseconds(80));
+                }
+                if (Stopping || !Write(std::string(1, reply[i])))
                     return false;
-                std::this_thread::sleep_for(std::chrono::milliseconds(80));
             }
             return true;
         case FakeAction::HeldReply:

@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "ManualClock.h"
+
 typedef struct ssl_st SSL;
 typedef struct ssl_ctx_st SSL_CTX;
 
@@ -17,7 +19,7 @@ enum class FakeAction {
     Reply,           // send the reply whole
     SplitReply,      // send the reply a few bytes at a time, with pauses
     HeldReply,       // send the reply whole once the test calls ReleaseHeldReplies()
-    TrickleReply,    // send the reply a byte at a time, 80 ms apart
+    TrickleReply,    // send the reply a byte at a time, Clock() 80 ms on before each next one
     ReplyThenClose,  // send the reply, then close the connection (421)
     Silent,          // send nothing and read nothing more; the connection stays open
     Close,           // close the connection without a reply
@@ -56,6 +58,9 @@ public:
             FakeAction action = FakeAction::Reply);
 
     int Port() const { return ListenPort; }
+    // The time a trickled reply takes: a session given this clock sees 80 ms pass between its
+    // bytes, each time once it has looked at the time since the last.
+    const IWaitClock& Clock() const { return TrickleClock; }
     // From now on only this AUTH command line (as received, without CR LF) logs in.
     void ExpectAuth(const std::string& line);
     // Lets every held reply go, now and from now on: a test holds a reply back while it acts
@@ -104,6 +109,7 @@ private:
     std::atomic<bool> Stopping{false};
     std::atomic<bool> Ended{false};
     std::atomic<bool> TlsUp{false};
+    CManualClock TrickleClock;
     std::mutex ReleaseLock;
     std::condition_variable ReleaseSignal;
     bool HeldRepliesReleased = false;

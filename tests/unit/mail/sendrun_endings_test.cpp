@@ -132,6 +132,8 @@ TEST_F(SendRunTest, PaneTextsFollowTheRunInOrder) {
 
 TEST_F(SendRunTest, ConnectFailureKeepsTheResumeIndexItStartedFrom) {
     OpenProject(kThree, 2);
+    Doc.SetRecordStatus(0, StatusSent);
+    Doc.SetRecordStatus(1, StatusSent);
     Script.ConnectResult = 10060;
     Prompt.Answers = {MessageAnswer::No};
     EXPECT_EQ(Run(), SendEnding::ConnectFailed);
@@ -176,6 +178,8 @@ TEST_F(SendRunTest, PauseFromAnEarlierRunIsClearedAtTheStart) {
 
 TEST_F(SendRunTest, ResumeIndexPastTheEndOfAShorterListIsReset) {
     OpenProject(kThree, 7);
+    for (int i = 0; i < 3; ++i)
+        Doc.SetRecordStatus(i, StatusSent);
     Prompt.Answers = {MessageAnswer::No};
     EXPECT_EQ(Run(), SendEnding::Complete);
     EXPECT_TRUE(Script.Calls.empty());

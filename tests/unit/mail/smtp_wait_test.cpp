@@ -4,6 +4,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/time.h>
@@ -114,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, SmtpWaitTest,
                          });
 
 // A reply that comes a byte at a time must still be whole within its time limit; the
-// failure names the step, the server and how long it waited.
+// failure names the step, the server and how long it waited. The server's clock moves on
+// between the bytes, so no real time passes.
 TEST(SmtpWait, TrickledReplyTimesOutOnTheWholeReply) {
     const struct {
         const char* Verb;
@@ -129,6 +131,7 @@ TEST(SmtpWait, TrickledReplyTimesOutOnTheWholeReply) {
         CFakeSmtpServer server;
         server.On(c.Verb, 1, "", FakeAction::TrickleReply);
         CSmtpSession session(ShortOptions(server.Port()));
+        session.UseClock(&server.Clock());
         CResult result = session.Connect("127.0.0.1");
         if (!c.InConnect) {
             ASSERT_TRUE(result.Ok()) << result.Describe();
@@ -218,7 +221,9 @@ public:
             ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
             Fillers.push_back(fd);
         }
-        usleep(50 * 1000);
+        // Full once a filler waits in the queue: the listener turns readable then.
+        pollfd queued{Listener, POLLIN, 0};
+        ::poll(&queued, 1, 5000);
     }
     ~CFullListener() {
         for (int fd : Fillers)

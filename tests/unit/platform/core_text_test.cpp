@@ -19,7 +19,7 @@ TEST(CoreTextTest, EnglishTextFillsEachPlaceOnce) {
         // A path that holds a place's mark is shown as it is, not filled in again.
         {"an argument holding %2", CCoreText(TextId::ListChangedDuringRun, "/l/%2.csv", 7),
          "The list file /l/%2.csv changed during the run: it stopped before record 7. Its "
-         "records may have moved; select them anew, or start again from the beginning."},
+         "records may have moved; select them anew or clear the statuses before the next run."},
         {"plain", CCoreText::Plain("554 5.7.1 no %1"), "554 5.7.1 no %1"},
         {"nothing", CCoreText(), ""},
     };

@@ -42,7 +42,8 @@ TEST(FileStampTest, ChangesThatKeepSizeAndTimeAreStillSeen) {
     for (const auto& change : changes) {
         CTempDir dir;
         const std::string path = dir.Write("list.txt", "A\n1\n");
-        // Long enough unchanged for its stamp to be kept.
+        // Long enough unchanged for its stamp to be kept. That goes by the ctime, which only the
+        // file system sets (utimensat gives it a new one), so the file really has to age.
         std::this_thread::sleep_for(std::chrono::milliseconds(120));
         CFileStamp first, again, changed;
         ASSERT_TRUE(StampFile(path, first));
