@@ -48,18 +48,18 @@ void CGuiPrompt::RunCancellable(const CCoreText& text,
     const CCancelWait cancel(&token);
     CBusyTaskDlg dialog(Parent, TranslateCoreText(text));
     QObject::connect(&dialog, &QDialog::rejected, &dialog, [&token] { token.Cancel(); });
-    QTimer::singleShot(kShowTaskAfter, &dialog, [&dialog] { dialog.show(); });
+    QTimer showLater;
+    showLater.setSingleShot(true);
+    QObject::connect(&showLater, &QTimer::timeout, &dialog, [&dialog] { dialog.show(); });
+    showLater.start(kShowTaskAfter);
     QEventLoop loop;
     bool finished = false;  // on this thread only
     std::thread worker([&] {
         work(cancel);
-        QMetaObject::invokeMethod(
-            &loop,
-            [&] {
-                finished = true;
-                loop.quit();
-            },
-            Qt::QueuedConnection);
+        PostCall(&loop, [&] {
+            finished = true;
+            loop.quit();
+        });
     });
     // The window paints and its timers fire meanwhile; the dialog keeps its input away.
     while (!finished)

@@ -13,6 +13,8 @@ bool CRunControl::Begin() {
     if (!Active.compare_exchange_strong(expected, true))
         return false;
     PauseFlag = false;
+    // A cancel left from before this run cuts none of its waits.
+    Cancel.Acknowledge();
     return true;
 }
 

@@ -18,6 +18,9 @@ public:
     void Pause();
     // Asks the run to stop at the next record, leaving the call it waits in to finish.
     void RequestPause() { PauseFlag = true; }
+    // The run has seen the pause and is stopping: the waits it still has (what went out, the
+    // goodbye) run as usual from here on.
+    void NotePause() { Cancel.Acknowledge(); }
     // What the run's waits watch: Pause cancels it.
     CCancelToken& Token() { return Cancel; }
 

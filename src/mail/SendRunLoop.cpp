@@ -99,11 +99,13 @@ bool CSendRun::HandOut(CLane& lane, int& unrecorded) {
             return true;
         }
         if (Control.PauseRequested()) {
+            Control.NotePause();
             Stopping = CStopping{CStopping::Why::Pause, {}, {}};
             return true;
         }
         if (const int pace = PaceForRateLimit(); pace != 0) {
             if (pace == -1) {
+                Control.NotePause();
                 Stopping = CStopping{CStopping::Why::Pause, {}, {}};
                 return true;
             }
@@ -147,6 +149,9 @@ bool CSendRun::SettleOne(CLane& lane, int& unrecorded) {
     }
     if (result.RecipientRefused && result.Kind != ErrorKind::Cancelled)
         return SettleRefusedRecipient(plan, result, unrecorded);
+    // A wait cut by a pause: the other connections settle what they have as usual.
+    if (result.Kind == ErrorKind::Cancelled && Control.PauseRequested())
+        Control.NotePause();
     // The server ended the session (421) or the connection broke, and the mail was not
     // taken: another session sends it. A refusal of the mail itself stops the run, as it
     // would over one connection.

@@ -142,7 +142,7 @@ void CLoopbackSmtpServer::Converse(int client) {
         } else if (verb == "RCPT") {
             recipient = line.substr(line.find('<') + 1);
             recipient.erase(recipient.find('>'));
-            SendText(client, "250 ok\r\n");
+            SendText(client, RecipientRefusal.empty() ? "250 ok\r\n" : RecipientRefusal + "\r\n");
         } else if (verb == "DATA") {
             if (MessageCount + 1 == HeldData && !WaitForRelease(client))
                 return;

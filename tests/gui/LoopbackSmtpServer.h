@@ -30,6 +30,8 @@ public:
         RefusedMessage = number;
         RefusalReply = std::move(reply);
     }
+    // Every RCPT is answered with reply (a full reply line; set before the client connects).
+    void RefuseEveryRecipient(std::string reply) { RecipientRefusal = std::move(reply); }
     void Release();
 
     std::vector<std::string> Recipients() const;  // of the messages answered with 250
@@ -49,7 +51,8 @@ private:
     std::atomic<int> HeldMessage{0};
     std::atomic<int> HeldData{0};
     std::atomic<int> RefusedMessage{0};
-    std::string RefusalReply;  // set before the client connects
+    std::string RefusalReply;      // set before the client connects
+    std::string RecipientRefusal;  // likewise
     std::atomic<bool> IsHolding{false};
     std::atomic<int> ConnectionCount{0};
     std::atomic<bool> LoginOffered{false};

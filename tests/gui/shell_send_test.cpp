@@ -177,6 +177,24 @@ TEST_F(SendTest, RefusedMailEndsTheRunWithTheServersReply) {
     EXPECT_EQ(Server.Recipients(), std::vector<std::string>{"anna.berg@example.com"});
 }
 
+// A server that refuses everyone for a policy of its own (it wants a login) is not the records'
+// fault: the run stops, every record stays open, and the closing box gives the server's words.
+TEST_F(SendTest, AServerThatRefusesEveryoneStopsTheRunWithItsReply) {
+    Server.RefuseEveryRecipient("554 5.7.1 <anna.berg@example.com>: Relay access denied");
+    Frame->ToolbarButton(ID_MESSAGE_SEND)->click();
+    WaitForRunEnd();
+
+    ASSERT_EQ(Services.Messages.size(), 1u) << Services.MessageTexts().join("\n").toStdString();
+    EXPECT_EQ(Services.Messages[0].second, MessageStyle::OkExclamation);
+    EXPECT_TRUE(Services.MessageTexts()[0].contains("554 5.7.1"))
+        << Services.MessageTexts()[0].toStdString();
+    EXPECT_TRUE(Services.MessageTexts()[0].contains("Relay access denied"))
+        << Services.MessageTexts()[0].toStdString();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(Doc().GetRecordStatus(i), StatusNone) << i;
+    EXPECT_TRUE(Server.Recipients().empty());
+}
+
 // With a user name set and no stored password, the run asks for it once, logs in with it,
 // and it reaches no file.
 TEST_F(SendTest, PasswordAskedForAtTheStartGoesOnlyToTheServer) {

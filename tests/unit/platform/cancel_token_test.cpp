@@ -15,9 +15,10 @@
 
 namespace {
 
-// A cancel ends the waits in progress when it comes, and only those of its own token: a
-// wait that begins after it, or watches another token or none, goes on.
-TEST(CancelTokenTest, ACancelEndsOnlyTheWaitsInProgressOnItsToken) {
+// A cancel ends the waits in progress when it comes, and only those of its own token; a wait
+// that begins before the run took note of the cancel is cut as well (the cancel came between
+// two waits), and once it did, waits go on as usual.
+TEST(CancelTokenTest, ACancelEndsTheWaitsOfItsTokenUntilItIsNoted) {
     CCancelToken token;
     CCancelToken other;
     const CCancelWait before(&token);
@@ -30,11 +31,16 @@ TEST(CancelTokenTest, ACancelEndsOnlyTheWaitsInProgressOnItsToken) {
     }
     EXPECT_FALSE(before.Cancelled());
     token.Cancel();
-    const CCancelWait after(&token);
+    const CCancelWait between(&token);
     EXPECT_TRUE(before.Cancelled());
-    EXPECT_FALSE(after.Cancelled());
+    EXPECT_TRUE(between.Cancelled());
     EXPECT_FALSE(unwatched.Cancelled());
     EXPECT_FALSE(onOther.Cancelled());
+
+    token.Acknowledge();
+    const CCancelWait after(&token);
+    EXPECT_FALSE(after.Cancelled());
+    EXPECT_TRUE(before.Cancelled()) << "a wait the cancel came during stays cut";
     token.Cancel();
     EXPECT_TRUE(after.Cancelled());
 }
