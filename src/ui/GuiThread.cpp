@@ -62,9 +62,10 @@ public:
 
 CCallRelay* RelayFor(QThread* thread) {
     static std::mutex lock;
-    static std::map<QThread*, CCallRelay*> relays;
+    // Never destroyed: a call may be queued while the program ends.
+    static auto* const relays = new std::map<QThread*, CCallRelay*>;
     const std::lock_guard hold(lock);
-    CCallRelay*& relay = relays[thread];
+    CCallRelay*& relay = (*relays)[thread];
     if (!relay) {
         relay = new CCallRelay;
         relay->moveToThread(thread);
