@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
+#include <atomic>
 #include <condition_variable>
 #include <map>
 #include <memory>
@@ -23,8 +24,13 @@ struct CCallDone {
 class CCallEvent : public QEvent {
 public:
     CCallEvent(QObject* target, std::function<void()> call, std::shared_ptr<CCallDone> done)
-        : QEvent(Kind()), Target(target), Call(std::move(call)), Done(std::move(done)) {}
+        : QEvent(Kind()), Target(target), Call(std::move(call)), Done(std::move(done)) {
+        // Qt hands the event over under its own lock; this makes the hand-over plain to the
+        // thread checker too.
+        Made.store(true, std::memory_order_release);
+    }
     ~CCallEvent() override {
+        Made.load(std::memory_order_acquire);
         if (!Done)
             return;
         const std::lock_guard hold(Done->Lock);
@@ -39,11 +45,13 @@ public:
         return kind;
     }
     void Run() {
+        Made.load(std::memory_order_acquire);
         if (Target)
             Call();
     }
 
 private:
+    std::atomic<bool> Made{false};
     QPointer<QObject> Target;
     std::function<void()> Call;
     std::shared_ptr<CCallDone> Done;

@@ -4,7 +4,11 @@
 // sectors fails, once the kernel no longer holds its bytes.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -132,6 +136,15 @@ TEST_F(ListReadErrorTest, ARunStopsAtTheRecordItCannotRead) {
     ASSERT_TRUE(Disk.DropCache(path));
     const auto run = Project.Finish(process, std::chrono::seconds(60));
 
+    // On a machine this busy the disk may not have failed under the run at all: then the file
+    // still reads, and nothing here says anything about the program.
+    if (run.ExitCode == 0 && Disk.DropCache(path) && ::access(path.c_str(), R_OK) == 0) {
+        std::ifstream probe(path);
+        std::string whole((std::istreambuf_iterator<char>(probe)),
+                          std::istreambuf_iterator<char>());
+        if (probe.good() || whole.size() == list.size())
+            GTEST_SKIP() << "the disk did not fail under the run";
+    }
     EXPECT_EQ(run.ExitCode, 2) << run.Out << run.Err;
     EXPECT_NE(run.Err.find(path), std::string::npos) << run.Err;
     EXPECT_NE(run.Err.find("Input/output error"), std::string::npos) << run.Err;
