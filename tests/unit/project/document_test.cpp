@@ -8,6 +8,7 @@
 
 #include "document/TavrolinDoc.h"
 #include "platform/ProfileFile.h"
+#include "platform/UserPaths.h"
 #include "support/TestFrontEnd.h"
 
 namespace {
@@ -64,6 +65,9 @@ private:
 class DocumentTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The yes a save gives a project's outside paths is kept in the settings; a file of
+        // this test's own, so tests running beside it cannot write over it.
+        SetSettingsFilePath(Dir.File("tavrolin.ini"));
         Doc.SetPrompt(&Prompt);
         Doc.SetMainWindow(&Window);
         Doc.SetWizard(&Wizard);
