@@ -40,7 +40,7 @@ std::string SemicolonsAsCommas(const std::string& text) {
 
 // True when some "(" in text opens a comment that the text never closes, counted as GMime
 // counts comments: nested, with a backslash escaping the next character. GMime 3.2 drops
-// (and leaks) an addr-spec followed by such a comment, and drops every address after it, so
+// (and leaks) an address followed by such a comment, and drops every address after it, so
 // the list would lose addresses silently. Every "(" counts, even one within quotes or
 // brackets: after a token it cannot read, GMime skips ahead to the next comma and may take
 // any of them as a comment's start.

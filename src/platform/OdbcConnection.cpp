@@ -408,11 +408,11 @@ bool COdbcConnection::QuoteIdentifier(const std::string& name, std::string& quot
     return true;
 }
 
-bool COdbcConnection::Execute(const std::string& sql) {
+bool COdbcConnection::RunStatement(const char* step, StatementWork work) {
     if (!Usable())
         return false;
     auto call = std::make_shared<COdbcCall>();
-    call->Work = [handles = Handles, sql, limit = QueryLimit,
+    call->Work = [handles = Handles, limit = QueryLimit, work = std::move(work),
                   narrow = TextCalls == OdbcTextCalls::Narrow](COdbcCall& self,
                                                                std::string& error) {
         CStatement statement(handles->Dbc);
@@ -421,34 +421,30 @@ bool COdbcConnection::Execute(const std::string& sql) {
             return false;
         }
         CPublished published(self, statement.Get(), limit);
-        const SQLRETURN r = ExecDirect(statement.Get(), sql, narrow);
-        if (!SQL_SUCCEEDED(r) && r != SQL_NO_DATA) {
-            error = Diagnostics(SQL_HANDLE_STMT, statement.Get(), narrow);
-            return false;
-        }
-        return true;
+        return work(statement.Get(), narrow, error);
     };
-    return RunWithin(QueryLimit, call, "running a statement");
+    return RunWithin(QueryLimit, call, step);
+}
+
+bool COdbcConnection::Execute(const std::string& sql) {
+    return RunStatement("running a statement",
+                        [sql](void* statement, bool narrow, std::string& error) {
+                            const SQLRETURN r = ExecDirect(statement, sql, narrow);
+                            if (!SQL_SUCCEEDED(r) && r != SQL_NO_DATA) {
+                                error = Diagnostics(SQL_HANDLE_STMT, statement, narrow);
+                                return false;
+                            }
+                            return true;
+                        });
 }
 
 bool COdbcConnection::Query(const std::string& sql, std::size_t maxRows, COdbcRows& rows) {
     rows = {};
-    if (!Usable())
-        return false;
-    auto call = std::make_shared<COdbcCall>();
     auto result = std::make_shared<COdbcRows>();
-    call->Work = [handles = Handles, sql, maxRows, result, limit = QueryLimit,
-                  narrow = TextCalls == OdbcTextCalls::Narrow](COdbcCall& self,
-                                                               std::string& error) {
-        CStatement statement(handles->Dbc);
-        if (statement.Get() == SQL_NULL_HSTMT) {
-            error = Diagnostics(SQL_HANDLE_DBC, handles->Dbc);
-            return false;
-        }
-        CPublished published(self, statement.Get(), limit);
-        return FetchRows(statement.Get(), sql, maxRows, narrow, *result, error);
-    };
-    if (!RunWithin(QueryLimit, call, "running the query and reading its rows"))
+    if (!RunStatement("running the query and reading its rows",
+                      [sql, maxRows, result](void* statement, bool narrow, std::string& error) {
+                          return FetchRows(statement, sql, maxRows, narrow, *result, error);
+                      }))
         return false;
     rows = std::move(*result);
     return true;
@@ -457,38 +453,27 @@ bool COdbcConnection::Query(const std::string& sql, std::size_t maxRows, COdbcRo
 bool COdbcConnection::PrimaryKey(const std::string& schema, const std::string& table,
                                  std::vector<std::string>& columns) {
     columns.clear();
-    if (!Usable())
-        return false;
-    auto call = std::make_shared<COdbcCall>();
     auto result = std::make_shared<COdbcRows>();
-    call->Work = [handles = Handles, schema, table, result, limit = QueryLimit,
-                  narrow = TextCalls == OdbcTextCalls::Narrow](COdbcCall& self,
-                                                               std::string& error) {
-        CStatement statement(handles->Dbc);
-        if (statement.Get() == SQL_NULL_HSTMT) {
-            error = Diagnostics(SQL_HANDLE_DBC, handles->Dbc);
-            return false;
-        }
-        CPublished published(self, statement.Get(), limit);
+    const auto ask = [schema, table, result](void* statement, bool narrow, std::string& error) {
         // No schema given: the driver's default search, as the table's own name is found.
         std::u16string wideSchema = Utf8ToUtf16(schema), wideTable = Utf8ToUtf16(table);
         std::string bytesSchema = schema, bytesTable = table;
         const SQLSMALLINT schemaLength = schema.empty() ? 0 : SQL_NTS;
         const SQLRETURN r =
             narrow ? SQLPrimaryKeys(
-                         statement.Get(), nullptr, 0,
+                         statement, nullptr, 0,
                          schema.empty() ? nullptr : reinterpret_cast<SQLCHAR*>(bytesSchema.data()),
                          schemaLength, reinterpret_cast<SQLCHAR*>(bytesTable.data()), SQL_NTS)
-                   : SQLPrimaryKeysW(statement.Get(), nullptr, 0,
+                   : SQLPrimaryKeysW(statement, nullptr, 0,
                                      schema.empty() ? nullptr : Wide(wideSchema), schemaLength,
                                      Wide(wideTable), SQL_NTS);
         if (!SQL_SUCCEEDED(r)) {
-            error = Diagnostics(SQL_HANDLE_STMT, statement.Get(), narrow);
+            error = Diagnostics(SQL_HANDLE_STMT, statement, narrow);
             return false;
         }
-        return FetchResult(statement.Get(), 256, narrow, *result, error);
+        return FetchResult(statement, 256, narrow, *result, error);
     };
-    if (!RunWithin(QueryLimit, call, "asking for the table's primary key"))
+    if (!RunStatement("asking for the table's primary key", ask))
         return false;
     // COLUMN_NAME and KEY_SEQ, the fourth and fifth columns of the result, in key order.
     std::vector<std::pair<long, std::string>> keyed;

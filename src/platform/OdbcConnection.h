@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -88,6 +89,11 @@ private:
     // Runs work on a thread of its own within limit; false with LastError set when it failed or
     // took too long (step names what it was doing, for the message).
     bool RunWithin(Seconds limit, const std::shared_ptr<COdbcCall>& call, const char* step);
+    // Runs work on a statement of its own, made known for a cancel and given the query's time
+    // limit, within that limit (see RunWithin). work is given the statement and whether the
+    // driver takes narrow text.
+    using StatementWork = std::function<bool(void* statement, bool narrow, std::string& error)>;
+    bool RunStatement(const char* step, StatementWork work);
     // Leaves the call in progress to its thread, with the handles it uses.
     void Abandon(std::thread& worker);
     // False, with LastError saying the connection was cancelled at step.

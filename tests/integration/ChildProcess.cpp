@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 extern char** environ;
@@ -103,4 +105,18 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return true;
+}
+
+int RunScriptToEnd(const std::string& script, const std::vector<std::string>& args,
+                   const std::string& dir, std::string& output) {
+    CChildProcess process;
+    std::vector<std::string> argv{"/bin/bash", script};
+    argv.insert(argv.end(), args.begin(), args.end());
+    const std::string outPath = dir + "/script.out";
+    if (!process.Start(argv, {}, outPath, outPath))
+        return -1;
+    const auto end = process.Wait(std::chrono::seconds(60));
+    std::ifstream in(outPath, std::ios::binary);
+    output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return end ? end->ExitCode : -1;
 }

@@ -39,3 +39,9 @@ private:
 
 // Polls condition every 20 ms until it holds or timeout passes.
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
+
+// Runs the shell script with args to its end (at most 60 s), its output and errors going to
+// dir/script.out; its exit code (-1 when it could not run or did not end), with that output in
+// output.
+int RunScriptToEnd(const std::string& script, const std::vector<std::string>& args,
+                   const std::string& dir, std::string& output);

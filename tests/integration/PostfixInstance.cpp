@@ -19,15 +19,7 @@ const std::string kScript = std::string(TAVROLIN_TEST_DIR) + "/support/postfix-i
 
 // Runs the script to its end; its exit code, with its output in output.
 int RunScript(const std::vector<std::string>& args, const std::string& dir, std::string& output) {
-    CChildProcess process;
-    std::vector<std::string> argv{"/bin/bash", kScript};
-    argv.insert(argv.end(), args.begin(), args.end());
-    const std::string outPath = dir + "/script.out";
-    if (!process.Start(argv, {}, outPath, outPath))
-        return -1;
-    const auto end = process.Wait(std::chrono::seconds(60));
-    output = CTempDir::Read(outPath);
-    return end ? end->ExitCode : -1;
+    return RunScriptToEnd(kScript, args, dir, output);
 }
 
 }  // namespace
