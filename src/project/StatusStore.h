@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/Result.h"
 
@@ -38,6 +39,17 @@ public:
     [[nodiscard]] virtual CResult SyncStatusFile() = 0;
     // The whole status file written, or only flushed when it holds the flags already.
     [[nodiscard]] virtual CResult WriteStatusFileIfChanged() = 0;
+
+    // The records handed to a connection whose fate is not known yet: on the disk before their
+    // text goes and flushed with the statuses, so that after a crash the next run knows which
+    // mails may have reached the server. A record stays in flight when its fate never became
+    // known (the connection broke after its text went).
+    [[nodiscard]] virtual CResult SetInFlight(int /*index*/, bool /*inFlight*/) {
+        return CResult::Success();
+    }
+    // The records in flight when the last run ended, in list order.
+    virtual std::vector<int> InFlightRecords() const { return {}; }
+    [[nodiscard]] virtual CResult ClearInFlight() { return CResult::Success(); }
 
     // Whether the list differs from the one the statuses were written for.
     virtual bool ListChangedSinceStatuses() const = 0;
