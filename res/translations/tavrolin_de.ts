@@ -1432,6 +1432,14 @@ Ein Projekt von jemand anderem könnte damit Ihre Dateien lesen oder ändern ode
         <translation>Der SMTP-Server hat RSET abgelehnt.</translation>
     </message>
     <message>
+        <source>The SMTP server %1:%2 sent a reply that answers no command sent (&quot;%3&quot;): its replies no longer match the commands, so the connection was ended.</source>
+        <translation>Der SMTP-Server %1:%2 hat eine Antwort gesendet, die auf keinen gesendeten Befehl antwortet („%3“): Seine Antworten passen nicht mehr zu den Befehlen, daher wurde die Verbindung beendet.</translation>
+    </message>
+    <message>
+        <source>The SMTP server %1:%2 refused the envelope of a mail and then took its text (&quot;%3&quot;): whether the mail went out is unknown.</source>
+        <translation>Der SMTP-Server %1:%2 hat den Umschlag einer Mail abgelehnt und dann ihren Text angenommen („%3“): Ob die Mail versandt wurde, ist unbekannt.</translation>
+    </message>
+    <message>
         <source>Dry run complete</source>
         <translation>Probelauf fertig</translation>
     </message>

@@ -20,6 +20,9 @@
 
 namespace {
 
+// How long a server that said goodbye is given to close its end.
+constexpr int kShutDownMs = 1000;
+
 std::string Base64(std::string_view bytes) {
     std::string encoded(4 * ((bytes.size() + 2) / 3) + 1, '\0');
     int length = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(encoded.data()),
@@ -291,7 +294,9 @@ CResult CSmtpSession::Connect(const std::string& host) {
     Capabilities = {};
     InFlight.clear();
     Awaited.clear();
-    TransactionSent = false;
+    NeedsReset = false;
+    LastTransactionFailed = false;
+    WaitForTextReply = false;
     QuitSent = false;
 
     CSocketConnection::ConnectFailure failure;
@@ -633,8 +638,9 @@ void CSmtpSession::Close() {
     SendQuit();
     if (QuitSent && Connection->IsOpen() && !DeadError) {
         CSmtpReply reply;
-        // The session ends whatever the answer to QUIT says.
-        static_cast<void>(ReadReply(reply, Options.CommandTimeoutMs, "QUIT"));
+        // The session ends whatever the answer to QUIT says; once it came, the server closes.
+        if (ReadReply(reply, Options.CommandTimeoutMs, "QUIT").Ok())
+            Connection->ShutDownAndClose(kShutDownMs);
     }
     QuitSent = false;
     Connection->Close();

@@ -70,8 +70,6 @@ public:
     int Unsettled() const override { return static_cast<int>(InFlight.size()); }
     bool OldestKnown() const override { return !InFlight.empty() && InFlight.front().Settled; }
     bool Usable() const override { return Ready && !DeadError; }
-    bool ReadyToSettle() const override;
-    int WaitHandle() const override;
     void SendQuit() override;
     // Sends QUIT when the connection is still usable, then closes it. While the server waits
     // for a text that never went out, or replies are unread, the connection is only dropped.
@@ -106,6 +104,8 @@ private:
         bool TextWritten = false;  // the text (or the BDAT chunk) went out, whole or in part
         bool TextAwaited = false;  // the text may go: its 354 came, or its recipients were taken
         bool Chunked = false;      // it goes as one BDAT transaction
+        // Its envelope went while the reply to an earlier text was still due.
+        bool BehindText = false;
         CSmtpReply Mail, Data;
         std::vector<CSmtpReply> Rcpts;  // one per recipient, To first
         bool Settled = false;
@@ -164,6 +164,13 @@ private:
     void TransactionAnswered(CInFlight& mail, const CSmtpReply& reply);
     void TextAnswered(CInFlight& mail, const CSmtpReply& reply);
     void SettleInLockStep(CInFlight& mail);
+    // False (and every message settled) when reply cannot answer what was awaited: a reply of
+    // the other positive class means the replies and the commands no longer match.
+    bool ReplyInStep(const CAwaited& awaited, const CSmtpReply& reply);
+    // Once every reply due is in, nothing more may come: anything that did answers no command.
+    // False (and every message settled) when something came.
+    bool NothingUnasked();
+    void SettleAnswersNothing(const CSmtpReply& reply);
     // The connection failed: every message in flight gets its fate from failure.
     // nothingTaken: the server said so (it is leaving), even for texts that went out.
     void SettleAllAfter(const CResult& failure, bool nothingTaken);
@@ -182,7 +189,13 @@ private:
     std::deque<CInFlight> InFlight;  // oldest first
     std::deque<CAwaited> Awaited;    // replies due, in the order their commands went out
     std::uint64_t NextSerial = 1;
-    bool TransactionSent = false;  // a BDAT transaction went out: the next one starts with RSET
+    // A transaction failed: what the server holds of it is unknown, so the next one begins
+    // with RSET.
+    bool NeedsReset = false;
+    bool LastTransactionFailed = false;  // the last one settled failed
+    // The server refuses commands sent behind the end of a text before its reply: from then on
+    // each text's reply is read before the next envelope goes.
+    bool WaitForTextReply = false;
     bool QuitSent = false;         // its reply is read by Close
 };
 

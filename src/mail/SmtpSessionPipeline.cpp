@@ -46,16 +46,6 @@ int CSmtpSession::PipelineDepth() const {
     return Capabilities.Chunking ? std::max(2, Options.ChunkingWindow) : 2;
 }
 
-bool CSmtpSession::ReadyToSettle() const {
-    if (InFlight.empty() || InFlight.front().Settled || Awaited.empty() || DeadError)
-        return true;
-    return Reader.BufferedBytes() > 0 || Connection->InputWaiting();
-}
-
-int CSmtpSession::WaitHandle() const {
-    return DeadError ? -1 : Connection->Handle();
-}
-
 CSmtpSession::CInFlight* CSmtpSession::Find(std::uint64_t serial) {
     if (InFlight.empty() || serial < InFlight.front().Serial)
         return nullptr;
@@ -64,6 +54,10 @@ CSmtpSession::CInFlight* CSmtpSession::Find(std::uint64_t serial) {
 }
 
 void CSmtpSession::Settle(CInFlight& mail, CResult result) {
+    if (mail.Chunked) {
+        LastTransactionFailed = result.Failed();
+        NeedsReset = NeedsReset || result.Failed();
+    }
     mail.Settled = true;
     mail.Block.clear();
     mail.Outcome = {std::move(result), false};
@@ -125,15 +119,22 @@ void CSmtpSession::Submit(const CMailItem& item) {
             if (!held.Settled && held.TextAwaited)
                 WriteHeldText(held);
         }
-        if (mail.Settled)
+        // A server that refuses what comes behind a text gets every reply before the next.
+        while (WaitForTextReply && !mail.Settled && !Awaited.empty() && ReadAwaited()) {
+        }
+        if (mail.Settled || (Awaited.empty() && !NothingUnasked()))
             return;
         const std::string chunk = EncodeChunk(item.Text);
         std::string group;
         // A refused transaction can never leave its recipients to the next one.
-        if (TransactionSent) {
+        if (NeedsReset) {
             group = "RSET\r\n";
             Awaited.push_back({Answer::Reset, mail.Serial});
+            NeedsReset = false;
         }
+        mail.BehindText = std::any_of(InFlight.begin(), InFlight.end(), [&](const CInFlight& other) {
+            return &other != &mail && other.Chunked && !other.Settled;
+        });
         group += mail.Envelope.Mail;
         Awaited.push_back({Answer::Mail, mail.Serial});
         for (std::size_t i = 0; i < mail.Envelope.Rcpts.size(); ++i) {
@@ -149,7 +150,6 @@ void CSmtpSession::Submit(const CMailItem& item) {
             mail.Block = std::move(bdat);
         }
         mail.Chunked = true;
-        TransactionSent = true;
         // Cut off half-way, the stream would leave every earlier transaction's fate unknown.
         const CSocketConnection::CThroughCancel whole(*Connection);
         WriteGroup(group, Options.DataBlockTimeoutMs);
@@ -168,6 +168,19 @@ void CSmtpSession::Submit(const CMailItem& item) {
     for (CInFlight& other : InFlight)
         if (other.TextAwaited && !other.TextWritten)
             leading = &other;
+    if (leading && WaitForTextReply) {
+        // The server refuses commands behind a text: the text goes alone, and its reply is in
+        // before the envelope goes.
+        WriteHeldText(*leading);
+        while (!Awaited.empty() && ReadAwaited()) {
+        }
+        if (mail.Settled)
+            return;
+        leading = nullptr;
+    }
+    if (Awaited.empty() && !NothingUnasked())
+        return;
+    mail.BehindText = leading != nullptr;
     if (leading) {
         group = std::exchange(leading->Block, {});
         leading->TextWritten = true;  // a failed write may still have carried its end mark
@@ -247,6 +260,8 @@ bool CSmtpSession::ReadAwaited() {
         SettleAllAfter(Failure(421), true);
         return false;
     }
+    if (!ReplyInStep(awaited, reply))
+        return false;
     if (!mail)
         return true;
     switch (awaited.What) {
@@ -279,7 +294,58 @@ bool CSmtpSession::ReadAwaited() {
                 TextAnswered(*mail, reply);
             break;
     }
+    // Bytes behind the last reply due answer nothing that was sent.
+    if (Awaited.empty() && !DeadError && Reader.BufferedBytes() > 0)
+        return NothingUnasked();
     return !DeadError;
+}
+
+bool CSmtpSession::ReplyInStep(const CAwaited& awaited, const CSmtpReply& reply) {
+    const int expected = awaited.What == Answer::Data ? 3 : 2;
+    const int got = reply.Code / 100;
+    // A server refuses with 4xx and 5xx; a positive reply of the wrong class belongs to some
+    // other command.
+    if ((got == 2 || got == 3) && got != expected) {
+        SettleAnswersNothing(reply);
+        return false;
+    }
+    return true;
+}
+
+bool CSmtpSession::NothingUnasked() {
+    if (DeadError || !Connection->IsOpen())
+        return true;
+    if (Reader.BufferedBytes() == 0) {
+        if (!Connection->InputWaiting())
+            return true;
+        if (const int error = Connection->Receive(Reader.RawBuffer(), 1)) {
+            // The server closed the connection meanwhile: nothing of what is held went out.
+            SettleAllAfter(Failure(error), true);
+            return false;
+        }
+        if (Reader.BufferedBytes() == 0)
+            return true;
+    }
+    CSmtpReply extra;
+    if (Reader.Next(extra) != CSmtpReplyReader::Result::Complete) {
+        extra.Code = 0;
+        extra.Lines = {Reader.RawBuffer().substr(0, 200)};
+    }
+    if (extra.Code == 421) {
+        // A server may say at any time that it is leaving.
+        SettleAllAfter(Failure(421, {}, &extra), true);
+        return false;
+    }
+    SettleAnswersNothing(extra);
+    return false;
+}
+
+void CSmtpSession::SettleAnswersNothing(const CSmtpReply& reply) {
+    const std::string text = reply.Code != 0 ? reply.Text() : reply.Lines.front();
+    SettleAllAfter(Failure(SocketError::ProtocolError,
+                           CCoreText(TextId::SmtpReplyAnswersNothing, Host, Options.Port, text),
+                           &reply),
+                   false);
 }
 
 const CSmtpReply* CSmtpSession::EnvelopeRefusal(CInFlight& mail, bool& refusedRecipient) {
@@ -341,6 +407,15 @@ void CSmtpSession::RecipientsAnswered(CInFlight& mail) {
 
 void CSmtpSession::SettleRefusedEnvelope(CInFlight& mail, const CSmtpReply& failing,
                                          bool refusedRecipient) {
+    if (&failing == &mail.Mail && failing.Code == 503 && mail.BehindText) {
+        // Behind a failed transaction the server may still hold that one (the next begins
+        // with RSET); else it refuses commands pipelined behind a text.
+        if (!(mail.Chunked && LastTransactionFailed))
+            WaitForTextReply = true;
+        Settle(mail, Failure(failing.Code, {}, &failing));
+        mail.Outcome.SendAgain = true;
+        return;
+    }
     CCoreText sentence;
     for (std::size_t i = 1; i < mail.Rcpts.size(); ++i)
         if (&failing == &mail.Rcpts[i])
@@ -367,7 +442,19 @@ void CSmtpSession::TextAnswered(CInFlight& mail, const CSmtpReply& reply) {
 
 void CSmtpSession::TransactionAnswered(CInFlight& mail, const CSmtpReply& reply) {
     bool refusedRecipient = false;
-    if (const CSmtpReply* failing = EnvelopeRefusal(mail, refusedRecipient))
+    const CSmtpReply* failing = EnvelopeRefusal(mail, refusedRecipient);
+    if (failing == &mail.Mail && failing->Code == 503 && mail.BehindText && IsPositive(reply, 2)) {
+        // The server still held an earlier transaction and took this text into it: for whom
+        // is unknown, and so is what the server holds now.
+        Settle(mail, Failure(SocketError::ProtocolError,
+                             CCoreText(TextId::SmtpTookRefusedEnvelope, Host, Options.Port,
+                                       failing->Text()),
+                             failing));
+        mail.Outcome.TextMayHaveGone = true;
+        SettleAllAfter(mail.Outcome.Result, false);
+        return;
+    }
+    if (failing)
         SettleRefusedEnvelope(mail, *failing, refusedRecipient);
     else if (!IsPositive(reply, 2))
         Settle(mail, Failure(reply.Code, {}, &reply));
