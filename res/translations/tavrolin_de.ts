@@ -166,6 +166,14 @@
         <translation>Verbindungen:</translation>
     </message>
     <message>
+        <source>Use command &amp;pipelining</source>
+        <translation>Befehls-&amp;Pipelining verwenden</translation>
+    </message>
+    <message>
+        <source>Send commands ahead of their replies where the server offers it; clear it for a server that cannot cope</source>
+        <translation>Befehle vor ihren Antworten senden, wo der Server es anbietet; für einen Server, der damit nicht zurechtkommt, abwählen</translation>
+    </message>
+    <message>
         <source>How many connections a send run opens to the server at once</source>
         <translation>Wie viele Verbindungen ein Versandlauf gleichzeitig zum Server öffnet</translation>
     </message>
@@ -199,7 +207,7 @@
     </message>
     <message>
         <source>&amp;Browse...</source>
-        <translation>&amp;Auswählen...</translation>
+        <translation>Aus&amp;wählen...</translation>
     </message>
     <message>
         <source>Choose the CA file</source>

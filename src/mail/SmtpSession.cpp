@@ -347,6 +347,8 @@ CResult CSmtpSession::Connect(const std::string& host) {
         if (CResult loggedIn = Authenticate(); loggedIn.Failed())
             return loggedIn;
     }
+    if (!Options.Pipelining)  // CHUNKING is only ever pipelined here, so it goes too
+        Capabilities.Pipelining = Capabilities.Chunking = false;
     Ready = true;
     return CResult::Success();
 }

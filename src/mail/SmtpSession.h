@@ -43,6 +43,7 @@ struct CSmtpOptions {
     // With CHUNKING, how many whole transactions may be unanswered: enough to keep a distant
     // server busy, few enough that a run killed meanwhile leaves little whose fate is unknown.
     int ChunkingWindow = 64;
+    bool Pipelining = true;  // false: lock step, also where the server offers PIPELINING
 };
 
 // The SMTP client of a send run: one connection, greeted once, any number of messages, each

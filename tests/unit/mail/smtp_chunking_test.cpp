@@ -32,21 +32,28 @@ std::string AfterEhlo(const CFakeSmtpServer& server) {
     return stream.substr(stream.find("\r\n", ehlo) + 2);
 }
 
+// CHUNKING only with PIPELINING offered and pipelining allowed by the options.
 TEST(SmtpChunking, UsedOnlyWhenTheServerAlsoPipelines) {
     const struct {
         std::vector<std::string> Extensions;
         bool Chunks;
         int Depth;
+        bool Pipelining = true;  // the option
     } cases[] = {
         {{"PIPELINING", "CHUNKING"}, true, CSmtpOptions{}.ChunkingWindow},
         {{"CHUNKING"}, false, 1},
         {{"PIPELINING"}, false, 2},
+        {{"PIPELINING", "CHUNKING"}, false, 1, false},
+        {{"PIPELINING"}, false, 1, false},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.Extensions) + (c.Pipelining ? "" : ", option off"));
         CFakeSmtpServer::Config config;
         config.Extensions = c.Extensions;
         CFakeSmtpServer server(config);
-        CSmtpSession session(TestOptions(server.Port()));
+        CSmtpOptions options = TestOptions(server.Port());
+        options.Pipelining = c.Pipelining;
+        CSmtpSession session(options);
         ASSERT_EQ(session.Connect("127.0.0.1").Number, 0);
         EXPECT_EQ(session.UsesChunking(), c.Chunks);
         EXPECT_EQ(session.PipelineDepth(), c.Depth);
