@@ -117,6 +117,12 @@ private:
         std::uint64_t Serial;
         std::size_t Recipient = 0;  // Rcpt: which one
     };
+    // In lock step, a command that goes once the one before it was answered and taken.
+    struct CUnsent {
+        std::string Command;
+        CAwaited Awaited;
+        int TimeoutMs = 0;
+    };
 
     // A failure numbered code, its kind told by the number; an empty sentence gives the usual
     // one for the number. reply: the server's reply that caused it.
@@ -143,7 +149,6 @@ private:
     CResult EndRefusedOAuth(const std::string& mechanism, CSmtpReply& reply);
     // Success when the server took the login (235), else its refusal, said by sentence.
     CResult LoginOutcome(const CSmtpReply& reply, CCoreText sentence);
-    CResult ExchangeEnvelope(const CEnvelope& envelope, bool alreadySent);
     CResult CheckAddresses(const CMailItem& item);
     CResult ResetTransaction();
     // After DATA was taken for an envelope that failed: ends the empty message.
@@ -164,7 +169,11 @@ private:
     void WriteHeldText(CInFlight& mail);
     void TransactionAnswered(CInFlight& mail, const CSmtpReply& reply);
     void TextAnswered(CInFlight& mail, const CSmtpReply& reply);
-    void SettleInLockStep(CInFlight& mail);
+    // Lock step: the next command waiting for the reply before it goes out.
+    void WriteNextUnsent();
+    // Lock step: a refusal ends mail's envelope, and what of it was not sent never is. False
+    // when nothing of it was waiting (with PIPELINING everything went at once).
+    bool EndEnvelopeEarly(CInFlight& mail);
     // False (and every message settled) when reply cannot answer what was awaited: a reply of
     // the other positive class means the replies and the commands no longer match.
     bool ReplyInStep(const CAwaited& awaited, const CSmtpReply& reply);
@@ -189,6 +198,7 @@ private:
 
     std::deque<CInFlight> InFlight;  // oldest first
     std::deque<CAwaited> Awaited;    // replies due, in the order their commands went out
+    std::deque<CUnsent> Unsent;      // lock step: commands behind the one awaited
     std::uint64_t NextSerial = 1;
     // A transaction failed: what the server holds of it is unknown, so the next one begins
     // with RSET.

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The messages of CSmtpSession in flight. Every reply is awaited in the order its command went
 // out and settles the message it belongs to. With PIPELINING, [pending text, end mark] [MAIL,
-// RCPT, DATA of the next message] go out as one write. With CHUNKING as well, [RSET, MAIL,
+// RCPT, DATA of the next message] go out as one write. With CHUNKING as well, [RSET after a failed one, MAIL,
 // RCPT, BDAT n LAST, the text] of each message go out as it is handed over, up to the window,
-// and no reply is waited for before the next one. In lock step the commands go out one at a
-// time when the message is settled.
+// and no reply is waited for before the next one. In lock step (no PIPELINING) the same path
+// runs at a depth of one: each command goes once the reply before it is in and took it.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -67,6 +67,7 @@ void CSmtpSession::SettleAllAfter(const CResult& failure, bool nothingTaken) {
     if (!DeadError)
         Drop(failure.Number);
     Awaited.clear();
+    Unsent.clear();
     for (CInFlight& mail : InFlight) {
         if (mail.Settled)
             continue;
@@ -105,7 +106,18 @@ void CSmtpSession::Submit(const CMailItem& item) {
     // copies the text waits for every recipient's reply.
     mail.Envelope.DataInGroup = item.CopyRecipients.empty();
     if (!Capabilities.Pipelining) {
+        // The same envelope path at a depth of one: each command waits for the reply before.
+        if (Awaited.empty() && !NothingUnasked())
+            return;
         mail.Block = EncodeDataBlock(item.Text);
+        Unsent.push_back({mail.Envelope.Mail, {Answer::Mail, mail.Serial}, Options.MailTimeoutMs});
+        for (std::size_t i = 0; i < mail.Envelope.Rcpts.size(); ++i)
+            Unsent.push_back(
+                {mail.Envelope.Rcpts[i], {Answer::Rcpt, mail.Serial, i}, Options.RcptTimeoutMs});
+        if (mail.Envelope.DataInGroup)
+            Unsent.push_back(
+                {"DATA\r\n", {Answer::Data, mail.Serial}, Options.DataInitiationTimeoutMs});
+        WriteNextUnsent();
         return;
     }
 
@@ -276,10 +288,15 @@ bool CSmtpSession::ReadAwaited() {
             break;
         case Answer::Mail:
             mail->Mail = std::move(reply);
+            if (!IsPositive(mail->Mail, 2))
+                EndEnvelopeEarly(*mail);
             break;
         case Answer::Rcpt:
-            if (awaited.Recipient < mail->Rcpts.size())
+            if (awaited.Recipient < mail->Rcpts.size()) {
                 mail->Rcpts[awaited.Recipient] = std::move(reply);
+                if (!IsPositive(mail->Rcpts[awaited.Recipient], 2) && EndEnvelopeEarly(*mail))
+                    break;
+            }
             if (awaited.Recipient + 1 == mail->Rcpts.size() && !mail->Envelope.DataInGroup)
                 RecipientsAnswered(*mail);
             break;
@@ -297,7 +314,27 @@ bool CSmtpSession::ReadAwaited() {
     // Bytes behind the last reply due answer nothing that was sent.
     if (Awaited.empty() && !DeadError && Reader.BufferedBytes() > 0)
         return NothingUnasked();
+    if (Awaited.empty() && !DeadError)
+        WriteNextUnsent();
     return !DeadError;
+}
+
+void CSmtpSession::WriteNextUnsent() {
+    if (Unsent.empty())
+        return;
+    CUnsent next = std::move(Unsent.front());
+    Unsent.pop_front();
+    Awaited.push_back(next.Awaited);
+    WriteGroup(next.Command, next.TimeoutMs);
+}
+
+bool CSmtpSession::EndEnvelopeEarly(CInFlight& mail) {
+    const auto before = Unsent.size();
+    std::erase_if(Unsent, [&](const CUnsent& unsent) { return unsent.Awaited.Serial == mail.Serial; });
+    if (Unsent.size() == before)
+        return false;
+    EnvelopeAnswered(mail);
+    return true;
 }
 
 bool CSmtpSession::ReplyInStep(const CAwaited& awaited, const CSmtpReply& reply) {
@@ -462,27 +499,6 @@ void CSmtpSession::TransactionAnswered(CInFlight& mail, const CSmtpReply& reply)
         Settle(mail, CResult::Success());
 }
 
-void CSmtpSession::SettleInLockStep(CInFlight& mail) {
-    CResult result = ExchangeEnvelope(mail.Envelope, false);
-    if (result.Ok())
-        result = SendCommand(mail.Block, Options.DataBlockTimeoutMs);
-    bool textWent = false;
-    CSmtpReply reply;
-    if (result.Ok()) {
-        // The end mark went: from here only the reply says whether the mail was taken.
-        textWent = true;
-        const CSocketConnection::CThroughCancel whole(*Connection);
-        result = ReadReply(reply, Options.DataTerminationTimeoutMs, "the end of the message");
-        if (result.Ok()) {
-            textWent = false;
-            result = CheckReply(reply, 2);
-        }
-    }
-    const bool textMayHaveGone = textWent && result.Failed();
-    Settle(mail, std::move(result));
-    mail.Outcome.TextMayHaveGone = textMayHaveGone;
-}
-
 CMailOutcome CSmtpSession::SettleOldest() {
     if (InFlight.empty())
         return {Failure(SocketError::NotConnected), false};
@@ -490,8 +506,6 @@ CMailOutcome CSmtpSession::SettleOldest() {
     while (!oldest.Settled) {
         if (!Awaited.empty()) {
             ReadAwaited();
-        } else if (!Capabilities.Pipelining) {
-            SettleInLockStep(oldest);
         } else if (oldest.Chunked && oldest.TextAwaited && !oldest.TextWritten) {
             WriteHeldText(oldest);
         } else if (oldest.TextAwaited && !oldest.TextWritten) {
