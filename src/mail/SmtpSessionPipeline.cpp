@@ -350,19 +350,10 @@ bool CSmtpSession::ReplyInStep(const CAwaited& awaited, const CSmtpReply& reply)
 }
 
 bool CSmtpSession::NothingUnasked() {
-    if (DeadError || !Connection->IsOpen())
+    // What came with the last reply: a reply that comes later still meets the next command's
+    // reply check, and looking for it here would cost a system call per mail.
+    if (DeadError || !Connection->IsOpen() || Reader.BufferedBytes() == 0)
         return true;
-    if (Reader.BufferedBytes() == 0) {
-        if (!Connection->InputWaiting())
-            return true;
-        if (const int error = Connection->Receive(Reader.RawBuffer(), 1)) {
-            // The server closed the connection meanwhile: nothing of what is held went out.
-            SettleAllAfter(Failure(error), true);
-            return false;
-        }
-        if (Reader.BufferedBytes() == 0)
-            return true;
-    }
     CSmtpReply extra;
     if (Reader.Next(extra) != CSmtpReplyReader::Result::Complete) {
         extra.Code = 0;
