@@ -207,7 +207,7 @@ private:
     // The server refuses commands sent behind the end of a text before its reply: from then on
     // each text's reply is read before the next envelope goes.
     bool WaitForTextReply = false;
-    bool QuitSent = false;         // its reply is read by Close
+    bool QuitSent = false;  // its reply is read by Close
 };
 
 // The text as it goes out after DATA: every line end CR LF (bare CR and bare LF become

@@ -4,6 +4,7 @@
 // rate limit for all, Pause stopping every session, and a session that ends leaving its
 // records to the others.
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -91,6 +92,57 @@ TEST_F(SendRunConnectionsTest, RecordsGoOutInListOrderOverEverySession) {
         EXPECT_EQ(times, 1) << record;
     for (const auto& server : Servers)
         EXPECT_EQ(server->CountOf("QUIT"), 1);
+}
+
+// One server silent at the end of a chunk keeps only its own connection waiting: the other
+// connections send every other record, and their statuses are recorded while it waits.
+TEST_F(SendRunConnectionsTest, ASilentServerHoldsUpOnlyItsOwnConnection) {
+    constexpr int kRecords = 40;
+    StartServers(4, {"PIPELINING", "CHUNKING"});
+    Servers[0]->On("BDAT", 1, "", FakeAction::HeldReply);
+    OpenProject(Addresses(kRecords));
+    std::atomic<int> sentWhileHeld{-1};
+    std::atomic<int> takenElsewhere{-1};
+    auto othersTaken = [this] {
+        std::size_t taken = 0;
+        for (std::size_t i = 1; i < Servers.size(); ++i)
+            taken += Servers[i]->Messages().size();
+        return taken;
+    };
+    {
+        // Once the other servers have taken nothing new for a while, they have all they get.
+        std::size_t lastTaken = 0;
+        auto lastChange = std::chrono::steady_clock::now();
+        const CActWhile release(
+            [&] { return sentWhileHeld.load() < 0; },
+            [&] {
+                const auto now = std::chrono::steady_clock::now();
+                if (const std::size_t taken = othersTaken(); taken != lastTaken) {
+                    lastTaken = taken;
+                    lastChange = now;
+                    return;
+                }
+                if (lastTaken == 0 || now - lastChange < std::chrono::milliseconds(300))
+                    return;
+                // Their replies are out; the run records each as it comes.
+                int sent = 0;
+                do {
+                    const std::vector<int> statuses = Statuses();
+                    sent =
+                        static_cast<int>(std::count(statuses.begin(), statuses.end(), StatusSent));
+                } while (sent < static_cast<int>(lastTaken) &&
+                         std::chrono::steady_clock::now() - now < std::chrono::seconds(3));
+                takenElsewhere = static_cast<int>(lastTaken);
+                sentWhileHeld = sent;
+                Servers[0]->ReleaseHeldReplies();
+            });
+        ASSERT_EQ(RunToEnd(), SendEnding::Complete);
+    }
+    ASSERT_GT(takenElsewhere.load(), 0);
+    EXPECT_EQ(sentWhileHeld.load(), takenElsewhere.load());
+    EXPECT_EQ(Statuses(), std::vector<int>(kRecords, StatusSent));
+    for (const auto& [record, times] : TimesTaken())
+        EXPECT_EQ(times, 1) << record;
 }
 
 // One session's server refuses a text: the run stops handing out, every mail already on its
