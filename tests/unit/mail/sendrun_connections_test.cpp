@@ -181,11 +181,13 @@ TEST_F(SendRunConnectionsTest, ARefusalStopsEverySessionWithEachStatusExact) {
     }
 }
 
-// A session the server ends (421), or one that never starts, leaves its records to the
-// others: every record is sent exactly once and the run completes.
+// A session the server ends (421), one that never starts, or one whose server sends a reply
+// too many (its replies no longer match the commands) leaves its records to the others: every
+// record is sent exactly once and the run completes.
 struct CLostSessionCase {
+    enum class How { ClosingAtSecondMail, RefusedGreeting, ReplyTooMany };
     const char* Name;
-    bool ClosingAtSecondMail;  // else: the server refuses the session in its greeting
+    How Lost;
 };
 
 class SendRunLostSessionTest : public SendRunConnectionsTest,
@@ -193,8 +195,11 @@ class SendRunLostSessionTest : public SendRunConnectionsTest,
 
 TEST_P(SendRunLostSessionTest, TheOtherSessionsSendItsRecords) {
     StartServers(3);
-    if (GetParam().ClosingAtSecondMail) {
+    using How = CLostSessionCase::How;
+    if (GetParam().Lost == How::ClosingAtSecondMail) {
         Servers[0]->On("MAIL", 2, "421 4.3.2 Closing\r\n", FakeAction::ReplyThenClose);
+    } else if (GetParam().Lost == How::ReplyTooMany) {
+        Servers[0]->On(".", 1, "250 2.0.0 Ok\r\n250 2.0.0 Ok\r\n");
     } else {
         CFakeSmtpServer::Config refusing;
         refusing.Greeting = "554 5.3.2 Not now\r\n";
@@ -217,10 +222,13 @@ TEST_P(SendRunLostSessionTest, TheOtherSessionsSendItsRecords) {
     EXPECT_EQ(Log().find("Status=421"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SendRunLostSessionTest,
-                         ::testing::Values(CLostSessionCase{"ClosingAtTheSecondMail", true},
-                                           CLostSessionCase{"RefusedAtTheGreeting", false}),
-                         [](const auto& testInfo) { return std::string(testInfo.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SendRunLostSessionTest,
+    ::testing::Values(
+        CLostSessionCase{"ClosingAtTheSecondMail", CLostSessionCase::How::ClosingAtSecondMail},
+        CLostSessionCase{"RefusedAtTheGreeting", CLostSessionCase::How::RefusedGreeting},
+        CLostSessionCase{"AReplyTooMany", CLostSessionCase::How::ReplyTooMany}),
+    [](const auto& testInfo) { return std::string(testInfo.param.Name); });
 
 // When the last session ends too, the run stops there: what went is sent, the rest is open.
 TEST_F(SendRunConnectionsTest, WhenEverySessionEndsTheRunStopsAtTheFirstOpenRecord) {
