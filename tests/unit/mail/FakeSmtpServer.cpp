@@ -178,6 +178,30 @@ bool CFakeSmtpServer::Write(const std::string& bytes) {
            static_cast<ssize_t>(bytes.size());
 }
 
+void CFakeSmtpServer::WatchTheEnd() {
+    if (Tls)
+        SSL_shutdown(Tls);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (std::chrono::steady_clock::now() < until && !Stopping) {
+        pollfd entry{ClientFd, POLLIN, 0};
+        if (!(Tls && SSL_pending(Tls) > 0) && ::poll(&entry, 1, 20) <= 0)
+            continue;
+        char chunk[4096];
+        if (Tls) {
+            const int got = SSL_read(Tls, chunk, sizeof chunk);
+            if (got > 0)
+                continue;
+            InOrder = SSL_get_error(Tls, got) == SSL_ERROR_ZERO_RETURN;
+            return;
+        }
+        const ssize_t got = ::recv(ClientFd, chunk, sizeof chunk, 0);
+        if (got > 0)
+            continue;
+        InOrder = got == 0;
+        return;
+    }
+}
+
 bool CFakeSmtpServer::ReadMore(std::string& buffer) {
     while (!(Tls && SSL_pending(Tls) > 0)) {
         if (Stopping)
@@ -291,7 +315,8 @@ bool CFakeSmtpServer::HandleLine(const std::string& line) {
     if (verb == "MAIL" || verb == "RCPT" || verb == "RSET" || verb == "NOOP")
         return Respond(verb, "250 OK\r\n");
     if (verb == "QUIT") {
-        Respond(verb, "221 Bye\r\n");
+        if (Respond(verb, "221 Bye\r\n"))
+            WatchTheEnd();
         return false;
     }
     if (verb == "DATA") {

@@ -76,6 +76,9 @@ public:
     // Everything received after the greeting, in one piece.
     std::string Stream() const;
     bool TlsEstablished() const { return TlsUp.load(); }
+    // After QUIT's reply (and, over TLS, the server's close_notify): the client ended the
+    // connection in order, with its own close_notify over TLS and no reset.
+    bool EndedInOrder() const { return InOrder.load(); }
     // Commands whose verb (first word, upper case) equals verb.
     int CountOf(const std::string& verb) const;
 
@@ -99,6 +102,8 @@ private:
     Rule FindRule(const std::string& verb);
     void WaitUntilStopped();
     void WaitUntilReleased();
+    // After QUIT: how the client leaves.
+    void WatchTheEnd();
 
     Config Settings;
     int ListenFd = -1;
@@ -109,6 +114,7 @@ private:
     std::atomic<bool> Stopping{false};
     std::atomic<bool> Ended{false};
     std::atomic<bool> TlsUp{false};
+    std::atomic<bool> InOrder{false};
     CManualClock TrickleClock;
     std::mutex ReleaseLock;
     std::condition_variable ReleaseSignal;

@@ -90,6 +90,23 @@ TEST_F(SmtpTlsTest, ImplicitTlsFromTheFirstByte) {
     EXPECT_EQ(server.Messages(), std::vector<std::string>{kText});
 }
 
+// The session ends in order: QUIT's reply is read, the client says close_notify over TLS and
+// reads what the server still sent, so neither side sees a reset.
+TEST_F(SmtpTlsTest, TheSessionEndsInOrderAfterQuit) {
+    for (const char* security : {"none", "starttls", "tls"}) {
+        SCOPED_TRACE(security);
+        const bool implicitTls = std::string(security) == "tls";
+        CFakeSmtpServer server(ServerConfig("DNS:localhost,IP:127.0.0.1", implicitTls));
+        CSmtpSession session(Options(server.Port(), security));
+        ASSERT_EQ(ConnectAndShow(session, "127.0.0.1", Prompt), 0);
+        EXPECT_EQ(session.SendMail("x@y.example", "me@home.example", kText).Number, 0);
+        session.Close();
+        server.WaitForEnd();
+        EXPECT_EQ(server.TlsEstablished(), std::string(security) != "none");
+        EXPECT_TRUE(server.EndedInOrder());
+    }
+}
+
 TEST_F(SmtpTlsTest, CertificateForAnotherHostIsRefused) {
     for (bool implicitTls : {false, true}) {
         Prompt.Shown.clear();
