@@ -26,6 +26,9 @@ namespace {
 
 using Clock = CSendRun::Clock;
 
+// How many runs of records a list names before it ends in "and N more".
+constexpr std::size_t kRecordRunsNamed = 20;
+
 // Waits in short slices, so that Pause or Ctrl-C can cut the wait short.
 bool WaitWatchingPause(std::chrono::milliseconds duration, CRunControl& control) {
     const auto deadline = Clock::now() + duration;
@@ -52,6 +55,49 @@ int FirstRecordLeft(const IStatusStore& statuses, int recordCount, int first) {
             return i;
     }
     return recordCount;
+}
+
+std::vector<int> RecordsLeftInFlight(const IStatusStore& statuses, int recordCount) {
+    std::vector<int> left;
+    for (const int index : statuses.InFlightRecords()) {
+        if (index < 0 || index >= recordCount)
+            continue;
+        const int status = statuses.GetRecordStatus(index);
+        if (status != StatusSent && status != StatusBadAddress)
+            left.push_back(index);
+    }
+    std::sort(left.begin(), left.end());
+    left.erase(std::unique(left.begin(), left.end()), left.end());
+    return left;
+}
+
+CCoreText RecordListText(const std::vector<int>& records) {
+    CCoreText text;
+    std::size_t named = 0;
+    std::size_t runs = 0;
+    for (std::size_t first = 0; first < records.size() && runs < kRecordRunsNamed; ++runs) {
+        std::size_t last = first;
+        while (last + 1 < records.size() && records[last + 1] == records[last] + 1)
+            ++last;
+        // Two neighbours read better as two.
+        if (last == first + 1)
+            last = first;
+        CCoreText run = last == first ? CCoreText(TextId::RecordIndex, records[first])
+                                      : CCoreText(TextId::RecordSpan,
+                                                  CCoreText(TextId::RecordIndex, records[first]),
+                                                  CCoreText(TextId::RecordIndex, records[last]));
+        text = runs == 0 ? std::move(run)
+                         : CCoreText(TextId::ItemAfterItem, std::move(text), std::move(run));
+        named = last + 1;
+        first = last + 1;
+    }
+    if (named < records.size())
+        text = CCoreText(TextId::RecordsAndMore, std::move(text), records.size() - named);
+    return text;
+}
+
+CCoreText InFlightQuestion(const std::vector<int>& records) {
+    return CCoreText(TextId::InFlightQuestion, RecordListText(records));
 }
 
 void CSendRun::TakeJob() {
@@ -95,6 +141,36 @@ SendEnding CSendRun::CheckBeforeConnecting(int start) {
                                    : ask(SendAgainQuestion(report.AlreadySent))))
         return SendEnding::AlreadySent;
     return SendEnding::Complete;
+}
+
+bool CSendRun::SendInFlightAgain(const std::vector<int>& records) {
+    switch (Context.InFlight) {
+        case InFlightChoice::Send:
+            return true;
+        case InFlightChoice::Skip:
+            return false;
+        case InFlightChoice::Ask:
+            break;
+    }
+    return Prompt && Prompt->ShowMessage(InFlightQuestion(records), MessageStyle::YesNoQuestion) ==
+                         MessageAnswer::Yes;
+}
+
+int CSendRun::FirstToContinue(const std::vector<int>& skipped, int first) const {
+    int index = FirstRecordLeft(Statuses, RecordCount, first);
+    while (index < RecordCount && std::binary_search(skipped.begin(), skipped.end(), index))
+        index = FirstRecordLeft(Statuses, RecordCount, index + 1);
+    return index;
+}
+
+void CSendRun::SaySkippedInFlight(const std::vector<int>& skipped) {
+    const CCoreText said(TextId::InFlightNotSentAgain, RecordListText(skipped));
+    if (Log.IsOpen() && !Log.WriteNotice(EnglishText(said)))
+        LogLost = true;
+    if (Context.Notice)
+        Context.Notice(said);
+    else
+        SetStatusText(said);
 }
 
 SendEnding CSendRun::Run() {
@@ -153,16 +229,52 @@ SendEnding CSendRun::Run() {
         resume = !(Prompt &&
                    Prompt->ShowMessage(CCoreText(TextId::RestartQuestion),
                                        MessageStyle::YesNoQuestionDefaultNo) == MessageAnswer::Yes);
+    // The mails the last run handed to the server without hearing its answer are never sent
+    // twice unasked: they go again, or their records are recorded as sent, as chosen. The
+    // choice takes effect once the run goes; a run that stops before keeps them in flight.
+    std::vector<int> skipped;
+    if (resume) {
+        const std::vector<int> inFlight = RecordsLeftInFlight(Statuses, RecordCount);
+        if (!inFlight.empty() && !SendInFlightAgain(inFlight))
+            skipped = inFlight;
+    }
     // A run that continues sends the selected records not sent yet, wherever the one before
     // stopped or was killed: the statuses written through record every step.
     int start = 0;
     if (resume) {
-        start = FirstRecordLeft(Statuses, RecordCount);
+        start = FirstToContinue(skipped);
         PassOverSent = true;
     }
     RunMarkedOpen = Statuses.IsRunOpen();
     // Nothing left to continue with: the run is over.
     if (resume && start >= RecordCount) {
+        if (!skipped.empty()) {
+            // The log gets a block of its own for what was recorded.
+            if (Settings.Log) {
+                LogPath = Context.LogPath.empty() ? SendLogPath() : Context.LogPath;
+                if (!Log.Open(LogPath)) {
+                    FailureResult = CResult::Failure(ErrorKind::LocalFile, errno,
+                                                     CCoreText(TextId::SendLogNotOpened, LogPath));
+                    return SendEnding::NotRecorded;
+                }
+                LogLost = !Log.WriteStart(Now());
+            }
+            for (const int index : skipped)
+                Statuses.SetRecordStatus(index, StatusSent);
+            if (!Job.ProjectPath.empty() && !Job.StatusPath.empty() &&
+                Statuses.WriteStatusFileIfChanged().Failed()) {
+                FailureResult = CResult::Failure(
+                    ErrorKind::LocalFile, 0, CCoreText(TextId::StatusesNotWritten, Job.StatusPath));
+                return SendEnding::NotRecorded;
+            }
+            SaySkippedInFlight(skipped);
+            if (Log.IsOpen() && !Log.WriteComplete(Now()))
+                LogLost = true;
+        }
+        if (CResult cleared = Statuses.ClearInFlight(); cleared.Failed()) {
+            FailureResult = std::move(cleared);
+            return SendEnding::NotRecorded;
+        }
         Statuses.SetRunOpen(false);
         Statuses.SetResumeIndex(0);
         if (Statuses.PersistResumeIndex().Failed()) {
@@ -171,6 +283,9 @@ SendEnding CSendRun::Run() {
             return SendEnding::NotRecorded;
         }
         SetStatusText(CCoreText(TextId::Complete));
+        if (LogLost)
+            FailureResult =
+                CResult::Failure(ErrorKind::LocalFile, 0, CCoreText(TextId::SendLogLost, LogPath));
         return SendEnding::Complete;
     }
 
@@ -198,6 +313,9 @@ SendEnding CSendRun::Run() {
     Statuses.ClearStatusFrom(start);
     for (const auto& [index, flag] : keptSent)
         Statuses.SetRecordFlag(index, flag);
+    // Written with the other statuses below, before the in-flight set is cleared.
+    for (const int index : skipped)
+        Statuses.SetRecordStatus(index, StatusSent);
     if (Statuses.GetSelectedCount() == 0)
         Statuses.UpdateSelectedCount(-1);
     SelectedTotal = Statuses.GetSelectedCount();
@@ -217,6 +335,9 @@ SendEnding CSendRun::Run() {
     bool recorded = Job.ProjectPath.empty() || indexOnDisk || Statuses.PersistResumeIndex().Ok();
     if (recorded && !Job.ProjectPath.empty() && !Job.StatusPath.empty())
         recorded = Statuses.WriteStatusFileIfChanged().Ok();
+    // What was in flight has been sent again or recorded: from here on the set is this run's.
+    if (recorded)
+        recorded = Statuses.ClearInFlight().Ok();
     int stop = start;
     if (!recorded) {
         FailureResult = CResult::Failure(ErrorKind::LocalFile, 0,
@@ -226,6 +347,8 @@ SendEnding CSendRun::Run() {
     }
     if (Settings.Log)
         LogLost = !Log.WriteStart(Now());
+    if (!skipped.empty())
+        SaySkippedInFlight(skipped);
 
     SetStatusText(CCoreText(TextId::Connecting));
     SendEnding ending = SendEnding::ConnectFailed;
@@ -288,6 +411,14 @@ SendEnding CSendRun::Run() {
         FailureResult = CResult::Failure(ErrorKind::LocalFile, 0,
                                          CCoreText(TextId::StatusesNotWritten, Job.StatusPath));
         ending = SendEnding::NotRecorded;
+    }
+    // A run that leaves nothing in flight leaves no in-flight file.
+    if (Statuses.InFlightRecords().empty()) {
+        if (CResult cleared = Statuses.ClearInFlight();
+            cleared.Failed() && ending != SendEnding::NotRecorded) {
+            FailureResult = std::move(cleared);
+            ending = SendEnding::NotRecorded;
+        }
     }
     // A resume index past the end (the list became shorter) starts the next run
     // afresh. A run that reached the end is no longer open; one that sent nothing leaves the

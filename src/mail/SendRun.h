@@ -62,6 +62,14 @@ enum class RunStart {
     Resume,       // from the first selected record whose fate is open, passing over those sent
 };
 
+// What a run that continues does with the records the last run left in flight: handed to the
+// server, whose answer never came, so their mails may have reached their recipients.
+enum class InFlightChoice {
+    Ask,   // the prompt names them and asks; Yes (its default) is Send, No is Skip
+    Send,  // they go again, as records whose fate is open
+    Skip,  // they are recorded as sent, and the log says they were not sent again
+};
+
 // What a run needs. Every empty member has a default.
 struct CSendRunContext {
     // The project to send, as the document layer fills it in: the job taken when the run
@@ -98,7 +106,8 @@ struct CSendRunContext {
     // Empty: the prompt asks (No is the default answer).
     std::function<bool(long alreadySent)> ConfirmSendAgain;
     // Told, once each, what the connection found worth saying without stopping (mail going
-    // unencrypted, a certificate taken unverified). Empty: the pane shows it.
+    // unencrypted, a certificate taken unverified), and records in flight recorded as sent.
+    // Empty: the pane shows it.
     std::function<void(const CCoreText& notice)> Notice;
     // Told each time the pane shows "Sending n of total".
     std::function<void(long done, long total)> Progress;
@@ -117,6 +126,9 @@ struct CSendRunContext {
     // its default.
     std::function<bool(bool noSubject, bool noText)> ConfirmEmptyMessage;
     RunStart Start = RunStart::AskWhenOpen;
+    // Asked only when the run continues the last one and that left records in flight; without
+    // a prompt, Ask is No.
+    InFlightChoice InFlight = InFlightChoice::Ask;
     // Filled when the run ends (SendReport.h).
     CSendReport* Report = nullptr;
 };
@@ -134,6 +146,15 @@ SendEnding OnSend(const CSendRunContext& context, CResult* failure = nullptr);
 // The first selected record from first on that is neither sent nor a bad address (whose fate
 // is open); recordCount when there is none: where a run that continues starts.
 int FirstRecordLeft(const IStatusStore& statuses, int recordCount, int first = 0);
+
+// The records the last run left in flight whose fate is still open (neither sent nor a bad
+// address), in list order: those a run that continues sends again or records as sent.
+std::vector<int> RecordsLeftInFlight(const IStatusStore& statuses, int recordCount);
+// records (in list order) for the person: neighbours as spans, "2, 5-9, 12"; a long list ends
+// in "and N more".
+CCoreText RecordListText(const std::vector<int>& records);
+// "When the last run ended, the server had not yet answered ... Send them again?"
+CCoreText InFlightQuestion(const std::vector<int>& records);
 
 // "... Send them again?", with the count.
 CCoreText SendAgainQuestion(long alreadySent);
