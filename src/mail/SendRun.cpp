@@ -26,9 +26,6 @@ namespace {
 
 using Clock = CSendRun::Clock;
 
-// How many runs of records a list names before it ends in "and N more".
-constexpr std::size_t kRecordRunsNamed = 20;
-
 // Waits in short slices, so that Pause or Ctrl-C can cut the wait short.
 bool WaitWatchingPause(std::chrono::milliseconds duration, CRunControl& control) {
     const auto deadline = Clock::now() + duration;
@@ -71,33 +68,43 @@ std::vector<int> RecordsLeftInFlight(const IStatusStore& statuses, int recordCou
     return left;
 }
 
-CCoreText RecordListText(const std::vector<int>& records) {
-    CCoreText text;
+CCoreText RecordListText(const std::vector<int>& records, std::size_t runsNamed) {
+    std::vector<CCoreText> runs;
     std::size_t named = 0;
-    std::size_t runs = 0;
-    for (std::size_t first = 0; first < records.size() && runs < kRecordRunsNamed; ++runs) {
+    for (std::size_t first = 0; first < records.size() && runs.size() < runsNamed;) {
         std::size_t last = first;
         while (last + 1 < records.size() && records[last + 1] == records[last] + 1)
             ++last;
         // Two neighbours read better as two.
         if (last == first + 1)
             last = first;
-        CCoreText run = last == first ? CCoreText(TextId::RecordIndex, records[first])
-                                      : CCoreText(TextId::RecordSpan,
-                                                  CCoreText(TextId::RecordIndex, records[first]),
-                                                  CCoreText(TextId::RecordIndex, records[last]));
-        text = runs == 0 ? std::move(run)
-                         : CCoreText(TextId::ItemAfterItem, std::move(text), std::move(run));
+        runs.push_back(last == first ? CCoreText(TextId::RecordIndex, records[first])
+                                     : CCoreText(TextId::RecordSpan,
+                                                 CCoreText(TextId::RecordIndex, records[first]),
+                                                 CCoreText(TextId::RecordIndex, records[last])));
         named = last + 1;
         first = last + 1;
     }
+    if (runs.empty())
+        return {};
+    // Joined in pairs, round after round: a list of thousands nests a dozen texts deep, not
+    // thousands.
+    while (runs.size() > 1) {
+        std::vector<CCoreText> joined;
+        for (std::size_t i = 0; i < runs.size(); i += 2)
+            joined.push_back(
+                i + 1 < runs.size()
+                    ? CCoreText(TextId::ItemAfterItem, std::move(runs[i]), std::move(runs[i + 1]))
+                    : std::move(runs[i]));
+        runs = std::move(joined);
+    }
     if (named < records.size())
-        text = CCoreText(TextId::RecordsAndMore, std::move(text), records.size() - named);
-    return text;
+        return CCoreText(TextId::RecordsAndMore, std::move(runs[0]), records.size() - named);
+    return std::move(runs[0]);
 }
 
 CCoreText InFlightQuestion(const std::vector<int>& records) {
-    return CCoreText(TextId::InFlightQuestion, RecordListText(records));
+    return CCoreText(TextId::InFlightQuestion, RecordListText(records, kRecordRunsShown));
 }
 
 void CSendRun::TakeJob() {
@@ -164,9 +171,11 @@ int CSendRun::FirstToContinue(const std::vector<int>& skipped, int first) const 
 }
 
 void CSendRun::SaySkippedInFlight(const std::vector<int>& skipped) {
-    const CCoreText said(TextId::InFlightNotSentAgain, RecordListText(skipped));
-    if (Log.IsOpen() && !Log.WriteNotice(EnglishText(said)))
+    // The log names every one of them; the person is told the start of the list.
+    if (Log.IsOpen() && !Log.WriteNotice(EnglishText(
+                            CCoreText(TextId::InFlightNotSentAgain, RecordListText(skipped)))))
         LogLost = true;
+    const CCoreText said(TextId::InFlightNotSentAgain, RecordListText(skipped, kRecordRunsShown));
     if (Context.Notice)
         Context.Notice(said);
     else

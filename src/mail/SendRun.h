@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -150,9 +151,11 @@ int FirstRecordLeft(const IStatusStore& statuses, int recordCount, int first = 0
 // The records the last run left in flight whose fate is still open (neither sent nor a bad
 // address), in list order: those a run that continues sends again or records as sent.
 std::vector<int> RecordsLeftInFlight(const IStatusStore& statuses, int recordCount);
-// records (in list order) for the person: neighbours as spans, "2, 5-9, 12"; a long list ends
-// in "and N more".
-CCoreText RecordListText(const std::vector<int>& records);
+// records (in list order) for the person: neighbours as spans, "2, 5-9, 12"; past runsNamed
+// single records and spans, "and N more".
+inline constexpr std::size_t kRecordRunsShown = 20;
+CCoreText RecordListText(const std::vector<int>& records,
+                         std::size_t runsNamed = static_cast<std::size_t>(-1));
 // "When the last run ended, the server had not yet answered ... Send them again?"
 CCoreText InFlightQuestion(const std::vector<int>& records);
 

@@ -180,7 +180,16 @@ TEST(RecordListTextTest, NamesNeighboursAsSpansAndEndsALongList) {
          "0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30, 32, 34, 36, 38 and 10 more"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(EnglishText(RecordListText(c.Records)), c.Said);
+        EXPECT_EQ(EnglishText(RecordListText(c.Records, kRecordRunsShown)), c.Said);
+    // Without a limit every one is named, however many there are.
+    EXPECT_EQ(EnglishText(RecordListText(many)).find(" more"), std::string::npos);
+    EXPECT_NE(EnglishText(RecordListText(many)).find(", 56, 58"), std::string::npos);
+    std::vector<int> everyOther;
+    for (int i = 0; i < 32000; i += 2)
+        everyOther.push_back(i);
+    const std::string all = EnglishText(RecordListText(everyOther));
+    EXPECT_EQ(all.substr(0, 9), "0, 2, 4, ");
+    EXPECT_EQ(all.substr(all.size() - 14), ", 31996, 31998");
 }
 
 }  // namespace
