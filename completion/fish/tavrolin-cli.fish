@@ -102,6 +102,7 @@ complete -c $c -n '__tavrolin_cli_command_is message' -l list-unsubscribe -x -d 
 complete -c $c -n '__tavrolin_cli_command_is message' -l trailer -x -a 'on off' -d 'End every mail with the trailer'
 complete -c $c -n '__tavrolin_cli_command_is config' -l rate-limit -x -d 'Messages per minute, 0 for no limit'
 complete -c $c -n '__tavrolin_cli_command_is config' -l connections -x -d 'How many connections a send run opens to the server at once'
+complete -c $c -n '__tavrolin_cli_command_is config' -l pipelining -x -a 'auto off' -d 'Send commands ahead of their replies'
 complete -c $c -n '__tavrolin_cli_command_is config' -l log -x -a 'on off' -d 'Write the send log'
 
 # preview

@@ -166,6 +166,14 @@
         <translation>Verbindungen:</translation>
     </message>
     <message>
+        <source>Use command &amp;pipelining</source>
+        <translation>Befehls-&amp;Pipelining verwenden</translation>
+    </message>
+    <message>
+        <source>Send commands ahead of their replies where the server offers it; clear it for a server that cannot cope</source>
+        <translation>Befehle vor ihren Antworten senden, wo der Server es anbietet; für einen Server, der damit nicht zurechtkommt, abwählen</translation>
+    </message>
+    <message>
         <source>How many connections a send run opens to the server at once</source>
         <translation>Wie viele Verbindungen ein Versandlauf gleichzeitig zum Server öffnet</translation>
     </message>
@@ -199,7 +207,7 @@
     </message>
     <message>
         <source>&amp;Browse...</source>
-        <translation>&amp;Auswählen...</translation>
+        <translation>Aus&amp;wählen...</translation>
     </message>
     <message>
         <source>Choose the CA file</source>
@@ -1430,6 +1438,14 @@ Ein Projekt von jemand anderem könnte damit Ihre Dateien lesen oder ändern ode
     <message>
         <source>The SMTP server refused RSET.</source>
         <translation>Der SMTP-Server hat RSET abgelehnt.</translation>
+    </message>
+    <message>
+        <source>The SMTP server %1:%2 sent a reply that answers no command sent (&quot;%3&quot;): its replies no longer match the commands, so the connection was ended.</source>
+        <translation>Der SMTP-Server %1:%2 hat eine Antwort gesendet, die auf keinen gesendeten Befehl antwortet („%3“): Seine Antworten passen nicht mehr zu den Befehlen, daher wurde die Verbindung beendet.</translation>
+    </message>
+    <message>
+        <source>The SMTP server %1:%2 refused the envelope of a mail and then took its text (&quot;%3&quot;): whether the mail went out is unknown.</source>
+        <translation>Der SMTP-Server %1:%2 hat den Umschlag einer Mail abgelehnt und dann ihren Text angenommen („%3“): Ob die Mail versandt wurde, ist unbekannt.</translation>
     </message>
     <message>
         <source>Dry run complete</source>

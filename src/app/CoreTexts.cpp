@@ -323,6 +323,14 @@ const CCoreWording kCoreWordings[] = {
     {TextId::SmtpRefusedCopy,
      QT_TRANSLATE_NOOP("CoreText", "The SMTP server refused the copy recipient %1:")},
     {TextId::SmtpRefusedReset, QT_TRANSLATE_NOOP("CoreText", "The SMTP server refused RSET.")},
+    {TextId::SmtpReplyAnswersNothing,
+     QT_TRANSLATE_NOOP("CoreText",
+                       "The SMTP server %1:%2 sent a reply that answers no command sent (\"%3\"): "
+                       "its replies no longer match the commands, so the connection was ended.")},
+    {TextId::SmtpTookRefusedEnvelope,
+     QT_TRANSLATE_NOOP("CoreText",
+                       "The SMTP server %1:%2 refused the envelope of a mail and then took its "
+                       "text (\"%3\"): whether the mail went out is unknown.")},
     {TextId::EndingDryRunComplete, QT_TRANSLATE_NOOP("CoreText", "Dry run complete")},
     {TextId::EndingPaused, QT_TRANSLATE_NOOP("CoreText", "Paused")},
     {TextId::EndingLimitReached, QT_TRANSLATE_NOOP("CoreText", "Limit reached")},

@@ -32,6 +32,7 @@ struct CConfigOptions {
     int Connections = 1;
     int Log = 0;
     std::string Auth;
+    std::string Pipelining;
 };
 
 // The settings file is line-based: a line break would end the value early.
@@ -82,7 +83,8 @@ void PrintSettings(const CSettings& s) {
               << "SMTPTrustedCertificate=" << s.SMTPTrustedCertificate << "\n"
               << "SMTPCAFile=" << s.SMTPCAFile << "\n"
               << "SMTPAuth=" << s.SMTPAuth << "\n"
-              << "SMTPConnections=" << s.SMTPConnections << std::endl;
+              << "SMTPConnections=" << s.SMTPConnections << "\n"
+              << "Pipelining=" << s.Pipelining << std::endl;
 }
 
 }  // namespace
@@ -138,6 +140,11 @@ void AddConfigCommand(CLI::App& app, int& exitCode) {
                         "The login method: auto (PLAIN or LOGIN), plain, login, or OAuth 2 with "
                         "xoauth2 or oauthbearer (the password command prints the access token)")
             ->check(CLI::IsMember({"auto", "plain", "login", "xoauth2", "oauthbearer"}));
+    CLI::Option* pipelining =
+        sub->add_option("--pipelining", options->Pipelining,
+                        "auto: send commands ahead of their replies where the server offers "
+                        "PIPELINING (and CHUNKING); off: wait for each reply")
+            ->check(CLI::IsMember({"auto", "off"}));
     CLI::Option* log = sub->add_option("--log", options->Log, "Write the send log: on or off")
                            ->type_name("on|off")
                            ->transform(NamedValue({{"on", 1}, {"off", 0}}));
@@ -178,6 +185,8 @@ void AddConfigCommand(CLI::App& app, int& exitCode) {
             settings.RateLimit = options->RateLimit;
         if (connections->count())
             settings.SMTPConnections = options->Connections;
+        if (pipelining->count())
+            settings.Pipelining = options->Pipelining;
         if (log->count())
             settings.Log = options->Log;
         if (auth->count())

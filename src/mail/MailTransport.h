@@ -26,6 +26,10 @@ struct [[nodiscard]] CMailOutcome {
     // A failure after the text went out that no reply explains (the connection broke, a
     // time-out): the server may have taken the message, so it must not go out again in this run.
     bool TextMayHaveGone = false;
+    // The server turned the mail away for the way it was sent, not for what it is (a 503 to an
+    // envelope pipelined behind a text, which some servers take for smuggled commands): the
+    // connection no longer sends that way, and the mail may go once more, nothing marked.
+    bool SendAgain = false;
 };
 
 // A delivery channel of the send run: an SMTP session, or an outbox folder that takes one .eml
@@ -34,6 +38,7 @@ struct [[nodiscard]] CMailOutcome {
 // whole when it is settled. With PIPELINING (depth 2) the text of one message goes out in the
 // same write as the envelope of the next, so one round trip settles one message. With CHUNKING
 // (a deeper window) whole transactions stream and no reply is waited for per message.
+// A channel is used by one thread at a time; the send run may give each its own.
 class IMailTransport {
 public:
     virtual ~IMailTransport() = default;
@@ -58,12 +63,6 @@ public:
     virtual bool OldestKnown() const = 0;
     // False once the connection can carry no further message.
     virtual bool Usable() const = 0;
-    // True when settling the oldest would not wait for the peer first: its fate is known, or
-    // its replies have come in (or the next step is a write). The run settles such channels
-    // first, so a slow one holds up none of the others.
-    virtual bool ReadyToSettle() const { return true; }
-    // A descriptor that turns readable when replies come in; -1 when there is none to wait on.
-    virtual int WaitHandle() const { return -1; }
     // Begins Close: says goodbye without waiting for the answer, so that several channels
     // can end at once. Nothing may be handed over after it.
     virtual void SendQuit() {}

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The send loop. Records are planned (read once, composed) in list order and handed out in
-// that order over the run's connections, each taking as many as its pipeline allows. Every
-// round first hands out to each connection, composing the next record while the writes
-// travel, then settles one message on each: so all connections work at once, and a record's
-// status reaches the status file before the next text goes out on its connection. The resume
-// index is always the first record whose fate is open.
-#include <poll.h>
-
+// that order over the run's connections, each taking as many as its pipeline allows. Each
+// connection has a thread of its own (CLaneWorkers) that does one step at a time for it:
+// hand a message over, or settle the oldest. This thread gives every idle connection its next
+// step, then takes whichever step finishes first: a connection whose server is slow to answer
+// (an in-flow delay, a content filter, a stall) keeps none of the others waiting, and its time
+// limits run on their own. Statuses, the log and the resume index are written here only, as
+// each fate comes in: a record's status reaches the status file before the next text goes out
+// on its connection, and the resume index is always the first record whose fate is open.
 #include <algorithm>
 #include <chrono>
 #include <utility>
@@ -15,15 +16,6 @@
 #include "mail/SendRunner.h"
 #include "platform/CancelToken.h"
 #include "project/RecordStatus.h"
-
-namespace {
-
-// Waiting on several connections at once: the slices between which Pause is looked for, and
-// how long before the earliest one is waited for alone.
-constexpr int kLaneWaitSliceMs = 20;
-constexpr std::chrono::seconds kLaneWaitLimit{1};
-
-}  // namespace
 
 // Plans records until Ahead ends with one to hand out (or the end of the list); bad addresses
 // are settled on the way. False when a status could not be written (its index in unrecorded).
@@ -67,146 +59,173 @@ int CSendRun::LaneDepth(const CLane& lane) const {
     return Settings.RateLimit > 0 ? 1 : std::max(1, lane.Transport->PipelineDepth());
 }
 
-// Hands records to lane up to its depth; false when a status could not be written.
-bool CSendRun::HandOut(CLane& lane, int& unrecorded) {
-    for (;;) {
-        // A fate already known (an envelope refused with the last replies) may stop the run
-        // before anything more goes out.
-        while (!lane.InFlight.empty() && lane.Transport->OldestKnown())
-            if (!SettleOne(lane, unrecorded))
-                return false;
-        if (Stopping || !lane.Transport->Usable() || lane.Transport->Unsettled() >= LaneDepth(lane))
-            return true;
-        if (!PlanCandidate(unrecorded))
-            return false;
-        CRecordPlan& candidate = Ahead.front();
-        if (candidate.What == CRecordPlan::Kind::End)
-            return true;
-        if (candidate.What == CRecordPlan::Kind::ComposeFailed) {
-            Stopping = CStopping{CStopping::Why::ComposeFailed, candidate, {}};
-            return true;
-        }
-        if (candidate.What == CRecordPlan::Kind::ListChanged) {
-            Stopping = CStopping{CStopping::Why::ListChanged, candidate, {}};
-            return true;
-        }
-        if (candidate.What == CRecordPlan::Kind::ListUnreadable) {
-            Stopping = CStopping{CStopping::Why::ListUnreadable, candidate, {}};
-            return true;
-        }
-        if (LimitReached()) {
-            Stopping = CStopping{CStopping::Why::Limit, {}, {}};
-            return true;
-        }
-        if (Control.PauseRequested()) {
-            Control.NotePause();
-            Stopping = CStopping{CStopping::Why::Pause, {}, {}};
-            return true;
-        }
-        if (const int pace = PaceForRateLimit(); pace != 0) {
-            if (pace == -1) {
-                Control.NotePause();
-                Stopping = CStopping{CStopping::Why::Pause, {}, {}};
-                return true;
-            }
-            LogAttempt(candidate, pace);
-            Stopping = CStopping{
-                CStopping::Why::Failure, candidate,
-                CResult::Failure(ErrorKind::Cancelled, pace, CCoreText(TextId::WaitCancelled))};
-            return true;
-        }
-        // The record about to go is open, so the index on disk never passes it.
-        if (!UpdateResumeIndex() || !MarkRunOpen()) {
-            unrecorded = candidate.Index;
-            return false;
-        }
-        LastSendStart = Monotonic();
-        HasSent = true;
-        ++Committed;
-        lane.Transport->Submit(candidate.Mail);
-        lane.InFlight.push_back(std::move(candidate));
-        Ahead.pop_front();
-        // Composed while the write travels; in lock step nothing travels meanwhile.
-        if (LaneDepth(lane) > 1 && !PlanCandidate(unrecorded))
-            return false;
+bool CSendRun::Advance(CLane& lane, int& unrecorded) {
+    if (lane.Running != CLane::Step::None)
+        return true;
+    // A fate already known (an envelope refused with the last replies) may stop the run
+    // before anything more goes out.
+    if (!lane.InFlight.empty() && lane.Transport->OldestKnown()) {
+        StartStep(lane, CLane::Step::Settle);
+        return true;
     }
+    bool failed = false;
+    const bool started = HandOut(lane, unrecorded, failed);
+    if (failed)
+        return false;
+    if (!started && !lane.InFlight.empty())
+        StartStep(lane, CLane::Step::Settle);
+    return true;
 }
 
-// Settles the oldest message of lane; false when a status could not be written.
-bool CSendRun::SettleOne(CLane& lane, int& unrecorded) {
-    const CMailOutcome outcome = lane.Transport->SettleOldest();
+bool CSendRun::HandOut(CLane& lane, int& unrecorded, bool& failed) {
+    if (Stopping || !lane.Transport->Usable() || lane.Transport->Unsettled() >= LaneDepth(lane))
+        return false;
+    if (!PlanCandidate(unrecorded)) {
+        failed = true;
+        return false;
+    }
+    CRecordPlan& candidate = Ahead.front();
+    switch (candidate.What) {
+        case CRecordPlan::Kind::End:
+            return false;
+        case CRecordPlan::Kind::ComposeFailed:
+            Stopping = CStopping{CStopping::Why::ComposeFailed, candidate, {}};
+            return false;
+        case CRecordPlan::Kind::ListChanged:
+            Stopping = CStopping{CStopping::Why::ListChanged, candidate, {}};
+            return false;
+        case CRecordPlan::Kind::ListUnreadable:
+            Stopping = CStopping{CStopping::Why::ListUnreadable, candidate, {}};
+            return false;
+        case CRecordPlan::Kind::BadAddress:
+        case CRecordPlan::Kind::Send:
+            break;
+    }
+    if (LimitReached()) {
+        Stopping = CStopping{CStopping::Why::Limit, {}, {}};
+        return false;
+    }
+    if (Control.PauseRequested()) {
+        Control.NotePause();
+        Stopping = CStopping{CStopping::Why::Pause, {}, {}};
+        return false;
+    }
+    if (const int pace = PaceForRateLimit(); pace != 0) {
+        if (pace == -1) {
+            Control.NotePause();
+            Stopping = CStopping{CStopping::Why::Pause, {}, {}};
+            return false;
+        }
+        LogAttempt(candidate, pace);
+        Stopping = CStopping{
+            CStopping::Why::Failure, candidate,
+            CResult::Failure(ErrorKind::Cancelled, pace, CCoreText(TextId::WaitCancelled))};
+        return false;
+    }
+    // The record about to go is open, so the index on disk never passes it; and it is known
+    // to be in flight before any of it can reach the server.
+    if (!UpdateResumeIndex() || !MarkRunOpen() ||
+        Statuses.SetInFlight(candidate.Index, true).Failed()) {
+        unrecorded = candidate.Index;
+        failed = true;
+        return false;
+    }
+    LastSendStart = Monotonic();
+    HasSent = true;
+    ++Committed;
+    lane.InFlight.push_back(std::move(candidate));
+    Ahead.pop_front();
+    StartStep(lane, CLane::Step::Submit);
+    // Composed while the write travels; in lock step nothing travels meanwhile.
+    if (LaneDepth(lane) > 1 && !PlanCandidate(unrecorded))
+        failed = true;
+    return true;
+}
+
+void CSendRun::StartStep(CLane& lane, CLane::Step step) {
+    lane.Running = step;
+    const auto index = static_cast<std::size_t>(&lane - Lanes.data());
+    if (step == CLane::Step::Submit)
+        Workers->Start(index, [&lane] { lane.Transport->Submit(lane.InFlight.back().Mail); });
+    else
+        Workers->Start(index, [&lane] { lane.Outcome = lane.Transport->SettleOldest(); });
+}
+
+bool CSendRun::StepFinished(CLane& lane, int& unrecorded) {
+    const CLane::Step step = std::exchange(lane.Running, CLane::Step::None);
+    lane.Usable = lane.Transport->Usable();
+    if (step != CLane::Step::Settle)
+        return true;
+    const CMailOutcome outcome = std::move(lane.Outcome);
+    return SettleOne(lane, outcome, unrecorded);
+}
+
+// Settles the oldest message of lane with outcome; false when a status could not be written.
+bool CSendRun::SettleOne(CLane& lane, const CMailOutcome& outcome, int& unrecorded) {
     CRecordPlan plan = std::move(lane.InFlight.front());
     lane.InFlight.pop_front();
+    const int index = plan.Index;
+    // Its fate is on the disk (or it is open again) before it leaves the flight; a mail that
+    // may have reached the server without a word stays in flight for the next run to ask.
+    auto landed = [&](bool recorded) {
+        if (!recorded) {
+            unrecorded = index;
+            return false;
+        }
+        if (!outcome.TextMayHaveGone && Statuses.SetInFlight(index, false).Failed()) {
+            unrecorded = index;
+            return false;
+        }
+        return true;
+    };
     const CResult& result = outcome.Result;
     if (result.Ok()) {
         RecipientAccepted = true;
         LogAttempt(plan, 0);
-        if (!MarkSent(plan.Index)) {
-            unrecorded = plan.Index;
-            return false;
-        }
-        return true;
+        return landed(MarkSent(index));
     }
-    if (result.RecipientRefused && result.Kind != ErrorKind::Cancelled)
-        return SettleRefusedRecipient(plan, result, unrecorded);
+    if (result.RecipientRefused && result.Kind != ErrorKind::Cancelled) {
+        if (!SettleRefusedRecipient(plan, result, unrecorded))
+            return false;
+        return landed(true);
+    }
+    // Turned away for how it was sent: it goes once more, unless every connection did so.
+    if (outcome.SendAgain && !Stopping && plan.SentAgain < static_cast<int>(Lanes.size())) {
+        ++plan.SentAgain;
+        --Committed;
+        const auto at = std::lower_bound(
+            Ahead.begin(), Ahead.end(), index,
+            [](const CRecordPlan& ahead, int first) { return ahead.Index < first; });
+        Ahead.insert(at, std::move(plan));
+        return landed(true);
+    }
     // A wait cut by a pause: the other connections settle what they have as usual.
     if (result.Kind == ErrorKind::Cancelled && Control.PauseRequested())
         Control.NotePause();
     // The server ended the session (421) or the connection broke, and the mail was not
     // taken: another session sends it. A refusal of the mail itself stops the run, as it
     // would over one connection.
-    const bool sessionLost = !lane.Transport->Usable() && !outcome.TextMayHaveGone &&
+    const bool sessionLost = !lane.Usable && !outcome.TextMayHaveGone &&
                              (result.Number == 421 || result.Kind == ErrorKind::Network ||
                               result.Kind == ErrorKind::Tls);
     const bool otherLane = std::any_of(Lanes.begin(), Lanes.end(), [&](const CLane& other) {
-        return &other != &lane && other.Transport->Usable();
+        return &other != &lane && other.Usable;
     });
     if (sessionLost && !Control.PauseRequested() && !Stopping && otherLane) {
         LostSession = result;
         const auto at = std::lower_bound(
-            Ahead.begin(), Ahead.end(), plan.Index,
-            [](const CRecordPlan& ahead, int index) { return ahead.Index < index; });
+            Ahead.begin(), Ahead.end(), index,
+            [](const CRecordPlan& ahead, int first) { return ahead.Index < first; });
         Ahead.insert(at, std::move(plan));
-        return true;
+        return landed(true);
     }
-    FirstLeftOpen = std::min(FirstLeftOpen, plan.Index);
+    FirstLeftOpen = std::min(FirstLeftOpen, index);
     // Once the run stops, what was dropped with a connection stays open, unlogged.
     if (Stopping)
-        return true;
+        return landed(true);
     LogAttempt(plan, result.Number, result.ServerReply);
     Stopping = CStopping{CStopping::Why::Failure, std::move(plan), result};
-    return true;
-}
-
-// Waits until one of lanes can be settled; after a while, or when Pause or a cancel comes, the
-// lane with the earliest record is taken anyway, to be
-// settled within its own time limits.
-CSendRun::CLane& CSendRun::FirstToAnswer(const std::vector<CLane*>& lanes) {
-    CLane* earliest = lanes.front();
-    for (CLane* lane : lanes)
-        if (lane->InFlight.front().Index < earliest->InFlight.front().Index)
-            earliest = lane;
-    if (lanes.size() == 1)
-        return *earliest;
-    std::vector<pollfd> handles;
-    for (CLane* lane : lanes) {
-        const int handle = lane->Transport->WaitHandle();
-        if (handle < 0)
-            return *lane;
-        handles.push_back({handle, POLLIN, 0});
-    }
-    const auto giveUp = Clock::now() + kLaneWaitLimit;
-    const CCancelWait cancel(&Control.Token());
-    while (!Control.PauseRequested() && Clock::now() < giveUp) {
-        if (::poll(handles.data(), handles.size(), kLaneWaitSliceMs) > 0) {
-            for (std::size_t i = 0; i < handles.size(); ++i)
-                if (handles[i].revents != 0)
-                    return *lanes[i];
-        }
-        if (cancel.Cancelled())
-            break;
-    }
-    return *earliest;
+    return landed(true);
 }
 
 SendEnding CSendRun::Finish(int& stop) {
@@ -245,7 +264,9 @@ SendEnding CSendRun::SendRecords(const std::vector<IMailTransport*>& transports,
     Allow8Bit = true;
     unsigned long long limit = 0;
     for (IMailTransport* transport : transports) {
-        Lanes.push_back({transport, {}});
+        Lanes.push_back({});
+        Lanes.back().Transport = transport;
+        Lanes.back().Usable = transport->Usable();
         // A record's text may go over any of them.
         Allow8Bit = Allow8Bit && transport->Supports8BitMime();
         if (const unsigned long long size = transport->MaxMessageSize();
@@ -268,33 +289,28 @@ SendEnding CSendRun::SendRecords(const std::vector<IMailTransport*>& transports,
     Stopping.reset();
     LostSession = CResult::Failure(ErrorKind::Network, 0, CCoreText(TextId::EveryConnectionEnded));
 
+    CLaneWorkers workers(Lanes.size());
+    Workers = &workers;
+    const SendEnding ending = RunLanes(stop);
+    // A status that could not be written ends the run at once: what is under way finishes,
+    // and its records stay open.
+    workers.WaitForAll();
+    Workers = nullptr;
+    return ending;
+}
+
+// Every lane gets its next step; then the run waits for whichever finishes first.
+SendEnding CSendRun::RunLanes(int& stop) {
     int unrecorded = -1;
     for (;;) {
         for (CLane& lane : Lanes)
-            if (!HandOut(lane, unrecorded))
+            if (!Advance(lane, unrecorded))
                 return NotRecordedAt(unrecorded, stop);
-        // A message on every connection whose replies are in; when none has them yet, the
-        // first to answer.
-        std::vector<CLane*> waiting;
-        bool settled = false;
-        const auto busy = std::count_if(Lanes.begin(), Lanes.end(),
-                                        [](const CLane& lane) { return !lane.InFlight.empty(); });
-        for (CLane& lane : Lanes) {
-            if (lane.InFlight.empty())
-                continue;
-            // With one connection busy there is nothing to choose between.
-            if (busy > 1 && !lane.Transport->ReadyToSettle()) {
-                waiting.push_back(&lane);
-                continue;
-            }
-            if (!SettleOne(lane, unrecorded))
+        if (Workers->AnyBusy()) {
+            if (!StepFinished(Lanes[Workers->TakeFinished()], unrecorded))
                 return NotRecordedAt(unrecorded, stop);
-            settled = true;
-        }
-        if (!settled && !waiting.empty() && !SettleOne(FirstToAnswer(waiting), unrecorded))
-            return NotRecordedAt(unrecorded, stop);
-        if (settled || !waiting.empty())
             continue;
+        }
         // Nothing in flight: the run ends when nothing more can be handed out.
         const bool anyUsable = std::any_of(
             Lanes.begin(), Lanes.end(), [](const CLane& lane) { return lane.Transport->Usable(); });

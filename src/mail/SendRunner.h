@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "mail/LaneWorkers.h"
 #include "mail/MailTransport.h"
 #include "mail/SendLog.h"
 #include "mail/SendReport.h"
@@ -59,6 +60,9 @@ private:
         CCoreText ComposeError;
         CResult ReadFailure;
         bool Announced = false;
+        // How often a server turned it away for the way it was sent; each time it went again,
+        // over a connection that then sent otherwise.
+        int SentAgain = 0;
     };
 
     std::time_t Now() const { return Context.Clock ? Context.Clock() : std::time(nullptr); }
@@ -116,6 +120,12 @@ private:
     struct CLane {
         IMailTransport* Transport = nullptr;
         std::deque<CRecordPlan> InFlight;
+        // What the lane's thread does now, and what it came to.
+        enum class Step { None, Submit, Settle };
+        Step Running = Step::None;
+        CMailOutcome Outcome;
+        // As the transport said after its last step; read while another step runs.
+        bool Usable = true;
     };
     // Why nothing more is handed out; the run ends once every connection has settled.
     struct CStopping {
@@ -133,17 +143,23 @@ private:
     enum class Taken { Record, ListChanged, Unreadable };
     Taken TakeRecord(int index, CRecordValues& record, CResult& failure);
     SendEnding SendRecords(const std::vector<IMailTransport*>& transports, int start, int& stop);
+    SendEnding RunLanes(int& stop);
     bool PlanCandidate(int& unrecorded);
     int FirstOpen() const;
     bool UpdateResumeIndex();
     int LaneDepth(const CLane& lane) const;
-    bool HandOut(CLane& lane, int& unrecorded);
-    bool SettleOne(CLane& lane, int& unrecorded);
+    // Gives lane its next step unless it has one; false when a status could not be written.
+    bool Advance(CLane& lane, int& unrecorded);
+    // Hands the next record to lane, or says why none goes; true when a step was started.
+    bool HandOut(CLane& lane, int& unrecorded, bool& failed);
+    void StartStep(CLane& lane, CLane::Step step);
+    // The lane's step finished: what it came to is recorded.
+    bool StepFinished(CLane& lane, int& unrecorded);
+    bool SettleOne(CLane& lane, const CMailOutcome& outcome, int& unrecorded);
     // SendRunRefusals.cpp: a recipient refused for good. False when a status could not be
     // written.
     bool SettleRefusedRecipient(CRecordPlan& plan, const CResult& result, int& unrecorded);
     bool RefusesEveryone(const CRecordPlan& plan, const CResult& result);
-    CLane& FirstToAnswer(const std::vector<CLane*>& lanes);
     SendEnding Finish(int& stop);
 
     const CSendRunContext& Context;
@@ -185,6 +201,7 @@ private:
     int RunStop = 0;
 
     std::vector<CLane> Lanes;
+    CLaneWorkers* Workers = nullptr;  // while the records go out
     std::deque<CRecordPlan> Ahead;  // planned and not handed out, in list order; no bad addresses
     int Unplanned = 0;              // the first index not planned yet
     int FirstLeftOpen = 0;          // the first record settled without a fate (not sent)

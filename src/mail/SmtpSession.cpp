@@ -20,6 +20,9 @@
 
 namespace {
 
+// How long a server that said goodbye is given to close its end.
+constexpr int kShutDownMs = 1000;
+
 std::string Base64(std::string_view bytes) {
     std::string encoded(4 * ((bytes.size() + 2) / 3) + 1, '\0');
     int length = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(encoded.data()),
@@ -291,7 +294,10 @@ CResult CSmtpSession::Connect(const std::string& host) {
     Capabilities = {};
     InFlight.clear();
     Awaited.clear();
-    TransactionSent = false;
+    Unsent.clear();
+    NeedsReset = false;
+    LastTransactionFailed = false;
+    WaitForTextReply = false;
     QuitSent = false;
 
     CSocketConnection::ConnectFailure failure;
@@ -342,6 +348,8 @@ CResult CSmtpSession::Connect(const std::string& host) {
         if (CResult loggedIn = Authenticate(); loggedIn.Failed())
             return loggedIn;
     }
+    if (!Options.Pipelining)  // CHUNKING is only ever pipelined here, so it goes too
+        Capabilities.Pipelining = Capabilities.Chunking = false;
     Ready = true;
     return CResult::Success();
 }
@@ -524,77 +532,6 @@ void CSmtpSession::EndEmptyMessage() {
             ReadReply(ignored, Options.DataTerminationTimeoutMs, "the end of an empty message"));
 }
 
-// The replies to MAIL, each RCPT and DATA, in order; success when the server waits for the
-// text. In lock step each command goes out only after the one before it was accepted; when
-// alreadySent, MAIL and the RCPTs went out as one group (with DATA when there is one
-// recipient) and every reply is read.
-CResult CSmtpSession::ExchangeEnvelope(const CEnvelope& envelope, bool alreadySent) {
-    struct CStep {
-        const std::string* Command;
-        int TimeoutMs;
-        int ExpectedClass;
-        bool Sent;
-        const char* Awaited;
-        CSmtpReply Reply;
-    };
-    static const std::string kData = "DATA\r\n";
-    std::vector<CStep> steps;
-    steps.push_back({&envelope.Mail, Options.MailTimeoutMs, 2, alreadySent, "MAIL FROM", {}});
-    for (const std::string& rcpt : envelope.Rcpts)
-        steps.push_back({&rcpt, Options.RcptTimeoutMs, 2, alreadySent, "RCPT TO", {}});
-    steps.push_back({&kData,
-                     Options.DataInitiationTimeoutMs,
-                     3,
-                     alreadySent && envelope.DataInGroup,
-                     "DATA",
-                     {}});
-    bool refused = false;
-    for (CStep& step : steps) {
-        if (!step.Sent) {
-            // A refusal ends the envelope: what was not sent yet never is.
-            if (refused)
-                break;
-            if (CResult sent = SendCommand(*step.Command, step.TimeoutMs); sent.Failed())
-                return sent;
-        }
-        if (CResult read = ReadReply(step.Reply, step.TimeoutMs, step.Awaited); read.Failed())
-            return read;
-        if (step.Reply.Code == 421)
-            return Refusal(step.Reply);
-        refused = refused || step.Reply.Code / 100 != step.ExpectedClass;
-    }
-    // The first refusal decides; in lock step nothing after it was sent (a reply never read
-    // has no code and refuses nothing).
-    auto refuses = [](const CSmtpReply& reply) { return reply.Code != 0 && reply.Code / 100 != 2; };
-    CResult result;
-    if (refuses(steps.front().Reply))
-        result = Refusal(steps.front().Reply);
-    for (std::size_t i = 1; result.Ok() && i + 1 < steps.size(); ++i) {
-        if (!refuses(steps[i].Reply))
-            continue;
-        if (i == 1) {
-            result = Refusal(steps[i].Reply);
-            result.RecipientRefused = steps[i].Reply.IsPermanentFailure();
-        } else {
-            // A copy the server will not take: nobody gets the mail, and the run says why.
-            result = Refusal(steps[i].Reply,
-                             CCoreText(TextId::SmtpRefusedCopy, envelope.Recipients[i - 1]));
-        }
-    }
-    const CSmtpReply& dataReply = steps.back().Reply;
-    if (result.Ok() && dataReply.Code != 0 && dataReply.Code / 100 != 3)
-        result = Refusal(dataReply);
-    if (result.Ok())
-        return result;
-    if (dataReply.Code / 100 == 3)
-        // The server took DATA although the envelope failed: end the empty message.
-        EndEmptyMessage();
-    // A reset that fails drops the connection, which the next message meets.
-    if (!DeadError)
-        static_cast<void>(ResetTransaction());
-    return result;
-}
-
 // Such an address would end the command line early and smuggle in another command.
 CResult CSmtpSession::CheckAddresses(const CMailItem& item) {
     if (HoldsLineBreakOrNul(item.Recipient)) {
@@ -625,6 +562,7 @@ void CSmtpSession::SendQuit() {
         Drop(SocketError::ConnectionAborted);
     InFlight.clear();
     Awaited.clear();
+    Unsent.clear();
     if (!QuitSent && Connection->IsOpen() && !DeadError)
         QuitSent = SendCommand("QUIT\r\n", Options.CommandTimeoutMs).Ok();
 }
@@ -633,8 +571,9 @@ void CSmtpSession::Close() {
     SendQuit();
     if (QuitSent && Connection->IsOpen() && !DeadError) {
         CSmtpReply reply;
-        // The session ends whatever the answer to QUIT says.
-        static_cast<void>(ReadReply(reply, Options.CommandTimeoutMs, "QUIT"));
+        // The session ends whatever the answer to QUIT says; once it came, the server closes.
+        if (ReadReply(reply, Options.CommandTimeoutMs, "QUIT").Ok())
+            Connection->ShutDownAndClose(kShutDownMs);
     }
     QuitSent = false;
     Connection->Close();

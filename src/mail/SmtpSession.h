@@ -43,6 +43,7 @@ struct CSmtpOptions {
     // With CHUNKING, how many whole transactions may be unanswered: enough to keep a distant
     // server busy, few enough that a run killed meanwhile leaves little whose fate is unknown.
     int ChunkingWindow = 64;
+    bool Pipelining = true;  // false: lock step, also where the server offers PIPELINING
 };
 
 // The SMTP client of a send run: one connection, greeted once, any number of messages, each
@@ -70,8 +71,6 @@ public:
     int Unsettled() const override { return static_cast<int>(InFlight.size()); }
     bool OldestKnown() const override { return !InFlight.empty() && InFlight.front().Settled; }
     bool Usable() const override { return Ready && !DeadError; }
-    bool ReadyToSettle() const override;
-    int WaitHandle() const override;
     void SendQuit() override;
     // Sends QUIT when the connection is still usable, then closes it. While the server waits
     // for a text that never went out, or replies are unread, the connection is only dropped.
@@ -106,6 +105,8 @@ private:
         bool TextWritten = false;  // the text (or the BDAT chunk) went out, whole or in part
         bool TextAwaited = false;  // the text may go: its 354 came, or its recipients were taken
         bool Chunked = false;      // it goes as one BDAT transaction
+        // Its envelope went while the reply to an earlier text was still due.
+        bool BehindText = false;
         CSmtpReply Mail, Data;
         std::vector<CSmtpReply> Rcpts;  // one per recipient, To first
         bool Settled = false;
@@ -115,6 +116,12 @@ private:
         Answer What;
         std::uint64_t Serial;
         std::size_t Recipient = 0;  // Rcpt: which one
+    };
+    // In lock step, a command that goes once the one before it was answered and taken.
+    struct CUnsent {
+        std::string Command;
+        CAwaited Awaited;
+        int TimeoutMs = 0;
     };
 
     // A failure numbered code, its kind told by the number; an empty sentence gives the usual
@@ -142,7 +149,6 @@ private:
     CResult EndRefusedOAuth(const std::string& mechanism, CSmtpReply& reply);
     // Success when the server took the login (235), else its refusal, said by sentence.
     CResult LoginOutcome(const CSmtpReply& reply, CCoreText sentence);
-    CResult ExchangeEnvelope(const CEnvelope& envelope, bool alreadySent);
     CResult CheckAddresses(const CMailItem& item);
     CResult ResetTransaction();
     // After DATA was taken for an envelope that failed: ends the empty message.
@@ -163,7 +169,18 @@ private:
     void WriteHeldText(CInFlight& mail);
     void TransactionAnswered(CInFlight& mail, const CSmtpReply& reply);
     void TextAnswered(CInFlight& mail, const CSmtpReply& reply);
-    void SettleInLockStep(CInFlight& mail);
+    // Lock step: the next command waiting for the reply before it goes out.
+    void WriteNextUnsent();
+    // Lock step: a refusal ends mail's envelope, and what of it was not sent never is. False
+    // when nothing of it was waiting (with PIPELINING everything went at once).
+    bool EndEnvelopeEarly(CInFlight& mail);
+    // False (and every message settled) when reply cannot answer what was awaited: a reply of
+    // the other positive class means the replies and the commands no longer match.
+    bool ReplyInStep(const CAwaited& awaited, const CSmtpReply& reply);
+    // Once every reply due is in, nothing more may come: anything that did answers no command.
+    // False (and every message settled) when something came.
+    bool NothingUnasked();
+    void SettleAnswersNothing(const CSmtpReply& reply);
     // The connection failed: every message in flight gets its fate from failure.
     // nothingTaken: the server said so (it is leaving), even for texts that went out.
     void SettleAllAfter(const CResult& failure, bool nothingTaken);
@@ -181,8 +198,15 @@ private:
 
     std::deque<CInFlight> InFlight;  // oldest first
     std::deque<CAwaited> Awaited;    // replies due, in the order their commands went out
+    std::deque<CUnsent> Unsent;      // lock step: commands behind the one awaited
     std::uint64_t NextSerial = 1;
-    bool TransactionSent = false;  // a BDAT transaction went out: the next one starts with RSET
+    // A transaction failed: what the server holds of it is unknown, so the next one begins
+    // with RSET.
+    bool NeedsReset = false;
+    bool LastTransactionFailed = false;  // the last one settled failed
+    // The server refuses commands sent behind the end of a text before its reply: from then on
+    // each text's reply is read before the next envelope goes.
+    bool WaitForTextReply = false;
     bool QuitSent = false;         // its reply is read by Close
 };
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The messages of CSmtpSession in flight. Every reply is awaited in the order its command went
 // out and settles the message it belongs to. With PIPELINING, [pending text, end mark] [MAIL,
-// RCPT, DATA of the next message] go out as one write. With CHUNKING as well, [RSET, MAIL,
+// RCPT, DATA of the next message] go out as one write. With CHUNKING as well, [RSET after a failed one, MAIL,
 // RCPT, BDAT n LAST, the text] of each message go out as it is handed over, up to the window,
-// and no reply is waited for before the next one. In lock step the commands go out one at a
-// time when the message is settled.
+// and no reply is waited for before the next one. In lock step (no PIPELINING) the same path
+// runs at a depth of one: each command goes once the reply before it is in and took it.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -46,16 +46,6 @@ int CSmtpSession::PipelineDepth() const {
     return Capabilities.Chunking ? std::max(2, Options.ChunkingWindow) : 2;
 }
 
-bool CSmtpSession::ReadyToSettle() const {
-    if (InFlight.empty() || InFlight.front().Settled || Awaited.empty() || DeadError)
-        return true;
-    return Reader.BufferedBytes() > 0 || Connection->InputWaiting();
-}
-
-int CSmtpSession::WaitHandle() const {
-    return DeadError ? -1 : Connection->Handle();
-}
-
 CSmtpSession::CInFlight* CSmtpSession::Find(std::uint64_t serial) {
     if (InFlight.empty() || serial < InFlight.front().Serial)
         return nullptr;
@@ -64,6 +54,10 @@ CSmtpSession::CInFlight* CSmtpSession::Find(std::uint64_t serial) {
 }
 
 void CSmtpSession::Settle(CInFlight& mail, CResult result) {
+    if (mail.Chunked) {
+        LastTransactionFailed = result.Failed();
+        NeedsReset = NeedsReset || result.Failed();
+    }
     mail.Settled = true;
     mail.Block.clear();
     mail.Outcome = {std::move(result), false};
@@ -73,6 +67,7 @@ void CSmtpSession::SettleAllAfter(const CResult& failure, bool nothingTaken) {
     if (!DeadError)
         Drop(failure.Number);
     Awaited.clear();
+    Unsent.clear();
     for (CInFlight& mail : InFlight) {
         if (mail.Settled)
             continue;
@@ -111,7 +106,18 @@ void CSmtpSession::Submit(const CMailItem& item) {
     // copies the text waits for every recipient's reply.
     mail.Envelope.DataInGroup = item.CopyRecipients.empty();
     if (!Capabilities.Pipelining) {
+        // The same envelope path at a depth of one: each command waits for the reply before.
+        if (Awaited.empty() && !NothingUnasked())
+            return;
         mail.Block = EncodeDataBlock(item.Text);
+        Unsent.push_back({mail.Envelope.Mail, {Answer::Mail, mail.Serial}, Options.MailTimeoutMs});
+        for (std::size_t i = 0; i < mail.Envelope.Rcpts.size(); ++i)
+            Unsent.push_back(
+                {mail.Envelope.Rcpts[i], {Answer::Rcpt, mail.Serial, i}, Options.RcptTimeoutMs});
+        if (mail.Envelope.DataInGroup)
+            Unsent.push_back(
+                {"DATA\r\n", {Answer::Data, mail.Serial}, Options.DataInitiationTimeoutMs});
+        WriteNextUnsent();
         return;
     }
 
@@ -125,15 +131,22 @@ void CSmtpSession::Submit(const CMailItem& item) {
             if (!held.Settled && held.TextAwaited)
                 WriteHeldText(held);
         }
-        if (mail.Settled)
+        // A server that refuses what comes behind a text gets every reply before the next.
+        while (WaitForTextReply && !mail.Settled && !Awaited.empty() && ReadAwaited()) {
+        }
+        if (mail.Settled || (Awaited.empty() && !NothingUnasked()))
             return;
         const std::string chunk = EncodeChunk(item.Text);
         std::string group;
         // A refused transaction can never leave its recipients to the next one.
-        if (TransactionSent) {
+        if (NeedsReset) {
             group = "RSET\r\n";
             Awaited.push_back({Answer::Reset, mail.Serial});
+            NeedsReset = false;
         }
+        mail.BehindText = std::any_of(InFlight.begin(), InFlight.end(), [&](const CInFlight& other) {
+            return &other != &mail && other.Chunked && !other.Settled;
+        });
         group += mail.Envelope.Mail;
         Awaited.push_back({Answer::Mail, mail.Serial});
         for (std::size_t i = 0; i < mail.Envelope.Rcpts.size(); ++i) {
@@ -149,7 +162,6 @@ void CSmtpSession::Submit(const CMailItem& item) {
             mail.Block = std::move(bdat);
         }
         mail.Chunked = true;
-        TransactionSent = true;
         // Cut off half-way, the stream would leave every earlier transaction's fate unknown.
         const CSocketConnection::CThroughCancel whole(*Connection);
         WriteGroup(group, Options.DataBlockTimeoutMs);
@@ -168,6 +180,19 @@ void CSmtpSession::Submit(const CMailItem& item) {
     for (CInFlight& other : InFlight)
         if (other.TextAwaited && !other.TextWritten)
             leading = &other;
+    if (leading && WaitForTextReply) {
+        // The server refuses commands behind a text: the text goes alone, and its reply is in
+        // before the envelope goes.
+        WriteHeldText(*leading);
+        while (!Awaited.empty() && ReadAwaited()) {
+        }
+        if (mail.Settled)
+            return;
+        leading = nullptr;
+    }
+    if (Awaited.empty() && !NothingUnasked())
+        return;
+    mail.BehindText = leading != nullptr;
     if (leading) {
         group = std::exchange(leading->Block, {});
         leading->TextWritten = true;  // a failed write may still have carried its end mark
@@ -247,6 +272,8 @@ bool CSmtpSession::ReadAwaited() {
         SettleAllAfter(Failure(421), true);
         return false;
     }
+    if (!ReplyInStep(awaited, reply))
+        return false;
     if (!mail)
         return true;
     switch (awaited.What) {
@@ -261,10 +288,15 @@ bool CSmtpSession::ReadAwaited() {
             break;
         case Answer::Mail:
             mail->Mail = std::move(reply);
+            if (!IsPositive(mail->Mail, 2))
+                EndEnvelopeEarly(*mail);
             break;
         case Answer::Rcpt:
-            if (awaited.Recipient < mail->Rcpts.size())
+            if (awaited.Recipient < mail->Rcpts.size()) {
                 mail->Rcpts[awaited.Recipient] = std::move(reply);
+                if (!IsPositive(mail->Rcpts[awaited.Recipient], 2) && EndEnvelopeEarly(*mail))
+                    break;
+            }
             if (awaited.Recipient + 1 == mail->Rcpts.size() && !mail->Envelope.DataInGroup)
                 RecipientsAnswered(*mail);
             break;
@@ -279,7 +311,78 @@ bool CSmtpSession::ReadAwaited() {
                 TextAnswered(*mail, reply);
             break;
     }
+    // Bytes behind the last reply due answer nothing that was sent.
+    if (Awaited.empty() && !DeadError && Reader.BufferedBytes() > 0)
+        return NothingUnasked();
+    if (Awaited.empty() && !DeadError)
+        WriteNextUnsent();
     return !DeadError;
+}
+
+void CSmtpSession::WriteNextUnsent() {
+    if (Unsent.empty())
+        return;
+    CUnsent next = std::move(Unsent.front());
+    Unsent.pop_front();
+    Awaited.push_back(next.Awaited);
+    WriteGroup(next.Command, next.TimeoutMs);
+}
+
+bool CSmtpSession::EndEnvelopeEarly(CInFlight& mail) {
+    const auto before = Unsent.size();
+    std::erase_if(Unsent, [&](const CUnsent& unsent) { return unsent.Awaited.Serial == mail.Serial; });
+    if (Unsent.size() == before)
+        return false;
+    EnvelopeAnswered(mail);
+    return true;
+}
+
+bool CSmtpSession::ReplyInStep(const CAwaited& awaited, const CSmtpReply& reply) {
+    const int expected = awaited.What == Answer::Data ? 3 : 2;
+    const int got = reply.Code / 100;
+    // A server refuses with 4xx and 5xx; a positive reply of the wrong class belongs to some
+    // other command.
+    if ((got == 2 || got == 3) && got != expected) {
+        SettleAnswersNothing(reply);
+        return false;
+    }
+    return true;
+}
+
+bool CSmtpSession::NothingUnasked() {
+    if (DeadError || !Connection->IsOpen())
+        return true;
+    if (Reader.BufferedBytes() == 0) {
+        if (!Connection->InputWaiting())
+            return true;
+        if (const int error = Connection->Receive(Reader.RawBuffer(), 1)) {
+            // The server closed the connection meanwhile: nothing of what is held went out.
+            SettleAllAfter(Failure(error), true);
+            return false;
+        }
+        if (Reader.BufferedBytes() == 0)
+            return true;
+    }
+    CSmtpReply extra;
+    if (Reader.Next(extra) != CSmtpReplyReader::Result::Complete) {
+        extra.Code = 0;
+        extra.Lines = {Reader.RawBuffer().substr(0, 200)};
+    }
+    if (extra.Code == 421) {
+        // A server may say at any time that it is leaving.
+        SettleAllAfter(Failure(421, {}, &extra), true);
+        return false;
+    }
+    SettleAnswersNothing(extra);
+    return false;
+}
+
+void CSmtpSession::SettleAnswersNothing(const CSmtpReply& reply) {
+    const std::string text = reply.Code != 0 ? reply.Text() : reply.Lines.front();
+    SettleAllAfter(Failure(SocketError::ProtocolError,
+                           CCoreText(TextId::SmtpReplyAnswersNothing, Host, Options.Port, text),
+                           &reply),
+                   false);
 }
 
 const CSmtpReply* CSmtpSession::EnvelopeRefusal(CInFlight& mail, bool& refusedRecipient) {
@@ -341,6 +444,15 @@ void CSmtpSession::RecipientsAnswered(CInFlight& mail) {
 
 void CSmtpSession::SettleRefusedEnvelope(CInFlight& mail, const CSmtpReply& failing,
                                          bool refusedRecipient) {
+    if (&failing == &mail.Mail && failing.Code == 503 && mail.BehindText) {
+        // Behind a failed transaction the server may still hold that one (the next begins
+        // with RSET); else it refuses commands pipelined behind a text.
+        if (!(mail.Chunked && LastTransactionFailed))
+            WaitForTextReply = true;
+        Settle(mail, Failure(failing.Code, {}, &failing));
+        mail.Outcome.SendAgain = true;
+        return;
+    }
     CCoreText sentence;
     for (std::size_t i = 1; i < mail.Rcpts.size(); ++i)
         if (&failing == &mail.Rcpts[i])
@@ -367,33 +479,24 @@ void CSmtpSession::TextAnswered(CInFlight& mail, const CSmtpReply& reply) {
 
 void CSmtpSession::TransactionAnswered(CInFlight& mail, const CSmtpReply& reply) {
     bool refusedRecipient = false;
-    if (const CSmtpReply* failing = EnvelopeRefusal(mail, refusedRecipient))
+    const CSmtpReply* failing = EnvelopeRefusal(mail, refusedRecipient);
+    if (failing == &mail.Mail && failing->Code == 503 && mail.BehindText && IsPositive(reply, 2)) {
+        // The server still held an earlier transaction and took this text into it: for whom
+        // is unknown, and so is what the server holds now.
+        Settle(mail, Failure(SocketError::ProtocolError,
+                             CCoreText(TextId::SmtpTookRefusedEnvelope, Host, Options.Port,
+                                       failing->Text()),
+                             failing));
+        mail.Outcome.TextMayHaveGone = true;
+        SettleAllAfter(mail.Outcome.Result, false);
+        return;
+    }
+    if (failing)
         SettleRefusedEnvelope(mail, *failing, refusedRecipient);
     else if (!IsPositive(reply, 2))
         Settle(mail, Failure(reply.Code, {}, &reply));
     else
         Settle(mail, CResult::Success());
-}
-
-void CSmtpSession::SettleInLockStep(CInFlight& mail) {
-    CResult result = ExchangeEnvelope(mail.Envelope, false);
-    if (result.Ok())
-        result = SendCommand(mail.Block, Options.DataBlockTimeoutMs);
-    bool textWent = false;
-    CSmtpReply reply;
-    if (result.Ok()) {
-        // The end mark went: from here only the reply says whether the mail was taken.
-        textWent = true;
-        const CSocketConnection::CThroughCancel whole(*Connection);
-        result = ReadReply(reply, Options.DataTerminationTimeoutMs, "the end of the message");
-        if (result.Ok()) {
-            textWent = false;
-            result = CheckReply(reply, 2);
-        }
-    }
-    const bool textMayHaveGone = textWent && result.Failed();
-    Settle(mail, std::move(result));
-    mail.Outcome.TextMayHaveGone = textMayHaveGone;
 }
 
 CMailOutcome CSmtpSession::SettleOldest() {
@@ -403,8 +506,6 @@ CMailOutcome CSmtpSession::SettleOldest() {
     while (!oldest.Settled) {
         if (!Awaited.empty()) {
             ReadAwaited();
-        } else if (!Capabilities.Pipelining) {
-            SettleInLockStep(oldest);
         } else if (oldest.Chunked && oldest.TextAwaited && !oldest.TextWritten) {
             WriteHeldText(oldest);
         } else if (oldest.TextAwaited && !oldest.TextWritten) {

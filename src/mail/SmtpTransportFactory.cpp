@@ -13,5 +13,6 @@ std::unique_ptr<IMailTransport> MakeSmtpTransport(const CSettings& settings,
     options.Password = password;
     options.TrustedFingerprint = settings.SMTPTrustedCertificate;
     options.ExtraCaFile = settings.SMTPCAFile;
+    options.Pipelining = settings.Pipelining != "off";
     return std::make_unique<CSmtpSession>(std::move(options));
 }

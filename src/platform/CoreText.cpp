@@ -302,6 +302,12 @@ const char* EnglishWording(TextId id) {
             return "The SMTP server refused the copy recipient %1:";
         case TextId::SmtpRefusedReset:
             return "The SMTP server refused RSET.";
+        case TextId::SmtpReplyAnswersNothing:
+            return "The SMTP server %1:%2 sent a reply that answers no command sent (\"%3\"): its "
+                   "replies no longer match the commands, so the connection was ended.";
+        case TextId::SmtpTookRefusedEnvelope:
+            return "The SMTP server %1:%2 refused the envelope of a mail and then took its text "
+                   "(\"%3\"): whether the mail went out is unknown.";
         case TextId::EndingDryRunComplete:
             return "Dry run complete";
         case TextId::EndingPaused:

@@ -136,6 +136,8 @@ enum class TextId {
     SmtpRefusedLogin,
     SmtpRefusedCopy,
     SmtpRefusedReset,
+    SmtpReplyAnswersNothing,
+    SmtpTookRefusedEnvelope,
     EndingDryRunComplete,
     EndingPaused,
     EndingLimitReached,

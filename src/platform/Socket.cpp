@@ -89,6 +89,34 @@ void CSocketConnection::Close() {
     }
 }
 
+void CSocketConnection::ShutDownAndClose(int timeoutMs) {
+    if (Fd < 0)
+        return;
+    if (Tls) {
+        ERR_clear_error();
+        // Sends close_notify; the peer's own is read with the rest below.
+        static_cast<void>(SSL_shutdown(Tls));
+    }
+    ::shutdown(Fd, SHUT_WR);
+    const long long deadline = NowMs() + timeoutMs;
+    char scratch[4096];
+    for (;;) {
+        const long long left = deadline - NowMs();
+        if (left <= 0)
+            break;
+        pollfd entry{Fd, POLLIN, 0};
+        const int ready = ::poll(&entry, 1, static_cast<int>(std::min<long long>(left, 100)));
+        if (ready < 0 && errno != EINTR)
+            break;
+        if (ready <= 0)
+            continue;
+        const ssize_t got = ::recv(Fd, scratch, sizeof scratch, 0);
+        if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK))
+            break;
+    }
+    Close();
+}
+
 long long CSocketConnection::NowMs() const {
     using namespace std::chrono;
     return duration_cast<milliseconds>(WaitClockNow(Clock).time_since_epoch()).count();

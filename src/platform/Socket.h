@@ -53,6 +53,10 @@ public:
     // peer closing the connection gives 10054.
     int Receive(std::string& buffer, int timeoutMs);
     void Close();
+    // Ends the connection in order, then closes it: TLS says close_notify, the sending side is
+    // shut, and whatever the peer still sends is read until it closes too (at most timeoutMs).
+    // Closed with bytes unread, the connection would end with a reset.
+    void ShutDownAndClose(int timeoutMs);
 
     // The token whose cancel ends this connection's waits; null: nothing cancels them.
     void WatchCancel(const CCancelToken* token) { Cancel = token; }

@@ -40,6 +40,13 @@ std::string KnownAuth(std::string value) {
     return "auto";
 }
 
+// Anything but "off" means "auto": a file edited by hand never turns pipelining off by mistake.
+std::string KnownPipelining(std::string value) {
+    std::transform(value.begin(), value.end(), value.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return value == "off" ? value : "auto";
+}
+
 }  // namespace
 
 bool IsOAuthMechanism(const std::string& mechanism) {
@@ -73,6 +80,8 @@ void LoadSettings(const std::string& settingsFile, CSettings& settings) {
     settings.SMTPConnections =
         std::clamp(profile.GetInt(kSettingsSection, "SMTPConnections", defaults.SMTPConnections), 1,
                    kMaxSmtpConnections);
+    settings.Pipelining =
+        KnownPipelining(profile.GetString(kSettingsSection, "Pipelining", defaults.Pipelining));
 }
 
 bool SaveSettings(const std::string& settingsFile, const CSettings& settings) {
@@ -97,6 +106,7 @@ bool SaveSettings(const std::string& settingsFile, const CSettings& settings) {
     setString("SMTPCAFile", settings.SMTPCAFile);
     setString("SMTPAuth", settings.SMTPAuth);
     profile.SetInt(kSettingsSection, "SMTPConnections", settings.SMTPConnections);
+    setString("Pipelining", settings.Pipelining);
     if (!EnsureParentDirectory(settingsFile))
         return false;
     return profile.Save() && allStored;

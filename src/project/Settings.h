@@ -28,6 +28,9 @@ struct CSettings {
     // How many connections a send run opens to the server, each pipelined (1 to
     // kMaxSmtpConnections).
     int SMTPConnections = 1;
+    // auto: pipelining (and CHUNKING) where the server offers it; off: every command waits for
+    // the reply to the one before, for a server that offers more than it copes with.
+    std::string Pipelining = "auto";
 };
 
 inline constexpr int kMaxSmtpConnections = 16;

@@ -39,7 +39,7 @@ const struct {
 };
 static_assert(std::size(kAuthChoices) == std::size(kSmtpAuthMechanisms));
 constexpr int kDialogWidth = 213;
-constexpr int kDialogHeight = 348;
+constexpr int kDialogHeight = 364;
 
 }  // namespace
 
@@ -85,7 +85,7 @@ void CConfigureDlg::BuildControls() {
     // Group boxes first, so the controls inside them are drawn over them.
     place(new QGroupBox(tr("Network"), this), 0, 4, 3, 159, 78);
     place(new QGroupBox(tr("Message"), this), 0, 3, 86, 160, 43);
-    place(new QGroupBox(tr("Mail Server"), this), 0, 3, 134, 206, 208);
+    place(new QGroupBox(tr("Mail Server"), this), 0, 3, 134, 206, 224);
 
     auto* ok = new QPushButton(tr("&OK"), this);
     ok->setDefault(true);
@@ -179,12 +179,33 @@ void CConfigureDlg::BuildControls() {
     place(ConnectionsSpin, IdConnections, 88, 324, 40, 13);
     names(connections, ConnectionsSpin,
           tr("How many connections a send run opens to the server at once"));
+    PipeliningCheck = new QCheckBox(tr("Use command &pipelining"), this);
+    place(PipeliningCheck, IdPipelining, 88, 342, 114, 10);
+    PipeliningCheck->setAccessibleDescription(
+        tr("Send commands ahead of their replies where the server offers it; clear it for a "
+           "server that cannot cope"));
 
     // The fields top to bottom, then the buttons of the right-hand column.
-    SetTabOrder({RealNameEdit, ReturnAddressEdit, ServerEdit, LoggingCheck, PortSpin, SecurityCombo,
-                 CaFileEdit, browse, TrustedCertificateEdit, ForgetButton, AuthCombo, UserEdit,
-                 PasswordEdit, RememberCheck, PasswordCommandEdit, RateLimitSpin, ConnectionsSpin,
-                 ok, cancel});
+    SetTabOrder({RealNameEdit,
+                 ReturnAddressEdit,
+                 ServerEdit,
+                 LoggingCheck,
+                 PortSpin,
+                 SecurityCombo,
+                 CaFileEdit,
+                 browse,
+                 TrustedCertificateEdit,
+                 ForgetButton,
+                 AuthCombo,
+                 UserEdit,
+                 PasswordEdit,
+                 RememberCheck,
+                 PasswordCommandEdit,
+                 RateLimitSpin,
+                 ConnectionsSpin,
+                 PipeliningCheck,
+                 ok,
+                 cancel});
     RealNameEdit->setFocus();
     FitDialogToControls(this, QSize(du.X(kDialogWidth), du.Y(kDialogHeight)));
 }
@@ -209,6 +230,7 @@ void CConfigureDlg::LoadControls(const CSettings& settings) {
     PasswordCommandEdit->setText(QString::fromStdString(settings.SMTPPasswordCommand));
     RateLimitSpin->setValue(settings.RateLimit);
     ConnectionsSpin->setValue(settings.SMTPConnections);
+    PipeliningCheck->setChecked(settings.Pipelining != "off");
 }
 
 void CConfigureDlg::SetSecretServiceAvailable(bool available) {
@@ -310,6 +332,7 @@ void CConfigureDlg::Apply(CSettings& settings) {
     settings.SMTPPasswordCommand = PasswordCommandEdit->text().toStdString();
     settings.RateLimit = RateLimitSpin->value();
     settings.SMTPConnections = ConnectionsSpin->value();
+    settings.Pipelining = PipeliningCheck->isChecked() ? "auto" : "off";
 }
 
 std::string CConfigureDlg::Password() const {

@@ -36,6 +36,7 @@ public:
         IdCaFileBrowse = 1050,
         IdTrustedCertificate = 1051,
         IdForgetCertificate = 1052,
+        IdPipelining = 1053,
         IdHelp = 57669,
     };
 
@@ -91,4 +92,5 @@ private:
     QLineEdit* PasswordCommandEdit = nullptr;
     QSpinBox* RateLimitSpin = nullptr;
     QSpinBox* ConnectionsSpin = nullptr;
+    QCheckBox* PipeliningCheck = nullptr;
 };

@@ -36,7 +36,7 @@ TEST_F(ConfigCommandTest, PrintsEverySettingWithItsDefault) {
         "RealName=\nReturnAddress=\nSMTPServer=\nLog=0\nCurrentProjectIdx=-1\n"
         "CurrentProjectFile=\nSMTPPort=25\nSMTPSecurity=auto\nSMTPUser=\n"
         "SMTPPasswordCommand=\nRateLimit=0\nSMTPTrustedCertificate=\nSMTPCAFile=\nSMTPAuth="
-        "auto\nSMTPConnections=1\n",
+        "auto\nSMTPConnections=1\nPipelining=auto\n",
         r.Out);
 }
 
@@ -73,9 +73,9 @@ TEST_F(ConfigCommandTest, RefusesBadValuesAndKeepsTheFile) {
     ASSERT_EQ(0, Config({"--server", "mail.example.com"}).ExitCode);
     const std::string before = CTempDir::Read(Settings);
     const std::vector<std::vector<std::string>> cases{
-        {"--port", "0"},         {"--port", "65536"}, {"--port", "smtp"},
-        {"--security", "ssl"},   {"--log", "yes"},    {"--rate-limit", "-1"},
-        {"--real-name", "a\nb"}, {"--server", "x\r"}, {"--unknown", "x"},
+        {"--port", "0"},    {"--port", "65536"},    {"--port", "smtp"},      {"--security", "ssl"},
+        {"--log", "yes"},   {"--rate-limit", "-1"}, {"--real-name", "a\nb"}, {"--server", "x\r"},
+        {"--unknown", "x"}, {"--pipelining", "on"}, {"--pipelining", "no"},
     };
     for (const std::vector<std::string>& args : cases) {
         SCOPED_TRACE(args[0] + " " + args[1]);
@@ -85,6 +85,20 @@ TEST_F(ConfigCommandTest, RefusesBadValuesAndKeepsTheFile) {
         EXPECT_EQ(r.Err.size() - 1, r.Err.find('\n')) << r.Err;
     }
     EXPECT_EQ(before, CTempDir::Read(Settings));
+}
+
+// Each value is stored, printed, and left alone by a change of another setting.
+TEST_F(ConfigCommandTest, PipeliningIsStoredAndPrinted) {
+    for (const char* value : {"off", "auto", "off"}) {
+        SCOPED_TRACE(value);
+        CCliResult set = Config({"--pipelining", value});
+        EXPECT_EQ(0, set.ExitCode) << set.Err;
+        EXPECT_EQ(value, Get("Pipelining"));
+        EXPECT_EQ(0, Config({"--server", "mail.example.com"}).ExitCode);
+        EXPECT_EQ(value, Get("Pipelining"));
+        EXPECT_NE(std::string::npos,
+                  Config({}).Out.find(std::string("\nPipelining=") + value + "\n"));
+    }
 }
 
 constexpr char kStoredFingerprint[] =

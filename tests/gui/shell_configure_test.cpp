@@ -1,14 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <iterator>
+#include <map>
 #include <string>
 
 #include "ShellFixture.h"
 #include "app/MainFrame.h"
+#include "app/Translations.h"
 #include "platform/ProfileFile.h"
 #include "platform/UserPaths.h"
 #include "support/SamplePem.h"
@@ -45,6 +50,9 @@ CScriptedGuiServices::DialogScript FillConfigure(int button, const std::string& 
         Type(dialog, CConfigureDlg::IdPassword, "s3cret-pw");
         FindControlAs<QSpinBox>(&dialog, CConfigureDlg::IdRateLimit)->setValue(30);
         FindControlAs<QSpinBox>(&dialog, CConfigureDlg::IdConnections)->setValue(4);
+        auto* pipelining = FindControlAs<QCheckBox>(&dialog, CConfigureDlg::IdPipelining);
+        EXPECT_TRUE(pipelining->isChecked()) << "auto unless set";
+        pipelining->setChecked(false);
 
         auto* auth = FindControlAs<QComboBox>(&dialog, CConfigureDlg::IdAuth);
         EXPECT_EQ(auth->currentData().toString(), "plain");
@@ -91,6 +99,7 @@ TEST_F(ConfigureTest, OkTakesEveryValueAndTheFileGetsThemAtClose) {
     EXPECT_EQ(s.SMTPUser, "ada");
     EXPECT_EQ(s.RateLimit, 30);
     EXPECT_EQ(s.SMTPConnections, 4);
+    EXPECT_EQ(s.Pipelining, "off");
     EXPECT_EQ(s.SMTPAuth, "login");
     EXPECT_EQ(s.SMTPCAFile, caFile);
     EXPECT_EQ(s.SMTPTrustedCertificate, "");
@@ -102,6 +111,7 @@ TEST_F(ConfigureTest, OkTakesEveryValueAndTheFileGetsThemAtClose) {
     EXPECT_EQ(GetProfileString(file, "Settings", "RealName", ""), "Ada Lovelace");
     EXPECT_EQ(GetProfileString(file, "Settings", "ReturnAddress", "missing"), "");
     EXPECT_EQ(GetProfileString(file, "Settings", "SMTPAuth", ""), "login");
+    EXPECT_EQ(GetProfileString(file, "Settings", "Pipelining", ""), "off");
     EXPECT_EQ(GetProfileString(file, "Settings", "SMTPCAFile", ""), caFile);
     EXPECT_EQ(GetProfileString(file, "Settings", "SMTPTrustedCertificate", "missing"), "");
     EXPECT_EQ(CTempDir::Read(file).find("s3cret-pw"), std::string::npos);
@@ -117,6 +127,7 @@ TEST_F(ConfigureTest, CancelChangesNothing) {
     EXPECT_EQ(Frame->Settings().SMTPAuth, "plain");
     EXPECT_EQ(Frame->Settings().SMTPCAFile, "/old/ca.pem");
     EXPECT_EQ(Frame->Settings().SMTPTrustedCertificate, kOldFingerprint);
+    EXPECT_EQ(Frame->Settings().Pipelining, "auto");
     EXPECT_TRUE(Frame->SessionPassword().empty());
 }
 
@@ -255,6 +266,62 @@ TEST(ConfigureDialogTest, OAuthMechanismsDisableThePasswordAndRemember) {
             }
         }
     }
+}
+
+// The box shows the stored setting, and each state is stored as its own value.
+TEST(ConfigureDialogTest, PipeliningBoxShowsAndStoresTheSetting) {
+    const struct {
+        const char* Stored;
+        bool Checked;
+        const char* Toggled;
+    } cases[] = {{"auto", true, "off"}, {"off", false, "auto"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Stored);
+        CSettings settings;
+        settings.Pipelining = c.Stored;
+        CConfigureDlg dialog(settings);
+        auto* box = FindControlAs<QCheckBox>(&dialog, CConfigureDlg::IdPipelining);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->isChecked(), c.Checked);
+        CSettings saved;
+        dialog.Apply(saved);
+        EXPECT_EQ(saved.Pipelining, c.Stored);
+        box->setChecked(!c.Checked);
+        dialog.Apply(saved);
+        EXPECT_EQ(saved.Pipelining, c.Toggled);
+    }
+}
+
+// Alt and a letter reaches one control only, in each language.
+TEST(ConfigureDialogTest, EveryMnemonicIsItsOwnInEachLanguage) {
+    // The letter after the one '&' of a text, lower case; none when it has no mnemonic.
+    auto mnemonic = [](const QString& text) {
+        const int at = QString(text).replace("&&", "__").indexOf('&');
+        return at >= 0 && at + 1 < text.size() ? text[at + 1].toLower() : QChar();
+    };
+    for (const QLocale& locale : {QLocale(QLocale::English), QLocale(QLocale::German)}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        InstallTranslations(*qApp, locale);
+        CConfigureDlg dialog{CSettings()};
+        auto* pipelining = FindControlAs<QCheckBox>(&dialog, CConfigureDlg::IdPipelining);
+        ASSERT_NE(pipelining, nullptr);
+        EXPECT_FALSE(mnemonic(pipelining->text()).isNull()) << pipelining->text().toStdString();
+        std::map<QChar, QString> taken;
+        for (QWidget* control : dialog.findChildren<QWidget*>()) {
+            QString text;
+            if (auto* button = qobject_cast<QAbstractButton*>(control))
+                text = button->text();
+            else if (auto* label = qobject_cast<QLabel*>(control))
+                text = label->text();
+            const QChar key = mnemonic(text);
+            if (control->isHidden() || key.isNull())
+                continue;
+            EXPECT_EQ(taken.count(key), 0u)
+                << text.toStdString() << " and " << taken[key].toStdString() << " share a mnemonic";
+            taken.emplace(key, text);
+        }
+    }
+    InstallTranslations(*qApp, QLocale(QLocale::English));
 }
 
 TEST_F(ConfigureTest, SendWithIncompleteSettingsOpensConfigureFirst) {

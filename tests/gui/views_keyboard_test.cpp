@@ -66,15 +66,15 @@ TEST(KeyboardTest, DialogsOpenOnTheirFirstFieldAndTabAsLaidOut) {
          [] { return std::make_unique<CConfigureDlg>(CSettings()); },
          // Forget is greyed out while no certificate is trusted.
          {1000, 1001, 1002, 1003, 1040, 1041, 1049, 1050, 1051, 1048, 1042, 1043, 1044, 1045, 1046,
-          1047, 1, 2}},
+          1047, 1053, 1, 2}},
         {"Configure, a certificate trusted",
          [] {
              CSettings settings;
              settings.SMTPTrustedCertificate = "3F:A1:9C:07";
              return std::make_unique<CConfigureDlg>(settings);
          },
-         {1000, 1001, 1002, 1003, 1040, 1041, 1049, 1050, 1051, 1052, 1048, 1042, 1043, 1044, 1045,
-          1046, 1047, 1, 2}},
+         {1000, 1001, 1002, 1003, 1040, 1041, 1049, 1050, 1051, 1052,
+          1048, 1042, 1043, 1044, 1045, 1046, 1047, 1053, 1,    2}},
         {"List Query",
          [] {
              return std::make_unique<CListQueryDlg>(std::vector<std::string>{"A", "B"});

@@ -79,6 +79,8 @@ bool CSmtpTestServer::Start(const COptions& options) {
             return false;
         argv.insert(argv.end(), {"--hold-data", control});
     }
+    if (options.OfferPipelining)
+        argv.push_back("--pipelining");
     argv.insert(argv.end(), {"--timeline", (fs::path(WorkDir) / "timeline").string()});
     if (!Process.Start(argv, {}, (fs::path(WorkDir) / "server.out").string(),
                        (fs::path(WorkDir) / "server.err").string()))
@@ -128,6 +130,8 @@ CSmtpTestServer::CTimeline CSmtpTestServer::Timeline() const {
             ++timeline.Connections;
         else if (what == "close")
             ++timeline.Closed;
+        else if (what == "early")
+            ++timeline.Overtaken;
     }
     return timeline;
 }

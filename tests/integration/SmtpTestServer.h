@@ -20,7 +20,7 @@ struct CReceivedMail {
 };
 
 // The aiosmtpd server of tests/integration/smtp_recording_server.py on 127.0.0.1 with a
-// free port, stopped with the object. Like aiosmtpd it offers no PIPELINING.
+// free port, stopped with the object. Like aiosmtpd it offers no PIPELINING unless asked.
 class CSmtpTestServer {
 public:
     struct COptions {
@@ -39,6 +39,7 @@ public:
         // Every reply to the end of a message's data held until ReleaseData() or
         // ReleaseAllData() lets it go; each held one is noted in Timeline().
         bool HoldData = false;
+        bool OfferPipelining = false;  // EHLO's reply names PIPELINING
     };
     // The server's notes: when each mail was accepted, on which connection (counted from 1 in
     // the order they came), and when the one MAIL FROM hold began and ended.
@@ -52,6 +53,8 @@ public:
         int HeldConnection = 0;
         int HeldData = 0;                 // replies to the data that had to wait for a release
         int Connections = 0, Closed = 0;  // connections begun and ended
+        // Replies the client's next bytes had come before: it did not wait for them.
+        int Overtaken = 0;
     };
 
     explicit CSmtpTestServer(std::string workDir) : WorkDir(std::move(workDir)) {}

@@ -65,11 +65,11 @@ TEST_F(SendHarakaTest, ASingleMailIsSettledByHarakasReply) {
 // The next envelope pipelined right behind a text gets Haraka's "503 Bad sequence of commands -
 // pipelined after end of DATA". The session must then wait for each text's reply before the
 // next envelope, for the rest of the run, and send the refused record again, unmarked: every
-// record goes, once, over one connection and over four. Today the run stops at the first 503.
+// record goes, once, over one connection and over four.
 class SendHarakaConnectionsTest : public SendHarakaTest,
                                   public ::testing::WithParamInterface<int> {};
 
-TEST_P(SendHarakaConnectionsTest, DISABLED_EveryRecordArrivesOnceDespiteTheSmugglingGuard) {
+TEST_P(SendHarakaConnectionsTest, EveryRecordArrivesOnceDespiteTheSmugglingGuard) {
     Project.Settings["SMTPConnections"] = std::to_string(GetParam());
     WriteRecords(200);
     const auto run = Project.Run({"send", Project.ProjectPath}, seconds(120));

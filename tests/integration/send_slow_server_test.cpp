@@ -64,9 +64,8 @@ TEST(SendSlowServerTest, SlowRepliesOnEveryConnectionLoseAndDoubleNothing) {
 }
 
 // While one connection waits for a MAIL FROM reply held 2 s, the other three go on sending:
-// the server accepts their mails during the hold. Today every session is settled from one
-// thread that waits on the held socket alone, and nothing goes out until the hold ends.
-TEST(SendSlowServerTest, DISABLED_OneHeldConnectionDoesNotHoldTheOthers) {
+// the server accepts their mails during the hold.
+TEST(SendSlowServerTest, OneHeldConnectionDoesNotHoldTheOthers) {
     CSendProject project;
     CSmtpTestServer server{project.Dir.File("server")};
     CSmtpTestServer::COptions options;

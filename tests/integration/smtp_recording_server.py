@@ -5,7 +5,8 @@ Every accepted message is kept in OUTDIR as NNNN.eml (the bytes as received afte
 DATA end mark, dot-stuffing removed) and NNNN.envelope (MAIL FROM, RCPT TO, whether TLS
 was on, the login used). The chosen port is written to --port-file once the server listens.
 
-Like aiosmtpd, it does not offer PIPELINING (a client must wait for every reply). A server that
+Like aiosmtpd, it does not offer PIPELINING (a client must wait for every reply) unless
+--pipelining is given (aiosmtpd reads pipelined commands in turn). A server that
 answers slowly: --hold holds every reply that long; --hold-mail holds one MAIL FROM reply once
 in the server's life, the --hold-after'th of the connection that gets there first. --timeline
 names a file that gets a line for each accepted message ("accept TIME CONNECTION") and for
@@ -16,7 +17,8 @@ until the test lets it go by writing to FIFO: each "1" lets one go (one held now
 to come), "r" every one, now and from then on. The timeline notes each reply that waits
 ("held TIME CONNECTION") and each connection's start and end ("connect", "close"), so a test
 can act while a run waits at a known message and know when a killed client's connection is
-gone (its held message is then dropped, never kept).
+gone (its held message is then dropped, never kept). A reply that finds the client's next
+bytes there already, sent before the client could have read it, is noted as "early".
 """
 
 import argparse
@@ -109,8 +111,12 @@ class HoldingSMTP(SMTP):
     async def push(self, status):
         text = status.decode() if isinstance(status, bytes) else status
         last_line = len(text) < 4 or text[3] != "-"
+        if self.options.pipelining and text.startswith("250 HELP"):  # EHLO's last line
+            await super().push("250-PIPELINING")
         if self.options.hold and last_line:
             await asyncio.sleep(self.options.hold)
+        if last_line and self._reader._buffer:
+            self.timeline.note("early", self.number)
         await super().push(status)
 
     async def smtp_MAIL(self, arg):
@@ -229,6 +235,7 @@ def main():
     parser.add_argument("--hold-after", type=int, default=1)
     parser.add_argument("--hold-data")
     parser.add_argument("--timeline")
+    parser.add_argument("--pipelining", action="store_true")
     asyncio.run(serve(parser.parse_args()))
 
 

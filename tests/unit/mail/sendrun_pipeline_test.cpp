@@ -338,4 +338,26 @@ TEST_F(SendRunPipelineTest, PauseDuringAChunkedRunSettlesEveryTransactionThatWen
     EXPECT_EQ(Server->CountOf("QUIT"), 1);
 }
 
+// A mail a server turned away for the way it was sent (a 503 to an envelope behind a text) goes
+// once more, unmarked; a 503 once the connection no longer sends that way stops the run with
+// every record from there on open.
+TEST_F(SendRunPipelineTest, A503ThatIsNoLongerExplainedStopsTheRunWithTheRecordsOpen) {
+    StartServer(true);
+    const std::string guard = "503 5.5.1 Bad sequence of commands\r\n";
+    for (const char* verb : {"MAIL", "RCPT", "DATA"}) {
+        Server->On(verb, 2, guard);
+        Server->On(verb, 3, guard);
+    }
+    OpenProject(kFour);
+    ASSERT_EQ(RunToEnd(), SendEnding::DeliveryFailed);
+    // Record 2's envelope was out when record 1's second refusal came, so it was finished.
+    const std::vector<int> statuses = Statuses();
+    EXPECT_EQ(statuses[0], StatusSent);
+    EXPECT_EQ(statuses[1], StatusNone);
+    EXPECT_EQ(statuses[3], StatusNone);
+    EXPECT_EQ(Doc.GetResumeIndex(), 1);
+    EXPECT_NE(Window.LastStatus().find("Error 503"), std::string::npos) << Window.LastStatus();
+    EXPECT_EQ(Server->Messages().size(), statuses[2] == StatusSent ? 2u : 1u);
+}
+
 }  // namespace

@@ -32,21 +32,28 @@ std::string AfterEhlo(const CFakeSmtpServer& server) {
     return stream.substr(stream.find("\r\n", ehlo) + 2);
 }
 
+// CHUNKING only with PIPELINING offered and pipelining allowed by the options.
 TEST(SmtpChunking, UsedOnlyWhenTheServerAlsoPipelines) {
     const struct {
         std::vector<std::string> Extensions;
         bool Chunks;
         int Depth;
+        bool Pipelining = true;  // the option
     } cases[] = {
         {{"PIPELINING", "CHUNKING"}, true, CSmtpOptions{}.ChunkingWindow},
         {{"CHUNKING"}, false, 1},
         {{"PIPELINING"}, false, 2},
+        {{"PIPELINING", "CHUNKING"}, false, 1, false},
+        {{"PIPELINING"}, false, 1, false},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.Extensions) + (c.Pipelining ? "" : ", option off"));
         CFakeSmtpServer::Config config;
         config.Extensions = c.Extensions;
         CFakeSmtpServer server(config);
-        CSmtpSession session(TestOptions(server.Port()));
+        CSmtpOptions options = TestOptions(server.Port());
+        options.Pipelining = c.Pipelining;
+        CSmtpSession session(options);
         ASSERT_EQ(session.Connect("127.0.0.1").Number, 0);
         EXPECT_EQ(session.UsesChunking(), c.Chunks);
         EXPECT_EQ(session.PipelineDepth(), c.Depth);
@@ -59,7 +66,8 @@ TEST(SmtpChunking, UsedOnlyWhenTheServerAlsoPipelines) {
 }
 
 // The exact bytes: no dot-stuffing, no end mark, line ends made CR LF and the last line
-// ended, the size counted in bytes; RSET between transactions; BODY=8BITMIME for 8-bit text.
+// ended, the size counted in bytes; no RSET between transactions that went well;
+// BODY=8BITMIME for 8-bit text.
 TEST(SmtpChunking, EachTransactionGoesOutAsOneExactChunk) {
     CFakeSmtpServer server(Chunking());
     CSmtpSession session(TestOptions(server.Port()));
@@ -78,10 +86,10 @@ TEST(SmtpChunking, EachTransactionGoesOutAsOneExactChunk) {
     EXPECT_EQ(AfterEhlo(server),
               "MAIL FROM:<me@home.example>\r\nRCPT TO:<a@y.example>\r\nBDAT 28 LAST\r\n" +
                   chunks[0] +
-                  "RSET\r\nMAIL FROM:<me@home.example> BODY=8BITMIME\r\nRCPT "
+                  "MAIL FROM:<me@home.example> BODY=8BITMIME\r\nRCPT "
                   "TO:<b@y.example>\r\nBDAT 8 LAST\r\n" +
                   chunks[1] +
-                  "RSET\r\nMAIL FROM:<me@home.example>\r\nRCPT TO:<c@y.example>\r\nBDAT 2 "
+                  "MAIL FROM:<me@home.example>\r\nRCPT TO:<c@y.example>\r\nBDAT 2 "
                   "LAST\r\n" +
                   chunks[2] + "QUIT\r\n");
     EXPECT_EQ(server.Messages(), (std::vector<std::string>{chunks[0], chunks[1], chunks[2]}));
@@ -156,12 +164,49 @@ INSTANTIATE_TEST_SUITE_P(
                                        FakeAction::Reply, 554, 0, false, false, true},
                       ChunkRefusalCase{"ClosingAtChunk", "BDAT", 2, "421 4.3.2 Closing\r\n",
                                        FakeAction::ReplyThenClose, 421, 421, false, false, false},
-                      ChunkRefusalCase{"ClosingAtReset", "RSET", 2, "421 4.3.2 Closing\r\n",
-                                       FakeAction::ReplyThenClose, 0, 421, false, false, false},
                       ChunkRefusalCase{"BrokenInTheSecondChunk", "BDAT", 2, "",
                                        FakeAction::CloseMidData, SocketError::ConnectionReset,
                                        SocketError::ConnectionReset, false, true, false}),
     [](const auto& testInfo) { return std::string(testInfo.param.Name); });
+
+// What the server holds of a failed transaction is unknown: the next transaction written
+// after its failure is known begins with RSET, and only that one. A server leaving at the
+// RSET takes nothing after it.
+TEST(SmtpChunking, OnlyAFailedTransactionIsFollowedByAReset) {
+    struct CCase {
+        const char* ResetReply;
+        int Fourth;
+        bool GoesOn;
+    };
+    for (const CCase& c : {CCase{"250 2.0.0 Ok\r\n", 0, true},
+                           CCase{"421 4.3.2 Closing\r\n", 421, false}}) {
+        SCOPED_TRACE(c.ResetReply);
+        CFakeSmtpServer server(Chunking());
+        server.On("RCPT", 2, "550 5.1.1 No such user\r\n");
+        server.On("BDAT", 2, "554 5.5.1 Error: no valid recipients\r\n");
+        server.On("RSET", 1, c.ResetReply,
+                  c.GoesOn ? FakeAction::Reply : FakeAction::ReplyThenClose);
+        CSmtpSession session(TestOptions(server.Port()));
+        ASSERT_EQ(session.Connect("127.0.0.1").Number, 0);
+        for (const char* to : {"a@y.example", "b@y.example", "c@y.example"})
+            session.Submit(Item(to));
+        EXPECT_EQ(session.SettleOldest().Result.Number, 0);
+        EXPECT_EQ(session.SettleOldest().Result.Number, 550);
+        EXPECT_EQ(session.SettleOldest().Result.Number, 0);
+        session.Submit(Item("d@y.example"));
+        const CMailOutcome fourth = session.SettleOldest();
+        EXPECT_EQ(fourth.Result.Number, c.Fourth);
+        EXPECT_FALSE(fourth.TextMayHaveGone);
+        EXPECT_EQ(session.Usable(), c.GoesOn);
+        session.Close();
+        server.WaitForEnd();
+        const std::string stream = AfterEhlo(server);
+        EXPECT_EQ(server.CountOf("RSET"), 1);
+        EXPECT_NE(stream.find("\r\nRSET\r\nMAIL FROM:<me@home.example>\r\nRCPT TO:<d@y.example>"),
+                  std::string::npos)
+            << stream;
+    }
+}
 
 // Pause (a cancel) while chunks are answered: the text went out, so its reply is still
 // waited for and the message's fate is known.

@@ -228,4 +228,95 @@ TEST(SmtpPipeline, LargeTextGoesThroughTheGroup) {
     EXPECT_EQ(messages[0].size(), big.size());
 }
 
+// A reply no command asked for shifts every reply after it onto the wrong command. It is said
+// as the protocol error it is and ends the session; it never refuses a record, and a mail
+// whose text did not go is left for another connection.
+TEST(SmtpPipeline, AReplyNoCommandAskedForEndsTheSessionAndRefusesNoRecord) {
+    struct CCase {
+        const char* Name;
+        const char* Verb;  // whose reply comes twice
+        int First, Second;  // the numbers the two messages settle with
+    };
+    const int kOutOfStep = SocketError::ProtocolError;
+    for (const CCase& c : {CCase{"after MAIL", "MAIL", kOutOfStep, kOutOfStep},
+                           CCase{"after the text", ".", 0, kOutOfStep}}) {
+        SCOPED_TRACE(c.Name);
+        CFakeSmtpServer server;
+        server.On(c.Verb, 1, "250 2.0.0 Ok\r\n250 2.0.0 Ok\r\n");
+        CSmtpSession session(TestOptions(server.Port()));
+        ASSERT_EQ(session.Connect("127.0.0.1").Number, 0);
+        session.Submit(Item("a@y.example"));
+        session.Submit(Item("b@y.example"));
+        const CMailOutcome first = session.SettleOldest();
+        const CMailOutcome second = session.SettleOldest();
+        EXPECT_EQ(first.Result.Number, c.First);
+        EXPECT_EQ(second.Result.Number, c.Second);
+        for (const CMailOutcome* outcome : {&first, &second}) {
+            EXPECT_FALSE(outcome->Result.RecipientRefused);
+            EXPECT_NE(outcome->Result.Kind, ErrorKind::Refused);
+        }
+        EXPECT_FALSE(second.TextMayHaveGone);
+        const CMailOutcome& outOfStep = c.First != 0 ? first : second;
+        EXPECT_NE(EnglishText(outOfStep.Result.Sentence).find("answers no command"),
+                  std::string::npos)
+            << EnglishText(outOfStep.Result.Sentence);
+        EXPECT_FALSE(session.Usable());
+        session.Close();
+    }
+}
+
+// A reply that comes once every reply due is in (two replies to the last text) ends the
+// session before anything more is written behind it.
+TEST(SmtpPipeline, AReplyBehindTheLastOneDueStopsTheNextEnvelope) {
+    CFakeSmtpServer server;
+    server.On(".", 1, "250 2.0.0 Ok\r\n250 2.0.0 Ok\r\n");
+    CSmtpSession session(TestOptions(server.Port()));
+    ASSERT_EQ(session.Connect("127.0.0.1").Number, 0);
+    session.Submit(Item("a@y.example"));
+    EXPECT_EQ(session.SettleOldest().Result.Number, 0);
+    session.Submit(Item("b@y.example"));
+    const CMailOutcome next = session.SettleOldest();
+    EXPECT_NE(next.Result.Number, 0);
+    EXPECT_FALSE(next.TextMayHaveGone);
+    EXPECT_FALSE(next.Result.RecipientRefused);
+    session.Close();
+    server.WaitForEnd();
+    EXPECT_EQ(server.CountOf("MAIL"), 1);
+}
+
+// A server that guards against smuggled commands answers 503 to an envelope pipelined behind
+// a text. That mail may go once more, and from then on each text's reply is read before the
+// next envelope goes; a 503 to an envelope that did not follow a text is a refusal.
+TEST(SmtpPipeline, A503BehindATextSendsTheMailAgainAndEachTextAloneFromThen) {
+    const std::string guard = "503 5.5.1 Bad sequence of commands - pipelined after end of DATA\r\n";
+    CFakeSmtpServer server;
+    for (const char* verb : {"MAIL", "RCPT", "DATA"})
+        server.On(verb, 2, guard);
+    for (const char* verb : {"MAIL", "RCPT", "DATA"})
+        server.On(verb, 4, "503 5.5.1 Error: bad sequence of commands\r\n");
+    CSmtpSession session(TestOptions(server.Port()));
+    ASSERT_EQ(session.Connect("127.0.0.1").Number, 0);
+    session.Submit(Item("a@y.example"));
+    session.Submit(Item("b@y.example"));
+    EXPECT_EQ(session.SettleOldest().Result.Number, 0);
+    const CMailOutcome guarded = session.SettleOldest();
+    EXPECT_EQ(guarded.Result.Number, 503);
+    EXPECT_TRUE(guarded.SendAgain);
+    EXPECT_FALSE(guarded.TextMayHaveGone);
+
+    session.Submit(Item("c@y.example"));
+    session.Submit(Item("d@y.example"));
+    EXPECT_EQ(session.SettleOldest().Result.Number, 0);
+    const CMailOutcome refused = session.SettleOldest();
+    EXPECT_EQ(refused.Result.Number, 503);
+    EXPECT_FALSE(refused.SendAgain);
+    EXPECT_TRUE(session.Usable());
+    session.Close();
+    server.WaitForEnd();
+    // c's text went alone, and d's envelope after c's reply.
+    EXPECT_TRUE(HasRead(server, kSent + ".\r\n"));
+    EXPECT_TRUE(HasRead(server, "MAIL FROM:<" + kSender + ">\r\nRCPT TO:<d@y.example>\r\nDATA\r\n"));
+    EXPECT_EQ(server.Messages().size(), 2u);
+}
+
 }  // namespace

@@ -25,6 +25,7 @@ CSettings FilledSettings() {
     s.RateLimit = 30;
     s.SMTPAuth = "xoauth2";
     s.SMTPConnections = 4;
+    s.Pipelining = "off";
     return s;
 }
 
@@ -42,6 +43,7 @@ void ExpectSameSettings(const CSettings& a, const CSettings& b) {
     EXPECT_EQ(a.RateLimit, b.RateLimit);
     EXPECT_EQ(a.SMTPAuth, b.SMTPAuth);
     EXPECT_EQ(a.SMTPConnections, b.SMTPConnections);
+    EXPECT_EQ(a.Pipelining, b.Pipelining);
 }
 
 TEST(SettingsTest, RoundTripKeepsEveryValue) {
@@ -72,7 +74,7 @@ TEST(SettingsTest, KeysWrittenInOrderEvenWhenEmpty) {
               "[Settings]\nRealName=\nReturnAddress=\nSMTPServer=\nLog=0\nCurrentProjectIdx=-1\n"
               "CurrentProjectFile=\nSMTPPort=25\nSMTPSecurity=auto\nSMTPUser=\n"
               "SMTPPasswordCommand=\nRateLimit=0\nSMTPTrustedCertificate=\nSMTPCAFile=\nSMTPAuth="
-              "auto\nSMTPConnections=1\n");
+              "auto\nSMTPConnections=1\nPipelining=auto\n");
 }
 
 TEST(SettingsTest, FileWithoutCurrentProjectIdxGetsMinusOneOnSave) {
@@ -139,6 +141,25 @@ TEST(SettingsTest, ConnectionsReadWithinOneToTheMost) {
         CSettings settings;
         LoadSettings(path, settings);
         EXPECT_EQ(settings.SMTPConnections, expected) << "stored " << stored;
+    }
+}
+
+// Only "off" turns pipelining off: whatever else a hand-edited file holds keeps it on.
+TEST(SettingsTest, PipeliningReadsAsOffOrAuto) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"off", "off"}, {"OFF", "off"}, {"auto", "auto"}, {"on", "auto"},
+        {"0", "auto"},  {"no", "auto"}, {"", "auto"},
+    };
+    CTempDir dir;
+    for (const auto& [stored, expected] : cases) {
+        const std::string path =
+            dir.Write("tavrolin.ini", std::string("[Settings]\nPipelining=") + stored + "\n");
+        CSettings settings;
+        LoadSettings(path, settings);
+        EXPECT_EQ(settings.Pipelining, expected) << "stored " << stored;
+        ASSERT_TRUE(SaveSettings(path, settings));
+        EXPECT_EQ(GetProfileString(path, "Settings", "Pipelining", "missing"), expected)
+            << "stored " << stored;
     }
 }
 
