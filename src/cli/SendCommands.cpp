@@ -310,21 +310,6 @@ int RunSend(const CSendOptions& options) {
         }
     }
 
-    // Mails the last run handed over without the server's answer may have reached their
-    // recipients: a run that continues needs to be told what to do with them.
-    if (start == RunStart::Resume && options.InFlight.empty() && !doc.ListChangedSinceStatuses()) {
-        if (const std::vector<int> inFlight =
-                RecordsLeftInFlight(doc.StatusStore(), doc.GetRecordCount());
-            !inFlight.empty()) {
-            PrintError("the last run ended before the server answered for the mails of records " +
-                       EnglishText(RecordListText(inFlight)) +
-                       ", which may have reached their recipients; nothing was sent. Give "
-                       "--in-flight=send to send them again, or --in-flight=skip to record "
-                       "them as sent");
-            return kExitInFlightUnanswered;
-        }
-    }
-
     const bool terminal = ::isatty(STDERR_FILENO);
     CProgressBar bar;
     frontEnd.SetEchoStatus(!terminal);
@@ -354,6 +339,18 @@ int RunSend(const CSendOptions& options) {
     context.InFlight = options.InFlight == "send"   ? InFlightChoice::Send
                        : options.InFlight == "skip" ? InFlightChoice::Skip
                                                     : InFlightChoice::Ask;
+    // Mails the last run handed over without the server's answer may have reached their
+    // recipients: a run that continues needs to be told what to do with them. Asked by the run
+    // once it holds the project, so a run under way elsewhere is said as such.
+    bool inFlightUnchosen = false;
+    context.InFlightUnchosen = [&inFlightUnchosen](const std::vector<int>& records) {
+        inFlightUnchosen = true;
+        PrintError("the last run ended before the server answered for the mails of records " +
+                   EnglishText(RecordListText(records)) +
+                   ", which may have reached their recipients; nothing was sent. Give "
+                   "--in-flight=send to send them again, or --in-flight=skip to record them as "
+                   "sent");
+    };
     context.Report = &report;
     context.ConfirmUnknownPlaceholders = [&options](const std::vector<std::string>& names) {
         return ConfirmUnknownFields(names, options.AllowUnknownFields);
@@ -394,7 +391,7 @@ int RunSend(const CSendOptions& options) {
             "--trust-certificate " +
             failure.RefusedCertificate);
 
-    const int code = ExitCodeFor(ending);
+    const int code = inFlightUnchosen ? kExitInFlightUnanswered : ExitCodeFor(ending);
     // The run wrote its statuses and resume index as it went; a run that did not start has
     // nothing to save, and must not overwrite what another run is writing; a dry run writes
     // nothing of the project.

@@ -244,6 +244,11 @@ SendEnding CSendRun::Run() {
     std::vector<int> skipped;
     if (resume) {
         const std::vector<int> inFlight = RecordsLeftInFlight(Statuses, RecordCount);
+        if (!inFlight.empty() && Context.InFlight == InFlightChoice::Ask &&
+            Context.InFlightUnchosen) {
+            Context.InFlightUnchosen(inFlight);
+            return SendEnding::NotConfirmed;
+        }
         if (!inFlight.empty() && !SendInFlightAgain(inFlight))
             skipped = inFlight;
     }

@@ -130,6 +130,9 @@ struct CSendRunContext {
     // Asked only when the run continues the last one and that left records in flight; without
     // a prompt, Ask is No.
     InFlightChoice InFlight = InFlightChoice::Ask;
+    // For a front end that cannot ask: when set, Ask tells it the records instead, and the run
+    // ends as NotConfirmed with nothing done.
+    std::function<void(const std::vector<int>& records)> InFlightUnchosen;
     // Filled when the run ends (SendReport.h).
     CSendReport* Report = nullptr;
 };

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // tavrolin-cli send after a run that ended with mails on their way and no answer for them:
 // --resume stops and names them until --in-flight says what to do; and a run killed over four
-// CHUNKING connections to Postfix sends each mail once, or names it.
+// connections to Postfix sends each mail once, or names it.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -151,15 +151,20 @@ TEST_F(SendInFlightTest, AResumeNeedsToBeToldWhatToDoWithTheMailsInFlight) {
     }
 }
 
-// Killed while mails are on their way over four CHUNKING connections to Postfix as Debian
-// installs it; continued with --in-flight=skip. Every record reaches Postfix exactly once,
-// unless the resume named it as in flight: then at most once, never twice.
-// Disabled until the send loop marks the records it hands out as in flight (SetInFlight).
-TEST(SendInFlightKillTest, DISABLED_AKilledChunkedRunSendsEachMailOnceOrNamesIt) {
+// Killed while mails are on their way over four connections to Postfix as Debian installs
+// it, with CHUNKING and with pipelined DATA; continued with --in-flight=skip. Every record
+// reaches Postfix exactly once, unless the resume named it as in flight: then at most once,
+// never twice.
+class SendInFlightKillTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(SendInFlightKillTest, AKilledRunSendsEachMailOnceOrNamesIt) {
     constexpr int kCount = 3000;
     CSendProject project;
     CPostfixInstance postfix;
-    if (!postfix.Start({}, CPostfixInstance::ETuning::Stock))
+    std::vector<std::string> mainCf;
+    if (!GetParam())
+        mainCf.emplace_back("smtpd_discard_ehlo_keywords = chunking");
+    if (!postfix.Start(mainCf, CPostfixInstance::ETuning::Stock))
         GTEST_SKIP() << "no Postfix instance: " << postfix.WhyNot();
     project.Settings["SMTPServer"] = "127.0.0.1";
     project.Settings["SMTPPort"] = std::to_string(postfix.Port());
@@ -221,5 +226,10 @@ TEST(SendInFlightKillTest, DISABLED_AKilledChunkedRunSendsEachMailOnceOrNamesIt)
             EXPECT_EQ(times, 1) << "record " << i;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Texts, SendInFlightKillTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                             return param.param ? "Chunking" : "Data";
+                         });
 
 }  // namespace

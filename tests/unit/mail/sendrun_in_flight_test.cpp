@@ -3,6 +3,7 @@
 // them as sent, as chosen or answered, never both and never unasked; and then forgets them.
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -139,27 +140,49 @@ TEST_F(SendRunInFlightTest, SkippingEveryRecordLeftEndsTheRunAndSaysSo) {
     EXPECT_TRUE(Doc.StatusStore().InFlightRecords().empty());
 }
 
-// The choice takes effect only in a run that goes: one stopped by its checks changes
-// nothing, and the next run asks again.
+// The choice takes effect only in a run that goes: one stopped by its checks, or with no one
+// to choose, changes nothing, and the next run asks again.
 TEST_F(SendRunInFlightTest, ARunThatDoesNotStartKeepsThemInFlight) {
-    LeaveKilledRun({0, 1}, {2, 3});
-    Doc.SetAttachment("missing.pdf");
-    Prompt.Answers = {MessageAnswer::No};
-    ASSERT_EQ(Run(), SendEnding::NotReady);
-    EXPECT_TRUE(Recipients().empty());
-    EXPECT_EQ(Statuses(), (std::vector<int>{StatusSent, StatusSent, StatusNone, StatusNone,
-                                            StatusNone, StatusNone}));
-    EXPECT_EQ(Doc.StatusStore().InFlightRecords(), (std::vector<int>{2, 3}));
-    ASSERT_TRUE(Doc.OpenProject(ProjectPath));
-    EXPECT_EQ(Doc.StatusStore().InFlightRecords(), (std::vector<int>{2, 3}));
-    EXPECT_EQ(Doc.GetRecordStatus(2), StatusNone);
+    struct Case {
+        const char* What;
+        std::function<void()> Stop;
+        SendEnding Ending;
+    };
+    std::vector<int> told;
+    const std::vector<Case> cases = {
+        {"its checks fail", [this] { Doc.SetAttachment("missing.pdf"); }, SendEnding::NotReady},
+        {"no one to choose",
+         [this, &told] {
+             Context.InFlightUnchosen = [&told](const std::vector<int>& records) {
+                 told = records;
+             };
+         },
+         SendEnding::NotConfirmed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        Script.Calls.clear();
+        LeaveKilledRun({0, 1}, {2, 3});
+        c.Stop();
+        Prompt.Answers = {MessageAnswer::No};
+        ASSERT_EQ(Run(), c.Ending);
+        EXPECT_TRUE(Recipients().empty());
+        EXPECT_EQ(Statuses(), (std::vector<int>{StatusSent, StatusSent, StatusNone, StatusNone,
+                                                StatusNone, StatusNone}));
+        EXPECT_EQ(Doc.StatusStore().InFlightRecords(), (std::vector<int>{2, 3}));
+        ASSERT_TRUE(Doc.OpenProject(ProjectPath));
+        EXPECT_EQ(Doc.StatusStore().InFlightRecords(), (std::vector<int>{2, 3}));
+        EXPECT_EQ(Doc.GetRecordStatus(2), StatusNone);
 
-    Doc.SetAttachment("");
-    Prompt.Shown.clear();
-    Prompt.Answers = {MessageAnswer::Yes};
-    ASSERT_EQ(Run(), SendEnding::Complete) << EnglishText(Failure.Describe());
-    EXPECT_EQ(Prompt.Shown.size(), 1u);
-    EXPECT_EQ(Recipients(), Addresses({2, 3, 4, 5}));
+        Doc.SetAttachment("");
+        Context.InFlightUnchosen = nullptr;
+        Prompt.Shown.clear();
+        Prompt.Answers = {MessageAnswer::Yes};
+        ASSERT_EQ(Run(), SendEnding::Complete) << EnglishText(Failure.Describe());
+        EXPECT_EQ(Prompt.Shown.size(), 1u);
+        EXPECT_EQ(Recipients(), Addresses({2, 3, 4, 5}));
+    }
+    EXPECT_EQ(told, (std::vector<int>{2, 3}));
 }
 
 TEST(RecordListTextTest, NamesNeighboursAsSpansAndEndsALongList) {
