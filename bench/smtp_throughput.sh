@@ -52,7 +52,7 @@ tavrolin_round() {
 short=$((count / 10))
 
 clients=(tavrolin smtp-source smtplib one-round-trip all-at-once one-round-trip-awake tavrolin-short
-         one-round-trip-short)
+         one-round-trip-short one-round-trip-awake-short)
 declare -A times
 for round in $(seq "$rounds"); do
     for client in "${clients[@]}"; do
@@ -61,6 +61,8 @@ for round in $(seq "$rounds"); do
             tavrolin-short) t=$(tavrolin_round "$short") ;;
             one-round-trip-short) t=$(seconds "$reference" one-round-trip 127.0.0.1 "$port" \
                                         "$short" "$work/message.eml") ;;
+            one-round-trip-awake-short) t=$(seconds "$reference" one-round-trip-awake 127.0.0.1 \
+                                              "$port" "$short" "$work/message.eml") ;;
             smtp-source) t=$(seconds smtp_source -d -s 1 -m "$count" -l "$size" \
                                -f bench@example.com -t user@example.com "127.0.0.1:$port") ;;
             smtplib) t=$(seconds smtplib_loop) ;;
@@ -73,7 +75,7 @@ done
 $python - "$count" "$size" "$rounds" "$short" "${times[tavrolin]}" "${times[smtp-source]}" \
     "${times[smtplib]}" "${times[one-round-trip]}" "${times[all-at-once]}" \
     "${times[one-round-trip-awake]}" "${times[tavrolin-short]}" "${times[one-round-trip-short]}" \
-    <<'PY'
+    "${times[one-round-trip-awake-short]}" <<'PY'
 import statistics, sys
 count, size, rounds, short = map(int, sys.argv[1:5])
 names = ["tavrolin-cli send", "smtp-source -d -s 1", "python smtplib loop",
@@ -90,8 +92,10 @@ for name, column in zip(names[1:], times[1:]):
                                              statistics.median(ratios)))
 # Per mail, the fixed costs of a run (starting the program, its files) taken out: the time of
 # the mails between a run of COUNT/10 and one of COUNT, in the same round.
-marginal = [(t[0] - t[1]) / (r[0] - r[1])
-            for t, r in zip(zip(times[3], shorts[1]), zip(times[0], shorts[0]))]
-print("ratio tavrolin / one round trip a mail, per mail beyond the fixed costs: %.2f"
-      % statistics.median(marginal))
+for name, long_times, short_times in (("one round trip a mail", times[3], shorts[1]),
+                                      ("one round trip, awake", times[5], shorts[2])):
+    marginal = [(t[0] - t[1]) / (r[0] - r[1])
+                for t, r in zip(zip(long_times, short_times), zip(times[0], shorts[0]))]
+    print("ratio tavrolin / %s, per mail beyond the fixed costs: %.2f"
+          % (name, statistics.median(marginal)))
 PY

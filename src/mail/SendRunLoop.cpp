@@ -54,9 +54,14 @@ bool CSendRun::UpdateResumeIndex() {
     return SetResumeIndex(FirstOpen());
 }
 
-// Paced messages gain nothing from overlapping.
+// The connections share one window: a connection whose server holds its replies back (an
+// in-flow delay) keeps only its share of the records waiting, while the others take the rest.
 int CSendRun::LaneDepth(const CLane& lane) const {
-    return Settings.RateLimit > 0 ? 1 : std::max(1, lane.Transport->PipelineDepth());
+    if (Settings.RateLimit > 0)
+        return 1;  // paced messages gain nothing from overlapping
+    const int depth = std::max(1, lane.Transport->PipelineDepth());
+    const int share = std::max(2, depth / static_cast<int>(Lanes.size()));
+    return std::min(depth, share);
 }
 
 bool CSendRun::Advance(CLane& lane, int& unrecorded) {

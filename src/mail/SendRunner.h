@@ -202,9 +202,9 @@ private:
 
     std::vector<CLane> Lanes;
     CLaneWorkers* Workers = nullptr;  // while the records go out
-    std::deque<CRecordPlan> Ahead;  // planned and not handed out, in list order; no bad addresses
-    int Unplanned = 0;              // the first index not planned yet
-    int FirstLeftOpen = 0;          // the first record settled without a fate (not sent)
+    std::deque<CRecordPlan> Ahead;    // planned and not handed out, in list order; no bad addresses
+    int Unplanned = 0;                // the first index not planned yet
+    int FirstLeftOpen = 0;            // the first record settled without a fate (not sent)
     std::optional<CStopping> Stopping;
     CResult LostSession;  // why the last connection that ended handed its records on
     bool Allow8Bit = false;

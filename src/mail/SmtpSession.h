@@ -177,8 +177,8 @@ private:
     // False (and every message settled) when reply cannot answer what was awaited: a reply of
     // the other positive class means the replies and the commands no longer match.
     bool ReplyInStep(const CAwaited& awaited, const CSmtpReply& reply);
-    // Once every reply due is in, nothing more may come: anything that did answers no command.
-    // False (and every message settled) when something came.
+    // Once every reply due is in, nothing more may come: anything that came with them answers
+    // no command. False (and every message settled) when something did.
     bool NothingUnasked();
     void SettleAnswersNothing(const CSmtpReply& reply);
     // The connection failed: every message in flight gets its fate from failure.
@@ -207,7 +207,7 @@ private:
     // The server refuses commands sent behind the end of a text before its reply: from then on
     // each text's reply is read before the next envelope goes.
     bool WaitForTextReply = false;
-    bool QuitSent = false;         // its reply is read by Close
+    bool QuitSent = false;  // its reply is read by Close
 };
 
 // The text as it goes out after DATA: every line end CR LF (bare CR and bare LF become

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The messages of CSmtpSession in flight. Every reply is awaited in the order its command went
 // out and settles the message it belongs to. With PIPELINING, [pending text, end mark] [MAIL,
-// RCPT, DATA of the next message] go out as one write. With CHUNKING as well, [RSET after a failed one, MAIL,
-// RCPT, BDAT n LAST, the text] of each message go out as it is handed over, up to the window,
-// and no reply is waited for before the next one. In lock step (no PIPELINING) the same path
-// runs at a depth of one: each command goes once the reply before it is in and took it.
+// RCPT, DATA of the next message] go out as one write. With CHUNKING as well, [RSET after a failed
+// one, MAIL, RCPT, BDAT n LAST, the text] of each message go out as it is handed over, up to the
+// window, and no reply is waited for before the next one. In lock step (no PIPELINING) the same
+// path runs at a depth of one: each command goes once the reply before it is in and took it.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -144,9 +144,10 @@ void CSmtpSession::Submit(const CMailItem& item) {
             Awaited.push_back({Answer::Reset, mail.Serial});
             NeedsReset = false;
         }
-        mail.BehindText = std::any_of(InFlight.begin(), InFlight.end(), [&](const CInFlight& other) {
-            return &other != &mail && other.Chunked && !other.Settled;
-        });
+        mail.BehindText =
+            std::any_of(InFlight.begin(), InFlight.end(), [&](const CInFlight& other) {
+                return &other != &mail && other.Chunked && !other.Settled;
+            });
         group += mail.Envelope.Mail;
         Awaited.push_back({Answer::Mail, mail.Serial});
         for (std::size_t i = 0; i < mail.Envelope.Rcpts.size(); ++i) {
@@ -330,7 +331,8 @@ void CSmtpSession::WriteNextUnsent() {
 
 bool CSmtpSession::EndEnvelopeEarly(CInFlight& mail) {
     const auto before = Unsent.size();
-    std::erase_if(Unsent, [&](const CUnsent& unsent) { return unsent.Awaited.Serial == mail.Serial; });
+    std::erase_if(Unsent,
+                  [&](const CUnsent& unsent) { return unsent.Awaited.Serial == mail.Serial; });
     if (Unsent.size() == before)
         return false;
     EnvelopeAnswered(mail);
@@ -350,19 +352,10 @@ bool CSmtpSession::ReplyInStep(const CAwaited& awaited, const CSmtpReply& reply)
 }
 
 bool CSmtpSession::NothingUnasked() {
-    if (DeadError || !Connection->IsOpen())
+    // What came with the last reply: a reply that comes later still meets the next command's
+    // reply check, and looking for it here would cost a system call per mail.
+    if (DeadError || !Connection->IsOpen() || Reader.BufferedBytes() == 0)
         return true;
-    if (Reader.BufferedBytes() == 0) {
-        if (!Connection->InputWaiting())
-            return true;
-        if (const int error = Connection->Receive(Reader.RawBuffer(), 1)) {
-            // The server closed the connection meanwhile: nothing of what is held went out.
-            SettleAllAfter(Failure(error), true);
-            return false;
-        }
-        if (Reader.BufferedBytes() == 0)
-            return true;
-    }
     CSmtpReply extra;
     if (Reader.Next(extra) != CSmtpReplyReader::Result::Complete) {
         extra.Code = 0;
@@ -379,10 +372,10 @@ bool CSmtpSession::NothingUnasked() {
 
 void CSmtpSession::SettleAnswersNothing(const CSmtpReply& reply) {
     const std::string text = reply.Code != 0 ? reply.Text() : reply.Lines.front();
-    SettleAllAfter(Failure(SocketError::ProtocolError,
-                           CCoreText(TextId::SmtpReplyAnswersNothing, Host, Options.Port, text),
-                           &reply),
-                   false);
+    SettleAllAfter(
+        Failure(SocketError::ProtocolError,
+                CCoreText(TextId::SmtpReplyAnswersNothing, Host, Options.Port, text), &reply),
+        false);
 }
 
 const CSmtpReply* CSmtpSession::EnvelopeRefusal(CInFlight& mail, bool& refusedRecipient) {

@@ -117,6 +117,15 @@ void CSocketConnection::ShutDownAndClose(int timeoutMs) {
     Close();
 }
 
+// A server that writes its replies in several small writes with Nagle's algorithm left on (as
+// Node.js servers have it) holds each later one until the earlier one is acknowledged; a
+// delayed acknowledgement would then cost 40 ms per reply. So before a wait goes to sleep,
+// what came is acknowledged at once (nothing of ours is about to carry the acknowledgement).
+void CSocketConnection::AcknowledgeAtOnce() {
+    const int on = 1;
+    static_cast<void>(::setsockopt(Fd, IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on));
+}
+
 long long CSocketConnection::NowMs() const {
     using namespace std::chrono;
     return duration_cast<milliseconds>(WaitClockNow(Clock).time_since_epoch()).count();
@@ -142,8 +151,10 @@ int CSocketConnection::WaitReady(short events, long long deadlineMs, std::string
     const auto start = std::chrono::steady_clock::now();
     if (input && AnswersQuickly && AwaitInputAwake())
         return 0;
-    if (input)
+    if (input) {
         AnswersQuickly = false;
+        AcknowledgeAtOnce();
+    }
     const CCancelWait cancel(Cancel);
     for (;;) {
         const bool drain = incoming && incoming->size() < kMaxDrained;

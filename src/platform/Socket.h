@@ -98,6 +98,7 @@ public:
 
 private:
     long long NowMs() const;
+    void AcknowledgeAtOnce();
     int WaitReady(short events, long long deadlineMs, std::string* incoming = nullptr);
     bool AwaitInputAwake();
     int DrainInto(std::string& incoming);

@@ -4,6 +4,7 @@
 // rate limit for all, Pause stopping every session, and a session that ends leaving its
 // records to the others.
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -93,6 +94,57 @@ TEST_F(SendRunConnectionsTest, RecordsGoOutInListOrderOverEverySession) {
         EXPECT_EQ(server->CountOf("QUIT"), 1);
 }
 
+// One server silent at the end of a chunk keeps only its own connection waiting: the other
+// connections send every other record, and their statuses are recorded while it waits.
+TEST_F(SendRunConnectionsTest, ASilentServerHoldsUpOnlyItsOwnConnection) {
+    constexpr int kRecords = 40;
+    StartServers(4, {"PIPELINING", "CHUNKING"});
+    Servers[0]->On("BDAT", 1, "", FakeAction::HeldReply);
+    OpenProject(Addresses(kRecords));
+    std::atomic<int> sentWhileHeld{-1};
+    std::atomic<int> takenElsewhere{-1};
+    auto othersTaken = [this] {
+        std::size_t taken = 0;
+        for (std::size_t i = 1; i < Servers.size(); ++i)
+            taken += Servers[i]->Messages().size();
+        return taken;
+    };
+    {
+        // Once the other servers have taken nothing new for a while, they have all they get.
+        std::size_t lastTaken = 0;
+        auto lastChange = std::chrono::steady_clock::now();
+        const CActWhile release(
+            [&] { return sentWhileHeld.load() < 0; },
+            [&] {
+                const auto now = std::chrono::steady_clock::now();
+                if (const std::size_t taken = othersTaken(); taken != lastTaken) {
+                    lastTaken = taken;
+                    lastChange = now;
+                    return;
+                }
+                if (lastTaken == 0 || now - lastChange < std::chrono::milliseconds(300))
+                    return;
+                // Their replies are out; the run records each as it comes.
+                int sent = 0;
+                do {
+                    const std::vector<int> statuses = Statuses();
+                    sent =
+                        static_cast<int>(std::count(statuses.begin(), statuses.end(), StatusSent));
+                } while (sent < static_cast<int>(lastTaken) &&
+                         std::chrono::steady_clock::now() - now < std::chrono::seconds(3));
+                takenElsewhere = static_cast<int>(lastTaken);
+                sentWhileHeld = sent;
+                Servers[0]->ReleaseHeldReplies();
+            });
+        ASSERT_EQ(RunToEnd(), SendEnding::Complete);
+    }
+    ASSERT_GT(takenElsewhere.load(), 0);
+    EXPECT_EQ(sentWhileHeld.load(), takenElsewhere.load());
+    EXPECT_EQ(Statuses(), std::vector<int>(kRecords, StatusSent));
+    for (const auto& [record, times] : TimesTaken())
+        EXPECT_EQ(times, 1) << record;
+}
+
 // One session's server refuses a text: the run stops handing out, every mail already on its
 // way is settled by its own replies, and the next run sends exactly the rest.
 TEST_F(SendRunConnectionsTest, ARefusalStopsEverySessionWithEachStatusExact) {
@@ -129,11 +181,13 @@ TEST_F(SendRunConnectionsTest, ARefusalStopsEverySessionWithEachStatusExact) {
     }
 }
 
-// A session the server ends (421), or one that never starts, leaves its records to the
-// others: every record is sent exactly once and the run completes.
+// A session the server ends (421), one that never starts, or one whose server sends a reply
+// too many (its replies no longer match the commands) leaves its records to the others: every
+// record is sent exactly once and the run completes.
 struct CLostSessionCase {
+    enum class How { ClosingAtSecondMail, RefusedGreeting, ReplyTooMany };
     const char* Name;
-    bool ClosingAtSecondMail;  // else: the server refuses the session in its greeting
+    How Lost;
 };
 
 class SendRunLostSessionTest : public SendRunConnectionsTest,
@@ -141,8 +195,11 @@ class SendRunLostSessionTest : public SendRunConnectionsTest,
 
 TEST_P(SendRunLostSessionTest, TheOtherSessionsSendItsRecords) {
     StartServers(3);
-    if (GetParam().ClosingAtSecondMail) {
+    using How = CLostSessionCase::How;
+    if (GetParam().Lost == How::ClosingAtSecondMail) {
         Servers[0]->On("MAIL", 2, "421 4.3.2 Closing\r\n", FakeAction::ReplyThenClose);
+    } else if (GetParam().Lost == How::ReplyTooMany) {
+        Servers[0]->On(".", 1, "250 2.0.0 Ok\r\n250 2.0.0 Ok\r\n");
     } else {
         CFakeSmtpServer::Config refusing;
         refusing.Greeting = "554 5.3.2 Not now\r\n";
@@ -165,10 +222,13 @@ TEST_P(SendRunLostSessionTest, TheOtherSessionsSendItsRecords) {
     EXPECT_EQ(Log().find("Status=421"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SendRunLostSessionTest,
-                         ::testing::Values(CLostSessionCase{"ClosingAtTheSecondMail", true},
-                                           CLostSessionCase{"RefusedAtTheGreeting", false}),
-                         [](const auto& testInfo) { return std::string(testInfo.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SendRunLostSessionTest,
+    ::testing::Values(
+        CLostSessionCase{"ClosingAtTheSecondMail", CLostSessionCase::How::ClosingAtSecondMail},
+        CLostSessionCase{"RefusedAtTheGreeting", CLostSessionCase::How::RefusedGreeting},
+        CLostSessionCase{"AReplyTooMany", CLostSessionCase::How::ReplyTooMany}),
+    [](const auto& testInfo) { return std::string(testInfo.param.Name); });
 
 // When the last session ends too, the run stops there: what went is sent, the rest is open.
 TEST_F(SendRunConnectionsTest, WhenEverySessionEndsTheRunStopsAtTheFirstOpenRecord) {

@@ -178,8 +178,8 @@ TEST(SmtpChunking, OnlyAFailedTransactionIsFollowedByAReset) {
         int Fourth;
         bool GoesOn;
     };
-    for (const CCase& c : {CCase{"250 2.0.0 Ok\r\n", 0, true},
-                           CCase{"421 4.3.2 Closing\r\n", 421, false}}) {
+    for (const CCase& c :
+         {CCase{"250 2.0.0 Ok\r\n", 0, true}, CCase{"421 4.3.2 Closing\r\n", 421, false}}) {
         SCOPED_TRACE(c.ResetReply);
         CFakeSmtpServer server(Chunking());
         server.On("RCPT", 2, "550 5.1.1 No such user\r\n");

@@ -234,7 +234,7 @@ TEST(SmtpPipeline, LargeTextGoesThroughTheGroup) {
 TEST(SmtpPipeline, AReplyNoCommandAskedForEndsTheSessionAndRefusesNoRecord) {
     struct CCase {
         const char* Name;
-        const char* Verb;  // whose reply comes twice
+        const char* Verb;   // whose reply comes twice
         int First, Second;  // the numbers the two messages settle with
     };
     const int kOutOfStep = SocketError::ProtocolError;
@@ -288,7 +288,8 @@ TEST(SmtpPipeline, AReplyBehindTheLastOneDueStopsTheNextEnvelope) {
 // a text. That mail may go once more, and from then on each text's reply is read before the
 // next envelope goes; a 503 to an envelope that did not follow a text is a refusal.
 TEST(SmtpPipeline, A503BehindATextSendsTheMailAgainAndEachTextAloneFromThen) {
-    const std::string guard = "503 5.5.1 Bad sequence of commands - pipelined after end of DATA\r\n";
+    const std::string guard =
+        "503 5.5.1 Bad sequence of commands - pipelined after end of DATA\r\n";
     CFakeSmtpServer server;
     for (const char* verb : {"MAIL", "RCPT", "DATA"})
         server.On(verb, 2, guard);
@@ -315,7 +316,8 @@ TEST(SmtpPipeline, A503BehindATextSendsTheMailAgainAndEachTextAloneFromThen) {
     server.WaitForEnd();
     // c's text went alone, and d's envelope after c's reply.
     EXPECT_TRUE(HasRead(server, kSent + ".\r\n"));
-    EXPECT_TRUE(HasRead(server, "MAIL FROM:<" + kSender + ">\r\nRCPT TO:<d@y.example>\r\nDATA\r\n"));
+    EXPECT_TRUE(
+        HasRead(server, "MAIL FROM:<" + kSender + ">\r\nRCPT TO:<d@y.example>\r\nDATA\r\n"));
     EXPECT_EQ(server.Messages().size(), 2u);
 }
 
