@@ -111,6 +111,7 @@ complete -c $c -n '__tavrolin_cli_command_is preview' -l record -x -d 'The recor
 # send
 complete -c $c -n '__tavrolin_cli_command_is send' -l restart -d 'Start again from the beginning'
 complete -c $c -n '__tavrolin_cli_command_is send' -l resume -d 'Continue where the last run stopped'
+complete -c $c -n '__tavrolin_cli_command_is send' -l in-flight -x -a 'send skip' -d 'Mails the last run left without an answer'
 complete -c $c -n '__tavrolin_cli_command_is send' -l again -d 'Send also to records sent already'
 complete -c $c -n '__tavrolin_cli_command_is send' -l allow-unknown-fields -d 'Send although fields are unknown'
 complete -c $c -n '__tavrolin_cli_command_is send' -l allow-empty -d 'Send although subject or text is empty'

@@ -1484,6 +1484,28 @@ Ein Projekt von jemand anderem könnte damit Ihre Dateien lesen oder ändern ode
         <translation>Die größte Mail dieses Versands (etwa %1 KB mit ihren Anhängen) ist größer, als der Server annimmt (%2 KB); es wurde nichts gesendet.</translation>
     </message>
     <message>
+        <source>When the last run ended, the server had not yet answered for the mails of these records, so they may have reached their recipients: %1.
+Send them again? Select No to record them as sent instead.</source>
+        <translation>Als der letzte Versand endete, hatte der Server auf die Mails dieser Datensätze noch nicht geantwortet; sie können ihre Empfänger also erreicht haben: %1.
+Sollen sie noch einmal gesendet werden? Wählen Sie Nein, um sie stattdessen als gesendet festzuhalten.</translation>
+    </message>
+    <message>
+        <source>The mails of these records were on their way when the last run ended, without the server&apos;s answer; they are recorded as sent and were not sent again: %1.</source>
+        <translation>Die Mails dieser Datensätze waren unterwegs, als der letzte Versand endete, ohne Antwort des Servers; sie sind als gesendet festgehalten und wurden nicht noch einmal gesendet: %1.</translation>
+    </message>
+    <message>
+        <source>%1-%2</source>
+        <translation>%1–%2</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>%1 and %2 more</source>
+        <translation>%1 und %2 weitere</translation>
+    </message>
+    <message>
         <source>The SMTP server refused the recipient of record %1 for a reason that holds for every recipient (it may want a login, or not relay mail from this computer), so the run stopped there and the records it refused stay unsent. Check the SMTP server, user and password in the settings. The server replied:</source>
         <translation>Der SMTP-Server hat den Empfänger von Datensatz %1 aus einem Grund abgelehnt, der für jeden Empfänger gilt (er verlangt vielleicht eine Anmeldung oder leitet keine Mail von diesem Computer weiter). Der Lauf wurde dort beendet, und die abgelehnten Datensätze bleiben ungesendet. Prüfen Sie SMTP-Server, Benutzer und Passwort in den Einstellungen. Die Antwort des Servers:</translation>
     </message>

@@ -345,6 +345,19 @@ const CCoreWording kCoreWordings[] = {
      QT_TRANSLATE_NOOP("CoreText",
                        "The largest mail of this run (about %1 KB with its attachments) is larger "
                        "than the server takes (%2 KB); nothing was sent.")},
+    {TextId::InFlightQuestion,
+     QT_TRANSLATE_NOOP("CoreText",
+                       "When the last run ended, the server had not yet answered for the mails of "
+                       "these records, so they may have reached their recipients: %1.\nSend them "
+                       "again? Select No to record them as sent instead.")},
+    {TextId::InFlightNotSentAgain,
+     QT_TRANSLATE_NOOP("CoreText",
+                       "The mails of these records were on their way when the last run ended, "
+                       "without the server's answer; they are recorded as sent and were not sent "
+                       "again: %1.")},
+    {TextId::RecordSpan, QT_TRANSLATE_NOOP("CoreText", "%1-%2")},
+    {TextId::ItemAfterItem, QT_TRANSLATE_NOOP("CoreText", "%1, %2")},
+    {TextId::RecordsAndMore, QT_TRANSLATE_NOOP("CoreText", "%1 and %2 more")},
 };
 
 QString FillPlaces(const QString& wording, const QStringList& arguments) {

@@ -42,6 +42,7 @@ constexpr int kExitNotRecorded = 9;
 constexpr int kExitNotReady = 10;
 constexpr int kExitAlreadySent = 11;
 constexpr int kExitListChanged = 12;
+constexpr int kExitInFlightUnanswered = 13;
 
 const char kSendFooter[] =
     "Exit codes: 0 the end of the list (or the --limit) was reached; 1 bad usage or another "
@@ -60,7 +61,8 @@ const char kSendFooter[] =
     "--again was not given: nothing was sent; "
     "12 the list changed since the statuses were recorded (select the records anew or clear the "
     "statuses with tavrolin-cli select) or during the "
-    "run (it stopped there).\n"
+    "run (it stopped there); 13 the last run ended before the server answered for some mails, "
+    "which may have reached their recipients, and --in-flight was not given: nothing was sent.\n"
     "The SMTP password, when a user is set, comes from the desktop's secret service, the "
     "password command (config --password-command), TAVROLIN_SMTP_PASSWORD, or is asked for "
     "on the terminal. With config --auth xoauth2 or oauthbearer the password command prints a "
@@ -149,6 +151,7 @@ struct CSendOptions {
     long Limit = 0;
     bool AllowUnknownFields = false;
     bool AllowEmpty = false;
+    std::string InFlight;  // "send", "skip", or empty: stop when there are such records
     CTestSendOptions Test;
 };
 
@@ -333,6 +336,21 @@ int RunSend(const CSendOptions& options) {
     context.ServerNeeded = serverNeeded;
     context.Limit = options.Limit;
     context.Start = start;
+    context.InFlight = options.InFlight == "send"   ? InFlightChoice::Send
+                       : options.InFlight == "skip" ? InFlightChoice::Skip
+                                                    : InFlightChoice::Ask;
+    // Mails the last run handed over without the server's answer may have reached their
+    // recipients: a run that continues needs to be told what to do with them. Asked by the run
+    // once it holds the project, so a run under way elsewhere is said as such.
+    bool inFlightUnchosen = false;
+    context.InFlightUnchosen = [&inFlightUnchosen](const std::vector<int>& records) {
+        inFlightUnchosen = true;
+        PrintError("the last run ended before the server answered for the mails of records " +
+                   EnglishText(RecordListText(records)) +
+                   ", which may have reached their recipients; nothing was sent. Give "
+                   "--in-flight=send to send them again, or --in-flight=skip to record them as "
+                   "sent");
+    };
     context.Report = &report;
     context.ConfirmUnknownPlaceholders = [&options](const std::vector<std::string>& names) {
         return ConfirmUnknownFields(names, options.AllowUnknownFields);
@@ -373,7 +391,7 @@ int RunSend(const CSendOptions& options) {
             "--trust-certificate " +
             failure.RefusedCertificate);
 
-    const int code = ExitCodeFor(ending);
+    const int code = inFlightUnchosen ? kExitInFlightUnanswered : ExitCodeFor(ending);
     // The run wrote its statuses and resume index as it went; a run that did not start has
     // nothing to save, and must not overwrite what another run is writing; a dry run writes
     // nothing of the project.
@@ -425,6 +443,12 @@ void AddSendCommand(CLI::App& app, int& exitCode) {
                   "out as typed)");
     sub->add_flag("--allow-empty", options->AllowEmpty,
                   "Send even when the message has no subject or no text");
+    sub->add_option("--in-flight", options->InFlight,
+                    "When the last run ended before the server answered for some mails (they "
+                    "may have reached their recipients): send them again, or skip them and "
+                    "record them as sent")
+        ->check(CLI::IsMember({"send", "skip"}))
+        ->type_name("send|skip");
     AddTestSendOptions(*sub, options->Test, {dryRun, outbox, limit});
     sub->footer(kSendFooter);
     sub->callback([options, &exitCode] { exitCode = RunSend(*options); });

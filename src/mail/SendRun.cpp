@@ -54,6 +54,59 @@ int FirstRecordLeft(const IStatusStore& statuses, int recordCount, int first) {
     return recordCount;
 }
 
+std::vector<int> RecordsLeftInFlight(const IStatusStore& statuses, int recordCount) {
+    std::vector<int> left;
+    for (const int index : statuses.InFlightRecords()) {
+        if (index < 0 || index >= recordCount)
+            continue;
+        const int status = statuses.GetRecordStatus(index);
+        if (status != StatusSent && status != StatusBadAddress)
+            left.push_back(index);
+    }
+    std::sort(left.begin(), left.end());
+    left.erase(std::unique(left.begin(), left.end()), left.end());
+    return left;
+}
+
+CCoreText RecordListText(const std::vector<int>& records, std::size_t runsNamed) {
+    std::vector<CCoreText> runs;
+    std::size_t named = 0;
+    for (std::size_t first = 0; first < records.size() && runs.size() < runsNamed;) {
+        std::size_t last = first;
+        while (last + 1 < records.size() && records[last + 1] == records[last] + 1)
+            ++last;
+        // Two neighbours read better as two.
+        if (last == first + 1)
+            last = first;
+        runs.push_back(last == first ? CCoreText(TextId::RecordIndex, records[first])
+                                     : CCoreText(TextId::RecordSpan,
+                                                 CCoreText(TextId::RecordIndex, records[first]),
+                                                 CCoreText(TextId::RecordIndex, records[last])));
+        named = last + 1;
+        first = last + 1;
+    }
+    if (runs.empty())
+        return {};
+    // Joined in pairs, round after round: a list of thousands nests a dozen texts deep, not
+    // thousands.
+    while (runs.size() > 1) {
+        std::vector<CCoreText> joined;
+        for (std::size_t i = 0; i < runs.size(); i += 2)
+            joined.push_back(
+                i + 1 < runs.size()
+                    ? CCoreText(TextId::ItemAfterItem, std::move(runs[i]), std::move(runs[i + 1]))
+                    : std::move(runs[i]));
+        runs = std::move(joined);
+    }
+    if (named < records.size())
+        return CCoreText(TextId::RecordsAndMore, std::move(runs[0]), records.size() - named);
+    return std::move(runs[0]);
+}
+
+CCoreText InFlightQuestion(const std::vector<int>& records) {
+    return CCoreText(TextId::InFlightQuestion, RecordListText(records, kRecordRunsShown));
+}
+
 void CSendRun::TakeJob() {
     if (Context.Settings)
         Settings = *Context.Settings;
@@ -95,6 +148,38 @@ SendEnding CSendRun::CheckBeforeConnecting(int start) {
                                    : ask(SendAgainQuestion(report.AlreadySent))))
         return SendEnding::AlreadySent;
     return SendEnding::Complete;
+}
+
+bool CSendRun::SendInFlightAgain(const std::vector<int>& records) {
+    switch (Context.InFlight) {
+        case InFlightChoice::Send:
+            return true;
+        case InFlightChoice::Skip:
+            return false;
+        case InFlightChoice::Ask:
+            break;
+    }
+    return Prompt && Prompt->ShowMessage(InFlightQuestion(records), MessageStyle::YesNoQuestion) ==
+                         MessageAnswer::Yes;
+}
+
+int CSendRun::FirstToContinue(const std::vector<int>& skipped, int first) const {
+    int index = FirstRecordLeft(Statuses, RecordCount, first);
+    while (index < RecordCount && std::binary_search(skipped.begin(), skipped.end(), index))
+        index = FirstRecordLeft(Statuses, RecordCount, index + 1);
+    return index;
+}
+
+void CSendRun::SaySkippedInFlight(const std::vector<int>& skipped) {
+    // The log names every one of them; the person is told the start of the list.
+    if (Log.IsOpen() && !Log.WriteNotice(EnglishText(
+                            CCoreText(TextId::InFlightNotSentAgain, RecordListText(skipped)))))
+        LogLost = true;
+    const CCoreText said(TextId::InFlightNotSentAgain, RecordListText(skipped, kRecordRunsShown));
+    if (Context.Notice)
+        Context.Notice(said);
+    else
+        SetStatusText(said);
 }
 
 SendEnding CSendRun::Run() {
@@ -153,16 +238,57 @@ SendEnding CSendRun::Run() {
         resume = !(Prompt &&
                    Prompt->ShowMessage(CCoreText(TextId::RestartQuestion),
                                        MessageStyle::YesNoQuestionDefaultNo) == MessageAnswer::Yes);
+    // The mails the last run handed to the server without hearing its answer are never sent
+    // twice unasked: they go again, or their records are recorded as sent, as chosen. The
+    // choice takes effect once the run goes; a run that stops before keeps them in flight.
+    std::vector<int> skipped;
+    if (resume) {
+        const std::vector<int> inFlight = RecordsLeftInFlight(Statuses, RecordCount);
+        if (!inFlight.empty() && Context.InFlight == InFlightChoice::Ask &&
+            Context.InFlightUnchosen) {
+            Context.InFlightUnchosen(inFlight);
+            return SendEnding::NotConfirmed;
+        }
+        if (!inFlight.empty() && !SendInFlightAgain(inFlight))
+            skipped = inFlight;
+    }
     // A run that continues sends the selected records not sent yet, wherever the one before
     // stopped or was killed: the statuses written through record every step.
     int start = 0;
     if (resume) {
-        start = FirstRecordLeft(Statuses, RecordCount);
+        start = FirstToContinue(skipped);
         PassOverSent = true;
     }
     RunMarkedOpen = Statuses.IsRunOpen();
     // Nothing left to continue with: the run is over.
     if (resume && start >= RecordCount) {
+        if (!skipped.empty()) {
+            // The log gets a block of its own for what was recorded.
+            if (Settings.Log) {
+                LogPath = Context.LogPath.empty() ? SendLogPath() : Context.LogPath;
+                if (!Log.Open(LogPath)) {
+                    FailureResult = CResult::Failure(ErrorKind::LocalFile, errno,
+                                                     CCoreText(TextId::SendLogNotOpened, LogPath));
+                    return SendEnding::NotRecorded;
+                }
+                LogLost = !Log.WriteStart(Now());
+            }
+            for (const int index : skipped)
+                Statuses.SetRecordStatus(index, StatusSent);
+            if (!Job.ProjectPath.empty() && !Job.StatusPath.empty() &&
+                Statuses.WriteStatusFileIfChanged().Failed()) {
+                FailureResult = CResult::Failure(
+                    ErrorKind::LocalFile, 0, CCoreText(TextId::StatusesNotWritten, Job.StatusPath));
+                return SendEnding::NotRecorded;
+            }
+            SaySkippedInFlight(skipped);
+            if (Log.IsOpen() && !Log.WriteComplete(Now()))
+                LogLost = true;
+        }
+        if (CResult cleared = Statuses.ClearInFlight(); cleared.Failed()) {
+            FailureResult = std::move(cleared);
+            return SendEnding::NotRecorded;
+        }
         Statuses.SetRunOpen(false);
         Statuses.SetResumeIndex(0);
         if (Statuses.PersistResumeIndex().Failed()) {
@@ -171,6 +297,9 @@ SendEnding CSendRun::Run() {
             return SendEnding::NotRecorded;
         }
         SetStatusText(CCoreText(TextId::Complete));
+        if (LogLost)
+            FailureResult =
+                CResult::Failure(ErrorKind::LocalFile, 0, CCoreText(TextId::SendLogLost, LogPath));
         return SendEnding::Complete;
     }
 
@@ -198,6 +327,9 @@ SendEnding CSendRun::Run() {
     Statuses.ClearStatusFrom(start);
     for (const auto& [index, flag] : keptSent)
         Statuses.SetRecordFlag(index, flag);
+    // Written with the other statuses below, before the in-flight set is cleared.
+    for (const int index : skipped)
+        Statuses.SetRecordStatus(index, StatusSent);
     if (Statuses.GetSelectedCount() == 0)
         Statuses.UpdateSelectedCount(-1);
     SelectedTotal = Statuses.GetSelectedCount();
@@ -217,6 +349,9 @@ SendEnding CSendRun::Run() {
     bool recorded = Job.ProjectPath.empty() || indexOnDisk || Statuses.PersistResumeIndex().Ok();
     if (recorded && !Job.ProjectPath.empty() && !Job.StatusPath.empty())
         recorded = Statuses.WriteStatusFileIfChanged().Ok();
+    // What was in flight has been sent again or recorded: from here on the set is this run's.
+    if (recorded)
+        recorded = Statuses.ClearInFlight().Ok();
     int stop = start;
     if (!recorded) {
         FailureResult = CResult::Failure(ErrorKind::LocalFile, 0,
@@ -226,6 +361,8 @@ SendEnding CSendRun::Run() {
     }
     if (Settings.Log)
         LogLost = !Log.WriteStart(Now());
+    if (!skipped.empty())
+        SaySkippedInFlight(skipped);
 
     SetStatusText(CCoreText(TextId::Connecting));
     SendEnding ending = SendEnding::ConnectFailed;
@@ -288,6 +425,14 @@ SendEnding CSendRun::Run() {
         FailureResult = CResult::Failure(ErrorKind::LocalFile, 0,
                                          CCoreText(TextId::StatusesNotWritten, Job.StatusPath));
         ending = SendEnding::NotRecorded;
+    }
+    // A run that leaves nothing in flight leaves no in-flight file.
+    if (Statuses.InFlightRecords().empty()) {
+        if (CResult cleared = Statuses.ClearInFlight();
+            cleared.Failed() && ending != SendEnding::NotRecorded) {
+            FailureResult = std::move(cleared);
+            ending = SendEnding::NotRecorded;
+        }
     }
     // A resume index past the end (the list became shorter) starts the next run
     // afresh. A run that reached the end is no longer open; one that sent nothing leaves the

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -62,6 +63,14 @@ enum class RunStart {
     Resume,       // from the first selected record whose fate is open, passing over those sent
 };
 
+// What a run that continues does with the records the last run left in flight: handed to the
+// server, whose answer never came, so their mails may have reached their recipients.
+enum class InFlightChoice {
+    Ask,   // the prompt names them and asks; Yes (its default) is Send, No is Skip
+    Send,  // they go again, as records whose fate is open
+    Skip,  // they are recorded as sent, and the log says they were not sent again
+};
+
 // What a run needs. Every empty member has a default.
 struct CSendRunContext {
     // The project to send, as the document layer fills it in: the job taken when the run
@@ -98,7 +107,8 @@ struct CSendRunContext {
     // Empty: the prompt asks (No is the default answer).
     std::function<bool(long alreadySent)> ConfirmSendAgain;
     // Told, once each, what the connection found worth saying without stopping (mail going
-    // unencrypted, a certificate taken unverified). Empty: the pane shows it.
+    // unencrypted, a certificate taken unverified), and records in flight recorded as sent.
+    // Empty: the pane shows it.
     std::function<void(const CCoreText& notice)> Notice;
     // Told each time the pane shows "Sending n of total".
     std::function<void(long done, long total)> Progress;
@@ -117,6 +127,12 @@ struct CSendRunContext {
     // its default.
     std::function<bool(bool noSubject, bool noText)> ConfirmEmptyMessage;
     RunStart Start = RunStart::AskWhenOpen;
+    // Asked only when the run continues the last one and that left records in flight; without
+    // a prompt, Ask is No.
+    InFlightChoice InFlight = InFlightChoice::Ask;
+    // For a front end that cannot ask: when set, Ask tells it the records instead, and the run
+    // ends as NotConfirmed with nothing done.
+    std::function<void(const std::vector<int>& records)> InFlightUnchosen;
     // Filled when the run ends (SendReport.h).
     CSendReport* Report = nullptr;
 };
@@ -134,6 +150,17 @@ SendEnding OnSend(const CSendRunContext& context, CResult* failure = nullptr);
 // The first selected record from first on that is neither sent nor a bad address (whose fate
 // is open); recordCount when there is none: where a run that continues starts.
 int FirstRecordLeft(const IStatusStore& statuses, int recordCount, int first = 0);
+
+// The records the last run left in flight whose fate is still open (neither sent nor a bad
+// address), in list order: those a run that continues sends again or records as sent.
+std::vector<int> RecordsLeftInFlight(const IStatusStore& statuses, int recordCount);
+// records (in list order) for the person: neighbours as spans, "2, 5-9, 12"; past runsNamed
+// single records and spans, "and N more".
+inline constexpr std::size_t kRecordRunsShown = 20;
+CCoreText RecordListText(const std::vector<int>& records,
+                         std::size_t runsNamed = static_cast<std::size_t>(-1));
+// "When the last run ended, the server had not yet answered ... Send them again?"
+CCoreText InFlightQuestion(const std::vector<int>& records);
 
 // "... Send them again?", with the count.
 CCoreText SendAgainQuestion(long alreadySent);

@@ -80,6 +80,13 @@ private:
     }
     void TakeJob();
     SendEnding CheckBeforeConnecting(int start);
+    // Whether the records left in flight go again (Send), by the context's choice or the
+    // prompt's answer.
+    bool SendInFlightAgain(const std::vector<int>& records);
+    // The first record from first on a run that continues sends, the records skipped aside.
+    int FirstToContinue(const std::vector<int>& skipped, int first = 0) const;
+    // Says in the log and to Notice that the records left in flight were recorded as sent.
+    void SaySkippedInFlight(const std::vector<int>& skipped);
     // The status reaches the status file at once; false when it did not.
     bool SetStatus(int index, int status);
     bool SetResumeIndex(int index);

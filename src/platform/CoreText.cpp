@@ -324,6 +324,20 @@ const char* EnglishWording(TextId id) {
             return "%1: %2 sent, %3 bad address, %4 paused, %5 left, %6";
         case TextId::DryRunSummary:
             return "%1: %2 written, %3 bad address, %4 paused, %5 left, %6";
+        case TextId::InFlightQuestion:
+            return "When the last run ended, the server had not yet answered for the mails of "
+                   "these records, so they may have reached their recipients: %1.\nSend them "
+                   "again? Select No to record them as sent instead.";
+        case TextId::InFlightNotSentAgain:
+            return "The mails of these records were on their way when the last run ended, "
+                   "without the server's answer; they are recorded as sent and were not sent "
+                   "again: %1.";
+        case TextId::RecordSpan:
+            return "%1-%2";
+        case TextId::ItemAfterItem:
+            return "%1, %2";
+        case TextId::RecordsAndMore:
+            return "%1 and %2 more";
         case TextId::MailTooLarge:
             return "The largest mail of this run (about %1 KB with its attachments) is larger "
                    "than the server takes (%2 KB); nothing was sent.";

@@ -147,5 +147,10 @@ enum class TextId {
     SendSummary,
     DryRunSummary,
     MailTooLarge,
+    InFlightQuestion,
+    InFlightNotSentAgain,
+    RecordSpan,
+    ItemAfterItem,
+    RecordsAndMore,
     Count  // not a text: how many ids there are
 };

@@ -141,6 +141,16 @@ void CStatusFileStore::ClearStatusFrom(int first) {
             std::min<std::size_t>(static_cast<std::size_t>(std::max(RecordCount, 0)), Flags.size());
         for (auto i = static_cast<std::size_t>(std::max(first, 0)); i < count; ++i)
             Flags[i] = static_cast<std::uint8_t>(Flags[i] & ~kStatusMask);
+        // A record whose status is cleared has no fate left to learn; its file follows with
+        // the next write of the statuses.
+        for (auto i = static_cast<std::size_t>(std::max(first, 0)); i < kStatusFileSize; ++i) {
+            std::uint8_t& byte = InFlight[i / 8];
+            const auto bit = static_cast<std::uint8_t>(1u << (i % 8));
+            if ((byte & bit) != 0) {
+                byte = static_cast<std::uint8_t>(byte & ~bit);
+                InFlightDirty = true;
+            }
+        }
     }
     if (Observer)
         Observer->RecordFlagsChanged();
@@ -257,6 +267,10 @@ CStatusFileStore::ListFit CStatusFileStore::CheckRecordPrints(const PrintsOver& 
 void CStatusFileStore::Clear() {
     const std::lock_guard<std::mutex> hold(Lock);
     ClosePersistFileLocked();
+    InFlightFile.Close();
+    InFlightKey.clear();
+    std::fill(InFlight.begin(), InFlight.end(), 0);
+    InFlightDirty = false;
     Prints = {};
     PrintsKnown = false;
     Flags.clear();
@@ -287,6 +301,9 @@ CResult CStatusFileStore::WriteStatusFileLocked() {
         return StatusFileFailure(error, path, "written");
     }
     FileShort = false;
+    // Saved under another name, or over another project, the records in flight go along.
+    if (CResult saved = SaveInFlightLocked(); saved.Failed())
+        return saved;
     return RecordListLocked();
 }
 
@@ -339,6 +356,9 @@ CResult CStatusFileStore::WriteStatusFileIfChanged() {
         close(fd);
         if (synced) {
             FileShort = false;
+            if (InFlightDirty)
+                if (CResult saved = SaveInFlightLocked(); saved.Failed())
+                    return saved;
             return RecordListLocked();
         }
     }
@@ -352,6 +372,11 @@ CResult CStatusFileStore::ReadStatusFile() {
                                 CCoreText::Plain("The project names no status file."));
     FileShort = true;
     const std::string path = Project.ResolvePath(Project.StatusPath);
+    // What the last run left in flight. A file that cannot be read tells nothing; the next
+    // run's own writes replace it.
+    InFlightFile.Close();
+    InFlightKey.clear();
+    InFlightDirty = CInFlightFile::Read(InFlightPath(path), InFlight).Failed();
     // O_NONBLOCK: a FIFO in a project folder must not hang the open; only a file is read.
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
@@ -440,6 +465,8 @@ CResult CStatusFileStore::PersistResumeIndex() {
 
 CResult CStatusFileStore::SyncStatusFile() {
     const std::lock_guard<std::mutex> hold(Lock);
+    if (CResult synced = InFlightFile.Sync(); synced.Failed())
+        return synced;
     if (PersistFd < 0)
         return CResult::Success();
     int result = 0;
@@ -458,4 +485,70 @@ void CStatusFileStore::ClosePersistFileLocked() {
         close(PersistFd);
     PersistFd = -1;
     PersistPath.clear();
+}
+
+std::string CStatusFileStore::InFlightPathLocked() const {
+    // An unsaved project has no status file of its own yet (see PersistRecordFlag).
+    if (ReadOnly || Project.PathName.empty() || Project.StatusPath.empty())
+        return {};
+    return InFlightPath(Project.ResolvePath(Project.StatusPath));
+}
+
+CResult CStatusFileStore::SetInFlight(int index, bool inFlight) {
+    const std::lock_guard<std::mutex> hold(Lock);
+    if (index < 0 || static_cast<std::size_t>(index) >= kStatusFileSize)
+        return CResult::Failure(
+            ErrorKind::LocalFile, 0,
+            CCoreText::Plain("Record " + std::to_string(index) + " has no status."));
+    const auto at = static_cast<std::size_t>(index) / 8;
+    const auto bit = static_cast<std::uint8_t>(1u << (static_cast<unsigned>(index) % 8));
+    if (((InFlight[at] & bit) != 0) == inFlight && !InFlightDirty)
+        return CResult::Success();
+    InFlight[at] = static_cast<std::uint8_t>(inFlight ? InFlight[at] | bit : InFlight[at] & ~bit);
+    // Resolving the path costs more than the write, so it happens only when the file opens.
+    if (!InFlightDirty && InFlightFile.IsOpen() &&
+        IsPersistKey(InFlightKey, Project.PathName, Project.StatusPath)) {
+        CResult written = InFlightFile.WriteByte(InFlight, at);
+        InFlightDirty = written.Failed();
+        return written;
+    }
+    const std::string path = InFlightPathLocked();
+    if (path.empty())
+        return CResult::Success();
+    CResult written = InFlightFile.Replace(path, InFlight);
+    InFlightDirty = written.Failed();
+    InFlightKey = written.Ok() ? Project.PathName + '\n' + Project.StatusPath : std::string();
+    return written;
+}
+
+std::vector<int> CStatusFileStore::InFlightRecords() const {
+    const std::lock_guard<std::mutex> hold(Lock);
+    std::vector<int> records;
+    for (std::size_t at = 0; at < InFlight.size(); ++at)
+        for (unsigned b = 0; InFlight[at] != 0 && b < 8; ++b)
+            if ((InFlight[at] & (1u << b)) != 0)
+                records.push_back(static_cast<int>(at * 8 + b));
+    return records;
+}
+
+CResult CStatusFileStore::ClearInFlight() {
+    const std::lock_guard<std::mutex> hold(Lock);
+    std::fill(InFlight.begin(), InFlight.end(), 0);
+    InFlightDirty = true;
+    CResult saved = SaveInFlightLocked();
+    return saved;
+}
+
+CResult CStatusFileStore::SaveInFlightLocked() {
+    const std::string path = InFlightPathLocked();
+    if (path.empty()) {
+        InFlightDirty = false;
+        return CResult::Success();
+    }
+    const bool any =
+        std::any_of(InFlight.begin(), InFlight.end(), [](std::uint8_t byte) { return byte != 0; });
+    CResult saved = any ? InFlightFile.Replace(path, InFlight) : InFlightFile.Remove(path);
+    InFlightDirty = saved.Failed();
+    InFlightKey = any && saved.Ok() ? Project.PathName + '\n' + Project.StatusPath : std::string();
+    return saved;
 }

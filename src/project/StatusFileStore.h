@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Result.h"
+#include "project/InFlightFile.h"
 #include "project/RecordPrints.h"
 #include "project/StatusStore.h"
 
@@ -28,7 +29,8 @@ public:
 };
 
 // The records' flag bytes and the resume index of the project, kept in the project's status
-// file (kStatusFileSize bytes, one per record) and in its project file. Safe to use from two
+// file (kStatusFileSize bytes, one per record) and in its project file; the records in flight
+// in a file of their own beside the status file (InFlightFile.h). Safe to use from two
 // threads at once: a send run's worker writing statuses while the window reads and toggles
 // the selection.
 class CStatusFileStore : public IStatusStore {
@@ -69,6 +71,14 @@ public:
     [[nodiscard]] CResult SyncStatusFile() override;
     // WriteStatusFile, but a file that already holds the flags is only flushed to the disk.
     [[nodiscard]] CResult WriteStatusFileIfChanged() override;
+    // Written through to the in-flight file as the flags are (no flush; SyncStatusFile flushes
+    // it too); the file is made with the first record in flight. In memory only for a
+    // read-only store or a project not saved yet.
+    [[nodiscard]] CResult SetInFlight(int index, bool inFlight) override;
+    // As read with the status file, and as set since.
+    std::vector<int> InFlightRecords() const override;
+    // None in flight, and no in-flight file.
+    [[nodiscard]] CResult ClearInFlight() override;
     // True when the list file differs from the one the statuses were written for (section
     // List of the project file), until the records are selected anew or the statuses cleared.
     bool ListChangedSinceStatuses() const override;
@@ -118,6 +128,12 @@ private:
     // belong to.
     [[nodiscard]] CResult RecordListLocked();
     void ClosePersistFileLocked();
+    // The in-flight file made to hold what memory holds: written whole, or removed when
+    // nothing is in flight.
+    [[nodiscard]] CResult SaveInFlightLocked();
+    // Where the in-flight file of the project's status file is; empty when it is kept in
+    // memory only.
+    std::string InFlightPathLocked() const;
 
     CProjectFile& Project;
     IStatusObserver* Observer = nullptr;
@@ -140,4 +156,12 @@ private:
     // as written, joined by a line feed.
     int PersistFd = -1;
     std::string PersistPath;
+    // The records in flight, one bit each (kInFlightBytes bytes), and their file, kept open
+    // for the status file named by InFlightKey (as PersistPath names it). Dirty: the file may
+    // not hold what memory does (a write failed, statuses were cleared); the next write of
+    // it writes it whole.
+    std::vector<std::uint8_t> InFlight = std::vector<std::uint8_t>(kInFlightBytes, 0);
+    CInFlightFile InFlightFile;
+    std::string InFlightKey;
+    bool InFlightDirty = false;
 };

@@ -314,6 +314,30 @@ TEST_F(RunControlTest, RestartQuestionOffersNoAsTheDefaultAnswer) {
               (std::vector<std::string>{"chloe.dupont@example.com", "david.evans@example.net"}));
 }
 
+// Continuing a run that ended with mails on their way, the window names their records (counted
+// from 1, as its list does) and sends them again unless told otherwise: Yes is the default.
+TEST_F(RunControlTest, RecordsLeftInFlightAreNamedAndSentAgainByDefault) {
+    CTavrolinDoc& doc = App->Document();
+    doc.SetRecordStatus(0, StatusSent);
+    doc.SetResumeIndex(1);
+    ASSERT_TRUE(doc.StatusStore().SetInFlight(1, true).Ok());
+    ASSERT_TRUE(doc.StatusStore().SetInFlight(2, true).Ok());
+    Services.MessageAnswers = {MessageAnswer::No, MessageAnswer::Yes};  // continue; send again
+    Frame->ToolbarButton(ID_MESSAGE_SEND)->click();
+    WaitForRunEnd();
+
+    ASSERT_EQ(Services.Messages.size(), 2u) << Services.MessageTexts().join("\n").toStdString();
+    EXPECT_EQ(Services.Messages[1].first.toStdString(),
+              "When the last run ended, the server had not yet answered for the mails of these "
+              "records, so they may have reached their recipients: 2, 3.\nSend them again? "
+              "Select No to record them as sent instead.");
+    EXPECT_EQ(Services.Messages[1].second, MessageStyle::YesNoQuestion);
+    EXPECT_EQ(Server.Recipients(),
+              (std::vector<std::string>{"bruno.costa@example.org", "chloe.dupont@example.com",
+                                        "david.evans@example.net"}));
+    EXPECT_TRUE(doc.StatusStore().InFlightRecords().empty());
+}
+
 TEST(MessageBoxTest, ButtonsAndDefaultFollowTheStyle) {
     struct Case {
         MessageStyle Style;

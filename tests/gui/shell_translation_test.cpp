@@ -186,6 +186,12 @@ TEST_F(TranslationTest, TheCoresTextsReachTheWindowInGerman) {
                    CCoreText(TextId::PreflightRecordAttachment, 7, "/p/a.pdf",
                              CCoreText(TextId::AttachmentTooLarge, 50))),
          "Es wurde nichts gesendet:\nDatensatz 7: Die Anhangdatei /p/a.pdf ist größer als 50 MB."},
+        // Records named by their place in the window's list.
+        {InFlightQuestion({2, 3, 4, 9}),
+         "Als der letzte Versand endete, hatte der Server auf die Mails dieser Datensätze noch "
+         "nicht geantwortet; sie können ihre Empfänger also erreicht haben: 3–5, 10.\nSollen sie "
+         "noch einmal gesendet werden? Wählen Sie Nein, um sie stattdessen als gesendet "
+         "festzuhalten."},
         // Words from outside, and a path that holds a place's mark, are shown as they came.
         {CCoreText::Plain("A text the core never says"), "A text the core never says"},
         {CCoreText(TextId::SaveFailed, "/p/100%1.prj"),

@@ -93,8 +93,9 @@ TEST_F(HeldSendInterruptTest, KilledRunResumesWithTheRecordsNotYetSent) {
     for (int i = resume; i < 6; ++i)
         EXPECT_EQ(statuses[i], StatusNone) << i;
 
+    // The mail on its way when the run was killed goes again.
     const std::size_t before = Server.ReceivedCount();
-    const auto resumed = Project.Run({"send", Project.ProjectPath, "--resume"});
+    const auto resumed = Project.Run({"send", Project.ProjectPath, "--resume", "--in-flight=send"});
     ASSERT_EQ(resumed.ExitCode, 0) << resumed.Err;
 
     std::vector<std::string> expected;
@@ -347,7 +348,7 @@ TEST_F(SendInterruptConnectionsTest, KilledRunResumesWithAtMostOneMailTwicePerCo
         }
     }
 
-    const auto resumed = Project.Run({"send", Project.ProjectPath, "--resume"});
+    const auto resumed = Project.Run({"send", Project.ProjectPath, "--resume", "--in-flight=send"});
     ASSERT_EQ(resumed.ExitCode, 0) << resumed.Err;
     EXPECT_EQ(Project.Statuses(kCount), std::vector<int>(kCount, StatusSent));
     const std::map<std::string, int> all = TimesReceived();

@@ -171,9 +171,11 @@ protected:
     }
     bool RunOpenOnDisk() const { return GetProfileInt(Project.ProjectPath, "Run", "Open", 0) != 0; }
     // Follows the advice: --resume mails exactly the records in expected, and the run is over.
+    // What a killed run had on its way goes again.
     void ExpectResumeSends(const Strings& expected) {
         const std::size_t before = Server.ReceivedCount();
-        const auto resumed = Project.Run({"send", Project.ProjectPath, "--resume"});
+        const auto resumed =
+            Project.Run({"send", Project.ProjectPath, "--resume", "--in-flight=send"});
         ASSERT_EQ(resumed.ExitCode, 0) << resumed.Err;
         Strings after = Received();
         after.erase(after.begin(), after.begin() + static_cast<long>(before));
