@@ -6,8 +6,9 @@
 // step, then takes whichever step finishes first: a connection whose server is slow to answer
 // (an in-flow delay, a content filter, a stall) keeps none of the others waiting, and its time
 // limits run on their own. Statuses, the log and the resume index are written here only, as
-// each fate comes in: a record's status reaches the status file before the next text goes out
-// on its connection, and the resume index is always the first record whose fate is open.
+// each fate comes in: a record is marked in flight before its text goes and keeps the mark
+// until its status is on the disk, and the resume index is always the first record whose fate
+// is open.
 #include <algorithm>
 #include <chrono>
 #include <utility>
@@ -69,7 +70,8 @@ bool CSendRun::Advance(CLane& lane, int& unrecorded) {
         return true;
     // A fate already known (an envelope refused with the last replies) may stop the run
     // before anything more goes out.
-    if (!lane.InFlight.empty() && lane.Transport->OldestKnown()) {
+    const bool unsettled = lane.Transport->Unsettled() > 0;
+    if (unsettled && lane.Transport->OldestKnown()) {
         StartStep(lane, CLane::Step::Settle);
         return true;
     }
@@ -77,7 +79,7 @@ bool CSendRun::Advance(CLane& lane, int& unrecorded) {
     const bool started = HandOut(lane, unrecorded, failed);
     if (failed)
         return false;
-    if (!started && !lane.InFlight.empty())
+    if (!started && unsettled)
         StartStep(lane, CLane::Step::Settle);
     return true;
 }
@@ -150,10 +152,14 @@ bool CSendRun::HandOut(CLane& lane, int& unrecorded, bool& failed) {
 void CSendRun::StartStep(CLane& lane, CLane::Step step) {
     lane.Running = step;
     const auto index = static_cast<std::size_t>(&lane - Lanes.data());
-    if (step == CLane::Step::Submit)
-        Workers->Start(index, [&lane] { lane.Transport->Submit(lane.InFlight.back().Mail); });
-    else
+    if (step == CLane::Step::Submit) {
+        // The step reads its own record only: the run may take an older one off the lane
+        // meanwhile.
+        const CMailItem* mail = &lane.InFlight.back().Mail;
+        Workers->Start(index, [&lane, mail] { lane.Transport->Submit(*mail); });
+    } else {
         Workers->Start(index, [&lane] { lane.Outcome = lane.Transport->SettleOldest(); });
+    }
 }
 
 bool CSendRun::StepFinished(CLane& lane, int& unrecorded) {
@@ -162,6 +168,14 @@ bool CSendRun::StepFinished(CLane& lane, int& unrecorded) {
     if (step != CLane::Step::Settle)
         return true;
     const CMailOutcome outcome = std::move(lane.Outcome);
+    // A mail the server took is recorded once its connection's next step is under way, so the
+    // record's writes travel with the next mail: until then it stays in flight on the disk
+    // (and before the resume index), and a kill meanwhile leaves it named, never sent twice
+    // unasked. A failure is recorded first, as it may stop what would go next; so is the fate
+    // that first moves the resume index on, as the project file is written then, and a run that
+    // cannot write it must stop before the next mail.
+    if (outcome.Result.Ok() && PersistedResumeIndex > 0 && !Advance(lane, unrecorded))
+        return false;
     return SettleOne(lane, outcome, unrecorded);
 }
 

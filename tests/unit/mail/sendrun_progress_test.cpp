@@ -1,27 +1,48 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a run writes through to disk as it goes, so a killed run can be resumed.
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "SendRunFixture.h"
 #include "document/DocumentSend.h"
+#include "project/InFlightFile.h"
 
 namespace {
 
-TEST_F(SendRunTest, EachStatusReachesTheDiskBeforeTheNextMail) {
-    OpenProject({"ann@example.com", "bad", "bob@example.org", "cy@example.net"});
+// Whenever a mail goes, the mail itself and every mail before it whose fate is not on the disk
+// yet are marked in flight there: a run killed at any moment sends nothing twice unasked. Once
+// the resume index is on the disk, a record's fate follows as the next mail goes.
+TEST_F(SendRunTest, EachFateIsOnTheDiskOrInFlightWhenAMailGoes) {
+    const std::vector<std::string> addresses = {"ann@example.com", "bad", "bob@example.org",
+                                                "cy@example.net"};
+    OpenProject(addresses);
     std::vector<std::string> seen;
-    Script.DuringSend = [&](int, const std::string&) {
-        seen.push_back(StatusFileOnDisk().substr(0, 4));
+    std::vector<std::string> unaccounted;
+    Script.DuringSend = [&](int, const std::string& to) {
+        const std::string statuses = StatusFileOnDisk().substr(0, 4);
+        seen.push_back(statuses);
+        std::vector<std::uint8_t> bits;
+        ASSERT_TRUE(CInFlightFile::Read(Dir.File("proj.prf"), bits).Ok());
+        const auto current = static_cast<std::size_t>(
+            std::find(addresses.begin(), addresses.end(), to) - addresses.begin());
+        for (std::size_t i = 0; i <= current; ++i) {
+            const bool fate = (static_cast<std::uint8_t>(statuses[i]) & ~kSelectedBit) != 0;
+            const bool inFlight = (bits[i / 8] >> (i % 8) & 1) != 0;
+            if (!inFlight && (i == current || !fate))
+                unaccounted.push_back(to + ": record " + std::to_string(i));
+        }
     };
     ASSERT_EQ(Run(), SendEnding::Complete);
+    EXPECT_EQ(unaccounted, std::vector<std::string>{});
 
     const char sel = static_cast<char>(kSelectedBit);
     const char sent = static_cast<char>(kSelectedBit | StatusSent);
     const char bad = static_cast<char>(kSelectedBit | StatusBadAddress);
     EXPECT_EQ(seen, (std::vector<std::string>{
-                        {sel, sel, sel, sel}, {sent, bad, sel, sel}, {sent, bad, sent, sel}}));
+                        {sel, sel, sel, sel}, {sent, bad, sel, sel}, {sent, bad, sel, sel}}));
+    EXPECT_EQ(StatusFileOnDisk().substr(0, 4), (std::string{sent, bad, sent, sent}));
     EXPECT_EQ(LastIndexSentOnDisk(), 0);
 }
 
