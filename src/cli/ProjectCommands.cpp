@@ -21,6 +21,7 @@
 #include "platform/TextEncoding.h"
 #include "platform/UserPaths.h"
 #include "project/ListSource.h"
+#include "project/ListTypeGuess.h"
 #include "project/ProjectPaths.h"
 
 namespace {
@@ -39,14 +40,11 @@ struct CNewOptions {
     std::string Encoding = "auto";
 };
 
-// The type --type gives, or the one a .csv list's name implies; ListTypeNone when neither.
+// The type --type gives, or the one the list's name implies; ListTypeNone when neither.
 int ChosenListType(const CNewOptions& options) {
     if (options.Type != kTypeFromExtension)
         return options.Type;
-    std::string extension = std::filesystem::path(options.List).extension().string();
-    for (char& c : extension)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return extension == ".csv" ? ListTypeCsv : ListTypeNone;
+    return ListTypeFromFileName(options.List);
 }
 
 int RunNew(const CNewOptions& options) {

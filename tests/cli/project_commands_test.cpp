@@ -379,7 +379,7 @@ TEST_F(ProjectCommandsTest, UsageErrorsAreOneLineAndChangeNothing) {
          "=", "c"},
         {"new", "n.prj", "--list", "list.txt", "--type", "tab", "--email-field", "Nope"},
         {"new", "n.prj", "--list", "list.txt", "--type", "xls", "--email-field", "Email"},
-        {"new", "n.prj", "--list", "list.txt", "--email-field", "Email"},  // no type for .txt
+        {"new", "n.prj", "--list", "list.dat", "--email-field", "Email"},  // no type for .dat
         {"new", "n.prj", "--list", "list.txt", "--type", "tab", "--email-field", "Email",
          "--message", "./list.txt"},
         {"new", "n.prj", "--list", "missing.txt", "--type", "tab", "--email-field", "Email"},
