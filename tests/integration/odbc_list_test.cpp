@@ -645,7 +645,7 @@ TEST_F(OdbcSourceTest, BothDemoSourcesListTheSameContactsFromACopiedFolder) {
               0u)
         << sheet.Output;
     EXPECT_NE(sheet.Output.find("\tReads \"the classics\"; prefers mornings\n"), std::string::npos);
-    EXPECT_NE(sheet.Output.find("\tTwo lines:\nfirst, then second\n"), std::string::npos);
+    EXPECT_NE(sheet.Output.find("\tTwo lines:\\nfirst, then second\n"), std::string::npos);
     EXPECT_NE(sheet.Output.find("7\tselected\tnone\tHiro\t"), std::string::npos);
     EXPECT_EQ(database.Output, sheet.Output);
 }
