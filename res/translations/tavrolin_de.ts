@@ -379,6 +379,10 @@
 <context>
     <name>CMainFrame</name>
     <message>
+        <source>Pause the send run before closing</source>
+        <translation>Halten Sie den Versand vor dem Schließen an</translation>
+    </message>
+    <message>
         <source>The settings cannot be written to %1.</source>
         <translation>Die Einstellungen können nicht nach %1 geschrieben werden.</translation>
     </message>
