@@ -5,7 +5,7 @@
 
   structure multipart/mixed(multipart/alternative(text/plain,text/html),application/pdf)
   part TYPE charset=C disposition=D filename=F content-id=ID   (one per leaf part)
-  cid URL -> TYPE disposition=D filename=F                      (each cid: link of the HTML)
+  cid URL -> TYPE disposition=D filename=F     (each cid: link of an attribute or url() of the HTML)
   cid URL -> unresolved
 """
 import email
@@ -50,7 +50,7 @@ def main():
             by_cid[str(cid).strip().strip("<>")] = part
         if part.get_content_type() == "text/html" and part.get_content_disposition() is None:
             html = content
-    for url in re.findall(r"""cid:([^"'\s>)]+)""", html):
+    for url in re.findall(r"""(?<=["'=(])cid:([^"'\s>)]+)""", html, re.IGNORECASE):
         part = by_cid.get(url)
         if part is None:
             print("cid", url, "-> unresolved")
