@@ -53,9 +53,6 @@ void CTavrolinDoc::RefreshViews() {
         if (IProjectView* list = view->AsProjectView())
             list->RefillList();
     }
-    // The pane's count belongs to the list shown.
-    if (Window)
-        Window->ShowSelectedCount(GetSelectedCount());
 }
 
 void CTavrolinDoc::ClearProject() {
