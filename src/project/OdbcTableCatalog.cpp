@@ -81,8 +81,15 @@ CResult ListOdbcTables(const COdbcDsnPlan& plan, const std::string& password,
                     0,         password,
                     "",        [](const std::string&, const std::string&) { return true; }};
     CListLoad load = LoadListSource(where, false);
-    if (!load.Ok())
+    if (!load.Ok()) {
+        // Said of the database, not of the file that named it for the moment.
+        std::string said = EnglishText(load.Result.Sentence);
+        const std::string prefix = "The list " + file.Path + " cannot be read: ";
+        if (said.starts_with(prefix))
+            said = "The tables cannot be listed: " + said.substr(prefix.size());
+        load.Result.Sentence = CCoreText::Plain(std::move(said));
         return load.Result;
+    }
     std::vector<std::vector<std::string>> rows;
     CResult read = load.Source->ReadValuesRange(0, load.Source->RecordCount(), rows);
     if (read.Failed())
