@@ -582,6 +582,129 @@ für diesen Server künftig vertrauen?</translation>
     </message>
 </context>
 <context>
+    <name>CDsnBuilderDlg</name>
+    <message>
+        <source>Browse</source>
+        <translation>Durchsuchen</translation>
+    </message>
+    <message>
+        <source>List Tables</source>
+        <translation>Tabellen auflisten</translation>
+    </message>
+    <message>
+        <source>Table:</source>
+        <translation>Tabelle:</translation>
+    </message>
+    <message>
+        <source>Query:</source>
+        <translation>Abfrage:</translation>
+    </message>
+    <message>
+        <source>Save...</source>
+        <translation>Speichern...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Build ODBC Data Source</source>
+        <translation>ODBC-Datenquelle erstellen</translation>
+    </message>
+    <message>
+        <source>Driver:</source>
+        <translation>Treiber:</translation>
+    </message>
+    <message>
+        <source>Database file:</source>
+        <translation>Datenbankdatei:</translation>
+    </message>
+    <message>
+        <source>Database file</source>
+        <translation>Datenbankdatei</translation>
+    </message>
+    <message>
+        <source>Server:</source>
+        <translation>Server:</translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation>Port:</translation>
+    </message>
+    <message>
+        <source>the driver&apos;s default</source>
+        <translation>Vorgabe des Treibers</translation>
+    </message>
+    <message>
+        <source>Database:</source>
+        <translation>Datenbank:</translation>
+    </message>
+    <message>
+        <source>User:</source>
+        <translation>Benutzer:</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Passwort:</translation>
+    </message>
+    <message>
+        <source>Used to list the tables; it is not written to the file.</source>
+        <translation>Dient zum Auflisten der Tabellen; es wird nicht in die Datei geschrieben.</translation>
+    </message>
+    <message>
+        <source>The rows of the list</source>
+        <translation>Die Zeilen der Liste</translation>
+    </message>
+    <message>
+        <source>Query</source>
+        <translation>Abfrage</translation>
+    </message>
+    <message>
+        <source>No ODBC driver is registered with the driver manager (unixODBC): install one, such as libsqliteodbc or odbc-postgresql.</source>
+        <translation>Beim Treiber-Manager (unixODBC) ist kein ODBC-Treiber eingetragen: Installieren Sie einen, etwa libsqliteodbc oder odbc-postgresql.</translation>
+    </message>
+    <message>
+        <source>Tavrolin does not know the connection keys of this driver; SQLite, PostgreSQL and MariaDB or MySQL drivers can be used.</source>
+        <translation>Tavrolin kennt die Verbindungsschlüssel dieses Treibers nicht; Treiber für SQLite, PostgreSQL und MariaDB oder MySQL sind möglich.</translation>
+    </message>
+    <message>
+        <source>Select Database File</source>
+        <translation>Datenbankdatei wählen</translation>
+    </message>
+    <message>
+        <source>SQLite Databases (*.db *.sqlite *.sqlite3)</source>
+        <translation>SQLite-Datenbanken (*.db *.sqlite *.sqlite3)</translation>
+    </message>
+    <message>
+        <source>All Files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Connecting...</source>
+        <translation>Verbinden...</translation>
+    </message>
+    <message>
+        <source>The database has no tables.</source>
+        <translation>Die Datenbank hat keine Tabellen.</translation>
+    </message>
+    <message>
+        <source>Choose the table whose rows are the list.</source>
+        <translation>Wählen Sie die Tabelle, deren Zeilen die Liste sind.</translation>
+    </message>
+    <message>
+        <source>Save Data Source File</source>
+        <translation>Datenquellendatei speichern</translation>
+    </message>
+    <message>
+        <source>ODBC Data Source Files (*.dsn)</source>
+        <translation>ODBC-Datenquellendateien (*.dsn)</translation>
+    </message>
+    <message>
+        <source>The data source file %1 cannot be written.</source>
+        <translation>Die Datenquellendatei %1 kann nicht geschrieben werden.</translation>
+    </message>
+</context>
+<context>
     <name>CWizardListPage</name>
     <message>
         <source>Browse</source>
@@ -624,8 +747,72 @@ für diesen Server künftig vertrauen?</translation>
         <translation>Datenbankdatei wählen</translation>
     </message>
     <message>
-        <source>Mailing List Files (*.txt);;All Files (*)</source>
-        <translation>Adresslisten (*.txt);;Alle Dateien (*)</translation>
+        <source>Automatic</source>
+        <translation>Automatisch</translation>
+    </message>
+    <message>
+        <source>1 record</source>
+        <translation>1 Datensatz</translation>
+    </message>
+    <message>
+        <source>%1 records</source>
+        <translation>%1 Datensätze</translation>
+    </message>
+    <message>
+        <source>1 field</source>
+        <translation>1 Feld</translation>
+    </message>
+    <message>
+        <source>%1 fields</source>
+        <translation>%1 Felder</translation>
+    </message>
+    <message>
+        <source>Encoding:</source>
+        <translation>Kodierung:</translation>
+    </message>
+    <message>
+        <source>Build Data Source...</source>
+        <translation>Datenquelle erstellen...</translation>
+    </message>
+    <message>
+        <source>Encoding of the list</source>
+        <translation>Kodierung der Liste</translation>
+    </message>
+    <message>
+        <source>Make a data source file for an ODBC database</source>
+        <translation>Eine Datenquellendatei für eine ODBC-Datenbank erstellen</translation>
+    </message>
+    <message>
+        <source>The first records of the list</source>
+        <translation>Die ersten Datensätze der Liste</translation>
+    </message>
+    <message>
+        <source>Text Files (*.txt *.tsv)</source>
+        <translation>Textdateien (*.txt *.tsv)</translation>
+    </message>
+    <message>
+        <source>CSV Files (*.csv)</source>
+        <translation>CSV-Dateien (*.csv)</translation>
+    </message>
+    <message>
+        <source>ODBC Data Source Files (*.dsn)</source>
+        <translation>ODBC-Datenquellendateien (*.dsn)</translation>
+    </message>
+    <message>
+        <source>All Files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>An ODBC list is named by a data source file (.dsn): choose one, or build one.</source>
+        <translation>Eine ODBC-Liste wird durch eine Datenquellendatei (.dsn) benannt: Wählen oder erstellen Sie eine.</translation>
+    </message>
+    <message>
+        <source>Read as %1: %2</source>
+        <translation>Gelesen als %1: %2</translation>
+    </message>
+    <message>
+        <source>Read as spreadsheet CSV this file gives %1 and %2, as comma-delimited text %3: quoted values may hold commas or line breaks. Choose &quot;Spreadsheet CSV&quot; for a spreadsheet&apos;s export.</source>
+        <translation>Als Tabellen-CSV gelesen ergibt diese Datei %1 und %2, als Text mit Kommas %3: Werte in Anführungszeichen können Kommas oder Zeilenumbrüche enthalten. Wählen Sie „Tabellen-CSV“ für den Export einer Tabellenkalkulation.</translation>
     </message>
     <message>
         <source>Invalid database file name.</source>
