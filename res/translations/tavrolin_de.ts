@@ -584,6 +584,78 @@ für diesen Server künftig vertrauen?</translation>
 <context>
     <name>CDsnBuilderDlg</name>
     <message>
+        <source>ODBC driver</source>
+        <translation>ODBC-Treiber</translation>
+    </message>
+    <message>
+        <source>The registered driver that reads the database</source>
+        <translation>Der eingetragene Treiber, der die Datenbank liest</translation>
+    </message>
+    <message>
+        <source>The database file the driver opens</source>
+        <translation>Die Datenbankdatei, die der Treiber öffnet</translation>
+    </message>
+    <message>
+        <source>Choose the database file</source>
+        <translation>Die Datenbankdatei wählen</translation>
+    </message>
+    <message>
+        <source>Server</source>
+        <translation>Server</translation>
+    </message>
+    <message>
+        <source>The database server&apos;s host name or address</source>
+        <translation>Name oder Adresse des Datenbankservers</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>The server&apos;s port; empty for the driver&apos;s default</source>
+        <translation>Der Port des Servers; leer für die Vorgabe des Treibers</translation>
+    </message>
+    <message>
+        <source>Database</source>
+        <translation>Datenbank</translation>
+    </message>
+    <message>
+        <source>The name of the database on the server</source>
+        <translation>Der Name der Datenbank auf dem Server</translation>
+    </message>
+    <message>
+        <source>User</source>
+        <translation>Benutzer</translation>
+    </message>
+    <message>
+        <source>The login&apos;s user name</source>
+        <translation>Der Benutzername der Anmeldung</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <source>Ask the database for its tables</source>
+        <translation>Die Datenbank nach ihren Tabellen fragen</translation>
+    </message>
+    <message>
+        <source>Tables</source>
+        <translation>Tabellen</translation>
+    </message>
+    <message>
+        <source>The tables and views of the database</source>
+        <translation>Die Tabellen und Sichten der Datenbank</translation>
+    </message>
+    <message>
+        <source>One SELECT statement whose result is the list</source>
+        <translation>Eine SELECT-Anweisung, deren Ergebnis die Liste ist</translation>
+    </message>
+    <message>
+        <source>Write the data source file</source>
+        <translation>Die Datenquellendatei schreiben</translation>
+    </message>
+    <message>
         <source>Browse</source>
         <translation>Durchsuchen</translation>
     </message>
@@ -707,6 +779,10 @@ für diesen Server künftig vertrauen?</translation>
 <context>
     <name>CWizardListPage</name>
     <message>
+        <source>The records as the chosen type and encoding read them</source>
+        <translation>Die Datensätze, wie Art und Kodierung sie lesen</translation>
+    </message>
+    <message>
         <source>Browse</source>
         <translation>Durchsuchen</translation>
     </message>
@@ -779,6 +855,10 @@ für diesen Server künftig vertrauen?</translation>
         <translation>Kodierung der Liste</translation>
     </message>
     <message>
+        <source>How the list file&apos;s characters are read: found from its bytes, or as chosen</source>
+        <translation>Wie die Zeichen der Listendatei gelesen werden: aus ihren Bytes erkannt oder wie gewählt</translation>
+    </message>
+    <message>
         <source>Make a data source file for an ODBC database</source>
         <translation>Eine Datenquellendatei für eine ODBC-Datenbank erstellen</translation>
     </message>
@@ -811,8 +891,8 @@ für diesen Server künftig vertrauen?</translation>
         <translation>Gelesen als %1: %2</translation>
     </message>
     <message>
-        <source>Read as spreadsheet CSV this file gives %1 and %2, as comma-delimited text %3: quoted values may hold commas or line breaks. Choose &quot;Spreadsheet CSV&quot; for a spreadsheet&apos;s export.</source>
-        <translation>Als Tabellen-CSV gelesen ergibt diese Datei %1 und %2, als Text mit Kommas %3: Werte in Anführungszeichen können Kommas oder Zeilenumbrüche enthalten. Wählen Sie „Tabellen-CSV“ für den Export einer Tabellenkalkulation.</translation>
+        <source>Read as spreadsheet CSV this file gives %1 and %2, as comma-delimited text %3. For a spreadsheet&apos;s export choose &quot;Spreadsheet CSV&quot;.</source>
+        <translation>Als Tabellen-CSV gelesen ergibt diese Datei %1 und %2, als Text mit Kommas %3. Für den Export einer Tabellenkalkulation wählen Sie „Tabellen-CSV“.</translation>
     </message>
     <message>
         <source>Invalid database file name.</source>

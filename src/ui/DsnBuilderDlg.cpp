@@ -12,7 +12,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include "platform/AtomicFile.h"
@@ -32,7 +31,8 @@ OdbcDriverFamily FamilyOfDriver(const QString& name) {
 CDsnBuilderDlg::CDsnBuilderDlg(QWidget* parent)
     : QDialog(parent),
       Driver(new QComboBox(this)),
-      Where(new QStackedWidget(this)),
+      FilePart(new QWidget(this)),
+      ServerPart(new QWidget(this)),
       File(new QLineEdit(this)),
       FileBrowse(new QPushButton(tr("Browse"), this)),
       Server(new QLineEdit(this)),
@@ -56,18 +56,15 @@ CDsnBuilderDlg::CDsnBuilderDlg(QWidget* parent)
     for (const std::string& name : RegisteredOdbcDrivers())
         Driver->addItem(QString::fromStdString(name));
 
-    auto* filePage = new QWidget(Where);
-    auto* fileForm = new QFormLayout(filePage);
+    auto* fileForm = new QFormLayout(FilePart);
     fileForm->setContentsMargins(0, 0, 0, 0);
     auto* fileRow = new QHBoxLayout;
     fileRow->addWidget(File);
     fileRow->addWidget(FileBrowse);
     fileForm->addRow(tr("Database file:"), fileRow);
-    File->setAccessibleName(tr("Database file"));
     FileBrowse->setAutoDefault(false);
 
-    auto* serverPage = new QWidget(Where);
-    auto* serverForm = new QFormLayout(serverPage);
+    auto* serverForm = new QFormLayout(ServerPart);
     serverForm->setContentsMargins(0, 0, 0, 0);
     serverForm->addRow(tr("Server:"), Server);
     serverForm->addRow(tr("Port:"), Port);
@@ -77,8 +74,6 @@ CDsnBuilderDlg::CDsnBuilderDlg(QWidget* parent)
     serverForm->addRow(tr("Password:"), PasswordField);
     PasswordField->setEchoMode(QLineEdit::Password);
     PasswordField->setToolTip(tr("Used to list the tables; it is not written to the file."));
-    Where->addWidget(filePage);
-    Where->addWidget(serverPage);
 
     auto* rows = new QGroupBox(tr("The rows of the list"), this);
     auto* rowsLayout = new QVBoxLayout(rows);
@@ -91,7 +86,8 @@ CDsnBuilderDlg::CDsnBuilderDlg(QWidget* parent)
     rowsLayout->addWidget(Tables);
     rowsLayout->addWidget(UseQuery);
     rowsLayout->addWidget(Query);
-    Query->setAccessibleName(tr("Query"));
+    Tables->setMinimumHeight(QFontMetrics(font()).height() * 6);
+    Query->setFixedHeight(QFontMetrics(font()).height() * 4 + 10);
     Query->setPlaceholderText(QStringLiteral("SELECT email, first FROM contacts"));
     UseTable->setChecked(true);
     Query->setEnabled(false);
@@ -108,10 +104,37 @@ CDsnBuilderDlg::CDsnBuilderDlg(QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addWidget(Where);
+    layout->addWidget(FilePart);
+    layout->addWidget(ServerPart);
     layout->addWidget(rows);
     layout->addWidget(Status);
     layout->addLayout(buttons);
+
+    struct CControlText {
+        QWidget* Control;
+        const char* Name;
+        const char* Description;
+    };
+    const CControlText kTexts[] = {
+        {Driver, QT_TR_NOOP("ODBC driver"),
+         QT_TR_NOOP("The registered driver that reads the database")},
+        {File, QT_TR_NOOP("Database file"), QT_TR_NOOP("The database file the driver opens")},
+        {FileBrowse, QT_TR_NOOP("Browse"), QT_TR_NOOP("Choose the database file")},
+        {Server, QT_TR_NOOP("Server"), QT_TR_NOOP("The database server's host name or address")},
+        {Port, QT_TR_NOOP("Port"), QT_TR_NOOP("The server's port; empty for the driver's default")},
+        {Database, QT_TR_NOOP("Database"), QT_TR_NOOP("The name of the database on the server")},
+        {User, QT_TR_NOOP("User"), QT_TR_NOOP("The login's user name")},
+        {PasswordField, QT_TR_NOOP("Password"),
+         QT_TR_NOOP("Used to list the tables; it is not written to the file.")},
+        {ListTables, QT_TR_NOOP("List Tables"), QT_TR_NOOP("Ask the database for its tables")},
+        {Tables, QT_TR_NOOP("Tables"), QT_TR_NOOP("The tables and views of the database")},
+        {Query, QT_TR_NOOP("Query"), QT_TR_NOOP("One SELECT statement whose result is the list")},
+        {Save, QT_TR_NOOP("Save..."), QT_TR_NOOP("Write the data source file")},
+    };
+    for (const CControlText& text : kTexts) {
+        text.Control->setAccessibleName(tr(text.Name));
+        text.Control->setAccessibleDescription(tr(text.Description));
+    }
 
     connect(Driver, &QComboBox::currentIndexChanged, this, &CDsnBuilderDlg::OnDriverChanged);
     connect(FileBrowse, &QPushButton::clicked, this, &CDsnBuilderDlg::OnFileBrowse);
@@ -135,7 +158,7 @@ CDsnBuilderDlg::CDsnBuilderDlg(QWidget* parent)
 }
 
 QString CDsnBuilderDlg::Password() const {
-    return Where->currentIndex() == 1 ? PasswordField->text() : QString();
+    return ServerPart->isHidden() ? QString() : PasswordField->text();
 }
 
 COdbcDsnPlan CDsnBuilderDlg::Plan() const {
@@ -159,7 +182,9 @@ COdbcDsnPlan CDsnBuilderDlg::Plan() const {
 
 void CDsnBuilderDlg::OnDriverChanged() {
     const OdbcDriverFamily family = FamilyOfDriver(Driver->currentText());
-    Where->setCurrentIndex(NamesDatabaseFile(family) ? 0 : 1);
+    FilePart->setVisible(NamesDatabaseFile(family));
+    ServerPart->setVisible(!NamesDatabaseFile(family));
+    adjustSize();
     Tables->clear();
     if (!Driver->currentText().isEmpty() && family == OdbcDriverFamily::Unknown)
         Status->setText(

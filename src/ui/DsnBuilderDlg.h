@@ -14,7 +14,6 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
-class QStackedWidget;
 
 // Makes an ODBC file DSN: a registered driver, then the database file (SQLite) or the server,
 // port, database and user, then a table of that database or a query. Saved where the user
@@ -56,7 +55,8 @@ private:
     void UpdateSave();
 
     QComboBox* Driver;
-    QStackedWidget* Where;
+    QWidget* FilePart;    // a file driver's database
+    QWidget* ServerPart;  // a server driver's
     QLineEdit* File;
     QPushButton* FileBrowse;
     QLineEdit* Server;

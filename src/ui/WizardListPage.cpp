@@ -104,22 +104,28 @@ CWizardListPage::CWizardListPage(QWidget* parent)
         Encoding->addItem(tr(choice.Text), QString::fromLatin1(choice.Name));
     EncodingLabel->setBuddy(Encoding);
     Encoding->setAccessibleName(tr("Encoding of the list"));
+    Encoding->setAccessibleDescription(
+        tr("How the list file's characters are read: found from its bytes, or as chosen"));
     Place(BuildDsn, kBuildDsnId, 130, 123, 145, 14);
     BuildDsn->setAutoDefault(false);
     BuildDsn->setAccessibleDescription(tr("Make a data source file for an ODBC database"));
 
-    Place(Warning, kWarningId, 10, 141, 265, 18);
+    Place(Warning, kWarningId, 10, 139, 265, 26);
     Warning->setWordWrap(true);
+    Warning->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QPalette warn = Warning->palette();
     warn.setColor(QPalette::WindowText, QColor(0x99, 0x00, 0x00));
     Warning->setPalette(warn);
-    Place(Summary, kSummaryId, 10, 161, 265, 9);
-    Place(Preview, kPreviewId, 10, 171, 265, 52);
+    Place(Summary, kSummaryId, 10, 166, 265, 9);
+    Place(Preview, kPreviewId, 10, 176, 265, 48);
+    // A few rows high, not as high as a table would like to be.
+    Preview->setGeometry(Units.Rect(10, 176, 265, 48));
     Preview->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Preview->setSelectionMode(QAbstractItemView::NoSelection);
     Preview->setFocusPolicy(Qt::NoFocus);
     Preview->verticalHeader()->setDefaultSectionSize(QFontMetrics(font()).height() + 2);
     Preview->setAccessibleName(tr("The first records of the list"));
+    Preview->setAccessibleDescription(tr("The records as the chosen type and encoding read them"));
     order.insert(order.end(), {Path, Browse, Encoding, BuildDsn});
     FinishLayout(order);
 
@@ -222,6 +228,7 @@ void CWizardListPage::UpdatePreview() {
     Preview->clear();
     Preview->setRowCount(0);
     Preview->setColumnCount(0);
+    Preview->hide();
 
     if (odbc && (path.isEmpty() || path != BuiltDsn)) {
         Summary->setText(
@@ -255,11 +262,11 @@ void CWizardListPage::UpdatePreview() {
     if (preview.CsvDiffers)
         Warning->setText(
             tr("Read as spreadsheet CSV this file gives %1 and %2, as comma-delimited text "
-               "%3: quoted values may hold commas or line breaks. Choose \"Spreadsheet CSV\" "
-               "for a spreadsheet's export.")
+               "%3. For a spreadsheet's export choose \"Spreadsheet CSV\".")
                 .arg(RecordCount(preview.CsvRecordCount), FieldCount(preview.CsvFieldCount),
                      counts));
     Preview->setColumnCount(static_cast<int>(preview.FieldNames.size()));
+    Preview->show();
     QStringList headers;
     for (const std::string& name : preview.FieldNames)
         headers << QString::fromStdString(name);

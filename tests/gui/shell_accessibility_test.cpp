@@ -15,6 +15,7 @@
 #include "ShellFixture.h"
 #include "app/MainFrame.h"
 #include "ui/ConfigureDlg.h"
+#include "ui/DsnBuilderDlg.h"
 #include "ui/ListQueryDlg.h"
 #include "ui/MessageView.h"
 #include "ui/ProjectView.h"
@@ -137,6 +138,7 @@ TEST_F(AccessibilityTest, EveryControlOfTheMainWindowAndTheDialogsHasAName) {
              return page;
          }},
         {"wizard page 4", [] { return std::make_unique<CWizardFinishPage>(nullptr); }},
+        {"Build ODBC Data Source", [] { return std::make_unique<CDsnBuilderDlg>(nullptr); }},
     };
     {
         SCOPED_TRACE("main window");
