@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include "OdbcTestSources.h"
 #include "ShellFixture.h"
 #include "app/MainFrame.h"
 #include "ui/ConfigureDlg.h"
@@ -138,7 +139,12 @@ TEST_F(AccessibilityTest, EveryControlOfTheMainWindowAndTheDialogsHasAName) {
              return page;
          }},
         {"wizard page 4", [] { return std::make_unique<CWizardFinishPage>(nullptr); }},
-        {"Build ODBC Data Source", [] { return std::make_unique<CDsnBuilderDlg>(nullptr); }},
+        {"Build ODBC Data Source",
+         [] {
+             // The test's own drivers: the driver manager keeps the first registry it reads.
+             OdbcTestSetup();
+             return std::make_unique<CDsnBuilderDlg>(nullptr);
+         }},
     };
     {
         SCOPED_TRACE("main window");
