@@ -48,6 +48,10 @@ std::string CGuiWizard::ListEncoding() const {
     return List->m_nListType == ListTypeOdbc ? "" : List->m_strEncoding.toStdString();
 }
 
+std::string CGuiWizard::ListPassword() const {
+    return List->PasswordFor(List->m_strListFile).toStdString();
+}
+
 WizardMove CGuiWizard::RunEmailFieldPage(const std::vector<std::string>& fieldNames,
                                          int& fieldIndex, std::string& fieldName) {
     EmailField->m_pFieldNames = fieldNames;

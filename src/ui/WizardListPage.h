@@ -41,6 +41,11 @@ public:
     // The list's encoding by name ("utf-8", ...); empty to find it from the file's bytes.
     QString m_strEncoding;
 
+    // The password the builder connected with, when path is the data source it wrote.
+    QString PasswordFor(const QString& path) const {
+        return !path.isEmpty() && path == BuiltDsn ? BuiltPassword : QString();
+    }
+
     QLineEdit* PathEdit() const { return Path; }
     QPushButton* BrowseButton() const { return Browse; }
     QRadioButton* TypeButton(int type) const;

@@ -187,11 +187,53 @@ TEST_F(DsnBuilderTest, APostgresServersTablesAreListedWithTheirSchema) {
     EXPECT_EQ(dsn.Value("Servername"), "127.0.0.1");
     EXPECT_EQ(dsn.Value("UID"), CPostgresTestServer::kUser);
     EXPECT_EQ(dsn.Table, "public.contacts");
-    // The list it names reads as the program reads lists, given the password.
-    Doc.SetListPassword(CPostgresTestServer::kPassword);
-    Prompt.Answers.push_back(MessageAnswer::Yes);
-    ASSERT_TRUE(Doc.LoadList(builder.DsnPath().toStdString(), ListTypeOdbc)) << Doc.GetListError();
+}
+
+// The wizard reads the server's list with the password the builder connected with, and with
+// nothing else to give one.
+TEST_F(DsnBuilderTest, TheWizardReadsABuiltServerListWithTheBuildersPassword) {
+    if (OdbcTestSetup().PostgresDriver.empty())
+        GTEST_SKIP() << "odbc-postgresql is not installed (scripts/install-deps.sh --tests)";
+    CPostgresTestServer server;
+    std::string why;
+    if (!server.Start(why))
+        GTEST_SKIP() << why;
+    ASSERT_TRUE(server.Execute(kSchema, why)) << why;
+    Services.SaveFileNames.push_back(QString::fromStdString(Dir.File("pg.dsn")));
+    Queue([](QDialog& d) { return ClickAndResult(d, static_cast<CWizardPage&>(d).NextButton()); });
+    Queue([](QDialog& d) {
+        auto& page = dynamic_cast<CWizardListPage&>(d);
+        page.TypeButton(ListTypeOdbc)->click();
+        page.BuildDsnButton()->click();
+        EXPECT_EQ(page.SummaryLabel()->text(), "2 records, 2 fields");
+        return ClickAndResult(d, page.NextButton());
+    });
+    Queue([&](QDialog& d) {
+        auto& builder = dynamic_cast<CDsnBuilderDlg&>(d);
+        PickDriver(builder, kPostgresDriverName);
+        builder.ServerEdit()->setText("127.0.0.1");
+        builder.PortEdit()->setText(QString::number(server.Port()));
+        builder.DatabaseEdit()->setText("postgres");
+        builder.UserEdit()->setText(CPostgresTestServer::kUser);
+        builder.PasswordEdit()->setText(CPostgresTestServer::kPassword);
+        builder.ListTablesButton()->click();
+        const auto found = builder.TableList()->findItems("public.contacts", Qt::MatchExactly);
+        EXPECT_EQ(found.size(), 1);
+        if (!found.empty())
+            builder.TableList()->setCurrentItem(found.front());
+        return ClickAndResult(d, builder.SaveButton());
+    });
+    Queue([](QDialog& d) {
+        auto& page = dynamic_cast<CWizardEmailFieldPage&>(d);
+        page.m_listFields->setCurrentRow(0);
+        return ClickAndResult(d, page.NextButton());
+    });
+    Queue([](QDialog& d) { return ClickAndResult(d, static_cast<CWizardPage&>(d).NextButton()); });
+    Prompt.Answers.push_back(MessageAnswer::Yes);  // reaching the server
+
+    ASSERT_TRUE(Doc.NewProject()) << Doc.GetListError();
     EXPECT_EQ(Doc.GetRecordCount(), 2);
+    EXPECT_EQ(Doc.GetEmailAddress(0), "ann@example.com");
 }
 
 }  // namespace
