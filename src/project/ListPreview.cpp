@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "project/ListShapeCheck.h"
 #include "project/RecordStatus.h"
 
 CListPreview ReadListPreview(const CListSpec& where, int maxRecords) {
@@ -27,17 +28,11 @@ CListPreview ReadListPreview(const CListSpec& where, int maxRecords) {
     }
     preview.Read = true;
     if (where.Type == ListTypeComma) {
-        CListSpec asCsv = where;
-        asCsv.Type = ListTypeCsv;
-        asCsv.Delimiter = 0;  // as a spreadsheet's export is read: its delimiter found
-        const CListLoad csv = LoadListSource(asCsv, false);
-        const int csvRecords = csv.Ok() && csv.Source ? csv.Source->RecordCount() : 0;
-        const int csvFields = static_cast<int>(csv.FieldNames.size());
-        if (csv.Ok() && (csvRecords != preview.RecordCount ||
-                         csvFields != static_cast<int>(preview.FieldNames.size()))) {
+        const CCommaCsvShapes shapes = CompareCommaAndCsvShapes(where.Path, where.Encoding);
+        if (shapes.Differ()) {
             preview.CsvDiffers = true;
-            preview.CsvRecordCount = csvRecords;
-            preview.CsvFieldCount = csvFields;
+            preview.CsvRecordCount = shapes.Csv.Records;
+            preview.CsvFieldCount = shapes.Csv.Fields;
         }
     }
     return preview;

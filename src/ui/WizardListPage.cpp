@@ -168,7 +168,7 @@ void CWizardListPage::OnPathChanged() {
         return;
     // A type the file's name implies, until the user picks one.
     if (!TypeChosen) {
-        const int guessed = ListTypeFromFileName(Path->text().toStdString());
+        const int guessed = ListTypeFromFile(Path->text().toStdString());
         if (QAbstractButton* button = guessed == ListTypeNone ? nullptr : Type->button(guessed))
             button->setChecked(true);
     }

@@ -328,6 +328,13 @@ TEST_F(ListPageTest, TheTypeFollowsTheFileNameUntilTheUserPicksOne) {
         Page.PathEdit()->setText(QString::fromStdString(Dir.File(c.Path)));
         EXPECT_TRUE(Page.TypeButton(c.Type)->isChecked());
     }
+    // A spreadsheet's "Unicode text" is its CSV, whatever its name says.
+    const std::string unicode(
+        "\xFF\xFE"
+        "N\0a\0m\0e\0\t\0E\0\n\0",
+        16);
+    Page.PathEdit()->setText(QString::fromStdString(Dir.Write("unicode.txt", unicode)));
+    EXPECT_TRUE(Page.TypeButton(ListTypeCsv)->isChecked());
     Page.TypeButton(ListTypeComma)->click();
     Page.PathEdit()->setText(QString::fromStdString(Dir.File("contacts.dsn")));
     EXPECT_TRUE(Page.TypeButton(ListTypeComma)->isChecked()) << "a type chosen stays chosen";

@@ -335,7 +335,10 @@ TEST_F(SendInterruptConnectionsTest, CtrlCStopsEverySessionWithNothingLostOrSent
 TEST_F(SendInterruptConnectionsTest, KilledRunResumesWithAtMostOneMailTwicePerConnection) {
     CChildProcess process;
     ASSERT_TRUE(Project.Start(process, {"send", Project.ProjectPath}));
-    ASSERT_TRUE(WaitUntil([&] { return Server.ReceivedCount() >= 3; }, seconds(30)));
+    // The connections settle side by side: mails may reach the server before the first
+    // record's fate moves the resume index on.
+    ASSERT_TRUE(WaitUntil(
+        [&] { return Server.ReceivedCount() >= 3 && Project.LastIndexSent() >= 1; }, seconds(30)));
     process.Signal(SIGKILL);
     ASSERT_EQ(Project.Finish(process, seconds(10)).Signal, SIGKILL);
 
