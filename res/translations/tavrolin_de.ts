@@ -1707,6 +1707,22 @@ Ein Projekt von jemand anderem könnte damit Ihre Dateien lesen oder ändern ode
         <translation>Der SMTP-Server hat den Kopieempfänger %1 abgelehnt:</translation>
     </message>
     <message>
+        <source>Error loading project %1: %2</source>
+        <translation>Fehler beim Laden des Projekts %1: %2</translation>
+    </message>
+    <message>
+        <source>the file does not exist.</source>
+        <translation>Die Datei existiert nicht.</translation>
+    </message>
+    <message>
+        <source>the file cannot be read: %1.</source>
+        <translation>Die Datei lässt sich nicht lesen: %1.</translation>
+    </message>
+    <message>
+        <source>it is not a Tavrolin project.</source>
+        <translation>Es ist kein Tavrolin-Projekt.</translation>
+    </message>
+    <message>
         <source>The SMTP server refused RSET.</source>
         <translation>Der SMTP-Server hat RSET abgelehnt.</translation>
     </message>

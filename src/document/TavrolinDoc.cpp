@@ -95,8 +95,8 @@ bool CTavrolinDoc::OpenProject(const std::string& path) {
     ClearProject();
     ResetProject();
     int resumeIndex = 0;
-    if (Project.Load(path, resumeIndex).Failed()) {
-        ShowMessage(CCoreText(TextId::ErrorLoadingProject));
+    if (const CResult loaded = Project.Load(path, resumeIndex); loaded.Failed()) {
+        ShowMessage(CCoreText(TextId::ErrorLoadingProjectBecause, path, loaded.Sentence));
         return false;
     }
     Statuses.SetResumeIndex(resumeIndex);

@@ -300,6 +300,14 @@ const char* EnglishWording(TextId id) {
             return "The SMTP server refused the login:";
         case TextId::SmtpRefusedCopy:
             return "The SMTP server refused the copy recipient %1:";
+        case TextId::ErrorLoadingProjectBecause:
+            return "Error loading project %1: %2";
+        case TextId::ProjectFileMissing:
+            return "the file does not exist.";
+        case TextId::ProjectFileUnreadable:
+            return "the file cannot be read: %1.";
+        case TextId::NotATavrolinProject:
+            return "it is not a Tavrolin project.";
         case TextId::SmtpRefusedReset:
             return "The SMTP server refused RSET.";
         case TextId::SmtpReplyAnswersNothing:

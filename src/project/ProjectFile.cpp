@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "project/ProjectFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -35,13 +39,29 @@ CResult CProjectFile::Load(const std::string& path, int& resumeIndex) {
     const std::string real = RealPathOf(path);
     PathName = real.empty() ? path : real;
 
+    // Why a file is no project, in the user's terms: it is missing, it cannot be read, or it
+    // is some other program's file.
+    auto refused = [&](CCoreText reason) {
+        PathName.clear();
+        return CResult::Failure(ErrorKind::LocalFile, 0, std::move(reason));
+    };
+    if (const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); fd < 0) {
+        const int error = errno;
+        return refused(error == ENOENT ? CCoreText(TextId::ProjectFileMissing)
+                                       : CCoreText(TextId::ProjectFileUnreadable,
+                                                   std::string(std::strerror(error))));
+    } else {
+        struct stat info {};
+        const bool folder = ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
+        ::close(fd);
+        if (folder)
+            return refused(
+                CCoreText(TextId::ProjectFileUnreadable, std::string(std::strerror(EISDIR))));
+    }
     CProfileFile project(path);
     std::string messageFile = project.GetString(kSection, "MessageFile", "");
-    if (messageFile.size() < 3) {
-        PathName.clear();
-        return CResult::Failure(ErrorKind::LocalFile, 0,
-                                CCoreText::Plain(path + " names no message file."));
-    }
+    if (messageFile.size() < 3)
+        return refused(CCoreText(TextId::NotATavrolinProject));
     MessagePath = messageFile;
     ListPath = project.GetString(kSection, "DBFile", "");
     ListFileType = project.GetInt(kSection, "DBFileType", 0);
@@ -54,11 +74,8 @@ CResult CProjectFile::Load(const std::string& path, int& resumeIndex) {
     EmailField = project.GetInt(kSection, "EmailFieldIndex", 0);
 
     std::string helperFile = project.GetString(kSection, "HelperFile", "");
-    if (helperFile.size() < 3) {
-        PathName.clear();
-        return CResult::Failure(ErrorKind::LocalFile, 0,
-                                CCoreText::Plain(path + " names no status file."));
-    }
+    if (helperFile.size() < 3)
+        return refused(CCoreText(TextId::NotATavrolinProject));
     StatusPath = helperFile;
     resumeIndex = project.GetInt(kSection, "LastIndexSent", 0);
     RunOpen = project.GetInt(kRunSection, kRunOpenKey, 0) != 0;

@@ -423,22 +423,24 @@ TEST_F(ProjectCommandsTest, JsonEscapesWhatIsNotPlainText) {
 
 TEST_F(ProjectCommandsTest, ProjectThatCannotBeOpened) {
     Dir.Write("list.txt", kList);
-    const std::vector<std::string> projects{
-        Dir.File("missing.prj"),
-        Dir.Write("empty.prj", ""),
-        Dir.Write("nohelper.prj", "[Settings]\nMessageFile=news.txt\nDBFile=list.txt\n"),
-        Dir.Write("short.prj", "[Settings]\nMessageFile=ab\nHelperFile=news.prh\n"),
-        Dir.File("folder.prj"),
+    const std::string notOurs = "it is not a Tavrolin project.";
+    const std::vector<std::pair<std::string, std::string>> projects{
+        {Dir.File("missing.prj"), "the file does not exist."},
+        {Dir.Write("empty.prj", ""), notOurs},
+        {Dir.Write("nohelper.prj", "[Settings]\nMessageFile=news.txt\nDBFile=list.txt\n"), notOurs},
+        {Dir.Write("short.prj", "[Settings]\nMessageFile=ab\nHelperFile=news.prh\n"), notOurs},
+        {Dir.File("folder.prj"), "the file cannot be read: Is a directory."},
     };
     fs::create_directory(Dir.File("folder.prj"));
-    for (const std::string& project : projects) {
+    for (const auto& [project, reason] : projects) {
         for (const std::vector<std::string>& command : {std::vector<std::string>{"list", project},
                                                         {"list", project, "--json"},
                                                         {"select", project, "--all"}}) {
             SCOPED_TRACE(command[0] + " " + project);
             CCliResult r = Cli(command);
             EXPECT_EQ(2, r.ExitCode);
-            EXPECT_EQ("tavrolin-cli: Error loading project\n", r.Err);
+            EXPECT_EQ("tavrolin-cli: Error loading project " + project + ": " + reason + "\n",
+                      r.Err);
             EXPECT_EQ("", r.Out);
         }
     }

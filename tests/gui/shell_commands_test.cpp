@@ -188,6 +188,8 @@ TEST_F(CommandTest, RecentFileThatNoLongerOpensLeavesTheList) {
 
     ChooseMenu(ID_FILE_MRU_FILE1);
 
-    EXPECT_EQ(Services.MessageTexts(), QStringList({"Error loading project"}));
+    EXPECT_EQ(Services.MessageTexts(),
+              QStringList({QString::fromStdString("Error loading project " + other +
+                                                  ": the file does not exist.")}));
     EXPECT_EQ(App->RecentFiles().Files(), std::vector<std::string>{Temp.File("news.prj")});
 }

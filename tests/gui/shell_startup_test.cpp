@@ -174,7 +174,9 @@ TEST_F(StartupTest, UnreadableLastProjectReportsAndFallsBackToTheWizard) {
 
     StartApp();
 
-    EXPECT_EQ(Services.MessageTexts(), QStringList({"Error loading project"}));
+    EXPECT_EQ(Services.MessageTexts(),
+              QStringList({QString::fromStdString("Error loading project " + broken +
+                                                  ": it is not a Tavrolin project.")}));
     EXPECT_EQ(Services.DialogsShown.size(), 1u);
 }
 

@@ -125,15 +125,18 @@ TEST_F(DocumentTest, OpenReadsEveryPartAndCountsAsModified) {
 }
 
 TEST_F(DocumentTest, ProjectFilesThatDoNotOpen) {
+    const char* const kNotOurs = "it is not a Tavrolin project.";
     struct Case {
         const char* Name;
         const char* Content;
+        const char* Reason;
     } cases[] = {
-        {"no file", nullptr},
-        {"no section", "MessageFile=a.txt\nHelperFile=a.prh\n"},
-        {"no HelperFile", "[Settings]\nMessageFile=a.txt\nDBFile=l.txt\nLastIndexSent=0\n"},
-        {"two-letter MessageFile", "[Settings]\nMessageFile=ab\nHelperFile=a.prh\n"},
-        {"two-letter HelperFile", "[Settings]\nMessageFile=a.txt\nHelperFile=ab\n"},
+        {"no file", nullptr, "the file does not exist."},
+        {"no section", "MessageFile=a.txt\nHelperFile=a.prh\n", kNotOurs},
+        {"no HelperFile", "[Settings]\nMessageFile=a.txt\nDBFile=l.txt\nLastIndexSent=0\n",
+         kNotOurs},
+        {"two-letter MessageFile", "[Settings]\nMessageFile=ab\nHelperFile=a.prh\n", kNotOurs},
+        {"two-letter HelperFile", "[Settings]\nMessageFile=a.txt\nHelperFile=ab\n", kNotOurs},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -145,7 +148,7 @@ TEST_F(DocumentTest, ProjectFilesThatDoNotOpen) {
             Dir.Write("bad.prj", c.Content);
         EXPECT_FALSE(Doc.OpenProject(path));
         ASSERT_EQ(prompt.Shown.size(), 1u);
-        EXPECT_EQ(prompt.Shown[0].first, "Error loading project");
+        EXPECT_EQ(prompt.Shown[0].first, "Error loading project " + path + ": " + c.Reason);
         EXPECT_EQ(prompt.Shown[0].second, MessageStyle::OkExclamation);
         EXPECT_EQ(Doc.GetRecordCount(), 0);
     }
