@@ -459,8 +459,10 @@ bool CMainFrame::SaveDocument(bool askForName) {
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
     if (RunInProgress() || !Doc.BeforeCloseFrame()) {
-        if (RunInProgress())
+        if (RunInProgress()) {
             Gui().Beep();
+            Pane0->setText(tr("Pause the send run before closing"));
+        }
         event->ignore();
         return;
     }
