@@ -18,29 +18,37 @@ struct CMailKind {
     const char* Name;
     const char* Format;  // message --format
     std::string Body;
-    bool Attachment;        // "Übersicht.txt", UTF-8 text
-    std::string Structure;  // the MIME tree as mail_checks.py prints it
-    std::string Skipped;    // why the case cannot run yet ("" when it runs)
+    std::string Attachment;  // a file name: Übersicht.txt (UTF-8 text) or logo.png; "" none
+    std::string Structure;   // the MIME tree as mail_checks.py prints it
+    std::string Skipped;     // why the case cannot run yet ("" when it runs)
 };
+
+// A 1x1 PNG.
+const char kPng[] =
+    "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01\0\0\0\x01\x08\x06\0\0\0\x1f\x15\xc4\x89\0\0\0\r"
+    "IDATx\x9c"
+    "c\xf8\x0f\0\0\x01\x01\0\x05\x18\xd8"
+    "N\0\0\0\0IEND\xae"
+    "B`\x82";
 
 const std::string kSubject = "Grüße aus Köln, [[First]]";
 
 const CMailKind kKinds[] = {
-    {"Text", "text", "Liebe Grüße, [[First]]!\r\nBis bald in Łódź.", false, "text/plain", ""},
+    {"Text", "text", "Liebe Grüße, [[First]]!\r\nBis bald in Łódź.", "", "text/plain", ""},
     {"Markdown", "markdown",
      "# Einladung\r\n\r\nLiebe **[[First]]**, wir feiern im *Café Müller*.\r\n\r\n"
      "- Beginn: 19 Uhr\r\n- Ort: Hauptstraße 5\r\n",
-     false, "multipart/alternative(text/plain,text/html)", ""},
-    {"Html", "html", "<html><body><p>Liebe <b>[[First]]</b>, Grüße aus Köln.</p></body></html>",
-     false, "multipart/alternative(text/plain,text/html)", ""},
-    {"TextWithAttachment", "text", "Anbei die Übersicht, [[First]].", true,
+     "", "multipart/alternative(text/plain,text/html)", ""},
+    {"Html", "html", "<html><body><p>Liebe <b>[[First]]</b>, Grüße aus Köln.</p></body></html>", "",
+     "multipart/alternative(text/plain,text/html)", ""},
+    {"TextWithAttachment", "text", "Anbei die Übersicht, [[First]].", "Übersicht.txt",
      "multipart/mixed(text/plain,text/plain)", ""},
-    {"MarkdownWithAttachment", "markdown", "Anbei die **Übersicht**, [[First]].", true,
+    {"MarkdownWithAttachment", "markdown", "Anbei die **Übersicht**, [[First]].", "Übersicht.txt",
      "multipart/mixed(multipart/alternative(text/plain,text/html),text/plain)", ""},
-    {"InlineImage", "html", "<html><body><img src=\"cid:logo.png\"></body></html>", false,
-     "multipart/alternative(text/plain,multipart/related(text/html,image/png))",
-     "inline images (multipart/related) are not composed yet"},
-    {"ListIdSet", "markdown", "Neues aus dem Verein, [[First]].", false,
+    {"InlineImage", "html",
+     "<html><body><p>Hallo [[First]]</p><img src=\"cid:logo.png\" alt=\"Logo\"></body></html>",
+     "logo.png", "multipart/related(multipart/alternative(text/plain,text/html),image/png)", ""},
+    {"ListIdSet", "markdown", "Neues aus dem Verein, [[First]].", "",
      "multipart/alternative(text/plain,text/html)", "message --list-id is not there yet"},
 };
 
@@ -74,10 +82,12 @@ protected:
     // The first record's mail as the dry run writes it (a server without 8BITMIME gets it so).
     std::string MakeMail() {
         const CMailKind& kind = GetParam();
-        if (kind.Attachment)
-            Project.Dir.Write("Übersicht.txt", "Inhalt der Übersicht: Grüße\n");
+        if (kind.Attachment == "Übersicht.txt")
+            Project.Dir.Write(kind.Attachment, "Inhalt der Übersicht: Grüße\n");
+        if (kind.Attachment == "logo.png")
+            Project.Dir.Write(kind.Attachment, std::string(kPng, sizeof kPng - 1));
         Project.Write({{"Jörg", "joerg@example.com"}}, kSubject, kind.Body,
-                      kind.Attachment ? Project.Dir.File("Übersicht.txt") : "");
+                      kind.Attachment.empty() ? "" : Project.Dir.File(kind.Attachment));
         Project.Settings["RealName"] = "Åsa Öberg";
         Project.WriteSettings();
         const auto format = Project.Run({"message", Project.ProjectPath, "--format", kind.Format,
