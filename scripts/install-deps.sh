@@ -3,7 +3,8 @@
 #   scripts/install-deps.sh           what building and running the programs needs
 #   scripts/install-deps.sh --tests   also what the tests need (GoogleTest, the local SMTP
 #                                     servers: aiosmtpd, Postfix, Node.js and Haraka from npm,
-#                                     SQLite, PostgreSQL and MariaDB with their ODBC drivers, clang
+#                                     SQLite, PostgreSQL and MariaDB with their ODBC drivers,
+#                                     SpamAssassin for the mail checks, clang
 #                                     and libFuzzer for scripts/run-fuzz.sh)
 #   scripts/install-deps.sh --bench   also what building the benchmarks needs
 #   scripts/install-deps.sh --demo    also the SQLite ODBC driver the demo's database list needs
@@ -25,7 +26,7 @@ for option in "$@"; do
     case "$option" in
         --tests) packages+=(libgtest-dev libgmock-dev openssl python3 python3-aiosmtpd dbus-daemon clang-tidy
                             zsh fish libsqliteodbc sqlite3 odbc-postgresql postgresql mariadb-server odbc-mariadb
-                            clang libclang-rt-dev postfix)
+                            clang libclang-rt-dev postfix spamassassin)
                   haraka=yes ;;
         --bench) packages+=(libbenchmark-dev libsqliteodbc sqlite3) ;;
         --demo) packages+=(libsqliteodbc) ;;

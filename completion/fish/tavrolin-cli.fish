@@ -107,6 +107,7 @@ complete -c $c -n '__tavrolin_cli_command_is config' -l log -x -a 'on off' -d 'W
 
 # preview
 complete -c $c -n '__tavrolin_cli_command_is preview' -l record -x -d 'The record, counted from 0'
+complete -c $c -n '__tavrolin_cli_command_is preview' -l eightbit -x -a 'on off' -d 'As a server with 8BITMIME gets it, or without'
 
 # send
 complete -c $c -n '__tavrolin_cli_command_is send' -l restart -d 'Start again from the beginning'

@@ -1793,6 +1793,26 @@ Sollen sie noch einmal gesendet werden? Wählen Sie Nein, um sie stattdessen als
         <translation>%1 und %2 weitere</translation>
     </message>
     <message>
+        <source>The mail as sent to a server with 8BITMIME.</source>
+        <translation>Die Mail, wie ein Server mit 8BITMIME sie erhält.</translation>
+    </message>
+    <message>
+        <source>The mail as sent to a server without 8BITMIME.</source>
+        <translation>Die Mail, wie ein Server ohne 8BITMIME sie erhält.</translation>
+    </message>
+    <message>
+        <source>Each file holds its mail as sent to a server without 8BITMIME.</source>
+        <translation>Jede Datei enthält ihre Mail, wie ein Server ohne 8BITMIME sie erhält.</translation>
+    </message>
+    <message>
+        <source>%1 port %2 sent no SMTP greeting: if this port speaks TLS from the start (465), use --security tls</source>
+        <translation>%1 Port %2 hat keine SMTP-Begrüßung gesendet: Wenn dieser Port von Anfang an TLS spricht (465), verwenden Sie --security tls</translation>
+    </message>
+    <message>
+        <source>%1 port %2: this port speaks plain SMTP first: use --security starttls</source>
+        <translation>%1 Port %2: Dieser Port spricht zuerst unverschlüsseltes SMTP: verwenden Sie --security starttls</translation>
+    </message>
+    <message>
         <source>The SMTP server refused the recipient of record %1 for a reason that holds for every recipient (it may want a login, or not relay mail from this computer), so the run stopped there and the records it refused stay unsent. Check the SMTP server, user and password in the settings. The server replied:</source>
         <translation>Der SMTP-Server hat den Empfänger von Datensatz %1 aus einem Grund abgelehnt, der für jeden Empfänger gilt (er verlangt vielleicht eine Anmeldung oder leitet keine Mail von diesem Computer weiter). Der Lauf wurde dort beendet, und die abgelehnten Datensätze bleiben ungesendet. Prüfen Sie SMTP-Server, Benutzer und Passwort in den Einstellungen. Die Antwort des Servers:</translation>
     </message>

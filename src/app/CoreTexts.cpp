@@ -363,6 +363,20 @@ const CCoreWording kCoreWordings[] = {
     {TextId::RecordSpan, QT_TRANSLATE_NOOP("CoreText", "%1-%2")},
     {TextId::ItemAfterItem, QT_TRANSLATE_NOOP("CoreText", "%1, %2")},
     {TextId::RecordsAndMore, QT_TRANSLATE_NOOP("CoreText", "%1 and %2 more")},
+    {TextId::WireWith8BitMime,
+     QT_TRANSLATE_NOOP("CoreText", "The mail as sent to a server with 8BITMIME.")},
+    {TextId::WireWithout8BitMime,
+     QT_TRANSLATE_NOOP("CoreText", "The mail as sent to a server without 8BITMIME.")},
+    {TextId::FilesWithout8BitMime,
+     QT_TRANSLATE_NOOP("CoreText",
+                       "Each file holds its mail as sent to a server without 8BITMIME.")},
+    {TextId::NoGreetingTryTls,
+     QT_TRANSLATE_NOOP("CoreText",
+                       "%1 port %2 sent no SMTP greeting: if this port speaks TLS from the start "
+                       "(465), use --security tls")},
+    {TextId::PlainSmtpTryStartTls,
+     QT_TRANSLATE_NOOP("CoreText",
+                       "%1 port %2: this port speaks plain SMTP first: use --security starttls")},
 };
 
 QString FillPlaces(const QString& wording, const QStringList& arguments) {

@@ -17,7 +17,8 @@ CCliFrontEnd::CCliFrontEnd(std::string settingsFile) : SettingsPath(std::move(se
 void CCliFrontEnd::SetStatusText(const CCoreText& said) {
     const std::string text = EnglishText(said);
     LastStatusText = text;
-    if (!EchoStatus || text.empty())
+    // The run's summary line closes it: its own "Complete" would say the same twice.
+    if (!EchoStatus || text.empty() || said.Id == TextId::Complete)
         return;
     std::cout << text << '\n';
     // A run's progress lines come by the thousand: flushed a few times a second, not per line.

@@ -75,6 +75,7 @@ const char kPasswordVariable[] = "TAVROLIN_SMTP_PASSWORD";
 struct CPreviewOptions {
     std::string Project;
     int Record = -1;
+    std::string EightBit = "off";  // "on": as a server offering 8BITMIME gets it
 };
 
 int FirstSelectedRecord(const CTavrolinDoc& doc) {
@@ -108,15 +109,23 @@ int RunPreview(const CPreviewOptions& options) {
         BadAddressProblem(RecipientAddress(doc.MessageTemplate(), record));
     std::string text;
     CCoreText error;
-    if (ComposeRecordMessage(doc.MessageTemplate(), record, sender, CComposeOptions(), text,
-                             &error) != ComposeError::None) {
+    CComposeOptions composeOptions;
+    composeOptions.Allow8Bit = options.EightBit == "on";
+    if (ComposeRecordMessage(doc.MessageTemplate(), record, sender, composeOptions, text, &error) !=
+        ComposeError::None) {
         PrintError(!addressProblem.empty() ? addressProblem
                    : error.Empty()         ? "the message cannot be composed"
                                            : EnglishText(error));
         return kExitError;
     }
+    // As the server keeps it: SMTP ends the last line.
+    text = AsReceived(text);
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
+    // Short lines of 8-bit text go as they are only to a server that takes them: which of the
+    // two this is.
+    PrintError(EnglishText(CCoreText(composeOptions.Allow8Bit ? TextId::WireWith8BitMime
+                                                              : TextId::WireWithout8BitMime)));
     if (!addressProblem.empty())
         PrintError("record " + std::to_string(index) + " is not sent by a run: " + addressProblem);
     // The mail stays exact on stdout; what would go out as typed is said beside it.
@@ -136,6 +145,11 @@ void AddPreviewCommand(CLI::App& app, int& exitCode) {
     sub->add_option("--record", options->Record,
                     "The record, counted from 0 (default: the first selected one)")
         ->check(CLI::NonNegativeNumber);
+    sub->add_option("--eightbit", options->EightBit,
+                    "Show the mail as a server offering 8BITMIME gets it (on) or as one without "
+                    "it gets it (off, the default, as the dry run and the outbox write it)")
+        ->check(CLI::IsMember({"on", "off"}))
+        ->type_name("on|off");
     sub->callback([options, &exitCode] { exitCode = RunPreview(*options); });
 }
 
@@ -371,6 +385,10 @@ int RunSend(const CSendOptions& options) {
         // Files need no login.
         runSettings.SMTPUser.clear();
     }
+
+    // The files hold what a server without 8BITMIME gets; the preview says the same.
+    if (!options.Outbox.empty() || dryRun)
+        std::cout << EnglishText(CCoreText(TextId::FilesWithout8BitMime)) << std::endl;
 
     CRunControl run;
     context.Control = &run;

@@ -116,6 +116,13 @@ std::string WithCrLfLineEnds(const std::string& text) {
     return out;
 }
 
+std::string AsReceived(const std::string& text) {
+    std::string out = WithCrLfLineEnds(text);
+    if (!out.empty() && out.back() != '\n')
+        out += "\r\n";
+    return out;
+}
+
 COutboxTransport::COutboxTransport(std::string folder, std::function<int()> recordIndex)
     : Folder(std::move(folder)), RecordIndex(std::move(recordIndex)) {}
 
@@ -168,7 +175,7 @@ void COutboxTransport::Submit(const CMailItem& item) {
 }
 
 CResult COutboxTransport::WriteJob(const CJob& job) const {
-    const int error = WriteWhole(Folder, job.Path, WithCrLfLineEnds(job.Text));
+    const int error = WriteWhole(Folder, job.Path, AsReceived(job.Text));
     if (error == 0)
         return CResult::Success();
     return CResult::Failure(

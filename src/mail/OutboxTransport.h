@@ -15,7 +15,8 @@
 // Delivers to files instead of a server: one file per message in a folder, named
 // "<sequence>-<record index>.eml" (sequence from 0001, continuing after the files already
 // there). Each file holds the message exactly as it would go out, with CR LF line ends
-// (bare CR or LF normalised) and without SMTP's dot-stuffing. It offers no 8BITMIME, so
+// (bare CR or LF normalised, the last line ended as SMTP ends it) and without SMTP's
+// dot-stuffing. It offers no 8BITMIME, so
 // the messages are 7-bit clean and read the same in any tool. A file that cannot be written
 // fails with its errno value as the number.
 //
@@ -70,3 +71,6 @@ private:
 
 // text with every line end as CR LF.
 std::string WithCrLfLineEnds(const std::string& text);
+// text as a server keeps it: every line end CR LF and the last line ended, as SMTP's end of
+// data ends it.
+std::string AsReceived(const std::string& text);

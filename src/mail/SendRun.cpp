@@ -364,7 +364,9 @@ SendEnding CSendRun::Run() {
     if (!skipped.empty())
         SaySkippedInFlight(skipped);
 
-    SetStatusText(CCoreText(TextId::Connecting));
+    // Files written instead of mail sent: there is nothing to connect to.
+    if (Context.ServerNeeded)
+        SetStatusText(CCoreText(TextId::Connecting));
     SendEnding ending = SendEnding::ConnectFailed;
     std::string password;
     if (ObtainPassword(Context, Settings, Prompt, password)) {

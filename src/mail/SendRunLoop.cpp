@@ -18,6 +18,15 @@
 #include "platform/CancelToken.h"
 #include "project/RecordStatus.h"
 
+namespace {
+
+// A size in whole KB, rounded up: a limit of 2000 bytes is not "1 KB".
+unsigned long long KilobytesUp(unsigned long long bytes) {
+    return (bytes + 1023) / 1024;
+}
+
+}  // namespace
+
 // Plans records until Ahead ends with one to hand out (or the end of the list); bad addresses
 // are settled on the way. False when a status could not be written (its index in unrecorded).
 bool CSendRun::PlanCandidate(int& unrecorded) {
@@ -29,7 +38,10 @@ bool CSendRun::PlanCandidate(int& unrecorded) {
             return true;
         CRecordPlan plan = Plan(Unplanned, Allow8Bit);
         Unplanned = plan.Index + 1;
-        Announce(plan);
+        // A mail to send is announced once the limit lets it go: a run that stops at the
+        // limit names no record after it.
+        if (plan.What != CRecordPlan::Kind::Send)
+            Announce(plan);
         if (plan.What == CRecordPlan::Kind::BadAddress) {
             if (!MarkBadAddress(plan.Index)) {
                 unrecorded = plan.Index;
@@ -112,6 +124,7 @@ bool CSendRun::HandOut(CLane& lane, int& unrecorded, bool& failed) {
         Stopping = CStopping{CStopping::Why::Limit, {}, {}};
         return false;
     }
+    Announce(candidate);
     if (Control.PauseRequested()) {
         Control.NotePause();
         Stopping = CStopping{CStopping::Why::Pause, {}, {}};
@@ -299,7 +312,8 @@ SendEnding CSendRun::SendRecords(const std::vector<IMailTransport*>& transports,
     if (limit > 0 && LargestAttachments > 0 && largest > limit) {
         stop = start;
         FailureResult = CResult::Failure(
-            ErrorKind::Compose, 0, CCoreText(TextId::MailTooLarge, largest / 1024, limit / 1024));
+            ErrorKind::Compose, 0,
+            CCoreText(TextId::MailTooLarge, KilobytesUp(largest), KilobytesUp(limit)));
         return SendEnding::NotReady;
     }
     Ahead.clear();

@@ -7,6 +7,7 @@
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstring>
@@ -325,9 +326,15 @@ CResult CSmtpSession::Connect(const std::string& host) {
     }
 
     CSmtpReply greeting;
-    if (CResult read = ReadReply(greeting, Options.GreetingTimeoutMs, "with its greeting");
-        read.Failed())
+    const bool startTls = Options.Security == "starttls";
+    const int greetingWait = startTls
+                                 ? std::min(Options.GreetingTimeoutMs, Options.StartTlsSilenceMs)
+                                 : Options.GreetingTimeoutMs;
+    if (CResult read = ReadReply(greeting, greetingWait, "with its greeting"); read.Failed()) {
+        if (startTls && read.Number == SocketError::TimedOut && Reader.RawBuffer().empty())
+            return Failure(read.Number, CCoreText(TextId::NoGreetingTryTls, host, Options.Port));
         return read;
+    }
     if (CResult greeted = CheckReply(greeting, 2, CCoreText(TextId::SmtpRefusedConnection));
         greeted.Failed())
         return greeted;
@@ -363,6 +370,11 @@ CResult CSmtpSession::SecureConnection() {
     const bool opportunistic = Options.Security == "auto" && Options.User.empty();
     policy.Mode = opportunistic ? CTlsPolicy::Verify::Opportunistic : CTlsPolicy::Verify::Required;
     if (const int error = Connection->StartTls(Host, policy, Options.CommandTimeoutMs)) {
+        // A plain SMTP port greets before any handshake: its "220" is what TLS read first.
+        if (Options.Security == "tls" && error != SocketError::CertificateRejected &&
+            Connection->HandshakeFirstBytes().rfind("220", 0) == 0)
+            return Fail(
+                Failure(error, CCoreText(TextId::PlainSmtpTryStartTls, Host, Options.Port)));
         const std::string fingerprint = Connection->PeerFingerprint();
         CResult failure = Failure(
             error, fingerprint.empty() ? CCoreText(TextId::SecureConnectionFailed, Host,

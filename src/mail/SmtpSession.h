@@ -34,6 +34,9 @@ struct CSmtpOptions {
     std::string TrustedFingerprint;
     int ConnectTimeoutMs = 60 * 1000;
     int GreetingTimeoutMs = 5 * 60 * 1000;
+    // With starttls, how long a port may stay silent before the greeting: one that speaks TLS
+    // from the start waits for the client's handshake and never greets.
+    int StartTlsSilenceMs = 10 * 1000;
     int CommandTimeoutMs = 5 * 60 * 1000;  // EHLO, STARTTLS and the TLS handshake, AUTH, RSET, QUIT
     int MailTimeoutMs = 5 * 60 * 1000;
     int RcptTimeoutMs = 5 * 60 * 1000;

@@ -349,6 +349,17 @@ const char* EnglishWording(TextId id) {
         case TextId::MailTooLarge:
             return "The largest mail of this run (about %1 KB with its attachments) is larger "
                    "than the server takes (%2 KB); nothing was sent.";
+        case TextId::WireWith8BitMime:
+            return "The mail as sent to a server with 8BITMIME.";
+        case TextId::WireWithout8BitMime:
+            return "The mail as sent to a server without 8BITMIME.";
+        case TextId::FilesWithout8BitMime:
+            return "Each file holds its mail as sent to a server without 8BITMIME.";
+        case TextId::NoGreetingTryTls:
+            return "%1 port %2 sent no SMTP greeting: if this port speaks TLS from the start "
+                   "(465), use --security tls";
+        case TextId::PlainSmtpTryStartTls:
+            return "%1 port %2: this port speaks plain SMTP first: use --security starttls";
     }
     return "";
 }

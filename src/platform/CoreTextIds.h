@@ -156,5 +156,10 @@ enum class TextId {
     RecordSpan,
     ItemAfterItem,
     RecordsAndMore,
+    WireWith8BitMime,
+    WireWithout8BitMime,
+    FilesWithout8BitMime,
+    NoGreetingTryTls,
+    PlainSmtpTryStartTls,
     Count  // not a text: how many ids there are
 };

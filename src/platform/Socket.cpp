@@ -286,11 +286,24 @@ std::string PlainHex(const std::string& fingerprint) {
     return hex;
 }
 
+// Keeps the first bytes the handshake reads, into the string the BIO's argument points to.
+long NoteFirstBytes(BIO* bio, int operation, const char* data, std::size_t, int, long, int result,
+                    std::size_t* processed) {
+    constexpr std::size_t kKept = 8;
+    if (operation == (BIO_CB_READ | BIO_CB_RETURN) && result > 0 && processed) {
+        auto* kept = reinterpret_cast<std::string*>(BIO_get_callback_arg(bio));
+        if (kept && kept->size() < kKept)
+            kept->append(data, std::min(*processed, kKept - kept->size()));
+    }
+    return result;
+}
+
 }  // namespace
 
 int CSocketConnection::StartTls(const std::string& host, const CTlsPolicy& policy, int timeoutMs) {
     const std::string& extraCaFile = policy.ExtraCaFile;
     TlsDetail.clear();
+    FirstBytes.clear();
     Fingerprint.clear();
     Verified = false;
     if (Fd < 0)
@@ -319,6 +332,9 @@ int CSocketConnection::StartTls(const std::string& host, const CTlsPolicy& polic
     Tls = SSL_new(TlsContext);
     if (!Tls || SSL_set_fd(Tls, Fd) != 1)
         return SocketError::TlsFailed;
+    BIO* socketBio = SSL_get_rbio(Tls);
+    BIO_set_callback_arg(socketBio, reinterpret_cast<char*>(&FirstBytes));
+    BIO_set_callback_ex(socketBio, NoteFirstBytes);
     X509_VERIFY_PARAM* param = SSL_get0_param(Tls);
     X509_VERIFY_PARAM_set_hostflags(param, X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS);
     if (IsIpLiteral(host)) {
@@ -336,6 +352,7 @@ int CSocketConnection::StartTls(const std::string& host, const CTlsPolicy& polic
         errno = 0;
         int r = SSL_connect(Tls);
         if (r == 1) {
+            BIO_set_callback_ex(socketBio, nullptr);
             Fingerprint = CertificateFingerprint(Tls);
             const long verify = SSL_get_verify_result(Tls);
             Verified = verify == X509_V_OK && !Fingerprint.empty();

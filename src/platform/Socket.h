@@ -91,6 +91,9 @@ public:
     std::string LocalAddressLiteral() const;
     // Why the last StartTls failed, or why the certificate it took was not verified, in words.
     const std::string& TlsFailureDetail() const { return TlsDetail; }
+    // The first bytes the last StartTls read from the peer (a few at most): what a server
+    // that does not speak TLS on this port said instead.
+    const std::string& HandshakeFirstBytes() const { return FirstBytes; }
     // After StartTls: the SHA-256 fingerprint of the peer's certificate ("AB:CD:..."), also of
     // one that was refused; and whether it was verified (or trusted by its fingerprint).
     const std::string& PeerFingerprint() const { return Fingerprint; }
@@ -109,6 +112,7 @@ private:
     SSL_CTX* TlsContext = nullptr;
     SSL* Tls = nullptr;
     std::string TlsDetail;
+    std::string FirstBytes;
     std::string Fingerprint;
     bool Verified = false;
     // The last reply came soon after it was waited for: the next one is waited for awake.

@@ -81,6 +81,8 @@ bool CSmtpTestServer::Start(const COptions& options) {
     }
     if (options.OfferPipelining)
         argv.push_back("--pipelining");
+    if (!options.Offer8BitMime)
+        argv.push_back("--no-8bitmime");
     argv.insert(argv.end(), {"--timeline", (fs::path(WorkDir) / "timeline").string()});
     if (!Process.Start(argv, {}, (fs::path(WorkDir) / "server.out").string(),
                        (fs::path(WorkDir) / "server.err").string()))

@@ -40,6 +40,7 @@ public:
         // ReleaseAllData() lets it go; each held one is noted in Timeline().
         bool HoldData = false;
         bool OfferPipelining = false;  // EHLO's reply names PIPELINING
+        bool Offer8BitMime = true;     // EHLO's reply names 8BITMIME
     };
     // The server's notes: when each mail was accepted, on which connection (counted from 1 in
     // the order they came), and when the one MAIL FROM hold began and ended.

@@ -6,7 +6,9 @@ DATA end mark, dot-stuffing removed) and NNNN.envelope (MAIL FROM, RCPT TO, whet
 was on, the login used). The chosen port is written to --port-file once the server listens.
 
 Like aiosmtpd, it does not offer PIPELINING (a client must wait for every reply) unless
---pipelining is given (aiosmtpd reads pipelined commands in turn). A server that
+--pipelining is given (aiosmtpd reads pipelined commands in turn). It offers 8BITMIME, as
+aiosmtpd does, unless --no-8bitmime is given: then it is a server that takes 7-bit mail only. A
+server that
 answers slowly: --hold holds every reply that long; --hold-mail holds one MAIL FROM reply once
 in the server's life, the --hold-after'th of the connection that gets there first. --timeline
 names a file that gets a line for each accepted message ("accept TIME CONNECTION") and for
@@ -111,6 +113,8 @@ class HoldingSMTP(SMTP):
     async def push(self, status):
         text = status.decode() if isinstance(status, bytes) else status
         last_line = len(text) < 4 or text[3] != "-"
+        if self.options.no_8bitmime and text == "250-8BITMIME":
+            return
         if self.options.pipelining and text.startswith("250 HELP"):  # EHLO's last line
             await super().push("250-PIPELINING")
         if self.options.hold and last_line:
@@ -236,6 +240,7 @@ def main():
     parser.add_argument("--hold-data")
     parser.add_argument("--timeline")
     parser.add_argument("--pipelining", action="store_true")
+    parser.add_argument("--no-8bitmime", action="store_true")
     asyncio.run(serve(parser.parse_args()))
 
 

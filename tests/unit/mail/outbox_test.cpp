@@ -21,6 +21,15 @@ TEST(OutboxLineEndsTest, EveryLineEndBecomesCrLf) {
         EXPECT_EQ(WithCrLfLineEnds(c.In), c.Out) << c.In;
 }
 
+// A file holds what a server keeps: SMTP ends the last line before its end of data.
+TEST(OutboxLineEndsTest, TheLastLineIsEndedAsOnTheWire) {
+    const struct {
+        std::string In, Out;
+    } cases[] = {{"a\r\nb", "a\r\nb\r\n"}, {"a\n", "a\r\n"}, {"a\r", "a\r\n"}, {"", ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(AsReceived(c.In), c.Out) << c.In;
+}
+
 TEST(OutboxTransportTest, FilesAreNumberedOnAfterThoseAlreadyThere) {
     CTempDir dir;
     dir.Write("out/0007-3.eml", "earlier");
@@ -32,8 +41,8 @@ TEST(OutboxTransportTest, FilesAreNumberedOnAfterThoseAlreadyThere) {
     ASSERT_EQ(outbox.SendMail("ann@example.com", "me@example.com", "To: ann\nbody").Number, 0);
     record = 15;
     ASSERT_EQ(outbox.SendMail("bob@example.com", "me@example.com", "second").Number, 0);
-    EXPECT_EQ(CTempDir::Read(dir.File("out/0008-12.eml")), "To: ann\r\nbody");
-    EXPECT_EQ(CTempDir::Read(dir.File("out/0009-15.eml")), "second");
+    EXPECT_EQ(CTempDir::Read(dir.File("out/0008-12.eml")), "To: ann\r\nbody\r\n");
+    EXPECT_EQ(CTempDir::Read(dir.File("out/0009-15.eml")), "second\r\n");
     EXPECT_EQ(CTempDir::Read(dir.File("out/0007-3.eml")), "earlier");
 }
 

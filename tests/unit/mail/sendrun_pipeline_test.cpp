@@ -249,20 +249,25 @@ TEST_F(SendRunPipelineTest, MissingAttachmentSendsNoEnvelopeForItsRecord) {
 }
 
 // A server's SIZE is known once connected: a run whose attachments it would refuse sends none.
+// Sizes are said in KB rounded up, so a limit never reads smaller than it is.
 TEST_F(SendRunPipelineTest, MailLargerThanTheServersSizeSendsNothing) {
-    for (const auto& [size, refused] :
-         std::vector<std::pair<std::string, bool>>{{"SIZE 10000", true}, {"SIZE 1000000", false}}) {
-        SCOPED_TRACE(size);
-        StartServer(true, size);
+    struct CCase {
+        const char* Size;
+        const char* Said;  // "" when the mail fits
+    };
+    for (const CCase& c :
+         {CCase{"SIZE 2000", "larger than the server takes (2 KB)"},
+          CCase{"SIZE 10000", "larger than the server takes (10 KB)"}, CCase{"SIZE 1000000", ""}}) {
+        SCOPED_TRACE(c.Size);
+        StartServer(true, c.Size);
         OpenProject(kFour);
         Dir.Write("big.bin", std::string(20000, 'x'));
         Doc.SetAttachment(Dir.File("big.bin"));
         const SendEnding ending = RunToEnd();
-        if (refused) {
+        if (*c.Said) {
             EXPECT_EQ(ending, SendEnding::NotReady);
             EXPECT_EQ(Server->CountOf("MAIL"), 0);
-            EXPECT_NE(EnglishText(Failure.Sentence).find("larger than the server takes (9 KB)"),
-                      std::string::npos)
+            EXPECT_NE(EnglishText(Failure.Sentence).find(c.Said), std::string::npos)
                 << Failure.Sentence;
         } else {
             EXPECT_EQ(ending, SendEnding::Complete) << Failure.Describe();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,36 @@ TEST_F(SmtpTlsTest, ImplicitTlsFromTheFirstByte) {
     EXPECT_TRUE(server.TlsEstablished());
     EXPECT_EQ(server.CountOf("STARTTLS"), 0);
     EXPECT_EQ(server.Messages(), std::vector<std::string>{kText});
+}
+
+// A security mode that does not fit the port is said with the mode that would: a port that
+// speaks TLS from the start never greets in the clear, and a plain port greets where the
+// handshake was awaited.
+TEST_F(SmtpTlsTest, AModeThatDoesNotFitThePortNamesTheOneThatWould) {
+    struct Case {
+        const char* Security;
+        bool ImplicitTls;  // the server's port
+        std::string Said;
+    };
+    for (const Case& c :
+         {Case{"starttls", true,
+               "no SMTP greeting: if this port speaks TLS from the start (465), use --security "
+               "tls"},
+          Case{"tls", false, "this port speaks plain SMTP first: use --security starttls"}}) {
+        SCOPED_TRACE(c.Security);
+        CFakeSmtpServer server(ServerConfig("DNS:localhost,IP:127.0.0.1", c.ImplicitTls));
+        CSmtpOptions options = Options(server.Port(), c.Security);
+        options.StartTlsSilenceMs = 300;
+        CSmtpSession session(options);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_NE(ConnectAndShow(session, "127.0.0.1", Prompt), 0);
+        // The silence is cut short: the greeting's own limit is minutes.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        ASSERT_EQ(Prompt.Shown.size(), 1u);
+        EXPECT_NE(Prompt.Shown[0].first.find(c.Said), std::string::npos) << Prompt.Shown[0].first;
+        Prompt.Shown.clear();
+        session.Close();
+    }
 }
 
 // The session ends in order: QUIT's reply is read, the client says close_notify over TLS and
