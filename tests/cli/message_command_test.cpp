@@ -65,7 +65,8 @@ TEST_F(MessageCommandTest, OptionsGoIntoTheProjectAndOnlyTheGivenOnesChange) {
     r = Message({"--format", "html", "--header", ""});
     ASSERT_EQ(r.ExitCode, 0) << r.Err;
     expected.Format = BodyFormat::Html;
-    expected.Headers.clear();
+    // The unsubscribe lines are --list-unsubscribe's: --header leaves them.
+    expected.Headers.erase(expected.Headers.begin());
     EXPECT_EQ(ReadMessageOptions(CProfileFile(Project)), expected);
     EXPECT_NE(r.Out.find("Format=html\n"), std::string::npos) << r.Out;
 
