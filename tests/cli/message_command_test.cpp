@@ -77,6 +77,30 @@ TEST_F(MessageCommandTest, OptionsGoIntoTheProjectAndOnlyTheGivenOnesChange) {
               (std::vector<CHeaderLine>{{"List-Unsubscribe", "<mailto:leave@example.com>"}}));
 }
 
+// --header, --list-unsubscribe and --list-id each change their own lines only.
+TEST_F(MessageCommandTest, ListLinesAndOtherHeaderLinesKeepEachOther) {
+    ASSERT_EQ(Message({"--list-unsubscribe", "https://example.com/u/[[Email]]"}).ExitCode, 0);
+    CCliResult r = Message({"--list-id", " News <news.example.org> "});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    r = Message({"--header", "X-Campaign: spring"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    const std::vector<CHeaderLine> all = {{"X-Campaign", "spring"},
+                                          {"List-Unsubscribe", "<https://example.com/u/[[Email]]>"},
+                                          {"List-Unsubscribe-Post", "List-Unsubscribe=One-Click"},
+                                          {"List-Id", "News <news.example.org>"}};
+    EXPECT_EQ(ReadMessageOptions(CProfileFile(Project)).Headers, all);
+    EXPECT_NE(r.Out.find("Header4=List-Id: News <news.example.org>\n"), std::string::npos) << r.Out;
+
+    // A line given by name replaces the option's.
+    r = Message({"--header", "List-Id: Other <other.example.org>"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    EXPECT_EQ(ReadMessageOptions(CProfileFile(Project)).Headers,
+              (std::vector<CHeaderLine>{{"List-Id", "Other <other.example.org>"}, all[1], all[2]}));
+    r = Message({"--list-id", "", "--list-unsubscribe", ""});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    EXPECT_TRUE(ReadMessageOptions(CProfileFile(Project)).Headers.empty());
+}
+
 TEST_F(MessageCommandTest, UnusableValuesAreRefusedAndChangeNothing) {
     ASSERT_EQ(Message({"--cc", "office@example.com"}).ExitCode, 0);
     const std::string before = CTempDir::Read(Project);
@@ -87,6 +111,14 @@ TEST_F(MessageCommandTest, UnusableValuesAreRefusedAndChangeNothing) {
         {"--header", "no colon"},
         {"--format", "rtf"},
         {"--trailer", "maybe"},
+        {"--list-unsubscribe", "example.test/u"},
+        {"--list-unsubscribe", "javascript:alert(1)"},
+        {"--list-unsubscribe", "https://example.test/?x=<y>"},
+        {"--list-unsubscribe", "https://example.test/a b"},
+        {"--header", "List-Unsubscribe-Post: List-Unsubscribe=One-Click"},
+        {"--header", "List-Unsubscribe: https://example.test/u"},
+        {"--list-id", "News"},
+        {"--list-id", "News <news>"},
     };
     for (const auto& args : refused) {
         const CCliResult r = Message(args);
