@@ -18,7 +18,7 @@ packages=(
     build-essential cmake pkg-config
     qt6-base-dev libgl-dev fonts-dejavu-core
     qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
-    libgmime-3.0-dev libcmark-dev libxml2-dev libgumbo-dev libsecret-1-dev libssl-dev
+    libgmime-3.0-dev libcmark-gfm-dev libcmark-gfm-extensions-dev libxml2-dev libgumbo-dev libsecret-1-dev libssl-dev
     libcli11-dev libcsv-dev unixodbc-dev
 )
 for option in "$@"; do

@@ -63,7 +63,7 @@ complete -c $c -n __tavrolin_cli_wants_project -k -a '(__tavrolin_complete_proje
 
 # new
 complete -c $c -n '__tavrolin_cli_command_is new' -l list -r -F -d 'The mailing list file'
-complete -c $c -n '__tavrolin_cli_command_is new' -l type -x -a 'tab comma csv odbc' -d 'The list\'s type'
+complete -c $c -n '__tavrolin_cli_command_is new' -l type -x -a 'tab comma csv odbc' -d 'The list\'s type (left out: from its name)'
 complete -c $c -n '__tavrolin_cli_command_is new' -l email-field -x -d 'The field with the addresses'
 complete -c $c -n '__tavrolin_cli_command_is new' -l message -r -F -d 'The message file'
 complete -c $c -n '__tavrolin_cli_command_is new' -l encoding -x -a 'auto utf-8 utf-16le utf-16be windows-1252' -d 'The list file\'s encoding'

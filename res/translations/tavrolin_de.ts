@@ -379,6 +379,10 @@
 <context>
     <name>CMainFrame</name>
     <message>
+        <source>Pause the send run before closing</source>
+        <translation>Halten Sie den Versand vor dem Schließen an</translation>
+    </message>
+    <message>
         <source>The settings cannot be written to %1.</source>
         <translation>Die Einstellungen können nicht nach %1 geschrieben werden.</translation>
     </message>
@@ -582,7 +586,206 @@ für diesen Server künftig vertrauen?</translation>
     </message>
 </context>
 <context>
+    <name>CDsnBuilderDlg</name>
+    <message>
+        <source>ODBC driver</source>
+        <translation>ODBC-Treiber</translation>
+    </message>
+    <message>
+        <source>The registered driver that reads the database</source>
+        <translation>Der eingetragene Treiber, der die Datenbank liest</translation>
+    </message>
+    <message>
+        <source>The database file the driver opens</source>
+        <translation>Die Datenbankdatei, die der Treiber öffnet</translation>
+    </message>
+    <message>
+        <source>Choose the database file</source>
+        <translation>Die Datenbankdatei wählen</translation>
+    </message>
+    <message>
+        <source>Server</source>
+        <translation>Server</translation>
+    </message>
+    <message>
+        <source>The database server&apos;s host name or address</source>
+        <translation>Name oder Adresse des Datenbankservers</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>The server&apos;s port; empty for the driver&apos;s default</source>
+        <translation>Der Port des Servers; leer für die Vorgabe des Treibers</translation>
+    </message>
+    <message>
+        <source>Database</source>
+        <translation>Datenbank</translation>
+    </message>
+    <message>
+        <source>The name of the database on the server</source>
+        <translation>Der Name der Datenbank auf dem Server</translation>
+    </message>
+    <message>
+        <source>User</source>
+        <translation>Benutzer</translation>
+    </message>
+    <message>
+        <source>The login&apos;s user name</source>
+        <translation>Der Benutzername der Anmeldung</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <source>Ask the database for its tables</source>
+        <translation>Die Datenbank nach ihren Tabellen fragen</translation>
+    </message>
+    <message>
+        <source>Tables</source>
+        <translation>Tabellen</translation>
+    </message>
+    <message>
+        <source>The tables and views of the database</source>
+        <translation>Die Tabellen und Sichten der Datenbank</translation>
+    </message>
+    <message>
+        <source>One SELECT statement whose result is the list</source>
+        <translation>Eine SELECT-Anweisung, deren Ergebnis die Liste ist</translation>
+    </message>
+    <message>
+        <source>Write the data source file</source>
+        <translation>Die Datenquellendatei schreiben</translation>
+    </message>
+    <message>
+        <source>Browse</source>
+        <translation>Durchsuchen</translation>
+    </message>
+    <message>
+        <source>List Tables</source>
+        <translation>Tabellen auflisten</translation>
+    </message>
+    <message>
+        <source>Table:</source>
+        <translation>Tabelle:</translation>
+    </message>
+    <message>
+        <source>Query:</source>
+        <translation>Abfrage:</translation>
+    </message>
+    <message>
+        <source>Save...</source>
+        <translation>Speichern...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Build ODBC Data Source</source>
+        <translation>ODBC-Datenquelle erstellen</translation>
+    </message>
+    <message>
+        <source>Driver:</source>
+        <translation>Treiber:</translation>
+    </message>
+    <message>
+        <source>Database file:</source>
+        <translation>Datenbankdatei:</translation>
+    </message>
+    <message>
+        <source>Database file</source>
+        <translation>Datenbankdatei</translation>
+    </message>
+    <message>
+        <source>Server:</source>
+        <translation>Server:</translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation>Port:</translation>
+    </message>
+    <message>
+        <source>the driver&apos;s default</source>
+        <translation>Vorgabe des Treibers</translation>
+    </message>
+    <message>
+        <source>Database:</source>
+        <translation>Datenbank:</translation>
+    </message>
+    <message>
+        <source>User:</source>
+        <translation>Benutzer:</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Passwort:</translation>
+    </message>
+    <message>
+        <source>Used to list the tables; it is not written to the file.</source>
+        <translation>Dient zum Auflisten der Tabellen; es wird nicht in die Datei geschrieben.</translation>
+    </message>
+    <message>
+        <source>The rows of the list</source>
+        <translation>Die Zeilen der Liste</translation>
+    </message>
+    <message>
+        <source>Query</source>
+        <translation>Abfrage</translation>
+    </message>
+    <message>
+        <source>No ODBC driver is registered with the driver manager (unixODBC): install one, such as libsqliteodbc or odbc-postgresql.</source>
+        <translation>Beim Treiber-Manager (unixODBC) ist kein ODBC-Treiber eingetragen: Installieren Sie einen, etwa libsqliteodbc oder odbc-postgresql.</translation>
+    </message>
+    <message>
+        <source>Tavrolin does not know the connection keys of this driver; SQLite, PostgreSQL and MariaDB or MySQL drivers can be used.</source>
+        <translation>Tavrolin kennt die Verbindungsschlüssel dieses Treibers nicht; Treiber für SQLite, PostgreSQL und MariaDB oder MySQL sind möglich.</translation>
+    </message>
+    <message>
+        <source>Select Database File</source>
+        <translation>Datenbankdatei wählen</translation>
+    </message>
+    <message>
+        <source>SQLite Databases (*.db *.sqlite *.sqlite3)</source>
+        <translation>SQLite-Datenbanken (*.db *.sqlite *.sqlite3)</translation>
+    </message>
+    <message>
+        <source>All Files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Connecting...</source>
+        <translation>Verbinden...</translation>
+    </message>
+    <message>
+        <source>The database has no tables.</source>
+        <translation>Die Datenbank hat keine Tabellen.</translation>
+    </message>
+    <message>
+        <source>Choose the table whose rows are the list.</source>
+        <translation>Wählen Sie die Tabelle, deren Zeilen die Liste sind.</translation>
+    </message>
+    <message>
+        <source>Save Data Source File</source>
+        <translation>Datenquellendatei speichern</translation>
+    </message>
+    <message>
+        <source>ODBC Data Source Files (*.dsn)</source>
+        <translation>ODBC-Datenquellendateien (*.dsn)</translation>
+    </message>
+    <message>
+        <source>The data source file %1 cannot be written.</source>
+        <translation>Die Datenquellendatei %1 kann nicht geschrieben werden.</translation>
+    </message>
+</context>
+<context>
     <name>CWizardListPage</name>
+    <message>
+        <source>The records as the chosen type and encoding read them</source>
+        <translation>Die Datensätze, wie Art und Kodierung sie lesen</translation>
+    </message>
     <message>
         <source>Browse</source>
         <translation>Durchsuchen</translation>
@@ -624,8 +827,76 @@ für diesen Server künftig vertrauen?</translation>
         <translation>Datenbankdatei wählen</translation>
     </message>
     <message>
-        <source>Mailing List Files (*.txt);;All Files (*)</source>
-        <translation>Adresslisten (*.txt);;Alle Dateien (*)</translation>
+        <source>Automatic</source>
+        <translation>Automatisch</translation>
+    </message>
+    <message>
+        <source>1 record</source>
+        <translation>1 Datensatz</translation>
+    </message>
+    <message>
+        <source>%1 records</source>
+        <translation>%1 Datensätze</translation>
+    </message>
+    <message>
+        <source>1 field</source>
+        <translation>1 Feld</translation>
+    </message>
+    <message>
+        <source>%1 fields</source>
+        <translation>%1 Felder</translation>
+    </message>
+    <message>
+        <source>Encoding:</source>
+        <translation>Kodierung:</translation>
+    </message>
+    <message>
+        <source>Build Data Source...</source>
+        <translation>Datenquelle erstellen...</translation>
+    </message>
+    <message>
+        <source>Encoding of the list</source>
+        <translation>Kodierung der Liste</translation>
+    </message>
+    <message>
+        <source>How the list file&apos;s characters are read: found from its bytes, or as chosen</source>
+        <translation>Wie die Zeichen der Listendatei gelesen werden: aus ihren Bytes erkannt oder wie gewählt</translation>
+    </message>
+    <message>
+        <source>Make a data source file for an ODBC database</source>
+        <translation>Eine Datenquellendatei für eine ODBC-Datenbank erstellen</translation>
+    </message>
+    <message>
+        <source>The first records of the list</source>
+        <translation>Die ersten Datensätze der Liste</translation>
+    </message>
+    <message>
+        <source>Text Files (*.txt *.tsv)</source>
+        <translation>Textdateien (*.txt *.tsv)</translation>
+    </message>
+    <message>
+        <source>CSV Files (*.csv)</source>
+        <translation>CSV-Dateien (*.csv)</translation>
+    </message>
+    <message>
+        <source>ODBC Data Source Files (*.dsn)</source>
+        <translation>ODBC-Datenquellendateien (*.dsn)</translation>
+    </message>
+    <message>
+        <source>All Files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>An ODBC list is named by a data source file (.dsn): choose one, or build one.</source>
+        <translation>Eine ODBC-Liste wird durch eine Datenquellendatei (.dsn) benannt: Wählen oder erstellen Sie eine.</translation>
+    </message>
+    <message>
+        <source>Read as %1: %2</source>
+        <translation>Gelesen als %1: %2</translation>
+    </message>
+    <message>
+        <source>Read as spreadsheet CSV this file gives %1 and %2, as comma-delimited text %3. For a spreadsheet&apos;s export choose &quot;Spreadsheet CSV&quot;.</source>
+        <translation>Als Tabellen-CSV gelesen ergibt diese Datei %1 und %2, als Text mit Kommas %3. Für den Export einer Tabellenkalkulation wählen Sie „Tabellen-CSV“.</translation>
     </message>
     <message>
         <source>Invalid database file name.</source>

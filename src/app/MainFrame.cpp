@@ -146,6 +146,12 @@ void CMainFrame::OnConfigure() {
     if (Gui().ExecDialog(dialog) != QDialog::Accepted)
         return;
     dialog.Apply(Config);
+    // Written at once, so that a crash later keeps them.
+    if (!SaveSettings())
+        Gui().MessageBox(this,
+                         tr("The settings cannot be written to %1.")
+                             .arg(QString::fromStdString(SettingsFilePath())),
+                         MessageStyle::OkExclamation);
     const std::string password = dialog.Password();
     if (password.empty())
         return;
@@ -459,8 +465,10 @@ bool CMainFrame::SaveDocument(bool askForName) {
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
     if (RunInProgress() || !Doc.BeforeCloseFrame()) {
-        if (RunInProgress())
+        if (RunInProgress()) {
             Gui().Beep();
+            Pane0->setText(tr("Pause the send run before closing"));
+        }
         event->ignore();
         return;
     }

@@ -169,9 +169,11 @@ bool CTavrolinApp::OnFileNew() {
     const bool made = Doc.NewProject();
     Doc.SetWizard(nullptr);
     OwnWizard.reset();
-    // A cancelled wizard leaves the document emptied: the panes show so.
-    if (!made)
+    // A cancelled wizard leaves the document emptied: the panes show so, the count too.
+    if (!made) {
         Doc.RefreshViews();
+        Frame->ShowSelectedCount(Doc.GetSelectedCount());
+    }
     Frame->UpdateCaption();
     return made;
 }

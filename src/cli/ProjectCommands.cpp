@@ -40,11 +40,12 @@ struct CNewOptions {
     std::string Encoding = "auto";
 };
 
-// The type --type gives, or the one the list's name implies; ListTypeNone when neither.
+// The type --type gives, or the one the list's name (and a UTF-16 mark) implies; ListTypeNone
+// when neither.
 int ChosenListType(const CNewOptions& options) {
     if (options.Type != kTypeFromExtension)
         return options.Type;
-    return ListTypeFromFileName(options.List);
+    return ListTypeFromFile(options.List);
 }
 
 int RunNew(const CNewOptions& options) {
@@ -121,8 +122,9 @@ void AddNewCommand(CLI::App& app, int& exitCode) {
     sub->add_option("--type", options->Type,
                     "The list's type: tab, comma, csv (a spreadsheet's CSV, comma, semicolon or "
                     "tab) or odbc (an ODBC file DSN; a login's password comes from the DSN, "
-                    "TAVROLIN_LIST_PASSWORD or the secret service); may be left out for a .csv "
-                    "file")
+                    "TAVROLIN_LIST_PASSWORD or the secret service). Left out, it follows from the "
+                    "list's name: csv for .csv, odbc for .dsn, tab for .txt and .tsv (csv for "
+                    "such a file in UTF-16, a spreadsheet's Unicode text)")
         ->type_name("tab|comma|csv|odbc")
         ->transform(NamedValue({{"tab", ListTypeTab},
                                 {"comma", ListTypeComma},
@@ -175,6 +177,29 @@ void AppendJsonArray(std::string& out, const std::vector<std::string>& texts) {
     out += ']';
 }
 
+// text as one cell of the tab-separated listing: a backslash, tab or line break of its own
+// would pass for the listing's own, so they go out as \\, \t, \n and \r.
+void AppendListCell(std::string& out, const std::string& text) {
+    for (const char c : text) {
+        switch (c) {
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            default:
+                out += c;
+        }
+    }
+}
+
 // Standard output a block at a time: a list of any length goes out with the memory of one
 // record and a buffer.
 class CBlockOutput {
@@ -213,14 +238,20 @@ int RunList(const std::string& path, bool json) {
         AppendJsonArray(out, fields);
         out += ", \"records\": [";
     } else {
-        for (std::size_t i = 0; i < fields.size(); ++i)
-            out += (i ? "\t" : "") + fields[i];
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            if (i)
+                out += '\t';
+            AppendListCell(out, fields[i]);
+        }
         out += "\n";
     }
     // Read a block of records at a time: one read of the file for each block.
     constexpr int kBlock = 256;
     std::vector<CRecordValues> block;
     CRecordValues record;
+    // Records holding values past the last field (not just empty ones): how many, and the first.
+    int ragged = 0;
+    int firstRagged = 0;
     for (int i = 0; i < doc.GetRecordCount(); ++i) {
         if (i % kBlock == 0)
             doc.ReadRecords(i, kBlock, block);
@@ -238,6 +269,14 @@ int RunList(const std::string& path, bool json) {
         const bool selected = doc.IsSelected(i) != 0;
         const int status = doc.GetRecordStatus(i);
         const std::vector<std::string>& values = record.Values;
+        if (!fields.empty() &&
+            std::any_of(values.begin() +
+                            static_cast<std::ptrdiff_t>(std::min(values.size(), fields.size())),
+                        values.end(), [](const std::string& v) { return !v.empty(); })) {
+            if (ragged == 0)
+                firstRagged = i;
+            ++ragged;
+        }
         if (json) {
             out += i ? ", {\"index\": " : "{\"index\": ";
             out += std::to_string(i);
@@ -253,7 +292,7 @@ int RunList(const std::string& path, bool json) {
             out += StatusName(status);
             for (const std::string& value : values) {
                 out += '\t';
-                out += value;
+                AppendListCell(out, value);
             }
             out += '\n';
         }
@@ -263,6 +302,11 @@ int RunList(const std::string& path, bool json) {
         out += "]}\n";
     output.Flush();
     std::cout.flush();
+    // Listed as read, but said: values past the last field reach no placeholder or query.
+    if (ragged > 0)
+        PrintError("record " + std::to_string(firstRagged) + " holds values past the list's " +
+                   std::to_string(fields.size()) + " fields; they belong to no field (" +
+                   std::to_string(ragged) + (ragged == 1 ? " record" : " records") + " like this)");
     return exitCode;
 }
 

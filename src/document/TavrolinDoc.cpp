@@ -275,6 +275,9 @@ bool CTavrolinDoc::NewProject() {
                     // encoding chosen with it (or its bytes show).
                     Project.ListDelimiter = 0;
                     Project.ListEncoding = Wizard->ListEncoding();
+                    // A database the list page connected to is read with the same login.
+                    if (const std::string password = Wizard->ListPassword(); !password.empty())
+                        ListPassword = password;
                     // Read here, once (a database's query is run once): its field names are
                     // what page 3 offers; a list that cannot be read is said, and the page is
                     // shown again.

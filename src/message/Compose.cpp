@@ -3,6 +3,8 @@
 
 #include "message/HtmlBody.h"
 #include "message/MarkdownBody.h"
+#include "message/MarkdownTableText.h"
+#include "message/MarkdownTree.h"
 #include "message/TextCharset.h"
 #include "message/Trailer.h"
 
@@ -14,8 +16,8 @@ struct CMergedBody {
 };
 
 // The body in its format: the text part, and the HTML part when there is one. Placeholders
-// are replaced before the Markdown is rendered; in HTML the values are escaped for where
-// they stand.
+// are replaced before the Markdown is rendered, its tables laid out as text in the plain part;
+// in HTML the values are escaped for where they stand.
 CMergedBody MergeBody(const CMergeTemplate& merge, const CRecordValues& record) {
     const CMessageOptions& options = merge.Message().Options;
     static const std::string kNoTrailer;
@@ -26,9 +28,11 @@ CMergedBody MergeBody(const CMergeTemplate& merge, const CRecordValues& record) 
             body.Text = merge.Body(record);
             break;
         case BodyFormat::Markdown: {
-            body.Text = merge.Body(record);
-            const std::string markdown = ToUtf8(merge.Body(record, AppendMarkdownEscaped));
-            std::string html = RenderMarkdown(markdown);
+            const CMarkdownTree tree(ToUtf8(merge.Body(record, AppendMarkdownEscaped)));
+            std::vector<CValueSpan> valueSpans;
+            const std::string plain = merge.Body(record, valueSpans);
+            body.Text = MarkdownPlainText(plain, valueSpans, tree);
+            std::string html = tree.Html();
             if (options.Trailer)
                 html += TextAsHtmlParagraph(ToUtf8(trailer));
             body.Html = HtmlDocument(html);

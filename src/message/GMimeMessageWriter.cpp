@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "message/BodyEncoding.h"
 #include "message/HeaderFolding.h"
+#include "message/InlineParts.h"
 #include "message/ListHeaders.h"
 #include "message/MimeLibrary.h"
 #include "message/MimeTypes.h"
@@ -54,10 +56,11 @@ void MarkEightBit(GMimeMultipart* multipart, bool eightBit) {
                                  nullptr);
 }
 
-// The body without attachments: the text alone, or the text and its HTML as alternatives.
-GObjectPtr<GMimeObject> MakeBody(const COutgoingMessage& message, bool& eightBit) {
+// The body without attachments: the text alone, or the text and html as alternatives.
+GObjectPtr<GMimeObject> MakeBody(const COutgoingMessage& message, const std::string* html,
+                                 bool& eightBit) {
     BodyTransferEncoding encoding;
-    if (!message.HtmlBody) {
+    if (!html) {
         GObjectPtr<GMimeObject> text =
             MakeTextPart("plain", message.Body, message.Allow8Bit, encoding);
         eightBit = encoding == BodyTransferEncoding::EightBit;
@@ -67,16 +70,31 @@ GObjectPtr<GMimeObject> MakeBody(const COutgoingMessage& message, bool& eightBit
     g_mime_multipart_add(alternative.get(),
                          MakeTextPart("plain", message.Body, message.Allow8Bit, encoding).get());
     eightBit = encoding == BodyTransferEncoding::EightBit;
-    g_mime_multipart_add(
-        alternative.get(),
-        MakeTextPart("html", *message.HtmlBody, message.Allow8Bit, encoding).get());
+    g_mime_multipart_add(alternative.get(),
+                         MakeTextPart("html", *html, message.Allow8Bit, encoding).get());
     eightBit = eightBit || encoding == BodyTransferEncoding::EightBit;
     MarkEightBit(alternative.get(), eightBit);
     return GObjectPtr<GMimeObject>(GMIME_OBJECT(alternative.release()));
 }
 
+std::string AttachmentName(const std::string& path) {
+    return ToUtf8(std::filesystem::path(path).filename().string());
+}
+
+bool IsAscii(const std::string& bytes) {
+    return std::none_of(bytes.begin(), bytes.end(),
+                        [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+// The charset a text file's bytes are in, as far as they tell: it goes out byte for byte.
+const char* TextFileCharset(const std::string& content) {
+    if (IsAscii(content))
+        return "us-ascii";
+    return IsValidUtf8(content) ? "utf-8" : "windows-1252";
+}
+
 GObjectPtr<GMimeObject> MakeAttachmentPart(const std::string& path, const std::string& content) {
-    const std::string name = ToUtf8(std::filesystem::path(path).filename().string());
+    const std::string name = AttachmentName(path);
     const std::string type = MimeTypeForFile(name);
     const std::size_t slash = type.find('/');
     GMimePart* part =
@@ -84,7 +102,19 @@ GObjectPtr<GMimeObject> MakeAttachmentPart(const std::string& path, const std::s
     g_mime_part_set_filename(part, name.c_str());  // also sets the disposition "attachment"
     g_mime_part_set_content(part, WrapBytes(content).get());
     g_mime_part_set_content_encoding(part, GMIME_CONTENT_ENCODING_BASE64);
+    if (type.starts_with("text/"))
+        g_mime_object_set_content_type_parameter(GMIME_OBJECT(part), "charset",
+                                                 TextFileCharset(content));
     return GObjectPtr<GMimeObject>(GMIME_OBJECT(part));
+}
+
+// An attachment the HTML shows in place: inline, named by contentId.
+GObjectPtr<GMimeObject> MakeInlinePart(const std::string& path, const std::string& content,
+                                       const std::string& contentId) {
+    GObjectPtr<GMimeObject> part = MakeAttachmentPart(path, content);
+    g_mime_object_set_disposition(part.get(), GMIME_DISPOSITION_INLINE);
+    g_mime_object_set_content_id(part.get(), contentId.c_str());
+    return part;
 }
 
 // A sendable address of ASCII bytes only: one token that needs no encoding.
@@ -183,18 +213,45 @@ std::string WriteMessageWithGMime(const COutgoingMessage& message, const std::st
     for (const CHeaderLine& header : message.Headers)
         AppendHeaderLine(GMIME_OBJECT(mail.get()), header);
 
+    // The attachments the HTML shows by a cid: link go beside it in a multipart/related.
+    std::optional<std::string> html = message.HtmlBody;
+    std::vector<CInlinePart> inlineParts;
+    if (html && !message.AttachmentPaths.empty()) {
+        std::vector<std::string> names;
+        for (const std::string& path : message.AttachmentPaths)
+            names.push_back(AttachmentName(path));
+        inlineParts = TakeInlineParts(*html, names, message.ReturnAddress);
+    }
+
     bool eightBit = false;
-    GObjectPtr<GMimeObject> body = MakeBody(message, eightBit);
+    GObjectPtr<GMimeObject> body = MakeBody(message, html ? &*html : nullptr, eightBit);
+    if (!inlineParts.empty()) {
+        GObjectPtr<GMimeMultipart> related(g_mime_multipart_new_with_subtype("related"));
+        g_mime_object_set_content_type_parameter(GMIME_OBJECT(related.get()), "type",
+                                                 "multipart/alternative");
+        g_mime_multipart_add(related.get(), body.get());
+        for (const CInlinePart& part : inlineParts)
+            g_mime_multipart_add(related.get(),
+                                 MakeInlinePart(message.AttachmentPaths[part.Attachment],
+                                                attachmentContents[part.Attachment], part.ContentId)
+                                     .get());
+        MarkEightBit(related.get(), eightBit);
+        body = GObjectPtr<GMimeObject>(GMIME_OBJECT(related.release()));
+    }
     const bool singlePart = message.AttachmentPaths.empty() && !message.HtmlBody;
-    if (message.AttachmentPaths.empty()) {
+    if (inlineParts.size() == message.AttachmentPaths.size()) {
         g_mime_message_set_mime_part(mail.get(), body.get());
     } else {
         GObjectPtr<GMimeMultipart> mixed(g_mime_multipart_new_with_subtype("mixed"));
         g_mime_multipart_add(mixed.get(), body.get());
-        for (std::size_t i = 0; i < attachmentContents.size(); ++i)
-            g_mime_multipart_add(
-                mixed.get(),
-                MakeAttachmentPart(message.AttachmentPaths[i], attachmentContents[i]).get());
+        for (std::size_t i = 0; i < attachmentContents.size(); ++i) {
+            const bool shown = std::any_of(inlineParts.begin(), inlineParts.end(),
+                                           [&](const CInlinePart& p) { return p.Attachment == i; });
+            if (!shown)
+                g_mime_multipart_add(
+                    mixed.get(),
+                    MakeAttachmentPart(message.AttachmentPaths[i], attachmentContents[i]).get());
+        }
         MarkEightBit(mixed.get(), eightBit);
         g_mime_message_set_mime_part(mail.get(), GMIME_OBJECT(mixed.get()));
     }

@@ -28,6 +28,19 @@ std::string Escaped(const std::string& text) {
     return html;
 }
 
+std::string WithLineFeeds(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r') {
+            out += text[i];
+        } else if (i + 1 >= text.size() || text[i + 1] != '\n') {
+            out += '\n';
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string BadAddressProblem(const std::string& address) {
@@ -112,7 +125,8 @@ CMailPreview PreviewRecord(const CMessageTemplate& message, const CRecordValues&
     const std::string body = preview.Rendered ? *mail.HtmlBody
                                               : "<pre style=\"white-space:pre-wrap\">" +
                                                     Escaped(ToUtf8(mail.Body)) + "</pre>";
-    preview.BodyHtml = MarkPlaceholders(body, preview.UnknownPlaceholders);
+    // The mail's line ends are CR LF; a viewer takes each of CR and LF for a line break.
+    preview.BodyHtml = MarkPlaceholders(WithLineFeeds(body), preview.UnknownPlaceholders);
 
     // The same tests the run makes, in its order.
     preview.Problem = BadAddressProblem(mail.To);

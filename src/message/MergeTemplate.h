@@ -22,6 +22,9 @@ public:
     std::string Body(const CRecordValues& record, ValueWriter writeValue = nullptr) const {
         return SplitBody.Merged(record, writeValue);
     }
+    std::string Body(const CRecordValues& record, std::vector<CValueSpan>& valueSpans) const {
+        return SplitBody.Merged(record, valueSpans);
+    }
     // The merged body of an HTML message (see CHtmlTemplate).
     std::string HtmlBody(const CRecordValues& record) const { return Html.Merged(record); }
     // Why the message cannot go out with list data, one sentence without its full stop each:

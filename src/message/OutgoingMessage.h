@@ -36,7 +36,10 @@ struct COutgoingMessage {
 // Builds the MIME text of message with CR LF line ends: To, Cc, From, Reply-To and Subject
 // first, then Date, Message-ID, the further header lines, MIME-Version and the content
 // headers, an empty line and the body: the text alone, or a multipart/alternative of the text
-// and its HTML; a multipart/mixed with that first when there are attachments.
+// and its HTML; a multipart/mixed with that first when there are attachments. An attachment
+// the HTML names by file name in a cid: link ("cid:logo.png") goes inline beside it in a
+// multipart/related, with a new Content-ID the link is rewritten to; text/* attachments are
+// labelled us-ascii, utf-8 or windows-1252 by what their bytes are.
 //
 // A lone text goes out as UTF-8 when it is valid UTF-8 and as windows-1252 otherwise (the
 // 8-bit text older lists and messages were typed in); the parts of an alternative are always

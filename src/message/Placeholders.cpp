@@ -82,6 +82,22 @@ std::string CSplitText::Merged(const CRecordValues& record, ValueWriter writeVal
     return out;
 }
 
+std::string CSplitText::Merged(const CRecordValues& record,
+                               std::vector<CValueSpan>& valueSpans) const {
+    std::string out;
+    valueSpans.clear();
+    std::size_t from = 0;
+    for (const CField& field : Fields) {
+        out.append(Literal, from, field.LiteralEnd - from);
+        from = field.LiteralEnd;
+        const std::size_t begin = out.size();
+        out += record.Value(field.Column);
+        valueSpans.push_back({begin, out.size()});
+    }
+    out.append(Literal, from, std::string::npos);
+    return out;
+}
+
 std::size_t PlaceholderEnd(std::string_view text, std::size_t start) {
     return FindPlaceholderEnd(text, start);
 }

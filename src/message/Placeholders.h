@@ -23,6 +23,12 @@ using ValueWriter = void (*)(std::string_view value, std::string& out);
 std::string ReplacePlaceholders(const std::string& text, const std::vector<std::string>& fieldNames,
                                 const CRecordValues& record, ValueWriter writeValue);
 
+// Where one value stands in a merged text: its bytes [Begin, End).
+struct CValueSpan {
+    std::size_t Begin;
+    std::size_t End;
+};
+
 // A text split once at its placeholders, so that merging it with many records only joins its
 // pieces and the records' values: the text's bytes are looked at once, not once a record.
 class CSplitText {
@@ -35,6 +41,8 @@ public:
     void AppendMerged(const CRecordValues& record, std::string& out,
                       ValueWriter writeValue = nullptr) const;
     std::string Merged(const CRecordValues& record, ValueWriter writeValue = nullptr) const;
+    // The merged text with each value as it is, and where each value stands in it.
+    std::string Merged(const CRecordValues& record, std::vector<CValueSpan>& valueSpans) const;
     // True when a placeholder names a field (the merge takes list data).
     bool NamesAField() const { return !Fields.empty(); }
     bool Empty() const { return Literal.empty() && Fields.empty(); }

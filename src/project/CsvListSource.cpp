@@ -2,6 +2,7 @@
 #include "project/CsvListSource.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <utility>
@@ -112,6 +113,31 @@ char DetectDelimiter(const CReadOnlyFile& file, std::int64_t offset) {
     return detector.Delimiter();
 }
 
+// Excel's hint line "sep=X" before the header names the delimiter X. Its length, line end
+// included, when the bytes at offset hold one (X any character, "sep" in any case); 0 else.
+std::int64_t DelimiterHintLength(const CReadOnlyFile& file, std::int64_t offset, char& hinted) {
+    std::string start;
+    if (file.ReadRange(offset, 7, start).Failed() || start.size() < 5)
+        return 0;
+    std::string word = start.substr(0, 4);
+    for (char& c : word)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (word != "sep=" || start[4] == '\n' || start[4] == '\r')
+        return 0;
+    std::size_t length = 5;
+    if (start.size() == length) {
+        // The hint is the whole file.
+    } else if (start.compare(length, 2, "\r\n") == 0) {
+        length += 2;
+    } else if (start[length] == '\n' || start[length] == '\r') {
+        length += 1;
+    } else {
+        return 0;
+    }
+    hinted = start[4];
+    return static_cast<std::int64_t>(length);
+}
+
 // Where the records begin: the header's offset first, then at most records more.
 struct CCsvIndex {
     std::vector<std::int64_t> Starts;
@@ -171,9 +197,13 @@ CListLoad LoadCsvList(const std::string& path, char delimiter, bool namesOnly,
     if (!text.File)
         return ListTextFailure(path, text);
     std::unique_ptr<CReadOnlyFile> file = std::move(text.File);
-    const std::int64_t first = file->ByteOrderMarkLength();
+    std::int64_t first = file->ByteOrderMarkLength();
+    // The hint line is never the header; a delimiter chosen already wins over it, and one the
+    // program cannot read by is left to the header to show.
+    char hinted = 0;
+    first += DelimiterHintLength(*file, first, hinted);
     if (CsvDelimiterName(delimiter).empty())
-        delimiter = DetectDelimiter(*file, first);
+        delimiter = CsvDelimiterName(hinted).empty() ? DetectDelimiter(*file, first) : hinted;
 
     CCsvIndex index = IndexRecords(*file, first, delimiter,
                                    namesOnly ? 0 : static_cast<std::size_t>(kMaxRecords));

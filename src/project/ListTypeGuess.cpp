@@ -3,6 +3,10 @@
 
 #include <cctype>
 #include <filesystem>
+#include <memory>
+
+#include "platform/ReadOnlyFile.h"
+#include "platform/TextEncoding.h"
 
 #include "project/RecordStatus.h"
 
@@ -17,4 +21,17 @@ int ListTypeFromFileName(const std::string& path) {
     if (extension == ".txt" || extension == ".tsv")
         return ListTypeTab;
     return ListTypeNone;
+}
+
+int ListTypeFromFile(const std::string& path) {
+    const int type = ListTypeFromFileName(path);
+    if (type != ListTypeTab)
+        return type;
+    const std::unique_ptr<CReadOnlyFile> file = CReadOnlyFile::Open(path);
+    std::string start;
+    TextEncoding encoding = TextEncoding::Utf8;
+    if (file && file->ReadRange(0, 2, start).Ok() && ByteOrderMark(start, &encoding) > 0 &&
+        (encoding == TextEncoding::Utf16Le || encoding == TextEncoding::Utf16Be))
+        return ListTypeCsv;
+    return type;
 }

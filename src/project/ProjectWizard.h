@@ -18,6 +18,9 @@ public:
     virtual WizardMove RunListPage(std::string& listFile, int& listType) = 0;
     // The list's encoding by name as chosen with page 2; "" to read it from the list's bytes.
     virtual std::string ListEncoding() const { return ""; }
+    // The login's password page 2 connected to its chosen database with, for reading that list
+    // now; "" when it holds none. Kept in memory only.
+    virtual std::string ListPassword() const { return ""; }
     // Page 3: given the field names, the chosen field's index and name.
     virtual WizardMove RunEmailFieldPage(const std::vector<std::string>& fieldNames,
                                          int& fieldIndex, std::string& fieldName) = 0;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/GuiWizard.h"
 
+#include "project/RecordStatus.h"
 #include "ui/GuiServices.h"
 #include "ui/WizardEmailFieldPage.h"
 #include "ui/WizardFinishPage.h"
@@ -40,6 +41,15 @@ WizardMove CGuiWizard::RunListPage(std::string& listFile, int& listType) {
         listType = List->m_nListType;
     }
     return move;
+}
+
+std::string CGuiWizard::ListEncoding() const {
+    // A database gives its text as text: no encoding of a file applies.
+    return List->m_nListType == ListTypeOdbc ? "" : List->m_strEncoding.toStdString();
+}
+
+std::string CGuiWizard::ListPassword() const {
+    return List->PasswordFor(List->m_strListFile).toStdString();
 }
 
 WizardMove CGuiWizard::RunEmailFieldPage(const std::vector<std::string>& fieldNames,

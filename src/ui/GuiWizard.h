@@ -21,6 +21,8 @@ public:
 
     WizardMove RunMessagePage(std::string& messageFile) override;
     WizardMove RunListPage(std::string& listFile, int& listType) override;
+    std::string ListEncoding() const override;
+    std::string ListPassword() const override;
     WizardMove RunEmailFieldPage(const std::vector<std::string>& fieldNames, int& fieldIndex,
                                  std::string& fieldName) override;
     WizardMove RunFinishPage(bool& showHelp) override;

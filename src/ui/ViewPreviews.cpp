@@ -1,10 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/ViewPreviews.h"
 
+#include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "ui/DsnBuilderDlg.h"
 #include "ui/ListQueryDlg.h"
 #include "ui/WizardEmailFieldPage.h"
 #include "ui/WizardFinishPage.h"
@@ -55,4 +61,28 @@ QWidget* MakeWizardPageForPreview(int page) {
 
 QWidget* MakeListQueryDlgForPreview() {
     return new CListQueryDlg(SampleFields());
+}
+
+QWidget* MakeWizardListPageForPreview(const QString& listFile, int type) {
+    auto* page = new CWizardListPage();
+    page->Prepare();
+    page->TypeButton(type)->click();
+    page->PathEdit()->setText(listFile);
+    return page;
+}
+
+QWidget* MakeDsnBuilderForPreview(const QString& driver, const QString& database) {
+    auto* builder = new CDsnBuilderDlg();
+    builder->DriverBox()->setCurrentIndex(std::max(0, builder->DriverBox()->findText(driver)));
+    if (builder->FileEdit()->isVisibleTo(builder)) {
+        builder->FileEdit()->setText(database);
+        builder->ListTablesButton()->click();
+    } else {
+        builder->ServerEdit()->setText(QStringLiteral("db.example.com"));
+        builder->PortEdit()->setText(QStringLiteral("5432"));
+        builder->DatabaseEdit()->setText(QStringLiteral("crm"));
+        builder->UserEdit()->setText(QStringLiteral("anna"));
+    }
+    builder->resize(builder->sizeHint().expandedTo(QSize(420, 0)));
+    return builder;
 }

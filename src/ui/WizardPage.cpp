@@ -20,6 +20,7 @@ CWizardPage::CWizardPage(const CFrameLayout& frame, QWidget* parent)
     : QDialog(parent),
       Units(DialogFont()),
       PictureId(frame.PictureId),
+      PageHeight(kPageHeight + frame.ExtraHeight),
       Line(new QFrame(this)),
       Help(new QPushButton(tr("Help"), this)),
       Cancel(new QPushButton(tr("Cancel"), this)),
@@ -34,12 +35,14 @@ CWizardPage::CWizardPage(const CFrameLayout& frame, QWidget* parent)
     QPalette black = Line->palette();
     black.setColor(QPalette::WindowText, Qt::black);
     Line->setPalette(black);
-    Line->setGeometry(Units.X(0), Units.Y(127), 1, 1);  // spans the page once sized
+    Line->setGeometry(Units.X(0), Units.Y(127 + frame.ExtraHeight), 1,
+                      1);  // spans the page once sized
 
-    Place(Help, kHelpId, 138, kButtonTop, kButtonWidth, kButtonHeight);
-    Place(Cancel, WizardPageCancel, frame.CancelX, kButtonTop, kButtonWidth, kButtonHeight);
-    Place(Back, WizardPageBack, frame.BackX, kButtonTop, kButtonWidth, kButtonHeight);
-    Place(Next, WizardPageNext, 250, kButtonTop, kButtonWidth, kButtonHeight);
+    const int buttonTop = kButtonTop + frame.ExtraHeight;
+    Place(Help, kHelpId, 138, buttonTop, kButtonWidth, kButtonHeight);
+    Place(Cancel, WizardPageCancel, frame.CancelX, buttonTop, kButtonWidth, kButtonHeight);
+    Place(Back, WizardPageBack, frame.BackX, buttonTop, kButtonWidth, kButtonHeight);
+    Place(Next, WizardPageNext, 250, buttonTop, kButtonWidth, kButtonHeight);
     // A button widened for a longer text (another language) pushes the ones right of it
     // along, keeping the gaps the layout has between them.
     for (auto [left, right] : {std::pair{Cancel, Back}, std::pair{Back, Next}}) {
@@ -102,7 +105,7 @@ void CWizardPage::FinishLayout(const std::vector<QWidget*>& pageControls) {
     std::vector<QWidget*> order = pageControls;
     order.insert(order.end(), {Cancel, Back, Next});
     SetTabOrder(order);
-    FitDialogToControls(this, QSize(Units.X(kPageWidth), Units.Y(kPageHeight)));
+    FitDialogToControls(this, QSize(Units.X(kPageWidth), Units.Y(PageHeight)));
     // The line spans the whole page, also when the page grew.
     Line->setGeometry(0, Line->y(), width(), 1);
 }

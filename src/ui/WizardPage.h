@@ -47,6 +47,8 @@ protected:
         int BackX;
         bool FirstPage;
         bool LastPage;
+        // Dialog units the page is taller than the others, its buttons that much lower.
+        int ExtraHeight = 0;
     };
     CWizardPage(const CFrameLayout& frame, QWidget* parent);
 
@@ -69,6 +71,7 @@ protected:
 
 private:
     int PictureId;
+    int PageHeight;  // dialog units
     QFrame* Line;
     QPushButton* Help;
     QPushButton* Cancel;

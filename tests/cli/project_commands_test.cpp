@@ -147,6 +147,112 @@ TEST_F(ProjectCommandsTest, NewProjectVariants) {
               Cli({"list", "c.prj"}).Out);
 }
 
+// Without --type the list's name says its type; a name that says none needs --type.
+TEST_F(ProjectCommandsTest, NewTakesTheTypeFromTheListsName) {
+    struct CCase {
+        const char* File;
+        const char* Content;
+        int Type;
+        const char* Listed;
+    };
+    const CCase cases[] = {
+        {"people.csv", "Name,Mail\n\"Lee, Ann\",ann@example.com\n", ListTypeCsv,
+         "Name\tMail\n0\tselected\tnone\tLee, Ann\tann@example.com\n"},
+        {"people.txt", "Name\tMail\nLee, Ann\tann@example.com\n", ListTypeTab,
+         "Name\tMail\n0\tselected\tnone\tLee, Ann\tann@example.com\n"},
+        {"people.TSV", "Name\tMail\n\"Lee\"\tann@example.com\n", ListTypeTab,
+         "Name\tMail\n0\tselected\tnone\tLee\tann@example.com\n"},
+    };
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.File);
+        Dir.Write(c.File, c.Content);
+        const std::string project = std::string(c.File) + ".prj";
+        CCliResult made = Cli({"new", project, "--list", c.File, "--email-field", "Mail",
+                               "--message", std::string(c.File) + ".msg"});
+        EXPECT_EQ(0, made.ExitCode) << made.Err;
+        EXPECT_EQ(c.Type, GetProfileInt(Dir.File(project), "Settings", "DBFileType", -5));
+        EXPECT_EQ(c.Listed, Cli({"list", project}).Out);
+    }
+
+    Dir.Write("people.dat", "Name\tMail\n");
+    CCliResult refused = Cli({"new", "dat.prj", "--list", "people.dat", "--email-field", "Mail"});
+    EXPECT_EQ(1, refused.ExitCode);
+    EXPECT_EQ("tavrolin-cli: --type is needed for " + Dir.File("people.dat") +
+                  ": tab, comma, csv or odbc\n",
+              refused.Err);
+    EXPECT_FALSE(fs::exists(Dir.File("dat.prj")));
+}
+
+// The text listing keeps one record to a line and one value to a cell: what would pass for
+// its own tabs and line ends is escaped, and a backslash so that the escapes read back
+// unambiguously. JSON has escapes of its own and carries the values as they are.
+TEST_F(ProjectCommandsTest, TextListingEscapesWhatWouldSplitItsCells) {
+    Dir.Write("odd.csv",
+              "\"Multi\nLine\",Mail\r\n"
+              "\"a\tb\",c\\d\r\n"
+              "\"one\r\ntwo\",\"C:\\new\\table\"\r\n"
+              "\"cr\ronly\",\\t\r\n");
+    CCliResult made = Cli({"new", "odd.prj", "--list", "odd.csv", "--email-field", "Mail"});
+    ASSERT_EQ(0, made.ExitCode) << made.Err;
+
+    CCliResult text = Cli({"list", "odd.prj"});
+    EXPECT_EQ(0, text.ExitCode) << text.Err;
+    EXPECT_EQ(
+        "Multi\\nLine\tMail\n"
+        "0\tselected\tnone\ta\\tb\tc\\\\d\n"
+        "1\tselected\tnone\tone\\ntwo\tC:\\\\new\\\\table\n"
+        "2\tselected\tnone\tcr\\ronly\t\\\\t\n",
+        text.Out);
+
+    CCliResult json = Cli({"list", "odd.prj", "--json"});
+    EXPECT_EQ(0, json.ExitCode) << json.Err;
+    EXPECT_NE(std::string::npos, json.Out.find("{\"fields\": [\"Multi\\u000aLine\", \"Mail\"]"))
+        << json.Out;
+    for (const char* values : {"\"values\": [\"a\\u0009b\", \"c\\\\d\"]",
+                               "\"values\": [\"one\\u000atwo\", \"C:\\\\new\\\\table\"]",
+                               "\"values\": [\"cr\\u000donly\", \"\\\\t\"]"})
+        EXPECT_NE(std::string::npos, json.Out.find(values)) << values << "\n" << json.Out;
+}
+
+// A record holding values past the last field is listed whole and said once: those values
+// reach no placeholder and no query. Values past it that are empty hold nothing to lose.
+TEST_F(ProjectCommandsTest, ValuesPastTheLastFieldAreSaid) {
+    struct CCase {
+        const char* Name;
+        const char* Type;
+        const char* Content;
+        const char* Err;
+    };
+    const CCase cases[] = {
+        {"comma", "comma", "Name,Mail\nAnn,a@x\nBob,b@x,Lyon\nCy,c@x,Oslo,1\n",
+         "tavrolin-cli: record 1 holds values past the list's 2 fields; they belong to no field "
+         "(2 records like this)\n"},
+        {"tab", "tab", "Name\tMail\nAnn\ta@x\tLyon\n",
+         "tavrolin-cli: record 0 holds values past the list's 2 fields; they belong to no field "
+         "(1 record like this)\n"},
+        {"csv", "csv", "Name,Mail\nAnn,a@x,\"Lyon\"\n",
+         "tavrolin-cli: record 0 holds values past the list's 2 fields; they belong to no field "
+         "(1 record like this)\n"},
+        {"trailing-empty", "comma", "Name,Mail\nAnn,a@x,,\nBob\n", ""},
+    };
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string list = std::string(c.Name) + ".list";
+        const std::string project = std::string(c.Name) + ".prj";
+        Dir.Write(list, c.Content);
+        CCliResult made = Cli({"new", project, "--list", list, "--type", c.Type, "--email-field",
+                               "Mail", "--message", std::string(c.Name) + ".msg"});
+        ASSERT_EQ(0, made.ExitCode) << made.Err;
+        for (const bool json : {false, true}) {
+            CCliResult listed = json ? Cli({"list", project, "--json"}) : Cli({"list", project});
+            EXPECT_EQ(0, listed.ExitCode);
+            EXPECT_EQ(c.Err, listed.Err);
+        }
+    }
+    EXPECT_NE(std::string::npos,
+              Cli({"list", "comma.prj"}).Out.find("2\tselected\tnone\tCy\tc@x\tOslo\t1\n"));
+}
+
 TEST_F(ProjectCommandsTest, NewProjectNeverReplacesFiles) {
     Dir.Write("list.txt", kList);
     const std::string project = Dir.Write("old.prj", "[Settings]\nMessageFile=keep.txt\n");

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Markdown templates with values merged in: whatever the template and the value, cmark's safe
-// mode gives only the tags Markdown makes (raw HTML becomes a comment), text and attribute
-// values with no raw < > or ", and no link or image to javascript:, vbscript:, file: or data:
-// other than a picture; and a value within a line renders as exactly its characters, with no
-// emphasis, link or HTML of its own. The input is the template before the value, the value
-// and the template after it, cut by 0x1F.
+// Markdown templates with values merged in: whatever the template and the value, cmark-gfm's
+// safe mode gives only the tags GitHub-flavoured Markdown makes (raw HTML becomes a comment), text
+// and attribute values with no raw < > or ", and no link or image to javascript:, vbscript:, file:
+// or data: other than a picture; and a value within a line renders as exactly its characters, with
+// no emphasis, link (autolinks included) or HTML of its own. The input is the template before the
+// value, the value and the template after it, cut by 0x1F.
 #include <algorithm>
 #include <optional>
 
@@ -22,23 +22,56 @@ bool IsDigit(char c) {
 // values go to urls when they are link targets.
 std::size_t CmarkTagAt(std::string_view html, std::size_t at, std::vector<std::string>& urls) {
     static constexpr std::string_view kPlain[] = {
-        "<p>",          "</p>",
-        "<em>",         "</em>",
-        "<strong>",     "</strong>",
-        "<code>",       "</code>",
-        "<pre>",        "</pre>",
-        "<ul>",         "</ul>",
-        "<ol>",         "</ol>",
-        "<li>",         "</li>",
-        "<br />",       "<hr />",
-        "<blockquote>", "</blockquote>",
-        "</a>",         "<h1>",
-        "</h1>",        "<h2>",
-        "</h2>",        "<h3>",
-        "</h3>",        "<h4>",
-        "</h4>",        "<h5>",
-        "</h5>",        "<h6>",
-        "</h6>",        "<!-- raw HTML omitted -->",
+        "<p>",
+        "</p>",
+        "<em>",
+        "</em>",
+        "<strong>",
+        "</strong>",
+        "<code>",
+        "</code>",
+        "<pre>",
+        "</pre>",
+        "<ul>",
+        "</ul>",
+        "<ol>",
+        "</ol>",
+        "<li>",
+        "</li>",
+        "<br />",
+        "<hr />",
+        "<blockquote>",
+        "</blockquote>",
+        "</a>",
+        "<h1>",
+        "</h1>",
+        "<h2>",
+        "</h2>",
+        "<h3>",
+        "</h3>",
+        "<h4>",
+        "</h4>",
+        "<h5>",
+        "</h5>",
+        "<h6>",
+        "</h6>",
+        "<!-- raw HTML omitted -->",
+        "<table>",
+        "</table>",
+        "<thead>",
+        "</thead>",
+        "<tbody>",
+        "</tbody>",
+        "<tr>",
+        "</tr>",
+        "<th>",
+        "</th>",
+        "<td>",
+        "</td>",
+        "<del>",
+        "</del>",
+        "<input type=\"checkbox\" disabled=\"\" />",
+        "<input type=\"checkbox\" checked=\"\" disabled=\"\" />",
     };
     const std::string_view rest = html.substr(at);
     for (std::string_view tag : kPlain)
@@ -80,6 +113,14 @@ std::size_t CmarkTagAt(std::string_view html, std::size_t at, std::vector<std::s
             return 0;
         i = close + 1;
         return word(">") ? i : 0;
+    }
+    for (std::string_view cell : {"<th align=\"", "<td align=\""}) {
+        if (word(cell)) {
+            for (std::string_view side : {"left\">", "center\">", "right\">"})
+                if (word(side))
+                    return i;
+            return 0;
+        }
     }
     if (word("<a ")) {
         if (!value("href", true))

@@ -12,9 +12,11 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include "OdbcTestSources.h"
 #include "ShellFixture.h"
 #include "app/MainFrame.h"
 #include "ui/ConfigureDlg.h"
+#include "ui/DsnBuilderDlg.h"
 #include "ui/ListQueryDlg.h"
 #include "ui/MessageView.h"
 #include "ui/ProjectView.h"
@@ -137,6 +139,12 @@ TEST_F(AccessibilityTest, EveryControlOfTheMainWindowAndTheDialogsHasAName) {
              return page;
          }},
         {"wizard page 4", [] { return std::make_unique<CWizardFinishPage>(nullptr); }},
+        {"Build ODBC Data Source",
+         [] {
+             // The test's own drivers: the driver manager keeps the first registry it reads.
+             OdbcTestSetup();
+             return std::make_unique<CDsnBuilderDlg>(nullptr);
+         }},
     };
     {
         SCOPED_TRACE("main window");

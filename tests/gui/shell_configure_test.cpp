@@ -83,7 +83,8 @@ protected:
     CMainFrame* Frame = nullptr;
 };
 
-TEST_F(ConfigureTest, OkTakesEveryValueAndTheFileGetsThemAtClose) {
+// OK writes the settings file at once: a crash later loses nothing of them.
+TEST_F(ConfigureTest, OkTakesEveryValueAndTheFileGetsThemAtOnce) {
     // OK takes a CA file only when it holds a certificate.
     const std::string caFile = Temp.Write("private-ca.pem", kSampleCaCertificatePem);
     Services.DialogScripts.push_back(FillConfigure(1, caFile));
@@ -105,9 +106,6 @@ TEST_F(ConfigureTest, OkTakesEveryValueAndTheFileGetsThemAtClose) {
     EXPECT_EQ(s.SMTPTrustedCertificate, "");
     EXPECT_EQ(Frame->SessionPassword(), "s3cret-pw") << "not remembered: kept for the session";
     const std::string file = SettingsFilePath();
-    EXPECT_EQ(GetProfileString(file, "Settings", "RealName", ""), "Old Name");
-
-    ASSERT_TRUE(Frame->close());
     EXPECT_EQ(GetProfileString(file, "Settings", "RealName", ""), "Ada Lovelace");
     EXPECT_EQ(GetProfileString(file, "Settings", "ReturnAddress", "missing"), "");
     EXPECT_EQ(GetProfileString(file, "Settings", "SMTPAuth", ""), "login");
@@ -115,6 +113,8 @@ TEST_F(ConfigureTest, OkTakesEveryValueAndTheFileGetsThemAtClose) {
     EXPECT_EQ(GetProfileString(file, "Settings", "SMTPCAFile", ""), caFile);
     EXPECT_EQ(GetProfileString(file, "Settings", "SMTPTrustedCertificate", "missing"), "");
     EXPECT_EQ(CTempDir::Read(file).find("s3cret-pw"), std::string::npos);
+    ASSERT_TRUE(Frame->close());
+    EXPECT_EQ(GetProfileString(file, "Settings", "RealName", ""), "Ada Lovelace");
 }
 
 TEST_F(ConfigureTest, CancelChangesNothing) {

@@ -185,6 +185,36 @@ TEST_F(MessageMenuTest, PreviewShowsTheMergedMailRenderedAndWalksTheRecords) {
         EXPECT_EQ(Doc().GetRecordStatus(i), StatusNone);
 }
 
+// The preview shows each line break of the mail once: a blank line is one blank line, as the
+// mail on the wire has it.
+TEST_F(MessageMenuTest, ThePreviewShowsEachLineBreakOnce) {
+    struct CCase {
+        BodyFormat Format;
+        const char* Body;
+        const char* Shown;
+    };
+    for (const CCase& c :
+         {CCase{BodyFormat::Text, "Dear [[First]],\n\nline two\nline three",
+                "Dear Bruno,\n\nline two\nline three"},
+          CCase{BodyFormat::Markdown, "Dear [[First]],\n\n    code one\n    code two",
+                "Dear Bruno,\ncode one\ncode two"},
+          CCase{BodyFormat::Html, "<p>Dear [[First]],</p><pre>one\ntwo</pre>",
+                "Dear Bruno,\none\ntwo"}}) {
+        SCOPED_TRACE(c.Body);
+        CMessageOptions options;
+        options.Format = c.Format;
+        options.Trailer = false;
+        Doc().SetMessageOptions(options);
+        Frame->MessagePane()->LoadMessage();
+        Frame->MessagePane()->Body()->setPlainText(c.Body);
+        Frame->ProjectPane()->RecordList()->SetCurrentItem(1);
+        ChooseMenu(ID_MESSAGE_PREVIEW);
+        CPreviewWnd* preview = Preview();
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(preview->Body()->toPlainText().trimmed().toStdString(), c.Shown);
+    }
+}
+
 TEST_F(MessageMenuTest, SendTestMailsTheChosenRecordToOneAddressOnly) {
     CLoopbackSmtpServer server;
     CSettings& settings = Frame->Settings();

@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -91,12 +92,14 @@ TEST_F(RunWindowTest, RecordClicksStillToggle) {
     EXPECT_EQ(App->Document().GetSelectedCount(), 3);
 }
 
+// Refused with a beep, and the status bar says why.
 TEST_F(RunWindowTest, ClosingTheMainWindowIsRefused) {
     QApplication::postEvent(Frame, new QCloseEvent);
     EXPECT_FALSE(WindowTurnDuringRun());
     EXPECT_EQ(Services.Beeps, 1);
     EXPECT_TRUE(Frame->isVisible());
     EXPECT_TRUE(Services.SaveQuestions.empty());
+    EXPECT_EQ(Frame->StatusPane(0)->text(), "Pause the send run before closing");
 }
 
 TEST_F(RunWindowTest, ToolbarPauseReachesTheFrameDuringARun) {

@@ -84,6 +84,24 @@ TEST_F(StartupTest, AfterACancelledFirstWizardAProjectCanBeOpened) {
     EXPECT_EQ(frame->StatusPane(1)->text(), "2 Selected");
 }
 
+// File > New, then Cancel in the wizard: the open project is gone, and the title, the list and
+// the selected count all show the empty one.
+TEST_F(StartupTest, ACancelledNewProjectLeavesNothingOfTheOldOneShown) {
+    const std::string project = WriteProject("made-by-cli", FourRecords(), 2);
+    Services.DialogScripts.push_back([](QDialog&) { return 2; });
+    CMainFrame* frame = StartApp();
+    ASSERT_NE(frame, nullptr);
+    Services.OpenFileNames.push_back(QString::fromStdString(project));
+    ChooseMenu(ID_FILE_OPEN);
+    ASSERT_EQ(frame->StatusPane(1)->text(), "2 Selected");
+
+    Services.DialogScripts.push_back([](QDialog&) { return 2; });
+    ChooseMenu(ID_FILE_NEW);
+    EXPECT_EQ(frame->windowTitle(), "Tavrolin - Untitled");
+    EXPECT_EQ(frame->ProjectPane()->RecordList()->Count(), 0);
+    EXPECT_EQ(frame->StatusPane(1)->text(), "0 Selected");
+}
+
 TEST_F(StartupTest, FirstWizardStandsCentredOverTheShownMainWindow) {
     bool frameShown = false;
     QPoint wizardCentre;

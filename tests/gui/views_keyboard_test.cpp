@@ -94,7 +94,7 @@ TEST(KeyboardTest, DialogsOpenOnTheirFirstFieldAndTabAsLaidOut) {
              return PreparedPage<CWizardListPage>(
                  [](CWizardListPage& page) { page.m_nListType = 1; });
          },
-         {1010, 1007, 1005, 2, 3, 1000}},
+         {1010, 1007, 1005, CWizardListPage::kEncodingId, 2, 3, 1000}},
         {"wizard page 3",
          [] {
              return PreparedPage<CWizardEmailFieldPage>([](CWizardEmailFieldPage& page) {

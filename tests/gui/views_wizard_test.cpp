@@ -1,8 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <unistd.h>
+
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
+#include <filesystem>
 
 #include "ScriptedGuiServices.h"
 #include "ui/GuiWizard.h"
@@ -213,7 +219,8 @@ TEST_F(WizardTest, ListPageBrowsesWithItsTitleAndKeepsTheType) {
     EXPECT_EQ(Services.MessageTexts(), QStringList({"Invalid database file name."}));
     ASSERT_EQ(Services.FileQuestions.size(), 1u);
     EXPECT_EQ(Services.FileQuestions[0].Title, "Select Database File");
-    EXPECT_TRUE(Services.FileQuestions[0].Filter.startsWith("Mailing List Files (*.txt)"));
+    // Comma-delimited text is mostly found in .csv files.
+    EXPECT_TRUE(Services.FileQuestions[0].Filter.startsWith("CSV Files (*.csv)"));
     EXPECT_FALSE(Services.FileQuestions[0].Save) << "an existing file is picked to open";
     EXPECT_EQ(Wizard.ListPage().m_strListFile, ListPath);
     EXPECT_EQ(Wizard.ListPage().m_nListType, ListTypeComma);
@@ -294,6 +301,170 @@ TEST_F(WizardTest, EscapeOnAnyPageAbandonsTheProject) {
         });
         EXPECT_FALSE(Doc.NewProject());
         EXPECT_TRUE(Services.DialogScripts.empty());
+    }
+}
+
+// The list page alone, shown as the wizard shows it, for what it does before Next.
+class ListPageTest : public WizardTest {
+protected:
+    void SetUp() override {
+        WizardTest::SetUp();
+        Page.Prepare();
+        Page.show();
+    }
+    CWizardListPage& Page = Wizard.ListPage();
+};
+
+TEST_F(ListPageTest, TheTypeFollowsTheFileNameUntilTheUserPicksOne) {
+    const struct {
+        const char* Path;
+        int Type;
+    } cases[] = {
+        {"export.CSV", ListTypeCsv}, {"contacts.dsn", ListTypeOdbc}, {"people.tsv", ListTypeTab},
+        {"people.txt", ListTypeTab}, {"people.list", ListTypeTab},  // no guess: as it was
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Path);
+        Page.PathEdit()->setText(QString::fromStdString(Dir.File(c.Path)));
+        EXPECT_TRUE(Page.TypeButton(c.Type)->isChecked());
+    }
+    // A spreadsheet's "Unicode text" is its CSV, whatever its name says.
+    const std::string unicode(
+        "\xFF\xFE"
+        "N\0a\0m\0e\0\t\0E\0\n\0",
+        16);
+    Page.PathEdit()->setText(QString::fromStdString(Dir.Write("unicode.txt", unicode)));
+    EXPECT_TRUE(Page.TypeButton(ListTypeCsv)->isChecked());
+    Page.TypeButton(ListTypeComma)->click();
+    Page.PathEdit()->setText(QString::fromStdString(Dir.File("contacts.dsn")));
+    EXPECT_TRUE(Page.TypeButton(ListTypeComma)->isChecked()) << "a type chosen stays chosen";
+    Services.OpenFileNames.push_back(QString::fromStdString(Dir.File("export.csv")));
+    Page.BrowseButton()->click();
+    EXPECT_TRUE(Page.TypeButton(ListTypeComma)->isChecked());
+}
+
+TEST_F(ListPageTest, BrowseOffersTheChosenTypesFilesFirstAndAlwaysEveryKind) {
+    const struct {
+        int Type;
+        const char* First;
+    } cases[] = {
+        {ListTypeTab, "Text Files (*.txt *.tsv)"},
+        {ListTypeComma, "CSV Files (*.csv)"},
+        {ListTypeCsv, "CSV Files (*.csv)"},
+        {ListTypeOdbc, "ODBC Data Source Files (*.dsn)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.First);
+        Services.FileQuestions.clear();
+        Page.TypeButton(c.Type)->click();
+        Page.BrowseButton()->click();  // cancelled
+        ASSERT_EQ(Services.FileQuestions.size(), 1u);
+        const QStringList filters = Services.FileQuestions[0].Filter.split(";;");
+        EXPECT_EQ(filters.front(), c.First);
+        EXPECT_EQ(filters.back(), "All Files (*)");
+        for (const char* each :
+             {"Text Files (*.txt *.tsv)", "CSV Files (*.csv)", "ODBC Data Source Files (*.dsn)"})
+            EXPECT_TRUE(filters.contains(each)) << each;
+    }
+}
+
+TEST_F(ListPageTest, ThePreviewShowsTheFirstRecordsAsTheSettingsReadThem) {
+    ListPath = QString::fromStdString(Dir.Write("seven.txt", ListOf(7)));
+    Page.PathEdit()->setText(ListPath);
+    QTableWidget* table = Page.PreviewTable();
+    ASSERT_EQ(table->columnCount(), 3);
+    EXPECT_EQ(table->horizontalHeaderItem(2)->text(), "Email");
+    ASSERT_EQ(table->rowCount(), CWizardListPage::kPreviewRecords);
+    EXPECT_EQ(table->item(4, 2)->text(), "p4@example.com");
+    EXPECT_EQ(Page.SummaryLabel()->text(), "Read as UTF-8: 7 records, 3 fields");
+    // The same file read by another type's rule.
+    Page.TypeButton(ListTypeComma)->click();
+    EXPECT_EQ(table->columnCount(), 1);
+    EXPECT_EQ(table->item(0, 0)->text(), "F0\tL0\tp0@example.com");
+    // A file that cannot be read says why where the records would be.
+    const std::string missing = Dir.Write("gone.txt", "");
+    std::filesystem::permissions(missing, std::filesystem::perms::none);
+    Page.PathEdit()->setText(QString::fromStdString(missing));
+    EXPECT_EQ(table->rowCount(), 0);
+    if (::geteuid() != 0) {  // root reads it anyway
+        EXPECT_NE(Page.SummaryLabel()->text().indexOf("gone.txt cannot be read"), -1)
+            << Page.SummaryLabel()->text().toStdString();
+    }
+}
+
+TEST_F(ListPageTest, TheEncodingChosenReadsThePreviewAndGoesIntoTheProject) {
+    // "Müller" in Windows-1252, which is no valid UTF-8.
+    ListPath =
+        QString::fromStdString(Dir.Write("latin.txt", "Name\tEmail\nM\xFCller\tm@example.com\n"));
+    Page.PathEdit()->setText(ListPath);
+    QComboBox* encoding = Page.EncodingBox();
+    EXPECT_TRUE(encoding->isVisible());
+    EXPECT_EQ(encoding->currentText(), "Automatic");
+    EXPECT_EQ(Page.SummaryLabel()->text(), "Read as Windows-1252: 1 record, 2 fields");
+    EXPECT_EQ(Page.PreviewTable()->item(0, 0)->text(), QString::fromUtf8("M\u00FCller"));
+    encoding->setCurrentIndex(encoding->findData("utf-8"));
+    EXPECT_EQ(Page.SummaryLabel()->text(), "Read as UTF-8: 1 record, 2 fields");
+    EXPECT_EQ(Page.PreviewTable()->item(0, 0)->text(), QString::fromUtf8("M\uFFFDller"));
+    encoding->setCurrentIndex(encoding->findData("windows-1252"));
+    Page.ReadControls();
+    EXPECT_EQ(Wizard.ListEncoding(), "windows-1252");
+    // An ODBC list has no file encoding, and the builder in its place.
+    Page.TypeButton(ListTypeOdbc)->click();
+    EXPECT_FALSE(encoding->isVisible());
+    EXPECT_TRUE(Page.BuildDsnButton()->isVisible());
+    EXPECT_NE(Page.SummaryLabel()->text().indexOf(".dsn"), -1);
+    Page.ReadControls();
+    EXPECT_EQ(Wizard.ListEncoding(), "");
+}
+
+TEST_F(WizardTest, TheChosenEncodingIsTheProjects) {
+    ListPath =
+        QString::fromStdString(Dir.Write("latin.txt", "Name\tEmail\nM\xFCller\tm@example.com\n"));
+    Queue(Next());
+    Queue([this](QDialog& d) {
+        auto& page = As<CWizardListPage>(d);
+        page.PathEdit()->setText(ListPath);
+        page.EncodingBox()->setCurrentIndex(page.EncodingBox()->findData("windows-1252"));
+        return ClickAndResult(d, page.NextButton());
+    });
+    Queue(ChooseField(1));
+    Queue(Next());
+    ASSERT_TRUE(Doc.NewProject());
+    EXPECT_EQ(Doc.GetListEncoding(), "windows-1252");
+    CRecordValues record;
+    ASSERT_TRUE(Doc.ReadRecord(0, record));
+    EXPECT_EQ(record.Value(0), "M\xc3\xbcller");
+}
+
+TEST_F(ListPageTest, CommaTextForASpreadsheetsExportIsWarnedOfWithBothCounts) {
+    // Two records, one value holding a line break and one a quoted comma.
+    const std::string exported =
+        "Name,Street,Email\r\n\"Ray, Ann\",\"Main St 1\nBack door\",ann@example.com\r\n"
+        "Bob,Side St 2,bob@example.com\r\n";
+    const struct {
+        const char* Name;
+        std::string Text;
+        int Type;
+        const char* Warning;  // "" for none
+    } cases[] = {
+        {"comma chosen for the export", exported, ListTypeComma,
+         "Read as spreadsheet CSV this file gives 2 records and 3 fields, as comma-delimited "
+         "text 3 records, 3 fields"},
+        {"the export read as CSV", exported, ListTypeCsv, ""},
+        {"a semicolon export", "Name;Email\r\nAnn;ann@example.com\r\n", ListTypeComma,
+         "gives 1 record and 2 fields, as comma-delimited text 1 record, 1 field"},
+        {"plain comma text", "Name,Email\nAnn,ann@example.com\n", ListTypeComma, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Page.TypeButton(c.Type)->click();
+        Page.PathEdit()->setText(
+            QString::fromStdString(Dir.Write(c.Name + std::string(".csv"), c.Text)));
+        if (*c.Warning)
+            EXPECT_NE(Page.WarningLabel()->text().indexOf(c.Warning), -1)
+                << Page.WarningLabel()->text().toStdString();
+        else
+            EXPECT_EQ(Page.WarningLabel()->text(), "");
     }
 }
 

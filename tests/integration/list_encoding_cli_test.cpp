@@ -195,4 +195,48 @@ TEST(ListEncodingChoiceTest, NewTakesTheEncodingAndKeepsIt) {
         << list.Out;
 }
 
+// Spreadsheets' "Unicode text" and UTF-16 CSV, made without a type or encoding given: new
+// finds the type from the name and the UTF-16 from the mark, and quoted values arrive whole.
+// The bytes are as Excel writes "Unicode Text" (UTF-16LE after its mark, tab-delimited, CRLF
+// after each row, a value holding a tab, quote or line break in quotes, its quotes doubled, its
+// line break a lone LF) and as LibreOffice writes CSV in "Unicode (UTF-16)" (the same mark and
+// quoting, commas, LF rows).
+TEST(ListEncodingNewTest, SpreadsheetUnicodeExportsNeedNoTypeOrEncoding) {
+    const struct {
+        const char* File;
+        std::string Text;
+    } cases[] = {
+        {"excel.txt", "Name\tEmail\tNote\r\n" + kName +
+                          "\tjoerg@example.com\t\"says \"\"hi\"\"\tand\n" + kCity +
+                          "\"\r\nAnn\tann@example.com\tnone\r\n"},
+        {"libreoffice.csv", "Name,Email,Note\n" + kName +
+                                ",joerg@example.com,\"says \"\"hi\"\"\tand\n" + kCity +
+                                "\"\nAnn,ann@example.com,none\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.File);
+        CSendProject project;
+        project.WriteSettings();
+        const std::string list = project.Dir.Write(c.File, Utf16(c.Text, false, true));
+        const std::string prj = project.Dir.File("news.prj");
+        const auto made = project.Run({"new", prj, "--list", list, "--email-field", "Email"});
+        ASSERT_EQ(made.ExitCode, 0) << made.Err;
+        EXPECT_EQ(made.Out, "2 records, 2 Selected\n");
+        EXPECT_NE(CTempDir::Read(prj).find("DBFileType=" + std::to_string(ListTypeCsv) + "\n"),
+                  std::string::npos);
+        const auto listed = project.Run({"list", prj, "--json"});
+        ASSERT_EQ(listed.ExitCode, 0) << listed.Err;
+        EXPECT_NE(listed.Out.find("\"fields\": [\"Name\", \"Email\", \"Note\"]"), std::string::npos)
+            << listed.Out;
+        EXPECT_NE(listed.Out.find("\"values\": [\"" + kName +
+                                  "\", \"joerg@example.com\", \"says \\\"hi\\\"\\u0009and\\u000a" +
+                                  kCity + "\"]"),
+                  std::string::npos)
+            << listed.Out;
+        EXPECT_NE(listed.Out.find("\"values\": [\"Ann\", \"ann@example.com\", \"none\"]"),
+                  std::string::npos)
+            << listed.Out;
+    }
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "OdbcTestSources.h"
 #include "document/TavrolinDoc.h"
+#include "platform/ProfileFile.h"
 #include "support/TestFrontEnd.h"
 
 namespace {
@@ -645,9 +646,33 @@ TEST_F(OdbcSourceTest, BothDemoSourcesListTheSameContactsFromACopiedFolder) {
               0u)
         << sheet.Output;
     EXPECT_NE(sheet.Output.find("\tReads \"the classics\"; prefers mornings\n"), std::string::npos);
-    EXPECT_NE(sheet.Output.find("\tTwo lines:\nfirst, then second\n"), std::string::npos);
+    EXPECT_NE(sheet.Output.find("\tTwo lines:\\nfirst, then second\n"), std::string::npos);
     EXPECT_NE(sheet.Output.find("7\tselected\tnone\tHiro\t"), std::string::npos);
     EXPECT_EQ(database.Output, sheet.Output);
+}
+
+// new without --type takes a .dsn list for an ODBC data source: the demo's DSN to its SQLite
+// database gives the project the demo's own gives.
+TEST_F(OdbcSourceTest, NewTakesADsnFileForADataSource) {
+    if (OdbcTestSetup().SqliteDriver.empty())
+        GTEST_SKIP() << "libsqliteodbc is not installed";
+    const std::filesystem::path copy = Dir.Path() / "demo";
+    std::filesystem::copy(std::filesystem::path(TAVROLIN_SOURCE_DIR) / "examples" / "demo", copy,
+                          std::filesystem::copy_options::recursive);
+    auto cli = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), {TAVROLIN_CLI_PATH, "--settings", Dir.File("settings.ini")});
+        return RunCommand(args);
+    };
+    const std::string project = (copy / "made.prj").string();
+    const CCommandRun made =
+        cli({"new", project, "--list", (copy / "contacts.dsn").string(), "--email-field", "Email"});
+    ASSERT_EQ(made.ExitCode, 0) << made.Output;
+    EXPECT_EQ(GetProfileInt(project, "Settings", "DBFileType", -5), ListTypeOdbc);
+    const CCommandRun listed = cli({"list", project});
+    const CCommandRun demo = cli({"list", (copy / "demo-sqlite.prj").string()});
+    ASSERT_EQ(listed.ExitCode, 0) << listed.Output;
+    EXPECT_NE(listed.Output.find("7\tselected\tnone\tHiro\t"), std::string::npos) << listed.Output;
+    EXPECT_EQ(listed.Output, demo.Output);
 }
 
 TEST_F(OdbcSourceTest, ALoginThatFailsIsSaid) {

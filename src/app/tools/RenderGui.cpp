@@ -2,6 +2,7 @@
 // Renders the program's windows to PNG files on the offscreen platform: the main window with
 // the demo project (also with a wide list, a focused record list, a paused run and after
 // another project was opened), each wizard page, the Configure, query and About dialogs,
+// the list page on the demo's lists and the data source builder,
 // the help window at its contents and its settings page, the restart question, the question
 // a project from someone else brings, and the splash.
 //   render-gui OUTPUT_FOLDER DEMO_FOLDER [--locale NAME] [--dark-desktop] [--suffix TEXT]
@@ -30,6 +31,7 @@
 #include "app/Translations.h"
 #include "mail/SendRun.h"
 #include "platform/UserPaths.h"
+#include "project/RecordStatus.h"
 #include "ui/AboutDlg.h"
 #include "ui/AppFonts.h"
 #include "ui/ConfigureDlg.h"
@@ -161,11 +163,33 @@ void RenderMainWindows(CRenderer& renderer, const std::filesystem::path& demo,
     renderer.Save(frame, "main-window-wide-list-scrolled");
 }
 
-void RenderDialogs(CRenderer& renderer) {
+void RenderDialogs(CRenderer& renderer, const std::filesystem::path& demo) {
     for (int page = 1; page <= 4; ++page) {
         std::unique_ptr<QWidget> window(MakeWizardPageForPreview(page));
         if (window)
             renderer.Save(*window, QString("wizard-page-%1").arg(page));
+    }
+    // The list page as a spreadsheet's export reads with each rule, and with ODBC chosen.
+    const auto inDemo = [&demo](const char* name) {
+        return QString::fromStdString((demo / name).string());
+    };
+    const struct {
+        const char* File;
+        int Type;
+        const char* Name;
+    } listPages[] = {
+        {"contacts.csv", ListTypeCsv, "wizard-page-2-csv"},
+        {"contacts.csv", ListTypeComma, "wizard-page-2-comma-warning"},
+        {"contacts.dsn", ListTypeOdbc, "wizard-page-2-odbc"},
+    };
+    for (const auto& page : listPages) {
+        std::unique_ptr<QWidget> window(MakeWizardListPageForPreview(inDemo(page.File), page.Type));
+        renderer.Save(*window, page.Name);
+    }
+    for (const auto& [driver, name] : {std::pair{"SQLite3", "dsn-builder-sqlite"},
+                                       std::pair{"PostgreSQL Unicode", "dsn-builder-server"}}) {
+        std::unique_ptr<QWidget> builder(MakeDsnBuilderForPreview(driver, inDemo("contacts.db")));
+        renderer.Save(*builder, name);
     }
     {
         CSettings settings;
@@ -255,6 +279,6 @@ int main(int argc, char** argv) {
     CRenderer renderer(options);
     RenderMainWindows(renderer, demo, workFolder, options.MainWindowOnly);
     if (!options.MainWindowOnly)
-        RenderDialogs(renderer);
+        RenderDialogs(renderer, demo);
     return renderer.Ok ? 0 : 1;
 }

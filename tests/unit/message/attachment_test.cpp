@@ -9,6 +9,7 @@
 #include "message/MimeTypes.h"
 #include "message/Trailer.h"
 #include "support/ParsedMail.h"
+#include "support/StrictMailParse.h"
 
 namespace {
 
@@ -132,3 +133,43 @@ TEST_F(AttachmentTest, LineBreakInAMergedFileNameIsRefused) {
 }
 
 }  // namespace
+
+// A text file goes out byte for byte, labelled with the charset its bytes are in, so a reader
+// shows "Übersicht" and not "��bersicht".
+TEST_F(AttachmentTest, TextFilesAreLabelledWithTheirCharset) {
+    const struct {
+        const char* Name;
+        std::string Content;
+        const char* Part;  // as the strict parser reads the attachment's part
+    } cases[] = {
+        {"notes.txt", "plain words\r\n", "text/plain charset=us-ascii"},
+        {"overview.txt",
+         "Inhalt der \xc3\x9c"
+         "bersicht",
+         "text/plain charset=utf-8"},
+        {"legacy.txt",
+         "Inhalt der \xdc"
+         "bersicht",
+         "text/plain charset=windows-1252"},
+        {"list.csv",
+         "Name;Ort\n\xc5\x81ukasz;\xc5\x81\xc3\xb3"
+         "d\xc5\xba\n",
+         "text/csv charset=utf-8"},
+        {"page.html", "<p>\x80 5</p>", "text/html charset=windows-1252"},
+        {"empty.txt", "", "text/plain charset=us-ascii"},
+        {"flyer.pdf", "%PDF \xc3\x9c", "application/pdf charset="},
+    };
+    for (const auto& c : cases) {
+        Dir.Write(c.Name, c.Content);
+        Doc.SetAttachment(c.Name);
+        const std::string text = Compose(0);
+        const CStrictMail strict = ParseMailStrictly(text);
+        ASSERT_TRUE(strict.Ok) << c.Name << ": " << strict.Error;
+        ASSERT_EQ(strict.Parts.size(), 2u) << c.Name;
+        EXPECT_EQ(strict.Parts[1], std::string(c.Part) + " disposition=attachment filename=" +
+                                       c.Name + " content-id=");
+        const CParsedMail mail = ParseMail(text);
+        ASSERT_EQ(mail.Attachments.size(), 1u) << c.Name;
+        EXPECT_EQ(mail.Attachments[0].Content, c.Content) << c.Name;
+    }
+}

@@ -106,6 +106,26 @@ INSTANTIATE_TEST_SUITE_P(
         CsvCase{
             "LoneCarriageReturnsEndRecords", "A,B\r1,2\r3,4", {"A", "B"}, {{"1", "2"}, {"3", "4"}}},
         CsvCase{"OnlyAHeader", "A,B\n", {"A", "B"}, {}}, CsvCase{"EmptyFile", "", {}, {}},
+        // Excel's first line "sep=X" names the delimiter and is no header, whatever the
+        // header alone would suggest.
+        CsvCase{"SepLineComma",
+                "sep=,\r\nA;B;C,Email\r\n1;2;3,a@x\r\n",
+                {"A;B;C", "Email"},
+                {{"1;2;3", "a@x"}}},
+        CsvCase{"SepLineSemicolon",
+                "sep=;\nName,Note;Email\nAnn,Lee;a@x\n",
+                {"Name,Note", "Email"},
+                {{"Ann,Lee", "a@x"}},
+                ';'},
+        CsvCase{"SepLineTabAfterByteOrderMark",
+                std::string(kBom) + "SEP=\t\nA,B\tC\n1,2\t3\n",
+                {"A,B", "C"},
+                {{"1,2", "3"}},
+                '\t'},
+        CsvCase{"SepLineWithoutRecords", "sep=;", {}, {}, ';'},
+        // A delimiter the program cannot read by: the line is still no header.
+        CsvCase{"SepLineOfAnotherDelimiter", "sep=|\nA;B\n1;2\n", {"A", "B"}, {{"1", "2"}}, ';'},
+        CsvCase{"SepInAHeaderIsAName", "sep=x,Email\n1,a@x\n", {"sep=x", "Email"}, {{"1", "a@x"}}},
         CsvCase{"QuotedHeaderOverTwoLines",
                 "\"First\nName\",Email\nAnn,a@x\n",
                 {"First\nName", "Email"},
