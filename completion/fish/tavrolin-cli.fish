@@ -99,6 +99,7 @@ complete -c $c -n '__tavrolin_cli_command_is message' -l subject-placeholders -x
 complete -c $c -n '__tavrolin_cli_command_is message' -l format -x -a 'text markdown html' -d 'The body\'s format'
 complete -c $c -n '__tavrolin_cli_command_is message' -l header -x -d 'A header line "Name: value"'
 complete -c $c -n '__tavrolin_cli_command_is message' -l list-unsubscribe -x -d 'Unsubscribe targets'
+complete -c $c -n '__tavrolin_cli_command_is message' -l list-id -x -d 'The list\'s name and id'
 complete -c $c -n '__tavrolin_cli_command_is message' -l trailer -x -a 'on off' -d 'End every mail with the trailer'
 complete -c $c -n '__tavrolin_cli_command_is config' -l rate-limit -x -d 'Messages per minute, 0 for no limit'
 complete -c $c -n '__tavrolin_cli_command_is config' -l connections -x -d 'How many connections a send run opens to the server at once'

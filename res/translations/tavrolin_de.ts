@@ -1583,6 +1583,26 @@ Ein Projekt von jemand anderem könnte damit Ihre Dateien lesen oder ändern ode
         <translation>Die Anhangdatei %1 ist %2.</translation>
     </message>
     <message>
+        <source>Record %1: %2</source>
+        <translation>Datensatz %1: %2</translation>
+    </message>
+    <message>
+        <source>The header line %1 may hold only https:, http: or mailto: links, each in angle brackets and separated by commas; a list value that stands for a whole link must be an https: or mailto: link without blanks, &quot;&lt;&quot;, &quot;&gt;&quot; or commas.</source>
+        <translation>Die Kopfzeile %1 darf nur https:-, http:- oder mailto:-Links enthalten, jeder in spitzen Klammern und durch Kommas getrennt; ein Listenwert, der für einen ganzen Link steht, muss ein https:- oder mailto:-Link ohne Leerzeichen, „&lt;“, „&gt;“ oder Kommas sein.</translation>
+    </message>
+    <message>
+        <source>The header line %1 must be a name and an id with a dot in angle brackets, such as &quot;News &lt;news.example.org&gt;&quot;.</source>
+        <translation>Die Kopfzeile %1 muss ein Name und eine Kennung mit Punkt in spitzen Klammern sein, etwa „News &lt;news.example.org&gt;“.</translation>
+    </message>
+    <message>
+        <source>The header line %1 asks for unsubscribing with one click, which needs &quot;List-Unsubscribe=One-Click&quot; and an https: link in List-Unsubscribe.</source>
+        <translation>Die Kopfzeile %1 verlangt das Abmelden mit einem Klick; dafür braucht es „List-Unsubscribe=One-Click“ und einen https:-Link in List-Unsubscribe.</translation>
+    </message>
+    <message>
+        <source>The header line %1 cannot be folded into lines of at most 998 bytes: a link or id in it is too long.</source>
+        <translation>Die Kopfzeile %1 lässt sich nicht in Zeilen von höchstens 998 Bytes umbrechen: ein Link oder eine Kennung darin ist zu lang.</translation>
+    </message>
+    <message>
         <source>Record %1: the attachment file %2 is %3.</source>
         <translation>Datensatz %1: Die Anhangdatei %2 ist %3.</translation>
     </message>
@@ -1890,6 +1910,22 @@ Möchten Sie sie trotzdem senden?</translation>
     <message>
         <source>&amp;Header lines:</source>
         <translation>&amp;Kopfzeilen:</translation>
+    </message>
+    <message>
+        <source>&amp;List-Id:</source>
+        <translation>&amp;Listen-Kennung:</translation>
+    </message>
+    <message>
+        <source>List-Id, the list's name and id</source>
+        <translation>List-Id, Name und Kennung der Liste</translation>
+    </message>
+    <message>
+        <source>News &lt;news.example.org&gt;</source>
+        <translation>Neuigkeiten &lt;news.example.org&gt;</translation>
+    </message>
+    <message>
+        <source>The List-Id must not hold a line break.</source>
+        <translation>Die List-Id darf keinen Zeilenumbruch enthalten.</translation>
     </message>
     <message>
         <source>&amp;Reply-To:</source>

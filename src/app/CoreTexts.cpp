@@ -251,6 +251,25 @@ const CCoreWording kCoreWordings[] = {
     {TextId::PreflightAttachment, QT_TRANSLATE_NOOP("CoreText", "The attachment file %1 is %2.")},
     {TextId::PreflightRecordAttachment,
      QT_TRANSLATE_NOOP("CoreText", "Record %1: the attachment file %2 is %3.")},
+    {TextId::PreflightRecordHeader, QT_TRANSLATE_NOOP("CoreText", "Record %1: %2")},
+    {TextId::UnsubscribeTargetUnusable,
+     QT_TRANSLATE_NOOP(
+         "CoreText",
+         "The header line %1 may hold only https:, http: or mailto: links, each in angle brackets "
+         "and separated by commas; a list value that stands for a whole link must be an https: or "
+         "mailto: link without blanks, \"<\", \">\" or commas.")},
+    {TextId::ListIdUnusable,
+     QT_TRANSLATE_NOOP("CoreText",
+                       "The header line %1 must be a name and an id with a dot in angle brackets, "
+                       "such as \"News <news.example.org>\".")},
+    {TextId::OneClickWithoutHttps,
+     QT_TRANSLATE_NOOP("CoreText",
+                       "The header line %1 asks for unsubscribing with one click, which needs "
+                       "\"List-Unsubscribe=One-Click\" and an https: link in List-Unsubscribe.")},
+    {TextId::HeaderLineTooLong,
+     QT_TRANSLATE_NOOP("CoreText",
+                       "The header line %1 cannot be folded into lines of at most 998 bytes: a "
+                       "link or id in it is too long.")},
     {TextId::PreflightSubjectUnsafe,
      QT_TRANSLATE_NOOP("CoreText",
                        "The subject holds a line break or a NUL byte; it cannot go into a mail.")},

@@ -2,6 +2,8 @@
 // The message command: changes the project's message options, or prints them.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -12,6 +14,7 @@
 #include "cli/CliOptions.h"
 #include "cli/CliSupport.h"
 #include "document/TavrolinDoc.h"
+#include "message/ListHeaders.h"
 #include "message/Mailbox.h"
 #include "platform/ProfileFile.h"
 #include "platform/UserPaths.h"
@@ -26,6 +29,7 @@ struct CMessageCommandOptions {
     std::string Format;
     std::vector<std::string> Headers;
     std::string ListUnsubscribe;
+    std::string ListId;
     int Trailer = 1;
 };
 
@@ -42,6 +46,12 @@ void PrintOptions(const CMessageOptions& options) {
     for (std::size_t i = 0; i < options.Headers.size(); ++i)
         std::cout << "Header" << i + 1 << "=" << HeaderLineText(options.Headers[i]) << "\n";
     std::cout << "Trailer=" << OnOff(options.Trailer) << std::endl;
+}
+
+bool SameName(const CHeaderLine& a, const CHeaderLine& b) {
+    return std::equal(
+        a.Name.begin(), a.Name.end(), b.Name.begin(), b.Name.end(),
+        [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
 // An address list is checked as far as it can be before merging: one that holds no
@@ -71,7 +81,7 @@ int RunMessage(const CMessageCommandOptions& given, const CLI::App& sub) {
     auto isSet = [&sub](const char* name) { return sub.get_option(name)->count() > 0; };
     if (!isSet("--cc") && !isSet("--bcc") && !isSet("--reply-to") &&
         !isSet("--subject-placeholders") && !isSet("--format") && !isSet("--header") &&
-        !isSet("--list-unsubscribe") && !isSet("--trailer")) {
+        !isSet("--list-unsubscribe") && !isSet("--list-id") && !isSet("--trailer")) {
         PrintOptions(options);
         return kExitOk;
     }
@@ -93,7 +103,12 @@ int RunMessage(const CMessageCommandOptions& given, const CLI::App& sub) {
     if (isSet("--format"))
         ParseBodyFormat(given.Format, options.Format);
     if (isSet("--header")) {
-        // The lines given replace the project's; an empty one clears them.
+        // The lines given replace the project's; an empty one clears them. The lines of
+        // --list-unsubscribe and --list-id stay unless a line given names them.
+        std::vector<CHeaderLine> kept;
+        for (const CHeaderLine& header : options.Headers)
+            if (IsListOptionLine(header))
+                kept.push_back(header);
         options.Headers.clear();
         for (const std::string& text : given.Headers) {
             if (text.empty())
@@ -106,6 +121,10 @@ int RunMessage(const CMessageCommandOptions& given, const CLI::App& sub) {
             }
             options.Headers.push_back(header);
         }
+        for (const CHeaderLine& header : kept)
+            if (std::none_of(options.Headers.begin(), options.Headers.end(),
+                             [&](const CHeaderLine& line) { return SameName(line, header); }))
+                options.Headers.push_back(header);
     }
     if (isSet("--list-unsubscribe")) {
         if (given.ListUnsubscribe.find_first_of("\r\n") != std::string::npos) {
@@ -113,6 +132,17 @@ int RunMessage(const CMessageCommandOptions& given, const CLI::App& sub) {
             return kExitError;
         }
         ReplaceListUnsubscribe(options.Headers, ListUnsubscribeHeaders(given.ListUnsubscribe));
+    }
+    if (isSet("--list-id")) {
+        if (given.ListId.find_first_of("\r\n") != std::string::npos) {
+            PrintError("--list-id must not hold a line break");
+            return kExitError;
+        }
+        ReplaceListId(options.Headers, given.ListId);
+    }
+    if (const CCoreText problem = ListHeadersProblem(options.Headers); !problem.Empty()) {
+        PrintError(EnglishText(problem));
+        return kExitError;
     }
     if (isSet("--trailer"))
         options.Trailer = given.Trailer != 0;
@@ -160,6 +190,10 @@ void AddMessageCommand(CLI::App& app, int& exitCode) {
                     "List-Unsubscribe, and List-Unsubscribe-Post for one-click with https "
                     "(empty: removes both)")
         ->type_name("TARGETS");
+    sub->add_option("--list-id", options->ListId,
+                    "The list's name and id, \"Name <id.example.org>\": sets List-Id (empty: "
+                    "removes it)")
+        ->type_name("\"NAME <ID>\"");
     sub->add_option("--trailer", options->Trailer,
                     "End every mail with the trailer: on or off (default on)")
         ->type_name("on|off")

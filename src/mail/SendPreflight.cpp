@@ -6,6 +6,7 @@
 
 #include "message/AttachmentCheck.h"
 #include "message/AttachmentList.h"
+#include "message/ListHeaders.h"
 #include "message/Placeholders.h"
 #include "platform/ValueLimit.h"
 #include "project/FieldNames.h"
@@ -90,6 +91,19 @@ CPreflight CheckBeforeSending(const CMergeTemplate& merge, const CSender& sender
     }
     report.LargestAttachments = fixedBytes;
 
+    // List lines are links and ids: one that list data makes unusable stops the run here,
+    // before the first mail, not half-way through it.
+    const bool listLinesPerRecord = std::any_of(
+        message.Options.Headers.begin(), message.Options.Headers.end(),
+        [&](const CHeaderLine& header) {
+            return IsListHeaderName(header.Name) && NamesAField(header.Value, message.FieldNames);
+        });
+    if (!listLinesPerRecord) {
+        CCoreText problem = MergedListHeadersProblem(merge.Headers(CRecordValues()));
+        if (!problem.Empty())
+            report.Problems.push_back(std::move(problem));
+    }
+
     const int count = records.GetRecordCount();
     CRecordValues record;
     // Values too long for a mail; only records long enough to hold one are read.
@@ -110,13 +124,21 @@ CPreflight CheckBeforeSending(const CMergeTemplate& merge, const CSender& sender
             continue;
         if (statuses.GetRecordStatus(i) == StatusSent)
             ++report.AlreadySent;
-        if (!perRecord)
+        if (!perRecord && !listLinesPerRecord)
             continue;
         if (CResult read = records.ReadRecord(i, record); read.Failed()) {
             report.UnreadRecord = i;
             report.ReadFailure = std::move(read);
             return report;
         }
+        if (listLinesPerRecord) {
+            CCoreText problem = MergedListHeadersProblem(merge.Headers(record));
+            if (!problem.Empty())
+                report.Problems.emplace_back(TextId::PreflightRecordHeader,
+                                             CCoreText(TextId::RecordIndex, i), std::move(problem));
+        }
+        if (!perRecord)
+            continue;
         std::uintmax_t bytes = fixedBytes;
         for (const std::string& entry : entries) {
             if (!NamesAField(entry, message.FieldNames))

@@ -16,7 +16,8 @@ class IStatusStore;
 struct CPreflight {
     // Each stops the run before anything is sent: values that cannot go into a header, the
     // message file, placeholders in HTML where no value can go, attachments that are missing,
-    // too large or outside the project, list values too large for a mail.
+    // too large or outside the project, list values too large for a mail, list header lines
+    // (List-Unsubscribe, List-Id) that are unusable or too long once merged.
     std::vector<CCoreText> Problems;
     // Selected records from the start on that are marked sent already; the run asks too.
     long AlreadySent = 0;
@@ -35,9 +36,9 @@ struct CPreflight {
 CResult CheckEmailField(const CMessageTemplate& message);
 
 // Checks the message as merge prepared it and the selected records of records from start on.
-// Records are read only when an attachment path is made from list data, and those long enough
-// to hold a value over the limit a mail may carry (kMaxValueBytes), which is a problem naming
-// the record and the field.
+// Records are read only when an attachment path or a list header line is made from list data,
+// and those long enough to hold a value over the limit a mail may carry (kMaxValueBytes),
+// which is a problem naming the record and the field.
 CPreflight CheckBeforeSending(const CMergeTemplate& merge, const CSender& sender,
                               const std::string& messageProblem, const IStatusStore& statuses,
                               IRecordSource& records, int start);

@@ -63,6 +63,7 @@ CSendRun::CRecordPlan CSendRun::Plan(int from, bool allow8Bit) {
             break;
         case ComposeError::AttachmentUnreadable:
         case ComposeError::UnsafeHtmlPlaceholder:
+        case ComposeError::UnusableHeaderLine:
             plan.What = CRecordPlan::Kind::ComposeFailed;
             break;
     }

@@ -16,4 +16,7 @@ enum class ComposeError {
     // The HTML body has a placeholder where no list value can be put safely (inside a
     // <script>, a comment, a tag name, ...): no record's mail is composed.
     UnsafeHtmlPlaceholder,
+    // A list header line (List-Unsubscribe, List-Id, ...) merged for the record is no usable
+    // value or is too long for a mail's lines: the run stops at the record.
+    UnusableHeaderLine,
 };

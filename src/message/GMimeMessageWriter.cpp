@@ -8,7 +8,9 @@
 #include <optional>
 
 #include "message/BodyEncoding.h"
+#include "message/HeaderFolding.h"
 #include "message/InlineParts.h"
+#include "message/ListHeaders.h"
 #include "message/MimeLibrary.h"
 #include "message/MimeTypes.h"
 #include "message/TextCharset.h"
@@ -142,39 +144,20 @@ bool IsPrintableAscii(const std::string& text) {
     return true;
 }
 
-// name: value as a raw header value, folded before blanks so that lines keep to 78
-// characters where they can.
-std::string FoldedRawValue(const std::string& name, const std::string& value) {
-    std::string raw = " ";
-    std::size_t column = name.size() + 2;
-    std::size_t start = 0;
-    while (start < value.size()) {
-        std::size_t end = value.find(' ', start + 1);
-        if (end == std::string::npos)
-            end = value.size();
-        const std::size_t length = end - start;
-        if (column + length > 78 && column > 1 && value[start] == ' ') {
-            raw += '\n';
-            column = 0;
-        }
-        raw.append(value, start, length);
-        column += length;
-        start = end;
-    }
-    return raw + '\n';
-}
-
 // A header line of the project's own. GMime encodes a long word to fold it, which readers of
 // List-Unsubscribe do not decode: ASCII values are written as they are, folded at blanks only.
+// Text whose words are too long for that is left to GMime's encoded words; list lines never
+// are (they are refused before they get here).
 void AppendHeaderLine(GMimeObject* object, const CHeaderLine& header) {
     const std::string value = ToUtf8(header.Value);
     g_mime_object_append_header(object, header.Name.c_str(), value.c_str(), "utf-8");
-    if (!IsPrintableAscii(value))
+    if (!IsPrintableAscii(value) ||
+        (!IsListHeaderName(header.Name) && !FoldsWithinLineLimit(header.Name, value)))
         return;
     GMimeHeaderList* headers = g_mime_object_get_header_list(object);
     GMimeHeader* added =
         g_mime_header_list_get_header_at(headers, g_mime_header_list_get_count(headers) - 1);
-    g_mime_header_set_raw_value(added, FoldedRawValue(header.Name, value).c_str());
+    g_mime_header_set_raw_value(added, FoldAtBlanks(header.Name, value).c_str());
 }
 
 void SetDate(GMimeMessage* mail, std::time_t date) {

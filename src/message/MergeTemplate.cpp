@@ -2,6 +2,7 @@
 #include "message/MergeTemplate.h"
 
 #include "message/AttachmentList.h"
+#include "message/ListHeaders.h"
 #include "project/HeaderValue.h"
 #include "project/ProjectPaths.h"
 
@@ -33,8 +34,12 @@ CMergeTemplate::CMergeTemplate(CMessageTemplate message)
     CcList = SplitAddressList(options.Cc);
     BccList = SplitAddressList(options.Bcc);
     ReplyToList = SplitAddressList(options.ReplyTo);
-    for (const CHeaderLine& header : options.Headers)
+    for (const CHeaderLine& header : options.Headers) {
         HeaderValues.emplace_back(header.Value, Template.FieldNames);
+        // Values in unsubscribe links are parts of links, not text.
+        HeaderWriters.push_back(IsUnsubscribeHeaderName(header.Name) ? AppendUnsubscribeValue
+                                                                     : AppendHeaderText);
+    }
     for (const std::string& path : SplitAttachmentList(Template.Attachment))
         AttachmentPaths.emplace_back(path, Template.FieldNames);
 }
@@ -67,7 +72,7 @@ std::vector<CHeaderLine> CMergeTemplate::Headers(const CRecordValues& record) co
     headers.reserve(HeaderValues.size());
     for (std::size_t i = 0; i < HeaderValues.size(); ++i)
         headers.push_back(
-            {Template.Options.Headers[i].Name, HeaderValues[i].Merged(record, AppendHeaderText)});
+            {Template.Options.Headers[i].Name, HeaderValues[i].Merged(record, HeaderWriters[i])});
     return headers;
 }
 

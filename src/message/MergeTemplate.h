@@ -60,5 +60,6 @@ private:
     CSplitText SplitSubject;
     CAddressList CcList, BccList, ReplyToList;
     std::vector<CSplitText> HeaderValues;
+    std::vector<ValueWriter> HeaderWriters;  // per header line, how its values are written
     std::vector<CSplitText> AttachmentPaths;
 };

@@ -8,6 +8,7 @@
 
 #include "message/AttachmentCheck.h"
 #include "message/GMimeMessageWriter.h"
+#include "message/ListHeaders.h"
 #include "message/SinglePartWriter.h"
 #include "platform/FileContent.h"
 #include "project/HeaderValue.h"
@@ -113,6 +114,11 @@ std::string NewMessageId(const std::string& returnAddress) {
 ComposeError BuildOutgoingMessage(const COutgoingMessage& message, std::string& out,
                                   CCoreText* error) {
     out.clear();
+    // Before the line-break test: a refused unsubscribe value is marked by a NUL.
+    if (CCoreText problem = MergedListHeadersProblem(message.Headers); !problem.Empty()) {
+        Refuse(error, std::move(problem));
+        return ComposeError::UnusableHeaderLine;
+    }
     if (!CheckHeaderValues(message, error))
         return ComposeError::UnsafeHeaderValue;
     if (!CheckAddressLists(message, error))

@@ -240,6 +240,21 @@ const char* EnglishWording(TextId id) {
             return "The sender's name holds a line break or a NUL byte; it cannot go into a mail.";
         case TextId::PreflightReturnAddressUnsafe:
             return "The return address holds a line break or a NUL byte; it cannot go into a mail.";
+        case TextId::PreflightRecordHeader:
+            return "Record %1: %2";
+        case TextId::UnsubscribeTargetUnusable:
+            return "The header line %1 may hold only https:, http: or mailto: links, each in angle "
+                   "brackets and separated by commas; a list value that stands for a whole link "
+                   "must be an https: or mailto: link without blanks, \"<\", \">\" or commas.";
+        case TextId::ListIdUnusable:
+            return "The header line %1 must be a name and an id with a dot in angle brackets, such "
+                   "as \"News <news.example.org>\".";
+        case TextId::OneClickWithoutHttps:
+            return "The header line %1 asks for unsubscribing with one click, which needs "
+                   "\"List-Unsubscribe=One-Click\" and an https: link in List-Unsubscribe.";
+        case TextId::HeaderLineTooLong:
+            return "The header line %1 cannot be folded into lines of at most 998 bytes: a link or "
+                   "id in it is too long.";
         case TextId::PreflightMergeProblem:
             return "%1; nothing was sent.";
         case TextId::NothingWasSent:

@@ -147,6 +147,20 @@ void ReplaceListUnsubscribe(std::vector<CHeaderLine>& headers,
     headers.insert(headers.end(), replacement.begin(), replacement.end());
 }
 
+void ReplaceListId(std::vector<CHeaderLine>& headers, const std::string& value) {
+    const std::string id = Lower(kListIdHeader);
+    std::erase_if(headers, [&](const CHeaderLine& header) { return Lower(header.Name) == id; });
+    const std::string trimmed = Trim(value);
+    if (!trimmed.empty())
+        headers.push_back({kListIdHeader, trimmed});
+}
+
+bool IsListOptionLine(const CHeaderLine& header) {
+    const std::string name = Lower(header.Name);
+    return name == Lower(kListUnsubscribeHeader) || name == Lower(kListUnsubscribePostHeader) ||
+           name == Lower(kListIdHeader);
+}
+
 CMessageOptions ReadMessageOptions(const CProfileFile& project) {
     CMessageOptions options;
     if (!project.HasSection(kSection))

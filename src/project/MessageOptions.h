@@ -24,6 +24,7 @@ struct CHeaderLine {
 inline constexpr char kListUnsubscribeHeader[] = "List-Unsubscribe";
 inline constexpr char kListUnsubscribePostHeader[] = "List-Unsubscribe-Post";
 inline constexpr char kOneClickUnsubscribeValue[] = "List-Unsubscribe=One-Click";
+inline constexpr char kListIdHeader[] = "List-Id";  // RFC 2919
 
 // The message's options, kept in section "Message" of the project file. The defaults are the
 // mail as it has always gone out, and a project that keeps them gets no such section.
@@ -63,6 +64,11 @@ std::vector<CHeaderLine> ListUnsubscribeHeaders(const std::string& targets);
 // headers without the List-Unsubscribe lines, with replacement added at the end.
 void ReplaceListUnsubscribe(std::vector<CHeaderLine>& headers,
                             const std::vector<CHeaderLine>& replacement);
+// headers without the List-Id line, with "List-Id: value" added at the end unless value is empty.
+void ReplaceListId(std::vector<CHeaderLine>& headers, const std::string& value);
+// The lines the List-Unsubscribe and List-Id options set (any letter case), which other lines
+// given by name leave alone.
+bool IsListOptionLine(const CHeaderLine& header);
 
 // Section "Message": Cc, Bcc, ReplyTo, SubjectPlaceholders (0/1), Format, Header1..HeaderN
 // ("Name: value"), Trailer (0/1). Missing keys keep the defaults; unusable header lines and

@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -12,7 +13,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "message/ListHeaders.h"
 #include "message/Mailbox.h"
+#include "project/HeaderValue.h"
 #include "ui/DialogLayout.h"
 #include "ui/GuiServices.h"
 
@@ -74,9 +77,15 @@ CMessageOptionsDlg::CMessageOptionsDlg(const CMessageOptions& options, QWidget* 
     form->addRow(tr("Body &format:"), Format);
 
     Headers = new QPlainTextEdit(this);
+    // The List-Id line has a field of its own.
     QStringList lines;
-    for (const CHeaderLine& header : options.Headers)
-        lines << FromStd(HeaderLineText(header));
+    QString listId;
+    for (const CHeaderLine& header : options.Headers) {
+        if (QString::fromStdString(header.Name).compare(kListIdHeader, Qt::CaseInsensitive) == 0)
+            listId = FromStd(header.Value);
+        else
+            lines << FromStd(HeaderLineText(header));
+    }
     Headers->setPlainText(lines.join('\n'));
     Headers->setTabChangesFocus(true);
     Headers->setAccessibleName(tr("Header lines, one \"Name: value\" per line"));
@@ -91,6 +100,11 @@ CMessageOptionsDlg::CMessageOptionsDlg(const CMessageOptions& options, QWidget* 
     OfferedHeaders->setAccessibleName(tr("Add a header line by name"));
     connect(OfferedHeaders, &QComboBox::activated, this, &CMessageOptionsDlg::InsertOfferedHeader);
     form->addRow(QString(), OfferedHeaders);
+
+    ListId = new QLineEdit(listId, this);
+    ListId->setAccessibleName(tr("List-Id, the list's name and id"));
+    ListId->setPlaceholderText(tr("News <news.example.org>"));
+    form->addRow(tr("&List-Id:"), ListId);
 
     Trailer = new QCheckBox(tr("End every mail with the &trailer"), this);
     Trailer->setChecked(options.Trailer);
@@ -151,6 +165,20 @@ bool CMessageOptionsDlg::ReadControls(QString& problem) {
             return false;
         }
         options.Headers.push_back(header);
+    }
+    if (HoldsLineBreakOrNul(ListId->text().toStdString())) {
+        problem = tr("The List-Id must not hold a line break.");
+        ListId->setFocus();
+        return false;
+    }
+    ReplaceListId(options.Headers, ListId->text().toStdString());
+    if (const CCoreText listProblem = ListHeadersProblem(options.Headers); !listProblem.Empty()) {
+        // Each of these texts has the header's name as its one argument.
+        problem = QCoreApplication::translate("CoreText", EnglishWording(listProblem.Id))
+                      .arg(FromStd(EnglishText(listProblem.Arguments().at(0))));
+        const bool listIdLine = listProblem.Id == TextId::ListIdUnusable;
+        (listIdLine ? static_cast<QWidget*>(ListId) : Headers)->setFocus();
+        return false;
     }
     options.Trailer = Trailer->isChecked();
     Result = options;

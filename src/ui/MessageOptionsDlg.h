@@ -11,8 +11,8 @@ class QLineEdit;
 class QPlainTextEdit;
 
 // Message → Message Options…: the project's Cc, Bcc, Reply-To, subject placeholders, body
-// format, header lines and trailer. OK is taken only when every value can be used; else the
-// dialog says why and stays open.
+// format, header lines, List-Id and trailer. OK is taken only when every value can be used; else
+// the dialog says why and stays open.
 class CMessageOptionsDlg : public QDialog {
     Q_OBJECT
 public:
@@ -27,6 +27,7 @@ public:
     QCheckBox* SubjectPlaceholdersCheck() const { return SubjectPlaceholders; }
     QComboBox* FormatList() const { return Format; }
     QPlainTextEdit* HeadersEdit() const { return Headers; }
+    QLineEdit* ListIdEdit() const { return ListId; }
     QComboBox* OfferedHeaderList() const { return OfferedHeaders; }
     QCheckBox* TrailerCheck() const { return Trailer; }
 
@@ -43,6 +44,7 @@ private:
     QCheckBox* SubjectPlaceholders;
     QComboBox* Format;
     QPlainTextEdit* Headers;
+    QLineEdit* ListId;
     QComboBox* OfferedHeaders;
     QCheckBox* Trailer;
     CMessageOptions Result;

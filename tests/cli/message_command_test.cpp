@@ -65,7 +65,8 @@ TEST_F(MessageCommandTest, OptionsGoIntoTheProjectAndOnlyTheGivenOnesChange) {
     r = Message({"--format", "html", "--header", ""});
     ASSERT_EQ(r.ExitCode, 0) << r.Err;
     expected.Format = BodyFormat::Html;
-    expected.Headers.clear();
+    // The unsubscribe lines are --list-unsubscribe's: --header leaves them.
+    expected.Headers.erase(expected.Headers.begin());
     EXPECT_EQ(ReadMessageOptions(CProfileFile(Project)), expected);
     EXPECT_NE(r.Out.find("Format=html\n"), std::string::npos) << r.Out;
 
@@ -74,6 +75,30 @@ TEST_F(MessageCommandTest, OptionsGoIntoTheProjectAndOnlyTheGivenOnesChange) {
     ASSERT_EQ(r.ExitCode, 0) << r.Err;
     EXPECT_EQ(ReadMessageOptions(CProfileFile(Project)).Headers,
               (std::vector<CHeaderLine>{{"List-Unsubscribe", "<mailto:leave@example.com>"}}));
+}
+
+// --header, --list-unsubscribe and --list-id each change their own lines only.
+TEST_F(MessageCommandTest, ListLinesAndOtherHeaderLinesKeepEachOther) {
+    ASSERT_EQ(Message({"--list-unsubscribe", "https://example.com/u/[[Email]]"}).ExitCode, 0);
+    CCliResult r = Message({"--list-id", " News <news.example.org> "});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    r = Message({"--header", "X-Campaign: spring"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    const std::vector<CHeaderLine> all = {{"X-Campaign", "spring"},
+                                          {"List-Unsubscribe", "<https://example.com/u/[[Email]]>"},
+                                          {"List-Unsubscribe-Post", "List-Unsubscribe=One-Click"},
+                                          {"List-Id", "News <news.example.org>"}};
+    EXPECT_EQ(ReadMessageOptions(CProfileFile(Project)).Headers, all);
+    EXPECT_NE(r.Out.find("Header4=List-Id: News <news.example.org>\n"), std::string::npos) << r.Out;
+
+    // A line given by name replaces the option's.
+    r = Message({"--header", "List-Id: Other <other.example.org>"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    EXPECT_EQ(ReadMessageOptions(CProfileFile(Project)).Headers,
+              (std::vector<CHeaderLine>{{"List-Id", "Other <other.example.org>"}, all[1], all[2]}));
+    r = Message({"--list-id", "", "--list-unsubscribe", ""});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    EXPECT_TRUE(ReadMessageOptions(CProfileFile(Project)).Headers.empty());
 }
 
 TEST_F(MessageCommandTest, UnusableValuesAreRefusedAndChangeNothing) {
@@ -86,6 +111,14 @@ TEST_F(MessageCommandTest, UnusableValuesAreRefusedAndChangeNothing) {
         {"--header", "no colon"},
         {"--format", "rtf"},
         {"--trailer", "maybe"},
+        {"--list-unsubscribe", "example.test/u"},
+        {"--list-unsubscribe", "javascript:alert(1)"},
+        {"--list-unsubscribe", "https://example.test/?x=<y>"},
+        {"--list-unsubscribe", "https://example.test/a b"},
+        {"--header", "List-Unsubscribe-Post: List-Unsubscribe=One-Click"},
+        {"--header", "List-Unsubscribe: https://example.test/u"},
+        {"--list-id", "News"},
+        {"--list-id", "News <news>"},
     };
     for (const auto& args : refused) {
         const CCliResult r = Message(args);

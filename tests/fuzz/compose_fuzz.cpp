@@ -12,6 +12,7 @@
 #include <map>
 
 #include "FuzzSupport.h"
+#include "message/ListHeaders.h"
 #include "message/Mailbox.h"
 #include "message/OutgoingMessage.h"
 #include "project/AddressCheck.h"
@@ -105,7 +106,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool unusable = std::any_of(message.Cc.begin(), message.Cc.end(), [](const CMailbox& m) {
         return !IsUsableListAddress(m.Address) || HoldsLineBreakOrNul(m.Name);
     });
-    FUZZ_CHECK(result == (unsafe     ? ComposeError::UnsafeHeaderValue
+    // An unsubscribe value that is no list of links is refused before anything else.
+    const bool badList = headerLine && !MergedListHeadersProblem(message.Headers).Empty();
+    FUZZ_CHECK(result == (badList    ? ComposeError::UnusableHeaderLine
+                          : unsafe   ? ComposeError::UnsafeHeaderValue
                           : unusable ? ComposeError::UnusableAddress
                                      : ComposeError::None));
     if (result != ComposeError::None) {

@@ -82,16 +82,23 @@ TEST_F(MessageMenuTest, OptionsDialogTakesUsableValuesOnlyAndTheProjectKeepsThem
         dialog.BccEdit()->setText("archive@example.com");
         dialog.SubjectPlaceholdersCheck()->setChecked(true);
         dialog.FormatList()->setCurrentIndex(1);
-        // The one-click lines are offered by name.
+        // The one-click lines are offered by name; one-click alone is refused.
         dialog.OfferedHeaderList()->activated(2);
         dialog.HeadersEdit()->appendPlainText("X-Campaign: spring");
         dialog.TrailerCheck()->setChecked(false);
+        EXPECT_EQ(ClickAndResult(dialog, ok), 0);
+        dialog.OfferedHeaderList()->activated(1);
+        dialog.ListIdEdit()->setText("News of the day");
+        EXPECT_EQ(ClickAndResult(dialog, ok), 0);
+        dialog.ListIdEdit()->setText("News <news.example.org>");
         return ClickAndResult(dialog, ok);
     });
     ChooseMenu(ID_MESSAGE_OPTIONS);
     EXPECT_EQ(openings, 1);
-    ASSERT_EQ(Services.Messages.size(), 1u);
+    ASSERT_EQ(Services.Messages.size(), 3u);
     EXPECT_TRUE(Services.Messages[0].first.contains("not an address"));
+    EXPECT_TRUE(Services.Messages[1].first.contains("List-Unsubscribe-Post"));
+    EXPECT_TRUE(Services.Messages[2].first.contains("List-Id"));
 
     CMessageOptions expected;
     expected.Cc = "Office <office@example.com>, [[Email]]";
@@ -99,7 +106,9 @@ TEST_F(MessageMenuTest, OptionsDialogTakesUsableValuesOnlyAndTheProjectKeepsThem
     expected.SubjectPlaceholders = true;
     expected.Format = BodyFormat::Markdown;
     expected.Headers = {{"List-Unsubscribe-Post", "List-Unsubscribe=One-Click"},
-                        {"X-Campaign", "spring"}};
+                        {"X-Campaign", "spring"},
+                        {"List-Unsubscribe", "<https://example.com/unsubscribe/[[Email]]>"},
+                        {"List-Id", "News <news.example.org>"}};
     expected.Trailer = false;
     EXPECT_EQ(Doc().GetMessageOptions(), expected);
     EXPECT_TRUE(Doc().IsModified());

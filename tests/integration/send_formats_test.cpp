@@ -57,8 +57,10 @@ TEST_P(SendFormatsTest, ArrivesWithItsPartsHeadersAndEnvelope) {
     options.ReplyTo = "desk@example.com";
     options.SubjectPlaceholders = true;
     options.Format = format.Format;
-    options.Headers = {{kListUnsubscribeHeader, "<mailto:leave@example.com?subject=[[Email]]>"},
-                       {kListUnsubscribePostHeader, kOneClickUnsubscribeValue}};
+    options.Headers = {
+        {kListUnsubscribeHeader,
+         "<https://example.com/u/[[Email]]>, <mailto:leave@example.com?subject=[[Email]]>"},
+        {kListUnsubscribePostHeader, kOneClickUnsubscribeValue}};
     CProfileFile file(project.ProjectPath);
     ASSERT_TRUE(WriteMessageOptions(file, options));
     ASSERT_TRUE(file.Save());
@@ -84,8 +86,10 @@ TEST_P(SendFormatsTest, ArrivesWithItsPartsHeadersAndEnvelope) {
     EXPECT_EQ(mail.ReplyTo, std::vector<std::string>{"desk@example.com"});
     EXPECT_EQ(first.Data.find("archive@"), std::string::npos);
     EXPECT_EQ(mail.Header("Bcc"), "");
+    // Values inside links are percent-encoded.
     EXPECT_EQ(mail.Header("List-Unsubscribe"),
-              "<mailto:leave@example.com?subject=ann@example.com>");
+              "<https://example.com/u/ann%40example.com>, "
+              "<mailto:leave@example.com?subject=ann%40example.com>");
     EXPECT_EQ(mail.Header("List-Unsubscribe-Post"), "List-Unsubscribe=One-Click");
     EXPECT_EQ(mail.TextCharset, "utf-8");
     EXPECT_EQ(mail.Text.rfind(format.Text, 0), 0u) << mail.Text;

@@ -168,4 +168,47 @@ TEST_F(SendPreflightTest, PlaceholderWhereNoValueIsSafeStopsTheRun) {
                 "value can be put safely; nothing was sent."});
 }
 
+// A list value that would turn an unsubscribe link into another target, or no https or mailto
+// link, stops the run before it connects, naming the record and the header; the same for a
+// line that can never go out.
+TEST_F(SendPreflightTest, UnusableListHeaderLinesStopTheRunBeforeConnecting) {
+    const struct {
+        std::vector<CHeaderLine> Headers;
+        std::string Url;                    // record 0's value
+        std::vector<std::string> Mentions;  // empty: the run goes out
+    } cases[] = {
+        {{{"List-Unsubscribe", "<[[Url]]>"}}, "https://example.com/u/1", {}},
+        {{{"List-Unsubscribe", "<[[Url]]>"}},
+         "x>, <https://evil.example/unsub",
+         {"Record 0:", "List-Unsubscribe"}},
+        {{{"List-Unsubscribe", "<[[Url]]>"}, {"List-Unsubscribe-Post", kOneClickUnsubscribeValue}},
+         "mailto:out@example.com",
+         {"Record 0:", "List-Unsubscribe-Post"}},
+        {{{"List-Unsubscribe", "<https://example.com/" + std::string(1000, 'u') + ">"}},
+         "",
+         {"List-Unsubscribe", "998"}},
+        {{{"List-Id", "News <news>"}}, "", {"List-Id"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Headers[0].Value.substr(0, 40));
+        Script = {};
+        OpenProject({"ann@example.com", "bob@example.org"});
+        Dir.Write("list.txt",
+                  "First\tUrl\tEmail\nAnn\t" + c.Url +
+                      "\tann@example.com\nBob\thttps://example.com/u/2\tbob@example.org\n");
+        ASSERT_TRUE(Doc.OpenProject(ProjectPath));
+        CMessageOptions options;
+        options.Headers = c.Headers;
+        Doc.SetMessageOptions(options);
+        const SendEnding ending = Run();
+        if (c.Mentions.empty()) {
+            EXPECT_EQ(ending, SendEnding::Complete) << Failure.Describe();
+            EXPECT_EQ(Script.Calls.size(), 2u);
+            continue;
+        }
+        ExpectStoppedBeforeConnecting(ending, c.Mentions);
+        EXPECT_EQ(EnglishText(Failure.Sentence).find("Record 1:"), std::string::npos);
+    }
+}
+
 }  // namespace
