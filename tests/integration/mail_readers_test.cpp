@@ -48,8 +48,9 @@ const CMailKind kKinds[] = {
     {"InlineImage", "html",
      "<html><body><p>Hallo [[First]]</p><img src=\"cid:logo.png\" alt=\"Logo\"></body></html>",
      "logo.png", "multipart/related(multipart/alternative(text/plain,text/html),image/png)", ""},
+    // The bulk mail of the README: List-Id, List-Unsubscribe and one-click.
     {"ListIdSet", "markdown", "Neues aus dem Verein, [[First]].", "",
-     "multipart/alternative(text/plain,text/html)", "message --list-id is not there yet"},
+     "multipart/alternative(text/plain,text/html)", ""},
 };
 
 // The rules of SpamAssassin that say a mail is made wrongly; none may fire.
@@ -93,6 +94,14 @@ protected:
         const auto format = Project.Run({"message", Project.ProjectPath, "--format", kind.Format,
                                          "--subject-placeholders", "on"});
         EXPECT_EQ(format.ExitCode, 0) << format.Err;
+        if (std::string(kind.Name) == "ListIdSet") {
+            const auto lists = Project.Run(
+                {"message", Project.ProjectPath, "--list-id", "Club news <news.club.example.org>",
+                 "--list-unsubscribe",
+                 "https://club.example.org/unsubscribe?who=[[Email]], "
+                 "mailto:leave@club.example.org?subject=unsubscribe"});
+            EXPECT_EQ(lists.ExitCode, 0) << lists.Err;
+        }
         const auto dry = Project.Run({"send", Project.ProjectPath, "--dry-run",
                                       Project.Dir.File("dry"), "--allow-unknown-fields"});
         EXPECT_EQ(dry.ExitCode, 0) << dry.Err << dry.Out;
