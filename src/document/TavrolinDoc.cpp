@@ -355,5 +355,8 @@ void CTavrolinDoc::RecordFlagsChanged() {
 void CTavrolinDoc::SelectedCountChanged(long count) {
     if (Window)
         Window->ShowSelectedCount(count);
-    SetModifiedFlag(true);
+    // A recount that finds the selection as it was (a run clearing statuses) leaves nothing
+    // to save.
+    if (LastSelectedCount.exchange(count) != count)
+        SetModifiedFlag(true);
 }

@@ -279,5 +279,6 @@ private:
     std::vector<IDocumentView*> AttachedViews;
     // Set by a send run's thread as well (a selection that changed), read by the window's.
     std::atomic<bool> Modified = false;
+    std::atomic<long> LastSelectedCount = -1;  // as last said to the window
     bool ReadOnly = false;
 };

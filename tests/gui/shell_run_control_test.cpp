@@ -363,3 +363,15 @@ TEST(MessageBoxTest, ButtonsAndDefaultFollowTheStyle) {
         }
     }
 }
+
+// A run changes only what it writes to the disk as it goes: afterwards nothing is left to
+// save, and closing asks no question.
+TEST_F(RunControlTest, ARunLeavesNothingToSave) {
+    ASSERT_FALSE(App->Document().IsModified());
+    Frame->ToolbarButton(ID_MESSAGE_SEND)->click();
+    WaitForRunEnd();
+    EXPECT_EQ(Statuses(), std::vector<int>(4, StatusSent));
+    EXPECT_FALSE(App->Document().IsModified());
+    EXPECT_TRUE(Frame->close());
+    EXPECT_TRUE(Services.SaveQuestions.empty());
+}
