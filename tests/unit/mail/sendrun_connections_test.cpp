@@ -145,38 +145,49 @@ TEST_F(SendRunConnectionsTest, ASilentServerHoldsUpOnlyItsOwnConnection) {
         EXPECT_EQ(times, 1) << record;
 }
 
-// One session's server refuses a text: the run stops handing out, every mail already on its
-// way is settled by its own replies, and the next run sends exactly the rest.
+// Each server refuses the second text it gets: the run stops handing out at the first refusal,
+// every mail already on its way is settled by its own replies (a refused one stays open), and
+// the next run sends exactly the rest. Every server refuses, so that a refusal comes however the
+// sessions, working side by side, share the records out.
 TEST_F(SendRunConnectionsTest, ARefusalStopsEverySessionWithEachStatusExact) {
+    constexpr int kRecords = 12;
     StartServers(3);
-    Servers[1]->On(".", 2, "554 5.7.1 Rejected\r\n");
-    OpenProject(Addresses(12));
+    for (auto& server : Servers)
+        server->On(".", 2, "554 5.7.1 Rejected\r\n");
+    OpenProject(Addresses(kRecords));
     ASSERT_EQ(RunToEnd(), SendEnding::DeliveryFailed);
-    const std::vector<int> onServer1 = Taken()[1];
-    ASSERT_GE(onServer1.size(), 2u);
-    const int refused = onServer1[1];
+    std::set<int> refused;
+    for (const std::vector<int>& taken : Taken())
+        if (taken.size() >= 2)
+            refused.insert(taken[1]);
+    ASSERT_FALSE(refused.empty());
     std::map<int, int> times = TimesTaken();
     const std::vector<int> statuses = Statuses();
-    int firstOpen = 12;
-    for (int i = 0; i < 12; ++i) {
-        const bool sent = times[i] > 0 && i != refused;
+    int firstOpen = kRecords;
+    for (int i = 0; i < kRecords; ++i) {
+        const bool sent = times[i] > 0 && refused.count(i) == 0;
         EXPECT_EQ(statuses[static_cast<std::size_t>(i)], sent ? StatusSent : StatusNone) << i;
         if (!sent)
             firstOpen = std::min(firstOpen, i);
     }
     EXPECT_EQ(Doc.GetResumeIndex(), firstOpen);
     EXPECT_EQ(LastIndexSentOnDisk(), firstOpen);
-    EXPECT_EQ(Window.LastStatus(), "Sending " + std::to_string(refused + 1) + " of 12 - Error 554");
+    bool namesARefusal = false;
+    for (const int record : refused)
+        namesARefusal =
+            namesARefusal ||
+            Window.LastStatus() == "Sending " + std::to_string(record + 1) + " of 12 - Error 554";
+    EXPECT_TRUE(namesARefusal) << Window.LastStatus();
 
-    // The run that continues sends each open record once, the refused one among them.
+    // The run that continues sends each open record once, the refused ones among them.
     const std::map<int, int> before = times;
     StartServers(3);
     Prompt.Answers = {MessageAnswer::No};
     ASSERT_EQ(RunToEnd(), SendEnding::Complete);
-    EXPECT_EQ(Statuses(), std::vector<int>(12, StatusSent));
+    EXPECT_EQ(Statuses(), std::vector<int>(kRecords, StatusSent));
     std::map<int, int> again = TimesTaken();
-    for (int i = 0; i < 12; ++i) {
-        const bool wasSent = before.count(i) && before.at(i) > 0 && i != refused;
+    for (int i = 0; i < kRecords; ++i) {
+        const bool wasSent = before.count(i) && before.at(i) > 0 && refused.count(i) == 0;
         EXPECT_EQ(again[i], wasSent ? 0 : 1) << i;
     }
 }
