@@ -2,6 +2,7 @@
 #include "ui/PreviewWnd.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTextBrowser>
@@ -101,4 +102,12 @@ void CPreviewWnd::ShowNotice() {
         lines << FromStd(Shown.Problem);
     Notice->setText(lines.join('\n'));
     Notice->setVisible(!lines.isEmpty());
+}
+
+void CPreviewWnd::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
