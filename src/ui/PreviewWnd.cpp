@@ -11,6 +11,7 @@
 
 #include "document/TavrolinDoc.h"
 #include "message/PlaceholderScan.h"
+#include "ui/ViewColours.h"
 
 namespace {
 
@@ -41,7 +42,9 @@ CPreviewWnd::CPreviewWnd(CTavrolinDoc& doc, std::function<CSender()> sender, QWi
     HeaderText->setAccessibleName(tr("Header lines"));
     Notice = new QLabel(this);
     Notice->setWordWrap(true);
-    Notice->setStyleSheet("color: #a00000");
+    QPalette warn = Notice->palette();
+    warn.setColor(QPalette::WindowText, WarningText(warn));
+    Notice->setPalette(warn);
     Notice->setAccessibleName(tr("Warnings"));
     BodyView = new QTextBrowser(this);
     // Nothing is fetched or followed from a mail being checked.

@@ -83,3 +83,16 @@ QColor UnselectedRowText(const QPalette& palette) {
     }
     return faded;
 }
+
+QColor WarningText(const QPalette& palette) {
+    const QColor window = palette.color(QPalette::Window);
+    const QColor red(0x99, 0x00, 0x00);
+    // Towards the window's text colour until it reads, keeping as much red as it can.
+    const QColor text = palette.color(QPalette::WindowText);
+    for (double share = 0.0; share < 1.0; share += 0.05) {
+        const QColor warning = BlendColour(red, text, share);
+        if (ContrastRatio(warning, window) >= 4.6)
+            return warning;
+    }
+    return text;
+}

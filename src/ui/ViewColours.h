@@ -22,6 +22,10 @@ QColor SelectedRowText(const QPalette& palette);
 // (contrast at least 4.5:1, what normal text needs).
 QColor UnselectedRowText(const QPalette& palette);
 
+// Text that warns: dark red, or a lighter red where the window is dark, readable on the
+// window either way.
+QColor WarningText(const QPalette& palette);
+
 // WCAG contrast ratio of two colours, from 1 (alike) to 21 (black on white).
 double ContrastRatio(const QColor& a, const QColor& b);
 // The colour between from and towards (share 0..1 of the way).

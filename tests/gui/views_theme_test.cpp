@@ -20,6 +20,7 @@
 #include "ui/MessageView.h"
 #include "ui/ProjectView.h"
 #include "ui/RecordListBox.h"
+#include "ui/ViewColours.h"
 #include "ui/WizardFinishPage.h"
 
 namespace {
@@ -209,6 +210,7 @@ TEST_F(ThemeTest, TheProgramTakesTheDesktopsColoursAndKeepsEveryTextReadable) {
         };
         for (const auto& pair : pairs)
             EXPECT_GE(Contrast(look.color(pair.Text), look.color(pair.Ground)), 4.5) << pair.Name;
+        EXPECT_GE(Contrast(WarningText(look), look.color(QPalette::Window)), 4.5) << "warnings";
 
         // As painted: the rows' ground is the desktop's field colour, the heading strip is
         // its button face, and the labels over the message strip read on it.
