@@ -79,7 +79,19 @@ void CWizardPage::Prepare() {
     LoadControls();
     OnOpen();
     QWidget* first = FirstField();
-    (first && first->isVisibleTo(this) ? first : Next)->setFocus();
+    (first && first->isVisibleTo(this) ? first : Next)->setFocus(Qt::TabFocusReason);
+    ShowFocusCue();
+}
+
+// Each page is a window of its own; styles draw the focus frame only in a window reached
+// by keyboard, so every page arrives as if tabbed into.
+void CWizardPage::ShowFocusCue() {
+    setAttribute(Qt::WA_KeyboardFocusChange);
+}
+
+void CWizardPage::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    ShowFocusCue();
 }
 
 void CWizardPage::reject() {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyleOption>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -168,4 +169,37 @@ TEST(KeyboardTest, NextWithNoEmailFieldChosenSaysWhyAndStays) {
     EXPECT_TRUE(page.EndedByButton());
     EXPECT_EQ(page.m_nEmailField, 1);
     EXPECT_EQ(services.Messages.size(), 1u);
+}
+
+// Each page is a window of its own: the focus frame is drawn on arrival, not only after a Tab.
+TEST(KeyboardTest, EveryWizardPageArrivesShowingItsFocus) {
+    struct Case {
+        const char* Page;
+        std::function<std::unique_ptr<QDialog>()> Make;
+    };
+    const Case cases[] = {
+        {"page 1", [] { return PreparedPage<CWizardMessagePage>(); }},
+        {"page 2", [] { return PreparedPage<CWizardListPage>(); }},
+        {"page 3",
+         [] {
+             return PreparedPage<CWizardEmailFieldPage>([](CWizardEmailFieldPage& page) {
+                 page.m_pFieldNames = {"First", "Email"};
+                 page.m_nFieldCount = 2;
+             });
+         }},
+        {"page 4", [] { return PreparedPage<CWizardFinishPage>(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Page);
+        const std::unique_ptr<QDialog> page = c.Make();
+        page->show();
+        page->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+        ASSERT_NE(page->focusWidget(), nullptr);
+        QStyleOption drawn;
+        drawn.initFrom(page->focusWidget());
+        EXPECT_TRUE(drawn.state & QStyle::State_HasFocus);
+        EXPECT_TRUE(drawn.state & QStyle::State_KeyboardFocusChange);
+        page->hide();
+    }
 }
