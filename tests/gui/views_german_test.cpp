@@ -5,10 +5,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSet>
+#include <QXmlStreamReader>
 #include <functional>
 #include <memory>
 
@@ -112,4 +114,50 @@ TEST(GermanTest, NoDialogKeepsAnEnglishText) {
             }
     }
     InstallTranslations(*qApp, QLocale(QLocale::English));
+}
+
+// Questions and message boxes are built when they are asked; their texts are checked where
+// they all are, in the German file: none keeps its English, outside the words both share.
+TEST(GermanTest, NoQuestionOrMessageKeepsAnEnglishText) {
+    // Placeholders only, or words German uses as they are.
+    static const QSet<QString> kShared = {
+        "%1",
+        "%1: %2",
+        "%1, %2",
+        "%1\n%2",
+        "Version %1",
+        "starttls",
+        "tls",
+        "PLAIN",
+        "LOGIN",
+        "Status",
+        "Server",
+        "Port",
+        "&Pause",
+        "HTML",
+        "Markdown",
+        "XOAUTH2 (OAuth 2)",
+        "OAUTHBEARER (OAuth 2)",
+    };
+    QFile file(QStringLiteral(TAVROLIN_SOURCE_DIR "/res/translations/tavrolin_de.ts"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    QString source;
+    int read = 0;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == u"source") {
+            source = xml.readElementText();
+        } else if (xml.name() == u"translation") {
+            ++read;
+            const QString german = xml.readElementText();
+            if (german == source) {
+                EXPECT_TRUE(kShared.contains(source) || SameInBothLanguages(source))
+                    << "still English: " << source.toStdString();
+            }
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_GT(read, 0);
 }
