@@ -79,7 +79,7 @@
     </message>
     <message>
         <source>Return Address:</source>
-        <translation>Antwort an:</translation>
+        <translation>Absender:</translation>
     </message>
     <message>
         <source>Your e-mail address, where replies go</source>
@@ -554,8 +554,8 @@ für diesen Server künftig vertrauen?</translation>
 <context>
     <name>CWizardEmailFieldPage</name>
     <message>
-        <source>Select the field in your database which contains the email address.</source>
-        <translation>Wählen Sie das Feld Ihrer Datenbank, das die E-Mail-Adresse enthält.</translation>
+        <source>Select the &amp;field in your database which contains the email address.</source>
+        <translation>Wählen Sie das &amp;Feld Ihrer Datenbank, das die E-Mail-Adresse enthält.</translation>
     </message>
     <message>
         <source>E-mail field</source>
@@ -565,16 +565,20 @@ für diesen Server künftig vertrauen?</translation>
         <source>The fields of the mailing list; choose the one that holds the e-mail address</source>
         <translation>Die Felder der Adressliste; wählen Sie das mit der E-Mail-Adresse</translation>
     </message>
+    <message>
+        <source>Choose the field that holds the e-mail addresses, then press Next.</source>
+        <translation>Wählen Sie das Feld mit den E-Mail-Adressen und klicken Sie dann auf Weiter.</translation>
+    </message>
 </context>
 <context>
     <name>CWizardFinishPage</name>
     <message>
-        <source>Yes</source>
-        <translation>Ja</translation>
+        <source>&amp;Yes</source>
+        <translation>&amp;Ja</translation>
     </message>
     <message>
-        <source>No</source>
-        <translation>Nein</translation>
+        <source>N&amp;o</source>
+        <translation>&amp;Nein</translation>
     </message>
     <message>
         <source>Those are all the answers the Tavrolin Wizard needs to create your new electronic mail merge project.</source>
@@ -787,28 +791,28 @@ für diesen Server künftig vertrauen?</translation>
         <translation>Die Datensätze, wie Art und Kodierung sie lesen</translation>
     </message>
     <message>
-        <source>Browse</source>
-        <translation>Durchsuchen</translation>
+        <source>B&amp;rowse</source>
+        <translation>Durch&amp;suchen</translation>
     </message>
     <message>
-        <source>Select a database type and file that contains your mailing list.</source>
-        <translation>Wählen Sie Art und Datei der Datenbank, die Ihre Adressliste enthält.</translation>
+        <source>Select a database type and &amp;file that contains your mailing list.</source>
+        <translation>Wählen Sie Art und Datei der Datenbank, die Ihre Adress&amp;liste enthält.</translation>
     </message>
     <message>
-        <source>Tab Delimitted Text</source>
-        <translation>Text mit Tabulatoren</translation>
+        <source>&amp;Tab Delimitted Text</source>
+        <translation>Text mit &amp;Tabulatoren</translation>
     </message>
     <message>
-        <source>Comma Delimitted Text</source>
-        <translation>Text mit Kommas</translation>
+        <source>Co&amp;mma Delimitted Text</source>
+        <translation>Text mit &amp;Kommas</translation>
     </message>
     <message>
-        <source>ODBC Compliant Database</source>
-        <translation>ODBC-Datenbank</translation>
+        <source>&amp;ODBC Compliant Database</source>
+        <translation>&amp;ODBC-Datenbank</translation>
     </message>
     <message>
-        <source>Spreadsheet CSV (comma or semicolon)</source>
-        <translation>Tabellen-CSV (Komma oder Semikolon)</translation>
+        <source>&amp;Spreadsheet CSV (comma or semicolon)</source>
+        <translation>Tabellen-&amp;CSV (Komma oder Semikolon)</translation>
     </message>
     <message>
         <source>Mailing list file</source>
@@ -847,12 +851,12 @@ für diesen Server künftig vertrauen?</translation>
         <translation>%1 Felder</translation>
     </message>
     <message>
-        <source>Encoding:</source>
-        <translation>Kodierung:</translation>
+        <source>&amp;Encoding:</source>
+        <translation>Kodi&amp;erung:</translation>
     </message>
     <message>
-        <source>Build Data Source...</source>
-        <translation>Datenquelle erstellen...</translation>
+        <source>Build &amp;Data Source...</source>
+        <translation>Daten&amp;quelle erstellen...</translation>
     </message>
     <message>
         <source>Encoding of the list</source>
@@ -906,24 +910,24 @@ für diesen Server künftig vertrauen?</translation>
 <context>
     <name>CWizardMessagePage</name>
     <message>
-        <source>New Message</source>
-        <translation>Neue Nachricht</translation>
+        <source>Ne&amp;w Message</source>
+        <translation>&amp;Neue Nachricht</translation>
     </message>
     <message>
-        <source>Existing Message</source>
-        <translation>Vorhandene Nachricht</translation>
+        <source>&amp;Existing Message</source>
+        <translation>&amp;Vorhandene Nachricht</translation>
     </message>
     <message>
-        <source>Browse</source>
-        <translation>Durchsuchen</translation>
+        <source>B&amp;rowse</source>
+        <translation>Durch&amp;suchen</translation>
     </message>
     <message>
         <source>The Tavrolin Project Wizard will guide you in creating a new electronic mail merge project.</source>
         <translation>Der Tavrolin-Projektassistent führt Sie durch das Anlegen eines neuen Serienmail-Projekts.</translation>
     </message>
     <message>
-        <source>Select a message file:</source>
-        <translation>Wählen Sie eine Nachrichtendatei:</translation>
+        <source>Select a message &amp;file:</source>
+        <translation>Wählen Sie eine Nachrichten&amp;datei:</translation>
     </message>
     <message>
         <source>Message file</source>
@@ -957,20 +961,20 @@ für diesen Server künftig vertrauen?</translation>
         <translation>Hilfe</translation>
     </message>
     <message>
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Abbrechen</translation>
     </message>
     <message>
-        <source>&lt; Back</source>
-        <translation>&lt; Zurück</translation>
+        <source>&lt; &amp;Back</source>
+        <translation>&lt; &amp;Zurück</translation>
     </message>
     <message>
-        <source>Finish</source>
-        <translation>Fertig</translation>
+        <source>&amp;Finish</source>
+        <translation>&amp;Fertig</translation>
     </message>
     <message>
-        <source>Next &gt;</source>
-        <translation>Weiter &gt;</translation>
+        <source>&amp;Next &gt;</source>
+        <translation>&amp;Weiter &gt;</translation>
     </message>
     <message>
         <source>Tavrolin Project Wizard</source>
@@ -1166,6 +1170,10 @@ für diesen Server künftig vertrauen?</translation>
     <message>
         <source>Display program information, version number and copyright</source>
         <translation>Programminformationen, Versionsnummer und Copyright anzeigen</translation>
+    </message>
+    <message>
+        <source>Insert &amp;Field...	Ctrl+Shift+F</source>
+        <translation>&amp;Feld einfügen...	Strg+Umschalt+F</translation>
     </message>
     <message>
         <source>Insert list field in the current message</source>
@@ -1993,7 +2001,7 @@ Möchten Sie sie trotzdem senden?</translation>
     </message>
     <message>
         <source>Replace placeholders in the &amp;subject</source>
-        <translation>Platzhalter im &amp;Betreff ersetzen</translation>
+        <translation>Platzhalter im Betreff &amp;ersetzen</translation>
     </message>
     <message>
         <source>Reply-To addresses</source>

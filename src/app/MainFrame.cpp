@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
@@ -173,6 +174,9 @@ void CMainFrame::CreateClient() {
     MessageView = new CMessageView(&Doc, Splitter);
     Splitter->addWidget(ProjectView);
     Splitter->addWidget(MessageView);
+    // The records are on top, yet Tab goes as the user reads the window: the message's
+    // fields, its body, then the records.
+    setTabOrder(MessageView->Body(), ProjectView->focusProxy());
     const int half = std::max(1, height() / 2);
     Splitter->setSizes({half, half});
     setCentralWidget(Splitter);

@@ -106,6 +106,11 @@ CMessageView::CMessageView(CTavrolinDoc* doc, QWidget* parent)
 
     SubjectEdit->installEventFilter(this);
     ToCombo->installEventFilter(this);
+    BodyEdit->installEventFilter(this);
+    // Tab follows the strip from left to right, then the body.
+    setTabOrder(ToCombo, SubjectEdit);
+    setTabOrder(SubjectEdit, RemoveAttachment);
+    setTabOrder(RemoveAttachment, BodyEdit);
 
     setFocusProxy(BodyEdit);
     AddEditCommands();
@@ -227,6 +232,17 @@ bool CMessageView::RouteEditKey(QKeyEvent* key) {
 }
 
 bool CMessageView::eventFilter(QObject* watched, QEvent* event) {
+    // Tab types a tab in the body; Ctrl+Tab and Ctrl+Shift+Tab leave it.
+    if (watched == BodyEdit && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (tab && (key->modifiers() & Qt::ControlModifier)) {
+            const bool back =
+                key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+            focusNextPrevChild(!back);
+            return true;
+        }
+    }
     if ((watched == SubjectEdit || watched == ToCombo) &&
         (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
         auto* key = static_cast<QKeyEvent*>(event);

@@ -4,13 +4,15 @@
 #include <QLabel>
 #include <QListWidget>
 
+#include "ui/GuiServices.h"
 #include "ui/MessageText.h"
 
 CWizardEmailFieldPage::CWizardEmailFieldPage(QWidget* parent)
     : CWizardPage({131, 176, 215, false, false}, parent), m_listFields(new QListWidget(this)) {
-    auto* intro =
-        new QLabel(tr("Select the field in your database which contains the email address."), this);
+    auto* intro = new QLabel(
+        tr("Select the &field in your database which contains the email address."), this);
     intro->setWordWrap(true);
+    intro->setBuddy(m_listFields);
     Place(intro, kStaticTextId, 130, 12, 146, 23);
     m_listFields->setSelectionMode(QAbstractItemView::SingleSelection);
     m_listFields->setAccessibleName(tr("E-mail field"));
@@ -45,6 +47,12 @@ void CWizardEmailFieldPage::ReadControls() {
 
 void CWizardEmailFieldPage::OnNext() {
     ReadControls();
-    if (m_nEmailField >= 0)
+    if (m_nEmailField >= 0) {
         EndPage(WizardPageNext);
+        return;
+    }
+    // The page opens with no field chosen; Next says what it waits for.
+    Gui().MessageBox(this, tr("Choose the field that holds the e-mail addresses, then press Next."),
+                     MessageStyle::OkExclamation);
+    m_listFields->setFocus();
 }

@@ -8,8 +8,8 @@
 CWizardFinishPage::CWizardFinishPage(QWidget* parent)
     : CWizardPage({130, 175, 214, false, true}, parent),
       ShowHelp(new QButtonGroup(this)),
-      Yes(new QRadioButton(tr("Yes"), this)),
-      No(new QRadioButton(tr("No"), this)) {
+      Yes(new QRadioButton(tr("&Yes"), this)),
+      No(new QRadioButton(tr("N&o"), this)) {
     auto* intro = new QLabel(tr("Those are all the answers the Tavrolin Wizard needs to create "
                                 "your new electronic mail merge project."),
                              this);

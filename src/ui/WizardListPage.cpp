@@ -60,16 +60,17 @@ CWizardListPage::CWizardListPage(QWidget* parent)
     : CWizardPage({129, 175, 215, false, false, kExtraHeight}, parent),
       Type(new QButtonGroup(this)),
       Path(new QLineEdit(this)),
-      Browse(new QPushButton(tr("Browse"), this)),
-      EncodingLabel(new QLabel(tr("Encoding:"), this)),
+      Browse(new QPushButton(tr("B&rowse"), this)),
+      EncodingLabel(new QLabel(tr("&Encoding:"), this)),
       Encoding(new QComboBox(this)),
-      BuildDsn(new QPushButton(tr("Build Data Source..."), this)),
+      BuildDsn(new QPushButton(tr("Build &Data Source..."), this)),
       Warning(new QLabel(this)),
       Summary(new QLabel(this)),
       Preview(new QTableWidget(this)) {
     auto* intro =
-        new QLabel(tr("Select a database type and file that contains your mailing list."), this);
+        new QLabel(tr("Select a database type and &file that contains your mailing list."), this);
     intro->setWordWrap(true);
+    intro->setBuddy(Path);
     Place(intro, kStaticTextId, 130, 15, 146, 22);
 
     struct TypeButtonLayout {
@@ -77,10 +78,10 @@ CWizardListPage::CWizardListPage(QWidget* parent)
         int Id, Y, Width;
     };
     static const TypeButtonLayout kTypes[] = {
-        {QT_TR_NOOP("Tab Delimitted Text"), kTabId, 51, 94},
-        {QT_TR_NOOP("Comma Delimitted Text"), kCommaId, 64, 94},
-        {QT_TR_NOOP("ODBC Compliant Database"), kOdbcId, 77, 115},
-        {QT_TR_NOOP("Spreadsheet CSV (comma or semicolon)"), kCsvId, 90, 146},
+        {QT_TR_NOOP("&Tab Delimitted Text"), kTabId, 51, 94},
+        {QT_TR_NOOP("Co&mma Delimitted Text"), kCommaId, 64, 94},
+        {QT_TR_NOOP("&ODBC Compliant Database"), kOdbcId, 77, 115},
+        {QT_TR_NOOP("&Spreadsheet CSV (comma or semicolon)"), kCsvId, 90, 146},
     };
     std::vector<QWidget*> order;
     int value = 0;

@@ -13,16 +13,18 @@
 CWizardMessagePage::CWizardMessagePage(QWidget* parent)
     : CWizardPage({128, 176, 215, true, false}, parent),
       Choice(new QButtonGroup(this)),
-      NewMessage(new QRadioButton(tr("New Message"), this)),
-      ExistingMessage(new QRadioButton(tr("Existing Message"), this)),
+      NewMessage(new QRadioButton(tr("Ne&w Message"), this)),
+      ExistingMessage(new QRadioButton(tr("&Existing Message"), this)),
       Path(new QLineEdit(this)),
-      Browse(new QPushButton(tr("Browse"), this)) {
+      Browse(new QPushButton(tr("B&rowse"), this)) {
     auto* intro = new QLabel(tr("The Tavrolin Project Wizard will guide you in creating a new "
                                 "electronic mail merge project."),
                              this);
     intro->setWordWrap(true);
     Place(intro, kStaticTextId, 130, 8, 145, 28);
-    Place(new QLabel(tr("Select a message file:"), this), 0, 130, 47, 145, 9);
+    auto* pathLabel = new QLabel(tr("Select a message &file:"), this);
+    pathLabel->setBuddy(Path);
+    Place(pathLabel, 0, 130, 47, 145, 9);
     Path->setAccessibleName(tr("Message file"));
     Path->setAccessibleDescription(tr("The existing message file the project sends"));
     Browse->setAccessibleDescription(tr("Choose the message file"));

@@ -23,9 +23,9 @@ CWizardPage::CWizardPage(const CFrameLayout& frame, QWidget* parent)
       PageHeight(kPageHeight + frame.ExtraHeight),
       Line(new QFrame(this)),
       Help(new QPushButton(tr("Help"), this)),
-      Cancel(new QPushButton(tr("Cancel"), this)),
-      Back(new QPushButton(tr("< Back"), this)),
-      Next(new QPushButton(frame.LastPage ? tr("Finish") : tr("Next >"), this)) {
+      Cancel(new QPushButton(tr("&Cancel"), this)),
+      Back(new QPushButton(tr("< &Back"), this)),
+      Next(new QPushButton(frame.LastPage ? tr("&Finish") : tr("&Next >"), this)) {
     setWindowTitle(tr("Tavrolin Project Wizard"));
     setFont(DialogFont());
     setModal(true);
@@ -57,9 +57,10 @@ CWizardPage::CWizardPage(const CFrameLayout& frame, QWidget* parent)
     Help->setEnabled(false);
     Help->hide();
     Back->setEnabled(!frame.FirstPage);
+    // Return presses the button that has the focus, Next otherwise.
     Next->setDefault(true);
-    Cancel->setAutoDefault(false);
-    Back->setAutoDefault(false);
+    Cancel->setAutoDefault(true);
+    Back->setAutoDefault(true);
 
     connect(Cancel, &QPushButton::clicked, this, [this] { EndPage(WizardPageCancel); });
     connect(Back, &QPushButton::clicked, this, [this] {
@@ -75,7 +76,19 @@ void CWizardPage::Prepare() {
     LoadControls();
     OnOpen();
     QWidget* first = FirstField();
-    (first && first->isVisibleTo(this) ? first : Next)->setFocus();
+    (first && first->isVisibleTo(this) ? first : Next)->setFocus(Qt::TabFocusReason);
+    ShowFocusCue();
+}
+
+// Each page is a window of its own; styles draw the focus frame only in a window reached
+// by keyboard, so every page arrives as if tabbed into.
+void CWizardPage::ShowFocusCue() {
+    setAttribute(Qt::WA_KeyboardFocusChange);
+}
+
+void CWizardPage::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    ShowFocusCue();
 }
 
 void CWizardPage::reject() {

@@ -68,8 +68,10 @@ protected:
     const CDialogUnits Units;
 
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void ShowFocusCue();
     int PictureId;
     int PageHeight;  // dialog units
     QFrame* Line;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -136,6 +137,62 @@ TEST_F(CommandTest, FieldPopupAppearsUnderTheButtonAndInsertsAtTheCaret) {
     ASSERT_EQ(Services.PopupPositions.size(), 1u);
     EXPECT_EQ(Services.PopupPositions[0], Frame->frameGeometry().topLeft() + QPoint(86, 67));
     EXPECT_EQ(body->toPlainText(), "Dear [[First]],");
+}
+
+TEST_F(CommandTest, InsertFieldIsReachedFromTheKeyboard) {
+    Frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Frame));
+    QPlainTextEdit* body = Frame->MessagePane()->Body();
+    body->setPlainText("Dear ,");
+    body->setFocus();
+    QTextCursor caret = body->textCursor();
+    caret.setPosition(5);
+    body->setTextCursor(caret);
+    Services.PopupScripts.push_back([](QMenu& menu) { return menu.actions().value(0); });
+
+    QTest::keyClick(body, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    ProcessEvents();
+
+    EXPECT_EQ(Services.PopupPositions.size(), 1u);
+    EXPECT_EQ(body->toPlainText(), "Dear [[First]],");
+}
+
+// Tab goes as the window reads, top of the message to the records below it; in the body
+// Tab is text and Ctrl+Tab moves on.
+TEST_F(CommandTest, TabTakesTheMessageThenTheRecords) {
+    Frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Frame));
+    CMessageView* message = Frame->MessagePane();
+    QWidget* records = Frame->ProjectPane()->focusProxy();
+    message->Body()->setPlainText("");
+    message->ToList()->setFocus();
+    struct Step {
+        const char* Keys;
+        Qt::Key Key;
+        Qt::KeyboardModifiers Modifiers;
+        QWidget* Lands;
+    };
+    const Step steps[] = {
+        {"Tab", Qt::Key_Tab, Qt::NoModifier, message->Subject()},
+        {"Tab", Qt::Key_Tab, Qt::NoModifier, message->Body()},
+        {"Tab in the body", Qt::Key_Tab, Qt::NoModifier, message->Body()},
+        {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier, records},
+        {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier, message->Body()},
+        {"Ctrl+Shift+Tab", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier,
+         message->Subject()},
+        {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier, message->ToList()},
+        {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier, records},
+        {"Tab", Qt::Key_Tab, Qt::NoModifier, message->ToList()},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.Keys);
+        QTest::keyClick(QApplication::focusWidget(), step.Key, step.Modifiers);
+        EXPECT_EQ(QApplication::focusWidget(), step.Lands)
+            << (QApplication::focusWidget()
+                    ? QApplication::focusWidget()->objectName().toStdString()
+                    : std::string("nothing"));
+    }
+    EXPECT_EQ(message->Body()->toPlainText(), "\t");
 }
 
 TEST_F(CommandTest, AttachAddsTheChosenFilesAndKeepsEdits) {

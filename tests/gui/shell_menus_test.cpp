@@ -52,7 +52,8 @@ TEST_F(MenuTest, MenuBarHasTheItemsInOrderWithShortcuts) {
     const QStringList expected = {
         "&File: &New\tCtrl+N|&Open...\tCtrl+O|&Save\tCtrl+S|Save &As...|-|Con&figure...|-|"
         "Recent File|-|E&xit",
-        "&Edit: &Undo\tCtrl+Z|-|Cu&t\tCtrl+X|&Copy\tCtrl+C|&Paste\tCtrl+V",
+        "&Edit: &Undo\tCtrl+Z|-|Cu&t\tCtrl+X|&Copy\tCtrl+C|&Paste\tCtrl+V|-|Insert "
+        "&Field...\tCtrl+Shift+F",
         "&Message: &Send\tCtrl+Return|&Pause|-|&Attach...|-|Pre&view|Send &Test...|Message "
         "&Options...",
         "&List: Select &All|&UnSelect All|Select on &Query...|-|&Clear Status",

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStyleOption>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -109,5 +112,94 @@ TEST(KeyboardTest, DialogsOpenOnTheirFirstFieldAndTabAsLaidOut) {
         SCOPED_TRACE(c.Dialog);
         const std::unique_ptr<QDialog> dialog = c.Make();
         EXPECT_EQ(TabStops(*dialog), c.Stops);
+    }
+}
+
+// Return presses the wizard button that has the focus; elsewhere it is Next.
+TEST(KeyboardTest, ReturnOnAWizardButtonPressesThatButton) {
+    struct Case {
+        const char* Focus;
+        std::function<QWidget*(CWizardPage&)> Focused;
+        int Result;
+    };
+    const Case cases[] = {
+        {"Cancel", [](CWizardPage& page) { return page.CancelButton(); }, WizardPageCancel},
+        {"< Back", [](CWizardPage& page) { return page.BackButton(); }, WizardPageBack},
+        {"Next >", [](CWizardPage& page) { return page.NextButton(); }, WizardPageNext},
+        {"a choice", [](CWizardPage& page) { return page.NextButton()->nextInFocusChain(); },
+         WizardPageNext},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Focus);
+        CWizardFinishPage page;
+        page.Prepare();
+        page.show();
+        page.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+        QWidget* focused = c.Focused(page);
+        focused->setFocus();
+        QTest::keyClick(focused, Qt::Key_Return);
+        EXPECT_TRUE(page.EndedByButton());
+        EXPECT_EQ(page.result(), c.Result);
+        page.hide();
+    }
+}
+
+TEST(KeyboardTest, NextWithNoEmailFieldChosenSaysWhyAndStays) {
+    CScriptedGuiServices services;
+    CScopedGuiServices installed{services};
+    CWizardEmailFieldPage page;
+    page.m_pFieldNames = {"First", "Email"};
+    page.m_nFieldCount = 2;
+    page.Prepare();
+    page.show();
+    ASSERT_TRUE(page.m_listFields->selectedItems().isEmpty());
+
+    page.NextButton()->click();
+
+    EXPECT_FALSE(page.EndedByButton());
+    EXPECT_TRUE(page.isVisible());
+    ASSERT_EQ(services.Messages.size(), 1u);
+    EXPECT_EQ(services.Messages[0].first,
+              "Choose the field that holds the e-mail addresses, then press Next.");
+    EXPECT_EQ(services.Messages[0].second, MessageStyle::OkExclamation);
+
+    page.m_listFields->setCurrentRow(1);
+    page.NextButton()->click();
+    EXPECT_TRUE(page.EndedByButton());
+    EXPECT_EQ(page.m_nEmailField, 1);
+    EXPECT_EQ(services.Messages.size(), 1u);
+}
+
+// Each page is a window of its own: the focus frame is drawn on arrival, not only after a Tab.
+TEST(KeyboardTest, EveryWizardPageArrivesShowingItsFocus) {
+    struct Case {
+        const char* Page;
+        std::function<std::unique_ptr<QDialog>()> Make;
+    };
+    const Case cases[] = {
+        {"page 1", [] { return PreparedPage<CWizardMessagePage>(); }},
+        {"page 2", [] { return PreparedPage<CWizardListPage>(); }},
+        {"page 3",
+         [] {
+             return PreparedPage<CWizardEmailFieldPage>([](CWizardEmailFieldPage& page) {
+                 page.m_pFieldNames = {"First", "Email"};
+                 page.m_nFieldCount = 2;
+             });
+         }},
+        {"page 4", [] { return PreparedPage<CWizardFinishPage>(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Page);
+        const std::unique_ptr<QDialog> page = c.Make();
+        page->show();
+        page->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+        ASSERT_NE(page->focusWidget(), nullptr);
+        QStyleOption drawn;
+        drawn.initFrom(page->focusWidget());
+        EXPECT_TRUE(drawn.state & QStyle::State_HasFocus);
+        EXPECT_TRUE(drawn.state & QStyle::State_KeyboardFocusChange);
+        page->hide();
     }
 }

@@ -79,7 +79,7 @@ TEST_F(WizardTest, FourPagesCreateAProjectFromTheList) {
         EXPECT_FALSE(page.PathEdit()->isVisible());
         EXPECT_FALSE(page.BrowseButton()->isVisible());
         EXPECT_FALSE(page.BackButton()->isEnabled());
-        EXPECT_EQ(page.NextButton()->text(), "Next >");
+        EXPECT_EQ(page.NextButton()->text(), "&Next >");
         return ClickAndResult(d, page.NextButton());
     });
     Queue(ListNext());
@@ -94,7 +94,7 @@ TEST_F(WizardTest, FourPagesCreateAProjectFromTheList) {
     Queue([](QDialog& d) {
         auto& page = As<CWizardFinishPage>(d);
         EXPECT_TRUE(page.NoButton()->isChecked());
-        EXPECT_EQ(page.NextButton()->text(), "Finish");
+        EXPECT_EQ(page.NextButton()->text(), "&Finish");
         return ClickAndResult(d, page.NextButton());
     });
 
@@ -176,7 +176,9 @@ TEST_F(WizardTest, BackKeepsEachPagesAnswers) {
     ASSERT_TRUE(Doc.NewProject());
     EXPECT_EQ(Doc.GetListType(), ListTypeComma);
     EXPECT_EQ(Doc.GetEmailFieldIndex(), 0);
-    EXPECT_TRUE(Services.Messages.empty());
+    // Only the Next pressed with no field chosen was answered, and said why.
+    EXPECT_EQ(Services.MessageTexts(),
+              QStringList{"Choose the field that holds the e-mail addresses, then press Next."});
 }
 
 TEST_F(WizardTest, EightBitFieldNamesAreReadAsWindows1252) {
@@ -233,7 +235,7 @@ TEST_F(WizardTest, SpreadsheetCsvIsTheFourthChoiceAndReadsItsOwnDelimiter) {
     Queue([this](QDialog& d) {
         auto& page = As<CWizardListPage>(d);
         QRadioButton* csv = page.TypeButton(ListTypeCsv);
-        EXPECT_EQ(csv->text(), "Spreadsheet CSV (comma or semicolon)");
+        EXPECT_EQ(csv->text(), "&Spreadsheet CSV (comma or semicolon)");
         EXPECT_GT(csv->y(), page.TypeButton(ListTypeOdbc)->geometry().bottom());
         EXPECT_GT(page.PathEdit()->y(), csv->geometry().bottom());
         csv->click();
