@@ -4,11 +4,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+
+#include <algorithm>
 #include <iterator>
+#include <vector>
 
 #include "platform/CaFileCheck.h"
 #include "ui/DialogLayout.h"
@@ -207,7 +211,28 @@ void CConfigureDlg::BuildControls() {
                  ok,
                  cancel});
     RealNameEdit->setFocus();
+    AlignLabelColumns();
     FitDialogToControls(this, QSize(du.X(kDialogWidth), du.Y(kDialogHeight)));
+}
+
+// A label grows to its text, so a long one (or a long translation) would leave its group's
+// column ragged: every label of a group takes the widest one's width, and each stands on the
+// line of its field, whatever that field's height.
+void CConfigureDlg::AlignLabelColumns() {
+    for (const QGroupBox* group : findChildren<QGroupBox*>()) {
+        std::vector<QLabel*> labels;
+        int width = 0;
+        for (QLabel* label : findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+            if (label->buddy() && group->geometry().contains(label->geometry())) {
+                labels.push_back(label);
+                width = std::max(width, label->width());
+            }
+        for (QLabel* label : labels) {
+            const QRect field = label->buddy()->geometry();
+            const int top = field.center().y() - (label->height() - 1) / 2;
+            label->setGeometry(label->x(), top, width, label->height());
+        }
+    }
 }
 
 void CConfigureDlg::LoadControls(const CSettings& settings) {

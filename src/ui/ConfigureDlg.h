@@ -62,6 +62,7 @@ protected:
 
 private:
     void BuildControls();
+    void AlignLabelColumns();
     void LoadControls(const CSettings& settings);
     bool OAuthChosen() const;
     void UpdatePasswordControls();
