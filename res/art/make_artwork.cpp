@@ -202,10 +202,12 @@ bool WriteScalableIcon(const QString& path) {
 // The sizes icon themes look for under hicolor/NxN/apps.
 const int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 
-QImage SplashPicture() {
-    QImage image(440, 169, QImage::Format_RGB32);
+// At scale 2 the same drawing in twice the pixels, for screens that double the picture.
+QImage SplashPicture(int scale) {
+    QImage image(440 * scale, 169 * scale, QImage::Format_RGB32);
     image.fill(kTeal);
     QPainter p(&image);
+    p.scale(scale, scale);
     // A stack of letters going out.
     for (int i = 0; i < 5; ++i) {
         const QRect r(16 + i * 14, 40 + i * 10, 120, 78);
@@ -245,7 +247,8 @@ int main(int argc, char** argv) {
     bool ok = ToolbarStrip(1).save(res + "/toolbar.png") &&
               ToolbarStrip(2).save(res + "/toolbar@2x.png") &&
               WriteScalableIcon(res + "/icons/tavrolin.svg") &&
-              SplashPicture().save(res + "/splash.png");
+              SplashPicture(1).save(res + "/splash.png") &&
+              SplashPicture(2).save(res + "/splash@2x.png");
     for (int size : kIconSizes)
         ok = ok && ProgramIcon(size).save(QString("%1/icons/tavrolin-%2.png").arg(res).arg(size));
     return ok ? 0 : 1;

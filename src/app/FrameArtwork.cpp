@@ -2,6 +2,7 @@
 #include "app/FrameArtwork.h"
 
 #include <QColor>
+#include <QGuiApplication>
 
 // Outside any namespace: the resource's registration function is a global one.
 static void EnsureFrameResources() {
@@ -49,7 +50,11 @@ QIcon ProgramIcon() {
 
 QPixmap SplashPicture() {
     EnsureFrameResources();
-    QPixmap picture(":/tavrolin/splash.png");
+    // The picture drawn at twice the size where the screen doubles pixels, so it stays sharp.
+    const bool doubled = QGuiApplication::instance() && qGuiApp->devicePixelRatio() > 1.0;
+    QPixmap picture(doubled ? ":/tavrolin/splash@2x.png" : ":/tavrolin/splash.png");
+    if (doubled && !picture.isNull())
+        picture.setDevicePixelRatio(2.0);
     if (picture.isNull()) {
         picture = QPixmap(440, 169);
         picture.fill(QColor(192, 192, 192));

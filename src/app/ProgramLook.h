@@ -4,9 +4,10 @@
 class QApplication;
 class QPalette;
 
-// The program keeps one light look whatever the desktop's theme: its strips, rows and
-// pictures are drawn in fixed colours, and every control around them has to match.
-// Light grey windows and dialogs with black text, white fields, and a style that draws
-// check marks and radio states from these colours.
-QPalette ProgramPalette();
+// The program follows the desktop's theme: its faces, fields, text and highlight are the
+// desktop palette's roles, so light, dark and high-contrast desktops all carry over. The
+// roles the desktop leaves unset or unreadable are filled in from those it sets.
+QPalette ProgramPalette(const QPalette& desktop);
+// Applies the palette made from the desktop's current one, with a style that draws check
+// marks and radio states from it.
 void ApplyProgramLook(QApplication& application);

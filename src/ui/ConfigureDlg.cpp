@@ -98,13 +98,13 @@ void CConfigureDlg::BuildControls() {
     place(help, IdHelp, 169, 50, 40, 14);
     help->hide();  // nothing handles the dialog's help
 
-    QLabel* realName = label(tr("Real Name:"), 9, 20, 46);
+    QLabel* realName = label(tr("Real Name:"), 9, 21, 53);
     RealNameEdit = edit(IdRealName, 64, 19, 93);
     names(realName, RealNameEdit, tr("Your name, as the sender of every mail"));
     QLabel* returnAddress = label(tr("Return Address:"), 9, 40, 53);
     ReturnAddressEdit = edit(IdReturnAddress, 64, 38, 93);
     names(returnAddress, ReturnAddressEdit, tr("Your e-mail address, where replies go"));
-    QLabel* server = label(tr("SMTP Server:"), 9, 60, 46);
+    QLabel* server = label(tr("SMTP Server:"), 9, 60, 53);
     ServerEdit = edit(IdSmtpServer, 64, 58, 93);
     names(server, ServerEdit, tr("The host name of the server that sends the mails"));
 

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -54,6 +55,14 @@ CHelpWindow::CHelpWindow(QWidget* owner)
     layout->addWidget(Pages);
     Pages->setOpenExternalLinks(false);
     resize(640, 520);
+}
+
+void CHelpWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 QTextBrowser* CHelpWindow::Browser() const {

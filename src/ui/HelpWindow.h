@@ -20,6 +20,10 @@ public:
     bool ShowContents(const QString& language, const QString& folder);
     QTextBrowser* Browser() const;
 
+protected:
+    // Esc closes the window, as it does a dialog.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     CHelpBrowser* Pages;
 };

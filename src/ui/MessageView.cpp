@@ -91,9 +91,8 @@ CMessageView::CMessageView(CTavrolinDoc* doc, QWidget* parent)
         label->setText(text);
         label->setFont(fonts.LabelFont);
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        QPalette black = label->palette();
-        black.setColor(QPalette::WindowText, Qt::black);
-        label->setPalette(black);
+        // Over the strip, so in the strip's text colour.
+        label->setForegroundRole(QPalette::ButtonText);
         label->setBuddy(buddy);
     }
     BodyEdit->setAccessibleName(tr("Message"));
@@ -266,13 +265,13 @@ void CMessageView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const int right = width();
     const int bottom = kStripHeight;
-    painter.fillRect(QRect(0, 0, right, bottom), kLightGrey);
+    painter.fillRect(QRect(0, 0, right, bottom), StripFace(palette()));
     // A raised strip: white top and left edges, a dark grey bottom edge. Its dark right
     // edge would lie on the exclusive right bound, outside the pane, so none is drawn.
-    painter.setPen(kWhite);
+    painter.setPen(StripLightEdge(palette()));
     painter.drawLine(0, 0, 0, bottom - 2);
     painter.drawLine(0, 0, right - 1, 0);
-    painter.setPen(kDarkGrey);
+    painter.setPen(StripDarkEdge(palette()));
     painter.drawLine(right - 1, bottom - 1, 1, bottom - 1);
     // The labels "To:" and "Subject:" are the ToLabel and SubjectLabel widgets over the strip.
 }

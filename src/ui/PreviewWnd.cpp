@@ -2,6 +2,7 @@
 #include "ui/PreviewWnd.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTextBrowser>
@@ -10,6 +11,7 @@
 
 #include "document/TavrolinDoc.h"
 #include "message/PlaceholderScan.h"
+#include "ui/ViewColours.h"
 #include "ui/WindowAccessible.h"
 
 namespace {
@@ -42,7 +44,9 @@ CPreviewWnd::CPreviewWnd(CTavrolinDoc& doc, std::function<CSender()> sender, QWi
     HeaderText->setAccessibleName(tr("Header lines"));
     Notice = new QLabel(this);
     Notice->setWordWrap(true);
-    Notice->setStyleSheet("color: #a00000");
+    QPalette warn = Notice->palette();
+    warn.setColor(QPalette::WindowText, WarningText(warn));
+    Notice->setPalette(warn);
     Notice->setAccessibleName(tr("Warnings"));
     BodyView = new QTextBrowser(this);
     // Nothing is fetched or followed from a mail being checked.
@@ -110,4 +114,12 @@ void CPreviewWnd::ShowNotice() {
         lines << FromStd(Shown.Problem);
     Notice->setText(lines.join('\n'));
     Notice->setVisible(!lines.isEmpty());
+}
+
+void CPreviewWnd::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }

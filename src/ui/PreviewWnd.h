@@ -33,6 +33,10 @@ public:
     QPushButton* PreviousButton() const { return Previous; }
     QPushButton* NextButton() const { return Next; }
 
+protected:
+    // Esc closes the window, as it does a dialog.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void ShowHeaders();
     void ShowNotice();

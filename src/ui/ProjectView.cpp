@@ -74,7 +74,7 @@ void CProjectView::ToggleCurrentRecord() {
 void CProjectView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(QRect(0, 0, std::max(width(), List->width() + 25), kHeadingHeight),
-                     kLightGrey);
+                     StripFace(palette()));
     painter.setFont(AppFonts().LabelFont);
     const QFontMetrics metrics(AppFonts().LabelFont);
 
@@ -89,16 +89,16 @@ void CProjectView::paintEvent(QPaintEvent*) {
         if (left >= this->width())
             break;
         if (right > 0) {
-            painter.setPen(Qt::black);
+            painter.setPen(StripText(palette()));
             painter.drawText(QRect(left, top, std::max(0, right - left), bottom - top),
                              Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                              metrics.elidedText(DecodeText(name), Qt::ElideRight,
                                                 std::max(0, right - left - 3)));
             // A raised button: white top and left edges, dark grey right and bottom edges.
-            painter.setPen(kWhite);
+            painter.setPen(StripLightEdge(palette()));
             painter.drawLine(left - 1, top, left - 1, bottom - 2);
             painter.drawLine(left - 1, top, right - 2, top);
-            painter.setPen(kDarkGrey);
+            painter.setPen(StripDarkEdge(palette()));
             painter.drawLine(right - 2, top, right - 2, bottom - 2);
             painter.drawLine(right - 2, bottom - 1, left, bottom - 1);
         }

@@ -36,9 +36,6 @@ CRecordListBox::CRecordListBox(CTavrolinDoc* doc, QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setFocusPolicy(Qt::StrongFocus);
     setFont(AppFonts().ListFont);
-    QPalette pal = viewport()->palette();
-    pal.setColor(QPalette::Base, kWhite);
-    viewport()->setPalette(pal);
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
     verticalScrollBar()->setSingleStep(1);
@@ -205,7 +202,8 @@ void CRecordListBox::DrawItem(QPainter& painter, int item, const QRect& rect) co
     painter.drawPixmap(-offset, rect.top() + 2, kStatusIconSize, kStatusIconSize,
                        StatusIcon(record.Status));
 
-    const QColor text = record.Selected ? kBlack : kUnselectedText;
+    const QPalette& colours = palette();
+    const QColor text = record.Selected ? SelectedRowText(colours) : UnselectedRowText(colours);
     const QFontMetrics metrics(font());
     int left = kRecordFirstColumnLeft - offset;
     int right = left + width;
@@ -219,17 +217,17 @@ void CRecordListBox::DrawItem(QPainter& painter, int item, const QRect& rect) co
             painter.drawText(cell, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                              metrics.elidedText(DecodeText(record.Value(j)), Qt::ElideRight,
                                                 std::max(0, cell.width() - 2)));
-            painter.setPen(kLightGrey);
+            painter.setPen(RowGrid(colours));
             painter.drawLine(left - 1, top - 1, left - 1, bottom);
         }
         left = right;
         right = (j == fields - 1) ? itemRight : right + width;
     }
-    painter.setPen(kLightGrey);
+    painter.setPen(RowGrid(colours));
     painter.drawLine(rect.left(), itemBottom - 1, rect.left() + rect.width() - 1, itemBottom - 1);
 
     if (hasFocus() && item == FocusItem()) {
-        painter.setPen(QPen(kBlack, 1, Qt::DotLine));
+        painter.setPen(QPen(SelectedRowText(colours), 1, Qt::DotLine));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(rect.adjusted(0, 0, -1, -1));
     }

@@ -49,7 +49,10 @@ void CSplashWnd::paintEvent(QPaintEvent*) {
     painter.setPen(QColor(255, 255, 255));
     painter.drawLine(1, 1, width() - 3, 1);
     painter.drawLine(1, 1, 1, height() - 3);
-    painter.drawPixmap(kFrame, kFrame, Picture, 0, 0, 440, 169);
+    // The source is in the picture's own pixels, twice as many for a doubled picture.
+    const qreal ratio = Picture.devicePixelRatio();
+    painter.drawPixmap(QRectF(kFrame, kFrame, 440, 169), Picture,
+                       QRectF(0, 0, 440 * ratio, 169 * ratio));
 }
 
 unsigned long SplashDurationMs() {

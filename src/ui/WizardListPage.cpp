@@ -17,6 +17,7 @@
 #include "project/RecordStatus.h"
 #include "ui/DsnBuilderDlg.h"
 #include "ui/GuiServices.h"
+#include "ui/ViewColours.h"
 #include "ui/WizardFileCheck.h"
 
 namespace {
@@ -114,7 +115,7 @@ CWizardListPage::CWizardListPage(QWidget* parent)
     Warning->setWordWrap(true);
     Warning->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QPalette warn = Warning->palette();
-    warn.setColor(QPalette::WindowText, QColor(0x99, 0x00, 0x00));
+    warn.setColor(QPalette::WindowText, WarningText(warn));
     Warning->setPalette(warn);
     Place(Summary, kSummaryId, 10, 166, 265, 9);
     Place(Preview, kPreviewId, 10, 176, 265, 48);

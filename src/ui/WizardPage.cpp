@@ -32,9 +32,6 @@ CWizardPage::CWizardPage(const CFrameLayout& frame, QWidget* parent)
 
     Line->setFrameStyle(QFrame::Box | QFrame::Plain);
     Line->setLineWidth(1);
-    QPalette black = Line->palette();
-    black.setColor(QPalette::WindowText, Qt::black);
-    Line->setPalette(black);
     Line->setGeometry(Units.X(0), Units.Y(127 + frame.ExtraHeight), 1,
                       1);  // spans the page once sized
 

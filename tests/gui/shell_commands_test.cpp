@@ -6,9 +6,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QTextBrowser>
 #include <QToolButton>
 #include <filesystem>
+#include <functional>
 
 #include "ShellFixture.h"
 #include "app/CommandRouter.h"
@@ -18,6 +20,7 @@
 #include "ui/CommandTarget.h"
 #include "ui/HelpWindow.h"
 #include "ui/MessageView.h"
+#include "ui/PreviewWnd.h"
 #include "ui/ProjectView.h"
 
 namespace {
@@ -156,6 +159,32 @@ TEST_F(CommandTest, HelpContentsOpensTheContentsPage) {
     EXPECT_TRUE(help->isVisible());
     EXPECT_TRUE(help->Browser()->source().toString().endsWith("index.html"));
     EXPECT_TRUE(Services.Messages.empty());
+}
+
+TEST_F(CommandTest, EscClosesTheHelpAndPreviewWindows) {
+    struct Case {
+        const char* Name;
+        int Command;
+        std::function<QWidget*()> Window;
+    };
+    const Case cases[] = {
+        {"help", ID_HELP_CONTENTS, [&] { return FindHelpWindow(Frame); }},
+        {"preview", ID_MESSAGE_PREVIEW, [&] { return Frame->findChild<CPreviewWnd*>(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ChooseMenu(c.Command);
+        QWidget* window = c.Window();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(window->isVisible());
+        // Pressed where the keyboard is, as the user would: inside the window's text.
+        QWidget* target = window->focusWidget() ? window->focusWidget() : window;
+        QTest::keyClick(target, Qt::Key_Escape, Qt::ShiftModifier);
+        EXPECT_TRUE(window->isVisible()) << "Shift+Esc is not Esc";
+        QTest::keyClick(target, Qt::Key_Escape);
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_FALSE(Frame->isHidden());
+    }
 }
 
 TEST_F(CommandTest, AboutShowsTheAboutBox) {

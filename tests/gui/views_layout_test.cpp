@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QFrame>
 #include <QGroupBox>
+#include <QLabel>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -77,6 +79,34 @@ TEST(LayoutTest, NoControlLiesOverAnotherInAnyLanguage) {
                     EXPECT_FALSE(controls[i]->geometry().intersects(controls[j]->geometry()))
                         << Describe(controls[i]).toStdString() << " lies over "
                         << Describe(controls[j]).toStdString();
+            }
+        }
+    }
+    InstallTranslations(*qApp, QLocale(QLocale::English));
+}
+
+TEST(LayoutTest, ConfigureLinesUpItsLabelsInOneColumnPerGroup) {
+    for (const QLocale& locale : {QLocale(QLocale::English), QLocale(QLocale::German)}) {
+        InstallTranslations(*qApp, locale);
+        SCOPED_TRACE(locale.name().toStdString());
+        CConfigureDlg dialog{CSettings()};
+        dialog.show();
+        QApplication::processEvents();
+        for (const QGroupBox* group : dialog.findChildren<QGroupBox*>()) {
+            SCOPED_TRACE(group->title().toStdString());
+            std::vector<const QLabel*> labels;
+            for (const QLabel* label : dialog.findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+                if (label->buddy() && group->geometry().contains(label->geometry()))
+                    labels.push_back(label);
+            for (const QLabel* label : labels) {
+                SCOPED_TRACE(label->text().toStdString());
+                // One column: the same left and right edges, so the fields start together.
+                EXPECT_EQ(label->x(), labels.front()->x());
+                EXPECT_EQ(label->width(), labels.front()->width());
+                // Each label on the line of its field.
+                const QRect field = label->buddy()->geometry();
+                EXPECT_LE(std::abs(label->geometry().center().y() - field.center().y()), 1);
+                EXPECT_LT(label->geometry().right(), field.left());
             }
         }
     }

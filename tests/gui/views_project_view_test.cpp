@@ -6,6 +6,7 @@
 #include <QToolTip>
 #include <set>
 
+#include "app/ProgramLook.h"
 #include "ui/AppFonts.h"
 #include "ui/ProjectView.h"
 #include "ui/RecordColumns.h"
@@ -56,8 +57,26 @@ int DifferingPixels(const QImage& a, const QImage& b) {
     return count;
 }
 
+// The desktop the heading strips and rows were first drawn for: grey 192 faces, white
+// fields, black text. On it the program's colours are these classic ones.
+QPalette ClassicDesktop() {
+    QPalette classic(kBlack, kLightGrey, kWhite, kDarkGrey, QColor(160, 160, 160), kBlack, kWhite,
+                     kWhite, kLightGrey);
+    classic.setColor(QPalette::PlaceholderText, kUnselectedGrey);
+    return classic;
+}
+
 class ProjectViewTest : public ViewsProjectTest {
 protected:
+    void SetUp() override {
+        QApplication::setPalette(ProgramPalette(ClassicDesktop()));
+        ViewsProjectTest::SetUp();
+    }
+    void TearDown() override {
+        ViewsProjectTest::TearDown();
+        QApplication::setPalette(Saved);
+    }
+    const QPalette Saved = QApplication::palette();
     void Show(int width = 300, int height = 200) {
         View.resize(width, height);
         View.show();

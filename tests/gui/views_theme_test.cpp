@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -16,8 +17,10 @@
 #include "app/ProgramLook.h"
 #include "ui/ConfigureDlg.h"
 #include "ui/DialogLayout.h"
+#include "ui/MessageView.h"
 #include "ui/ProjectView.h"
 #include "ui/RecordListBox.h"
+#include "ui/ViewColours.h"
 #include "ui/WizardFinishPage.h"
 
 namespace {
@@ -36,15 +39,16 @@ double Contrast(QColor a, QColor b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-// The colour of the text in an area: its darkest pixel (the inside of a stroke).
-QColor DarkestIn(const QImage& image, const QRect& area) {
-    QColor darkest = Qt::white;
+// The colour of the text in an area on ground: the pixel that stands out most from it (the
+// inside of a stroke), dark text on a light ground or light text on a dark one.
+QColor TextIn(const QImage& image, const QRect& area, QColor ground) {
+    QColor strongest = ground;
     const QRect inside = area.intersected(image.rect());
     for (int y = inside.top(); y <= inside.bottom(); ++y)
         for (int x = inside.left(); x <= inside.right(); ++x)
-            if (Luminance(image.pixelColor(x, y)) < Luminance(darkest))
-                darkest = image.pixelColor(x, y);
-    return darkest;
+            if (Contrast(image.pixelColor(x, y), ground) > Contrast(strongest, ground))
+                strongest = image.pixelColor(x, y);
+    return strongest;
 }
 
 // The colour most pixels of an area have.
@@ -79,8 +83,25 @@ struct Desktop {
     QPalette Palette;
 };
 
+// White on black with a yellow highlight, as high-contrast themes have it; its button face
+// and placeholder text are the desktop's own, so the program has to keep them readable.
+QPalette HighContrastDesktop() {
+    QPalette contrast(QColor(0, 0, 0), QColor(0, 0, 0));
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText,
+                                     QPalette::Light, QPalette::ToolTipText})
+        contrast.setColor(role, QColor(255, 255, 255));
+    contrast.setColor(QPalette::Base, QColor(0, 0, 0));
+    contrast.setColor(QPalette::ToolTipBase, QColor(0, 0, 0));
+    contrast.setColor(QPalette::Highlight, QColor(255, 255, 0));
+    contrast.setColor(QPalette::HighlightedText, QColor(0, 0, 0));
+    contrast.setColor(QPalette::PlaceholderText, QColor(64, 64, 64));
+    return contrast;
+}
+
 std::vector<Desktop> Desktops() {
-    return {{"light desktop", QPalette(QColor(239, 239, 239))}, {"dark desktop", DarkDesktop()}};
+    return {{"light desktop", QPalette(QColor(239, 239, 239))},
+            {"dark desktop", DarkDesktop()},
+            {"high-contrast desktop", HighContrastDesktop()}};
 }
 
 // The desktop's palette while a test runs, and the look of the tests afterwards.
@@ -146,8 +167,8 @@ TEST_F(ThemeTest, RecordRowsStayReadableAndApartOnEveryDesktop) {
                          CRecordListBox::kItemHeight - 3);
         };
         const QColor background = CommonestIn(rows, text(1));
-        const QColor selected = DarkestIn(rows, text(0));
-        const QColor unselected = DarkestIn(rows, text(1));
+        const QColor selected = TextIn(rows, text(0), background);
+        const QColor unselected = TextIn(rows, text(1), background);
 
         EXPECT_GE(Contrast(unselected, background), 4.5) << "unselected rows";
         EXPECT_GE(Contrast(selected, background), 7.0) << "selected rows";
@@ -155,7 +176,59 @@ TEST_F(ThemeTest, RecordRowsStayReadableAndApartOnEveryDesktop) {
         // The heading strip's names on its grey.
         const QImage view = frame->ProjectPane()->grab().toImage();
         const QRect heading(CProjectView::kFirstColumnLeft, 1, 60, 13);
-        EXPECT_GE(Contrast(DarkestIn(view, heading), CommonestIn(view, heading)), 7.0);
+        const QColor face = CommonestIn(view, heading);
+        EXPECT_GE(Contrast(TextIn(view, heading, face), face), 7.0);
+        App.reset();
+    }
+}
+
+TEST_F(ThemeTest, TheProgramTakesTheDesktopsColoursAndKeepsEveryTextReadable) {
+    for (const Desktop& desktop : Desktops()) {
+        SCOPED_TRACE(desktop.Name);
+        UseDesktop(desktop);
+        // The desktop's palette: its own roles, the platform's where it sets none.
+        const QPalette set = QApplication::palette();
+        WriteSettings({{"CurrentProjectFile", WriteProject("news", FourRecords(), 1)}});
+        CMainFrame* frame = StartApp();
+        ASSERT_NE(frame, nullptr);
+        frame->resize(700, 500);
+        const QPalette look = QApplication::palette();
+        // The faces, fields and highlight are the desktop's, not one fixed light grey.
+        for (QPalette::ColorRole role :
+             {QPalette::Button, QPalette::Window, QPalette::Base, QPalette::Highlight})
+            EXPECT_EQ(look.color(role), set.color(QPalette::Active, role)) << "role " << role;
+        const struct {
+            const char* Name;
+            QPalette::ColorRole Text, Ground;
+        } pairs[] = {
+            {"window text", QPalette::WindowText, QPalette::Window},
+            {"field text", QPalette::Text, QPalette::Base},
+            {"button text", QPalette::ButtonText, QPalette::Button},
+            {"highlighted text", QPalette::HighlightedText, QPalette::Highlight},
+            {"placeholder text", QPalette::PlaceholderText, QPalette::Base},
+            {"tooltip text", QPalette::ToolTipText, QPalette::ToolTipBase},
+        };
+        for (const auto& pair : pairs)
+            EXPECT_GE(Contrast(look.color(pair.Text), look.color(pair.Ground)), 4.5) << pair.Name;
+        EXPECT_GE(Contrast(WarningText(look), look.color(QPalette::Window)), 4.5) << "warnings";
+
+        // As painted: the rows' ground is the desktop's field colour, the heading strip is
+        // its button face, and the labels over the message strip read on it.
+        CRecordListBox* list = frame->ProjectPane()->RecordList();
+        const QImage rows = list->viewport()->grab().toImage();
+        const QRect row(16, list->ItemRect(1).top() + 1, 3 * list->ColumnWidth(),
+                        CRecordListBox::kItemHeight - 3);
+        EXPECT_EQ(CommonestIn(rows, row), set.color(QPalette::Active, QPalette::Base));
+        const QImage view = frame->ProjectPane()->grab().toImage();
+        const QRect heading(CProjectView::kFirstColumnLeft, 1, 60, 13);
+        EXPECT_EQ(CommonestIn(view, heading), set.color(QPalette::Active, QPalette::Button));
+        const auto labels = frame->MessagePane()->findChildren<QLabel*>();
+        ASSERT_FALSE(labels.isEmpty());
+        for (QLabel* label : labels)
+            EXPECT_GE(Contrast(label->palette().color(label->foregroundRole()),
+                               set.color(QPalette::Active, QPalette::Button)),
+                      4.5)
+                << "label " << label->text().toStdString();
         App.reset();
     }
 }

@@ -5,10 +5,10 @@
 // the list page on the demo's lists and the data source builder,
 // the help window at its contents and its settings page, the restart question, the question
 // a project from someone else brings, and the splash.
-//   render-gui OUTPUT_FOLDER DEMO_FOLDER [--locale NAME] [--dark-desktop] [--suffix TEXT]
-//               [--main-window-only]
-// --locale shows the windows in that language, --dark-desktop starts from a dark desktop
-// palette, --suffix is added to every file name.
+//   render-gui OUTPUT_FOLDER DEMO_FOLDER [--locale NAME]
+//               [--dark-desktop | --high-contrast-desktop] [--suffix TEXT] [--main-window-only]
+// --locale shows the windows in that language, --dark-desktop and --high-contrast-desktop
+// start from such a desktop palette, --suffix is added to every file name.
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -50,6 +50,7 @@ struct COptions {
     QString Locale;
     QString Suffix;
     bool DarkDesktop = false;
+    bool HighContrastDesktop = false;
     bool MainWindowOnly = false;
 };
 
@@ -63,6 +64,8 @@ bool ParseOptions(int argc, char** argv, COptions& options) {
             options.Suffix = QString::fromLocal8Bit(argv[++i]);
         else if (argument == "--dark-desktop")
             options.DarkDesktop = true;
+        else if (argument == "--high-contrast-desktop")
+            options.HighContrastDesktop = true;
         else if (argument == "--main-window-only")
             options.MainWindowOnly = true;
         else
@@ -104,6 +107,19 @@ QPalette DarkDesktopPalette() {
     dark.setColor(QPalette::Text, QColor(230, 230, 230));
     dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
     return dark;
+}
+
+// White on black with a yellow highlight, as high-contrast desktop themes have it.
+QPalette HighContrastDesktopPalette() {
+    QPalette contrast(QColor(0, 0, 0), QColor(0, 0, 0));
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText,
+                                     QPalette::Light, QPalette::ToolTipText})
+        contrast.setColor(role, QColor(255, 255, 255));
+    contrast.setColor(QPalette::Base, QColor(0, 0, 0));
+    contrast.setColor(QPalette::ToolTipBase, QColor(0, 0, 0));
+    contrast.setColor(QPalette::Highlight, QColor(255, 255, 0));
+    contrast.setColor(QPalette::HighlightedText, QColor(0, 0, 0));
+    return contrast;
 }
 
 // A list of 25 fields with long names, as some exports have, and a project for it.
@@ -258,12 +274,15 @@ int main(int argc, char** argv) {
     if (!ParseOptions(argc, argv, options)) {
         std::fprintf(stderr,
                      "usage: render-gui OUTPUT_FOLDER DEMO_FOLDER [--locale NAME] "
-                     "[--dark-desktop] [--suffix TEXT] [--main-window-only]\n");
+                     "[--dark-desktop | --high-contrast-desktop] [--suffix TEXT] "
+                     "[--main-window-only]\n");
         return 2;
     }
     QDir().mkpath(options.Out);
     if (options.DarkDesktop)
         QApplication::setPalette(DarkDesktopPalette());
+    if (options.HighContrastDesktop)
+        QApplication::setPalette(HighContrastDesktopPalette());
     InstallTranslations(application, options.Locale.isEmpty() ? QLocale(QLocale::English)
                                                               : QLocale(options.Locale));
     ApplyProgramLook(application);
