@@ -1156,6 +1156,14 @@ für diesen Server künftig vertrauen?</translation>
         <translation>&amp;Statusleiste</translation>
     </message>
     <message>
+        <source>&amp;Arrow Keys Select Records</source>
+        <translation>&amp;Pfeiltasten wählen Datensätze aus</translation>
+    </message>
+    <message>
+        <source>Choose whether the arrow keys select the records they pass or only move</source>
+        <translation>Legt fest, ob die Pfeiltasten die überquerten Datensätze auswählen oder nur bewegen</translation>
+    </message>
+    <message>
         <source>Show or hide the status bar</source>
         <translation>Die Statusleiste zeigen oder verbergen</translation>
     </message>

@@ -129,6 +129,12 @@ const std::vector<CCommandInfo>& CommandTable() {
          QT_TRANSLATE_NOOP("Command", "Show or hide the status bar"),
          {},
          -1},
+        {ID_VIEW_ARROW_KEYS_SELECT,
+         QT_TRANSLATE_NOOP("Command", "&Arrow Keys Select Records"),
+         QT_TRANSLATE_NOOP(
+             "Command", "Choose whether the arrow keys select the records they pass or only move"),
+         {},
+         -1},
         {ID_HELP_CONTENTS, QT_TRANSLATE_NOOP("Command", "&Contents"), "", {}, -1},
         {ID_APP_ABOUT,
          QT_TRANSLATE_NOOP("Command", "&About Tavrolin..."),
@@ -175,7 +181,8 @@ const std::vector<CMenuPopup>& MenuBarLayout() {
         {QT_TRANSLATE_NOOP("Command", "&List"),
          {ID_LIST_SELECT_ALL, ID_LIST_UNSELECT_ALL, ID_LIST_SELECT_QUERY, kMenuSeparator,
           ID_LIST_CLEAR_STATUS}},
-        {QT_TRANSLATE_NOOP("Command", "&View"), {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR}},
+        {QT_TRANSLATE_NOOP("Command", "&View"),
+         {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, kMenuSeparator, ID_VIEW_ARROW_KEYS_SELECT}},
         {QT_TRANSLATE_NOOP("Command", "&Help"), {ID_HELP_CONTENTS, kMenuSeparator, ID_APP_ABOUT}},
     };
     return layout;

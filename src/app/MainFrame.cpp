@@ -40,6 +40,8 @@
 #include "ui/MessageText.h"
 #include "ui/MessageView.h"
 #include "ui/ProjectView.h"
+#include "ui/RecordListBox.h"
+#include "ui/StatusPane.h"
 
 namespace {
 
@@ -132,6 +134,15 @@ bool CMainFrame::SaveSettings() {
     return false;
 }
 
+// A choice made in the menu is kept at once, not only when the window closes.
+void CMainFrame::ToggleArrowKeysSelect() {
+    Config.ArrowKeysSelect = Config.ArrowKeysSelect != 0 ? 0 : 1;
+    ProjectView->RecordList()->SetArrowKeysSelect(Config.ArrowKeysSelect != 0);
+    const std::string path = SettingsFilePath();
+    if (!EnsureParentDirectory(path) || !::SaveSettings(path, Config))
+        std::fprintf(stderr, "tavrolin: the settings cannot be written to %s\n", path.c_str());
+}
+
 void CMainFrame::SetCurrentProjectFile(const std::string& path) {
     Config.CurrentProjectFile = path;
     if (!path.empty()) {
@@ -171,6 +182,7 @@ void CMainFrame::CreateClient() {
     Splitter = new QSplitter(Qt::Vertical, this);
     Splitter->setChildrenCollapsible(false);
     ProjectView = new CProjectView(&Doc, Splitter);
+    ProjectView->RecordList()->SetArrowKeysSelect(Config.ArrowKeysSelect != 0);
     MessageView = new CMessageView(&Doc, Splitter);
     Splitter->addWidget(ProjectView);
     Splitter->addWidget(MessageView);
@@ -213,7 +225,8 @@ void CMainFrame::CreateMenus() {
                 }
             } else {
                 QAction* action = MakeMenuAction(item, menu);
-                if (item == ID_VIEW_TOOLBAR || item == ID_VIEW_STATUS_BAR)
+                if (item == ID_VIEW_TOOLBAR || item == ID_VIEW_STATUS_BAR ||
+                    item == ID_VIEW_ARROW_KEYS_SELECT)
                     action->setCheckable(true);
             }
         }
@@ -283,11 +296,11 @@ void CMainFrame::CreateStatusBar() {
     QStatusBar* bar = statusBar();
     bar->setSizeGripEnabled(false);
     bar->setFont(AppFonts().ListFont);
-    Pane0 = new QLabel(tr("Ready"), bar);
-    Pane1 = new QLabel(bar);
+    Pane0 = new CStatusPane(tr("Ready"), bar);
+    Pane1 = new CStatusPane(bar);
     Pane0->setAccessibleName(tr("Prompt"));
     Pane1->setAccessibleName(tr("Status"));
-    for (QLabel* pane : {Pane0, Pane1}) {
+    for (CStatusPane* pane : {Pane0, Pane1}) {
         pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         pane->setFont(AppFonts().ListFont);
     }
@@ -336,6 +349,7 @@ void CMainFrame::RegisterCommands() {
     AddCommand(ID_HELP_CONTENTS, [this] { OnHelpContents(); });
     AddCommand(ID_VIEW_TOOLBAR, [this] { ToolBarWidget->setVisible(ToolBarWidget->isHidden()); });
     AddCommand(ID_VIEW_STATUS_BAR, [this] { statusBar()->setVisible(statusBar()->isHidden()); });
+    AddCommand(ID_VIEW_ARROW_KEYS_SELECT, [this] { ToggleArrowKeysSelect(); });
     AddCommand(ID_NEXT_PANE, [this] { SwitchPane(); });
     AddCommand(ID_PREV_PANE, [this] { SwitchPane(); });
     RegisterMessageMenu();
@@ -398,6 +412,8 @@ void CMainFrame::UpdateMenu(QMenu* menu) {
                 action->setChecked(!ToolBarWidget->isHidden());
             if (id == ID_VIEW_STATUS_BAR)
                 action->setChecked(!statusBar()->isHidden());
+            if (id == ID_VIEW_ARROW_KEYS_SELECT)
+                action->setChecked(Config.ArrowKeysSelect != 0);
         }
     }
 }

@@ -14,6 +14,7 @@
 #include "project/MainWindow.h"
 #include "project/Settings.h"
 #include "ui/CommandTarget.h"
+#include "ui/StatusPane.h"
 
 class CMessageView;
 struct CResult;
@@ -49,6 +50,8 @@ public:
     void LoadSettings();
     // False (said on stderr) when the settings file cannot be written.
     bool SaveSettings();
+    // View > Arrow Keys Select Records.
+    void ToggleArrowKeysSelect();
     // True once a close or a trusted certificate wrote the settings (or tried to).
     bool SettingsSaveTried() const { return SettingsSaved; }
 
@@ -77,7 +80,7 @@ public:
     void WaitForRunEnd() { Worker.WaitForEnd(); }
     CProjectView* ProjectPane() { return ProjectView; }
     CMessageView* MessagePane() { return MessageView; }
-    QLabel* StatusPane(int index) { return index == 0 ? Pane0 : Pane1; }
+    CStatusPane* StatusPane(int index) { return index == 0 ? Pane0 : Pane1; }
     QToolBar* Toolbar() { return ToolBarWidget; }
     QToolButton* ToolbarButton(int id);
     QAction* MenuAction(int id);
@@ -139,8 +142,8 @@ private:
     CProjectView* ProjectView = nullptr;
     CMessageView* MessageView = nullptr;
     QToolBar* ToolBarWidget = nullptr;
-    QLabel* Pane0 = nullptr;
-    QLabel* Pane1 = nullptr;
+    CStatusPane* Pane0 = nullptr;
+    CStatusPane* Pane1 = nullptr;
     QMenu* FileMenu = nullptr;
     std::vector<QAction*> RecentFileActions;
     std::map<int, QAction*> MenuActions;

@@ -82,6 +82,8 @@ void LoadSettings(const std::string& settingsFile, CSettings& settings) {
                    kMaxSmtpConnections);
     settings.Pipelining =
         KnownPipelining(profile.GetString(kSettingsSection, "Pipelining", defaults.Pipelining));
+    settings.ArrowKeysSelect =
+        profile.GetInt(kSettingsSection, "ArrowKeysSelect", defaults.ArrowKeysSelect) != 0 ? 1 : 0;
 }
 
 bool SaveSettings(const std::string& settingsFile, const CSettings& settings) {
@@ -107,6 +109,7 @@ bool SaveSettings(const std::string& settingsFile, const CSettings& settings) {
     setString("SMTPAuth", settings.SMTPAuth);
     profile.SetInt(kSettingsSection, "SMTPConnections", settings.SMTPConnections);
     setString("Pipelining", settings.Pipelining);
+    profile.SetInt(kSettingsSection, "ArrowKeysSelect", settings.ArrowKeysSelect);
     if (!EnsureParentDirectory(settingsFile))
         return false;
     return profile.Save() && allStored;

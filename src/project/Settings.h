@@ -31,6 +31,9 @@ struct CSettings {
     // auto: pipelining (and CHUNKING) where the server offers it; off: every command waits for
     // the reply to the one before, for a server that offers more than it copes with.
     std::string Pipelining = "auto";
+    // 1: Up, Down, Home, End and the page keys select or unselect each record they pass;
+    // 0: they only move, and Space or a click selects.
+    int ArrowKeysSelect = 1;
 };
 
 inline constexpr int kMaxSmtpConnections = 16;

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "platform/UserPaths.h"
+#include "ui/WindowAccessible.h"
 
 namespace {
 const char kContentsPage[] = "index.html";
@@ -47,6 +48,7 @@ private:
 CHelpWindow::CHelpWindow(QWidget* owner)
     : QWidget(owner, Qt::Window), Pages(new CHelpBrowser(this)) {
     setObjectName("HelpWindow");
+    InstallWindowAccessibility();
     setWindowTitle(tr("Tavrolin Help"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -12,6 +12,7 @@
 #include "document/TavrolinDoc.h"
 #include "message/PlaceholderScan.h"
 #include "ui/ViewColours.h"
+#include "ui/WindowAccessible.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ QString FromStd(const std::string& text) {
 CPreviewWnd::CPreviewWnd(CTavrolinDoc& doc, std::function<CSender()> sender, QWidget* parent)
     : QWidget(parent, Qt::Window), Doc(doc), Sender(std::move(sender)) {
     setObjectName("CPreviewWnd");
+    InstallWindowAccessibility();
     setWindowTitle(tr("Preview"));
     setAccessibleName(tr("Preview of the merged mail"));
 
@@ -74,6 +76,7 @@ void CPreviewWnd::ShowRecord(int record) {
     Shown = PreviewRecord(Doc.MessageTemplate(), values, Sender ? Sender() : CSender());
     Position->setText(count == 0 ? tr("The list holds no records.")
                                  : tr("Record %1 of %2").arg(Record + 1).arg(count));
+    Position->setAccessibleDescription(Position->text());
     Previous->setEnabled(Record > 0);
     Next->setEnabled(Record + 1 < count);
     ShowHeaders();
@@ -83,7 +86,10 @@ void CPreviewWnd::ShowRecord(int record) {
 
 void CPreviewWnd::ShowHeaders() {
     QString rows;
+    // The table is read out as plain lines, one header each, as a screen reader cannot walk it.
+    QStringList lines;
     for (const auto& [name, value] : Shown.Headers) {
+        lines << FromStd(name) + ": " + FromStd(value);
         QString shownName = FromStd(name).toHtmlEscaped();
         if (name == "Bcc")
             shownName += " " + tr("(envelope only)").toHtmlEscaped();
@@ -93,7 +99,10 @@ void CPreviewWnd::ShowHeaders() {
     for (const std::string& path : Shown.Attachments)
         rows += "<tr><td><b>" + tr("Attachment").toHtmlEscaped() + ":</b></td><td>" +
                 FromStd(path).toHtmlEscaped() + "</td></tr>";
+    for (const std::string& path : Shown.Attachments)
+        lines << tr("Attachment") + ": " + FromStd(path);
     HeaderText->setText("<table>" + rows + "</table>");
+    HeaderText->setAccessibleDescription(lines.join('\n'));
 }
 
 void CPreviewWnd::ShowNotice() {

@@ -345,6 +345,10 @@ void CRecordListBox::keyPressEvent(QKeyEvent* event) {
     }
     target = std::clamp(target, 0, ItemCount - 1);
     event->accept();
-    if (target != current)
+    if (target == current)
+        return;
+    if (ArrowKeysSelect)
         ChangeCurrentByUser(target);
+    else
+        SetCurrentItem(target);
 }

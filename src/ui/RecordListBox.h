@@ -31,6 +31,10 @@ public:
     void SetCurrentItem(int item);
     // Toggles a record as a click on it does (a screen reader's select and unselect).
     void ToggleRecord(int item) { ChangeCurrentByUser(item); }
+    // Whether Up, Down, Home, End and the page keys toggle each record they pass (the
+    // default) or only move the current row.
+    void SetArrowKeysSelect(bool select) { ArrowKeysSelect = select; }
+    bool ArrowKeysSelectRecords() const { return ArrowKeysSelect; }
     void RedrawItem(int item);
     void RedrawAll();
     int TopIndex() const;
@@ -79,5 +83,6 @@ private:
     CTavrolinDoc* Doc;
     int ItemCount = 0;
     int Current = -1;
+    bool ArrowKeysSelect = true;
     int MinimumColumn;  // the narrowest column the field names allow, set with the fields
 };

@@ -57,7 +57,7 @@ TEST_F(MenuTest, MenuBarHasTheItemsInOrderWithShortcuts) {
         "&Message: &Send\tCtrl+Return|&Pause|-|&Attach...|-|Pre&view|Send &Test...|Message "
         "&Options...",
         "&List: Select &All|&UnSelect All|Select on &Query...|-|&Clear Status",
-        "&View: &Toolbar|&Status Bar",
+        "&View: &Toolbar|&Status Bar|-|&Arrow Keys Select Records",
         "&Help: &Contents|-|&About Tavrolin...",
     };
     EXPECT_EQ(MenuLines(frame->menuBar()), expected);

@@ -26,6 +26,7 @@ CSettings FilledSettings() {
     s.SMTPAuth = "xoauth2";
     s.SMTPConnections = 4;
     s.Pipelining = "off";
+    s.ArrowKeysSelect = 0;
     return s;
 }
 
@@ -44,6 +45,7 @@ void ExpectSameSettings(const CSettings& a, const CSettings& b) {
     EXPECT_EQ(a.SMTPAuth, b.SMTPAuth);
     EXPECT_EQ(a.SMTPConnections, b.SMTPConnections);
     EXPECT_EQ(a.Pipelining, b.Pipelining);
+    EXPECT_EQ(a.ArrowKeysSelect, b.ArrowKeysSelect);
 }
 
 TEST(SettingsTest, RoundTripKeepsEveryValue) {
@@ -74,7 +76,7 @@ TEST(SettingsTest, KeysWrittenInOrderEvenWhenEmpty) {
               "[Settings]\nRealName=\nReturnAddress=\nSMTPServer=\nLog=0\nCurrentProjectIdx=-1\n"
               "CurrentProjectFile=\nSMTPPort=25\nSMTPSecurity=auto\nSMTPUser=\n"
               "SMTPPasswordCommand=\nRateLimit=0\nSMTPTrustedCertificate=\nSMTPCAFile=\nSMTPAuth="
-              "auto\nSMTPConnections=1\nPipelining=auto\n");
+              "auto\nSMTPConnections=1\nPipelining=auto\nArrowKeysSelect=1\n");
 }
 
 TEST(SettingsTest, FileWithoutCurrentProjectIdxGetsMinusOneOnSave) {
