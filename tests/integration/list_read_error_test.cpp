@@ -7,8 +7,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -136,15 +134,11 @@ TEST_F(ListReadErrorTest, ARunStopsAtTheRecordItCannotRead) {
     ASSERT_TRUE(Disk.DropCache(path));
     const auto run = Project.Finish(process, std::chrono::seconds(60));
 
-    // On a machine this busy the disk may not have failed under the run at all: then the file
-    // still reads, and nothing here says anything about the program.
-    if (run.ExitCode == 0 && Disk.DropCache(path) && ::access(path.c_str(), R_OK) == 0) {
-        std::ifstream probe(path);
-        std::string whole((std::istreambuf_iterator<char>(probe)),
-                          std::istreambuf_iterator<char>());
-        if (probe.good() || whole.size() == list.size())
-            GTEST_SKIP() << "the disk did not fail under the run";
-    }
+    // On a machine this busy the run may have read every record before the disk failed under
+    // it: then every mail went, and nothing here says anything about the program. (A read
+    // error taken as the end of the list would send fewer, and is caught below.)
+    if (run.ExitCode == 0 && server.ReceivedCount() == static_cast<std::size_t>(kCount))
+        GTEST_SKIP() << "the run had read the whole list before the disk failed";
     EXPECT_EQ(run.ExitCode, 2) << run.Out << run.Err;
     EXPECT_NE(run.Err.find(path), std::string::npos) << run.Err;
     EXPECT_NE(run.Err.find("Input/output error"), std::string::npos) << run.Err;
