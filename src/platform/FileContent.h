@@ -25,5 +25,9 @@ inline bool ReadFileContent(const std::string& path, std::string& content) {
     return ReadWholeFile(path, content) == FileReadError::None;
 }
 
+// Reads the first size bytes of the open file fd into data, fewer when the file is shorter
+// (got says how many); 0, or the errno of a read that failed.
+int ReadFileStart(int fd, char* data, std::size_t size, std::size_t& got);
+
 // "not found", "not a regular file", ... for messages.
 const char* FileReadErrorText(FileReadError error);

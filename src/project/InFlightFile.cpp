@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/AtomicFile.h"
+#include "platform/FileContent.h"
 #include "project/ProjectPaths.h"
 
 namespace {
@@ -50,21 +51,10 @@ CResult CInFlightFile::Read(const std::string& path, std::vector<std::uint8_t>& 
     }
     std::string bytes(kMarkSize + kInFlightBytes, '\0');
     std::size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n =
-            pread(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            const int error = errno;
-            close(fd);
-            return InFlightFailure(error, path, "read");
-        }
-        if (n == 0)
-            break;
-        got += static_cast<std::size_t>(n);
-    }
+    const int error = ReadFileStart(fd, bytes.data(), bytes.size(), got);
     close(fd);
+    if (error != 0)
+        return InFlightFailure(error, path, "read");
     if (got < kMarkSize || bytes.compare(0, kMarkSize, kMark) != 0)
         return CResult::Success();
     std::copy_n(bytes.begin() + kMarkSize, got - kMarkSize, bits.begin());

@@ -8,11 +8,11 @@
 namespace {
 
 CListLoad LoadAs(const std::string& path, int type, const std::string& encoding) {
-    CListSpec spec;
-    spec.Path = path;
-    spec.Type = type;
-    spec.Encoding = encoding;
-    return LoadListSource(spec, false);
+    CListSpec list;
+    list.Path = path;
+    list.Type = type;
+    list.Encoding = encoding;
+    return LoadListSource(list, false);
 }
 
 CListShape ShapeOf(const CListLoad& load) {

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/AtomicFile.h"
+#include "platform/FileContent.h"
 #include "platform/FileStamp.h"
 #include "project/ProjectFile.h"
 #include "project/RecordPrints.h"
@@ -392,22 +393,11 @@ CResult CStatusFileStore::ReadStatusFile() {
     }
     std::vector<char> bytes(kStatusFileSize);
     std::size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n =
-            pread(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            // Unreadable is not short: nothing of it is taken, and it is said as missing.
-            const int error = errno;
-            close(fd);
-            return StatusFileFailure(error, path, "read");
-        }
-        if (n == 0)
-            break;  // the end of a short file
-        got += static_cast<std::size_t>(n);
-    }
+    const int error = ReadFileStart(fd, bytes.data(), bytes.size(), got);
     close(fd);
+    // Unreadable is not short: nothing of it is taken, and it is said as missing.
+    if (error != 0)
+        return StatusFileFailure(error, path, "read");
     FileShort = got < kStatusFileSize;
     if (Flags.size() < kStatusFileSize)
         Flags.resize(kStatusFileSize, 0);

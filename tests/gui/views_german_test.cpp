@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+#include "PreparedPage.h"
 #include "app/Translations.h"
 #include "ui/ConfigureDlg.h"
 #include "ui/DsnBuilderDlg.h"
@@ -59,15 +60,6 @@ bool SameInBothLanguages(const QString& text) {
            plain.contains(QStringLiteral("@example.com"));
 }
 
-template <class Page>
-std::unique_ptr<QDialog> Prepared(const std::function<void(Page&)>& fill = {}) {
-    auto page = std::make_unique<Page>(nullptr);
-    if (fill)
-        fill(*page);
-    page->Prepare();
-    return page;
-}
-
 }  // namespace
 
 TEST(GermanTest, NoDialogKeepsAnEnglishText) {
@@ -86,19 +78,21 @@ TEST(GermanTest, NoDialogKeepsAnEnglishText) {
         {"Data source builder", [] { return std::make_unique<CDsnBuilderDlg>(); }},
         {"wizard page 1",
          [] {
-             return Prepared<CWizardMessagePage>(
+             return PreparedPage<CWizardMessagePage>(
                  [](CWizardMessagePage& page) { page.m_nMessageChoice = 1; });
          }},
         {"wizard page 2, text list",
          [] {
-             return Prepared<CWizardListPage>([](CWizardListPage& page) { page.m_nListType = 1; });
+             return PreparedPage<CWizardListPage>(
+                 [](CWizardListPage& page) { page.m_nListType = 1; });
          }},
         {"wizard page 2, ODBC list",
          [] {
-             return Prepared<CWizardListPage>([](CWizardListPage& page) { page.m_nListType = 2; });
+             return PreparedPage<CWizardListPage>(
+                 [](CWizardListPage& page) { page.m_nListType = 2; });
          }},
-        {"wizard page 3", [] { return Prepared<CWizardEmailFieldPage>(); }},
-        {"wizard page 4", [] { return Prepared<CWizardFinishPage>(); }},
+        {"wizard page 3", [] { return PreparedPage<CWizardEmailFieldPage>(); }},
+        {"wizard page 4", [] { return PreparedPage<CWizardFinishPage>(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Dialog);

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "PreparedPage.h"
 #include "ScriptedGuiServices.h"
 #include "ui/ConfigureDlg.h"
 #include "ui/DialogLayout.h"
@@ -45,15 +46,6 @@ std::vector<int> TabStops(QDialog& dialog) {
     }
     dialog.hide();
     return stops;
-}
-
-template <class Page>
-std::unique_ptr<QDialog> PreparedPage(const std::function<void(Page&)>& fill = {}) {
-    auto page = std::make_unique<Page>(nullptr);
-    if (fill)
-        fill(*page);
-    page->Prepare();
-    return page;
 }
 
 }  // namespace

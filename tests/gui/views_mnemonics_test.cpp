@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 
+#include "PreparedPage.h"
 #include "app/Translations.h"
 #include "ui/ConfigureDlg.h"
 #include "ui/DsnBuilderDlg.h"
@@ -39,15 +40,6 @@ QChar MnemonicOf(QWidget* control, QWidget* dialog) {
     return QChar();
 }
 
-template <class Page>
-std::unique_ptr<QDialog> Prepared(const std::function<void(Page&)>& fill = {}) {
-    auto page = std::make_unique<Page>(nullptr);
-    if (fill)
-        fill(*page);
-    page->Prepare();
-    return page;
-}
-
 }  // namespace
 
 TEST(MnemonicTest, EachLetterReachesOneControlInEveryDialogAndLanguage) {
@@ -67,32 +59,34 @@ TEST(MnemonicTest, EachLetterReachesOneControlInEveryDialogAndLanguage) {
          false},
         {"Send Test", [] { return std::make_unique<CSendTestDlg>("me@example.com", 0, 3); }, false},
         {"Data source builder", [] { return std::make_unique<CDsnBuilderDlg>(); }, false},
-        {"wizard page 1, new message", [] { return Prepared<CWizardMessagePage>(); }, true},
+        {"wizard page 1, new message", [] { return PreparedPage<CWizardMessagePage>(); }, true},
         {"wizard page 1, existing message",
          [] {
-             return Prepared<CWizardMessagePage>(
+             return PreparedPage<CWizardMessagePage>(
                  [](CWizardMessagePage& page) { page.m_nMessageChoice = 1; });
          },
          true},
         {"wizard page 2, text list",
          [] {
-             return Prepared<CWizardListPage>([](CWizardListPage& page) { page.m_nListType = 1; });
+             return PreparedPage<CWizardListPage>(
+                 [](CWizardListPage& page) { page.m_nListType = 1; });
          },
          true},
         {"wizard page 2, ODBC list",
          [] {
-             return Prepared<CWizardListPage>([](CWizardListPage& page) { page.m_nListType = 2; });
+             return PreparedPage<CWizardListPage>(
+                 [](CWizardListPage& page) { page.m_nListType = 2; });
          },
          true},
         {"wizard page 3",
          [] {
-             return Prepared<CWizardEmailFieldPage>([](CWizardEmailFieldPage& page) {
+             return PreparedPage<CWizardEmailFieldPage>([](CWizardEmailFieldPage& page) {
                  page.m_pFieldNames = {"First", "Email"};
                  page.m_nFieldCount = 2;
              });
          },
          true},
-        {"wizard page 4", [] { return Prepared<CWizardFinishPage>(); }, true},
+        {"wizard page 4", [] { return PreparedPage<CWizardFinishPage>(); }, true},
     };
     for (const QLocale& locale : {QLocale(QLocale::English), QLocale(QLocale::German)}) {
         SCOPED_TRACE(locale.name().toStdString());
