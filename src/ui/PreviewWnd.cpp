@@ -11,6 +11,7 @@
 
 #include "document/TavrolinDoc.h"
 #include "message/PlaceholderScan.h"
+#include "ui/ReadableLabel.h"
 #include "ui/ViewColours.h"
 #include "ui/WindowAccessible.h"
 
@@ -33,12 +34,12 @@ CPreviewWnd::CPreviewWnd(CTavrolinDoc& doc, std::function<CSender()> sender, QWi
     Previous->setAccessibleName(tr("Previous record"));
     Next = new QPushButton(tr("&Next"), this);
     Next->setAccessibleName(tr("Next record"));
-    Position = new QLabel(this);
+    Position = new CReadableLabel(this);
     Position->setAccessibleName(tr("Record shown"));
     connect(Previous, &QPushButton::clicked, this, [this] { ShowRecord(Record - 1); });
     connect(Next, &QPushButton::clicked, this, [this] { ShowRecord(Record + 1); });
 
-    HeaderText = new QLabel(this);
+    HeaderText = new CReadableLabel(this);
     HeaderText->setTextFormat(Qt::RichText);
     HeaderText->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     HeaderText->setAccessibleName(tr("Header lines"));
@@ -76,7 +77,6 @@ void CPreviewWnd::ShowRecord(int record) {
     Shown = PreviewRecord(Doc.MessageTemplate(), values, Sender ? Sender() : CSender());
     Position->setText(count == 0 ? tr("The list holds no records.")
                                  : tr("Record %1 of %2").arg(Record + 1).arg(count));
-    Position->setAccessibleDescription(Position->text());
     Previous->setEnabled(Record > 0);
     Next->setEnabled(Record + 1 < count);
     ShowHeaders();
@@ -86,7 +86,7 @@ void CPreviewWnd::ShowRecord(int record) {
 
 void CPreviewWnd::ShowHeaders() {
     QString rows;
-    // The table is read out as plain lines, one header each, as a screen reader cannot walk it.
+    // A screen reader reads the table as plain lines, one header each, as it cannot walk it.
     QStringList lines;
     for (const auto& [name, value] : Shown.Headers) {
         lines << FromStd(name) + ": " + FromStd(value);
@@ -101,8 +101,7 @@ void CPreviewWnd::ShowHeaders() {
                 FromStd(path).toHtmlEscaped() + "</td></tr>";
     for (const std::string& path : Shown.Attachments)
         lines << tr("Attachment") + ": " + FromStd(path);
-    HeaderText->setText("<table>" + rows + "</table>");
-    HeaderText->setAccessibleDescription(lines.join('\n'));
+    HeaderText->setText("<table>" + rows + "</table>", lines.join('\n'));
 }
 
 void CPreviewWnd::ShowNotice() {

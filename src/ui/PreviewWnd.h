@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "message/MailPreview.h"
+#include "ui/ReadableLabel.h"
 
 class CTavrolinDoc;
 class QLabel;
@@ -45,8 +46,8 @@ private:
     std::function<CSender()> Sender;
     int Record = 0;
     CMailPreview Shown;
-    QLabel* Position;
-    QLabel* HeaderText;
+    CReadableLabel* Position;
+    CReadableLabel* HeaderText;
     QLabel* Notice;
     QTextBrowser* BodyView;
     QPushButton* Previous;

@@ -50,7 +50,11 @@ QAccessible::State RecordState(const CRecordListBox* list, int row) {
     QAccessible::State state;
     state.selectable = true;
     state.multiSelectable = true;
+    // A selected record is also checked, as the list draws it: the AT-SPI bridge announces a
+    // change of the checked state, not of the selected one.
+    state.checkable = true;
     state.selected = ReadRow(list, row).Selected;
+    state.checked = state.selected;
     const QRect rect = list->ItemRect(row);
     state.invisible = !rect.intersects(list->viewport()->rect()) || !list->isVisible();
     state.offscreen = state.invisible;
@@ -426,6 +430,7 @@ void NotifyRecordSelectionChanged(CRecordListBox* list, int row) {
         if (QAccessibleInterface* iface = table->Row(row)) {
             QAccessible::State changed;
             changed.selected = true;
+            changed.checked = true;
             QAccessibleStateChangeEvent event(iface, changed);
             QAccessible::updateAccessibility(&event);
         }
