@@ -2,9 +2,12 @@
 session bus and the accessibility bus, as a screen reader's user has them.
 
 Every process is started in its own process group and ended with it when the session closes,
-also when the test fails or is interrupted; nothing is left behind on the machine.
+also when the test fails or is interrupted, and is killed when the test's process dies.
 """
 
+import contextlib
+import ctypes
+import fcntl
 import os
 import shutil
 import signal
@@ -15,6 +18,15 @@ import time
 
 class SessionError(RuntimeError):
     pass
+
+
+_libc = ctypes.CDLL(None, use_errno=True)
+_PR_SET_PDEATHSIG = 1
+
+
+def _end_with_parent():
+    # A test killed on its timeout takes its processes with it.
+    _libc.prctl(_PR_SET_PDEATHSIG, signal.SIGKILL)
 
 
 def wait_until(condition, timeout, what, step=None):
@@ -36,6 +48,7 @@ class DesktopSession:
     def __init__(self, timeout=60):
         self.timeout = timeout
         self.processes = []
+        self.x_server = None
         self.folder = tempfile.mkdtemp(prefix="tavrolin-desktop-")
         self.env = dict(os.environ)
 
@@ -57,7 +70,8 @@ class DesktopSession:
         log = open(os.path.join(self.folder, "%s-%d.log" % (os.path.basename(argv[0]),
                                                              len(self.processes))), "wb")
         process = subprocess.Popen(argv, env=env or self.env, stdout=kwargs.pop("stdout", log),
-                                   stderr=log, start_new_session=True, **kwargs)
+                                   stderr=log, start_new_session=True,
+                                   preexec_fn=_end_with_parent, **kwargs)
         process.log_path = log.name
         log.close()
         self.processes.append(process)
@@ -71,10 +85,32 @@ class DesktopSession:
         xvfb = shutil.which("Xvfb")
         if not xvfb:
             raise SessionError("Xvfb is not installed (scripts/install-deps.sh --tests)")
+        # An X server choosing its display while another starts or ends can take one whose
+        # socket the other then unlinks: the sessions of tests run side by side start and end
+        # theirs one at a time.
+        with self._x_servers_held():
+            self._start_xvfb(xvfb)
+            self.x_server = self.processes[-1]
+            # The display takes connections before the next server may choose.
+            wait_until(lambda: self._root_window_readable(), self.timeout,
+                       "the X server on " + self.env["DISPLAY"])
+
+    @staticmethod
+    @contextlib.contextmanager
+    def _x_servers_held():
+        with open(os.path.join(tempfile.gettempdir(), "tavrolin-xvfb.lock"), "w") as lock:
+            fcntl.flock(lock, fcntl.LOCK_EX)
+            yield
+
+    def _root_window_readable(self):
+        return subprocess.run(["xprop", "-root", "_NET_SUPPORTED"], env=self.env,
+                              capture_output=True, timeout=self.timeout).returncode == 0
+
+    def _start_xvfb(self, xvfb):
         read_end, write_end = os.pipe()
         # Xvfb picks a free display itself and writes its number once it takes connections.
         self.spawn([xvfb, "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
-                    "-nolisten", "tcp", "-auth", "/dev/null"], pass_fds=(write_end,))
+                    "-nolisten", "tcp"], pass_fds=(write_end,))
         os.close(write_end)
         number = b""
         deadline = time.monotonic() + self.timeout
@@ -136,13 +172,14 @@ class DesktopSession:
         wait_until(lambda: manager.poll() is not None or self._window_manager_running(),
                    self.timeout, "the window manager")
         if manager.poll() is not None:
-            raise SessionError("openbox ended: " + self.log_of(manager))
+            raise SessionError("openbox ended on %s: %s; Xvfb: %s" % (
+                self.env["DISPLAY"], self.log_of(manager), self.log_of(self.processes[0])))
 
     def _window_manager_running(self):
-        result = subprocess.run(["xdotool", "getactivewindow"], env=self.env,
+        # A manager that can activate windows says so on the root window once it runs.
+        result = subprocess.run(["xprop", "-root", "_NET_SUPPORTED"], env=self.env,
                                 capture_output=True, timeout=self.timeout)
-        # Without a manager xdotool says _NET_ACTIVE_WINDOW is not supported.
-        return b"not supported" not in result.stderr
+        return b"_NET_ACTIVE_WINDOW" in result.stdout
 
     # ---- input ------------------------------------------------------------------------------
 
@@ -163,36 +200,36 @@ class DesktopSession:
     # ---- ending -----------------------------------------------------------------------------
 
     def end(self, process):
-        """Ends one process of the session, as a logout would (SIGTERM)."""
-        if process.poll() is None:
-            os.killpg(process.pid, signal.SIGTERM)
-        try:
-            process.wait(timeout=self.timeout)
-        except subprocess.TimeoutExpired:
-            os.killpg(process.pid, signal.SIGKILL)
-            process.wait()
+        """Ends one process of the session, as a logout would (SIGTERM, then SIGKILL)."""
+        self._stop(process)
 
     def close(self):
         # The last started first: the program before the buses and the X server.
-        for process in reversed(self.processes):
-            if process.poll() is None:
-                try:
-                    os.killpg(process.pid, signal.SIGTERM)
-                except ProcessLookupError:
-                    pass
-        for process in reversed(self.processes):
-            try:
-                process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                try:
-                    os.killpg(process.pid, signal.SIGKILL)
-                except ProcessLookupError:
-                    pass
-                process.wait()
-            if process.stdout:
-                process.stdout.close()
+        for process in reversed([p for p in self.processes if p is not self.x_server]):
+            self._stop(process)
+        if self.x_server:
+            with self._x_servers_held():
+                self._stop(self.x_server)
+            self.x_server = None
         self.processes = []
         shutil.rmtree(self.folder, ignore_errors=True)
+
+    def _stop(self, process):
+        if process.poll() is None:
+            try:
+                os.killpg(process.pid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+        try:
+            process.wait(timeout=self.timeout)
+        except subprocess.TimeoutExpired:
+            try:
+                os.killpg(process.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+            process.wait()
+        if process.stdout:
+            process.stdout.close()
 
     def __enter__(self):
         return self.start()

@@ -157,9 +157,11 @@ class ScreenReaderTest(unittest.TestCase):
                                                       self.session.log_of(program)))
 
     def wait_for_status(self, text):
-        self.reader.wait(lambda: self.reader.text(self.status) == text, TIMEOUT,
-                         "the status pane to read %r (reads %r)" % (text,
-                                                                    self.reader.text(self.status)))
+        try:
+            self.reader.wait(lambda: self.reader.text(self.status) == text, TIMEOUT,
+                             "the status pane to read %r" % text)
+        except AssertionError as error:
+            raise AssertionError("%s; it reads %r" % (error, self.reader.text(self.status)))
 
     def hear_status(self, text, since):
         """The pane's change to text was announced: a text insertion a screen reader speaks."""
@@ -199,8 +201,7 @@ class ScreenReaderTest(unittest.TestCase):
                         self.wait_for_status(pane)
                         continue
                     heard = self.reader.wait_to_hear(
-                        lambda h: h.type in ("object:state-changed:checked",
-                                             "object:state-changed:selected") and h.name == name,
+                        lambda h: h.type == "object:state-changed:checked" and h.name == name,
                         TIMEOUT, "%s: %s's state change" % (key, name), since)
                     self.assertEqual(heard.detail1, 1 if selected else 0, heard)
                     self.assertEqual("checked" in self.reader.states(self.row(record)), selected)

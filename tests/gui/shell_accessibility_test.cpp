@@ -229,6 +229,9 @@ TEST_F(AccessibilityTest, RecordListReadsAsATableOfRecords) {
         EXPECT_EQ(row->text(QAccessible::Name), QString("Record %1").arg(r + 1));
         EXPECT_EQ(row->text(QAccessible::Description), rows[r].Status);
         EXPECT_EQ(row->state().selected, rows[r].Selected);
+        // Checked too: the state change screen readers are told of is the checked one.
+        EXPECT_TRUE(row->state().checkable);
+        EXPECT_EQ(row->state().checked, rows[r].Selected);
         ASSERT_EQ(row->childCount(), 4);
         for (int c = 0; c < 4; ++c) {
             SCOPED_TRACE(c);

@@ -28,6 +28,13 @@ QString Read(QObject* object, QAccessible::Text which) {
     return iface ? iface->text(which) : QString();
 }
 
+// What a screen reader reads as the object's text (the AT-SPI text interface).
+QString ReadText(QObject* object) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
+    QAccessibleTextInterface* text = iface ? iface->textInterface() : nullptr;
+    return text ? text->text(0, text->characterCount()) : QString("(no text interface)");
+}
+
 }  // namespace
 
 using ScreenReaderTest = CShellTest;
@@ -84,6 +91,11 @@ TEST_F(ScreenReaderTest, StatusPanesSayWhichPaneAndWhatItShows) {
     EXPECT_EQ(Read(frame->StatusPane(0), QAccessible::Name), "Prompt");
     EXPECT_EQ(Read(status, QAccessible::Name), "Status");
     EXPECT_EQ(Read(status, QAccessible::Description), "3 Selected");
+    EXPECT_EQ(ReadText(status), "3 Selected");
+    for (int pane = 0; pane < 2; ++pane)
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(frame->StatusPane(pane))->role(),
+                  QAccessible::StatusBar)
+            << pane;
 
     const struct {
         CCoreText Text;
@@ -98,9 +110,11 @@ TEST_F(ScreenReaderTest, StatusPanesSayWhichPaneAndWhatItShows) {
         ProcessEvents();
         EXPECT_EQ(Read(status, QAccessible::Name), "Status");
         EXPECT_EQ(Read(status, QAccessible::Description), step.Heard);
+        EXPECT_EQ(ReadText(status), step.Heard);
     }
     frame->StatusPane(1)->setText("Paused");
     EXPECT_EQ(Read(status, QAccessible::Description), "Paused");
+    EXPECT_EQ(ReadText(status), "Paused");
 }
 
 TEST_F(ScreenReaderTest, PreviewAndHelpAreWindowsWithReadableLines) {
@@ -114,6 +128,11 @@ TEST_F(ScreenReaderTest, PreviewAndHelpAreWindowsWithReadableLines) {
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(preview);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->role(), QAccessible::Dialog);
+
+    // The preview's lines as their text, read as a screen reader reads a label's text.
+    EXPECT_EQ(ReadText(preview->RecordLabel()), "Record 1 of 4");
+    EXPECT_EQ(ReadText(preview->HeaderLabel()),
+              "To: anna.berg@example.com\nFrom: Desk <desk@example.com>\nSubject: Hello");
 
     QStringList read;
     std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* iface) {
