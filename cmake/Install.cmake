@@ -1,5 +1,5 @@
-# What `cmake --install` lays out. Two components, which the Debian packaging turns into two
-# packages: "cli" (tavrolin-cli, no Qt) and "gui" (tavrolin, the desktop program).
+# What `cmake --install` lays out. Two components, which debian/rules turns into two packages:
+# "cli" (tavrolin-cli, no Qt) and "gui" (tavrolin, the desktop program). Every rule names one.
 
 set(TAVROLIN_APP_ID io.github.tavrolin.Tavrolin)
 set(TAVROLIN_METAINFO ${PROJECT_SOURCE_DIR}/res/${TAVROLIN_APP_ID}.metainfo.xml)
@@ -29,7 +29,7 @@ endfunction()
 # Files every package carries in its own /usr/share/doc/PACKAGE/.
 tavrolin_gzip(${PROJECT_SOURCE_DIR}/packaging/changelog ${TAVROLIN_DOC_BUILD_DIR}/changelog.gz)
 function(tavrolin_install_package_docs package component)
-    install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${TAVROLIN_DOC_BUILD_DIR}/changelog.gz
+    install(FILES ${PROJECT_SOURCE_DIR}/debian/copyright ${TAVROLIN_DOC_BUILD_DIR}/changelog.gz
             DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${package} COMPONENT ${component})
 endfunction()
 
@@ -51,6 +51,10 @@ endfunction()
 
 install(TARGETS tavrolin-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT cli)
 tavrolin_install_program_extras(tavrolin-cli cli)
+# The demo project, to be copied before use (the commands save the project).
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/demo
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tavrolin-cli/examples COMPONENT cli
+        PATTERN .gitattributes EXCLUDE)
 
 if(TARGET tavrolin)
     install(TARGETS tavrolin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT gui)

@@ -16,7 +16,7 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake pkg-config
+    build-essential cmake pkgconf
     qt6-base-dev libgl-dev fonts-dejavu-core
     qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
     libgmime-3.0-dev libcmark-gfm-dev libcmark-gfm-extensions-dev libxml2-dev libgumbo-dev libsecret-1-dev libssl-dev
@@ -31,7 +31,7 @@ for option in "$@"; do
         --bench) packages+=(libbenchmark-dev libsqliteodbc sqlite3) ;;
         --demo) packages+=(libsqliteodbc) ;;
         --smtp-sink) packages+=(postfix python3) ;;
-        --package) packages+=(dpkg-dev fakeroot file lintian desktop-file-utils appstream groff-base
+        --package) packages+=(debhelper dpkg-dev fakeroot file binutils lintian desktop-file-utils appstream groff-base
                               man-db) ;;
         --artwork) packages+=(imagemagick qt6-svg-dev) ;;
         --x-session) packages+=(xvfb xauth openbox xdotool imagemagick) ;;
