@@ -99,7 +99,7 @@ for program in tavrolin tavrolin-cli; do
     file "$root/usr/bin/$program" | grep -q ', stripped' || fail "$program is not stripped"
     build_id=$(readelf -n "$root/usr/bin/$program" | sed -n 's/.*Build ID: //p')
     debug="$debug_root/usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug"
-    [ -f "$debug" ] && readelf -S "$debug" | grep -q '\.debug_info' ||
+    [ -f "$debug" ] && readelf -S "$debug" 2>/dev/null | grep -q '\.debug_info' ||
         fail "$program: no debug symbols in its -dbgsym package"
 done
 
