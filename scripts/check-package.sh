@@ -54,17 +54,18 @@ explain_difference() {
     done
     rm -rf "$scratch/diff"
 }
-debs=("$build_dir"/*.deb)
-for deb in "${debs[@]}"; do
-    again="$scratch/second-results/$(basename "$deb")"
+# The source package too: the orig tarball, the debian/ tarball and the .dsc naming both.
+results=("$build_dir"/*.deb "$build_dir"/*.dsc "$build_dir"/*.tar.*)
+for result in "${results[@]}"; do
+    again="$scratch/second-results/$(basename "$result")"
     if [ ! -f "$again" ]; then
-        fail "the second build made no $(basename "$deb")"
-    elif ! cmp -s "$deb" "$again"; then
-        fail "$(basename "$deb") differs between the two builds"
-        explain_difference "$deb" "$again"
+        fail "the second build made no $(basename "$result")"
+    elif ! cmp -s "$result" "$again"; then
+        fail "$(basename "$result") differs between the two builds"
+        case $result in *.deb) explain_difference "$result" "$again" ;; esac
     fi
 done
-[ "$(ls "$scratch/second-results"/*.deb | wc -l)" = "${#debs[@]}" ] ||
+[ "$(ls "$scratch/second-results"/*.deb | wc -l)" = "$(ls "$build_dir"/*.deb | wc -l)" ] ||
     fail "the two builds made different sets of packages"
 
 gui_deb=$(ls "$build_dir"/tavrolin_*.deb)

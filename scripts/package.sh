@@ -41,10 +41,11 @@ else
 fi
 tree="$work/$source_name-$upstream"
 orig="$work/${source_name}_$upstream.orig.tar.gz"
-git archive --format=tar --prefix="$source_name-$upstream/" "$commit" -- . ':(exclude)debian' |
-    gzip -9n >"$orig"
+# The files' modes as umask 022 leaves them (git archive's own default is 002).
+archive() { git -c tar.umask=0022 archive --format=tar --prefix="$source_name-$upstream/" "$commit" -- "$@"; }
+archive . ':(exclude)debian' | gzip -9n >"$orig"
 tar -xzf "$orig" -C "$work"
-git archive --format=tar --prefix="$source_name-$upstream/" "$commit" -- debian | tar -x -C "$work"
+archive debian | tar -x -C "$work"
 
 export DEB_BUILD_OPTIONS=${DEB_BUILD_OPTIONS:-parallel=$(nproc)}
 (cd "$tree" && dpkg-buildpackage -us -uc >"$work/build.log" 2>&1) || {
