@@ -157,7 +157,8 @@ void RenderMessageWindows(CRenderer& renderer, CTavrolinDoc& doc, QWidget& frame
     options.ReplyTo = "reading-rooms@example.com";
     options.Cc = "[[City]]-office@example.com";
     options.Format = BodyFormat::Markdown;
-    options.Headers = {{kListIdHeader, "Reading room news <news.example.com>"}};
+    options.Headers = {{"X-Campaign", "spring"},
+                       {kListIdHeader, "Reading room news <news.example.com>"}};
     {
         CMessageOptionsDlg dialog(options, &frame);
         renderer.Save(dialog, "message-options");
