@@ -10,6 +10,7 @@ environment (see CMakeLists.txt); one class at a time when a class is named:
 import configparser
 import os
 import re
+import selectors
 import shlex
 import shutil
 import struct
@@ -35,8 +36,8 @@ MAIN_CATEGORIES = {"AudioVideo", "Audio", "Video", "Development", "Education", "
 def need(*tools):
     missing = [t for t in tools if shutil.which(t) is None]
     if missing:
-        raise unittest.SkipTest(f"not installed: {' '.join(missing)} "
-                                "(scripts/install-deps.sh --tests)")
+        raise AssertionError(f"not installed: {' '.join(missing)} "
+                             "(scripts/install-deps.sh --tests)")
 
 
 def identity():
@@ -121,6 +122,78 @@ class DesktopEntryTest(unittest.TestCase):
     def test_startup_class_is_the_class_of_the_running_window(self):
         need("Xvfb", "openbox", "xprop")
         self.assertEqual(set(window_classes()), {desktop_entry()["StartupWMClass"]})
+
+
+class WaylandAppIdTest(unittest.TestCase):
+    def test_every_window_carries_the_desktop_entry_as_its_app_id(self):
+        need("weston")
+        expected = identity()["TAVROLIN_APP_ID"]
+        self.assertTrue(os.path.exists(InstalledPackages.share("gui", "applications",
+                                                               expected + ".desktop")))
+        windows = wayland_windows()
+        self.assertTrue(any("demo.prj" in title for title, _ in windows.values()), windows)
+        for title, app_id in windows.values():
+            with self.subTest(window=title):
+                self.assertEqual(app_id, expected)
+
+
+def wayland_windows():
+    """Title and app id of each window the desktop program opens at start, on a headless
+    Weston, as the program's own Wayland requests (WAYLAND_DEBUG) name them: until the main
+    window has both."""
+    with tempfile.TemporaryDirectory() as folder:
+        shutil.copytree(os.path.join(SOURCE_DIR, "examples", "demo"),
+                        os.path.join(folder, "demo"))
+        runtime = os.path.join(folder, "runtime")
+        os.mkdir(runtime, 0o700)
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "QT_QPA_PLATFORM")}
+        env.update(XDG_RUNTIME_DIR=runtime, XDG_CONFIG_HOME=os.path.join(folder, "config"),
+                   XDG_STATE_HOME=os.path.join(folder, "state"),
+                   XDG_DATA_HOME=os.path.join(folder, "data"))
+        processes = [subprocess.Popen(["weston", "--backend=headless-backend.so",
+                                       "--socket=tavrolin-test", "--idle-time=0"], env=env,
+                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)]
+        try:
+            deadline = time.monotonic() + 60
+            while not os.path.exists(os.path.join(runtime, "tavrolin-test")):
+                if processes[0].poll() is not None or time.monotonic() > deadline:
+                    raise AssertionError("weston did not start")
+                time.sleep(0.1)
+            env.update(WAYLAND_DISPLAY="tavrolin-test", QT_QPA_PLATFORM="wayland",
+                       WAYLAND_DEBUG="client")
+            program = subprocess.Popen([GUI, os.path.join(folder, "demo", "demo.prj")], env=env,
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+            processes.append(program)
+            windows = {}  # xdg_toplevel object -> [title, app id]
+            selector = selectors.DefaultSelector()
+            selector.register(program.stderr, selectors.EVENT_READ)
+            pending = b""
+            while time.monotonic() < deadline:
+                if not selector.select(timeout=1):
+                    continue
+                chunk = os.read(program.stderr.fileno(), 65536)
+                if not chunk:
+                    raise AssertionError(f"tavrolin ended with {program.wait()}")
+                pending += chunk
+                *lines, pending = pending.split(b"\n")
+                for line in lines:
+                    request = re.search(rb'-> (xdg_toplevel@\d+)\.set_(title|app_id)\("(.*)"\)',
+                                        line)
+                    if request:
+                        window = windows.setdefault(request.group(1).decode(), [None, None])
+                        window[request.group(2) == b"app_id"] = request.group(3).decode()
+                if any(title and "demo.prj" in title and app_id
+                       for title, app_id in windows.values()):
+                    return windows
+            raise AssertionError(f"the main window did not appear within 60 s: {windows}")
+        finally:
+            for process in reversed(processes):
+                process.terminate()
+                try:
+                    process.wait(timeout=10)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
 
 
 def window_classes():
