@@ -2,7 +2,7 @@
 the AppStream metainfo of each package, held against the running program, the MIME tools of the
 desktops and packaging/identity.
 
-Run by ctest with the build folder, the desktop program and the sources named in the
+Run by ctest with the installed components, the programs and the sources named in the
 environment (see CMakeLists.txt); one class at a time when a class is named:
     python3 desktop_integration_test.py ProjectFileTypeTest
 """
@@ -22,7 +22,7 @@ import unittest
 import xml.etree.ElementTree as ElementTree
 
 SOURCE_DIR = os.environ.get("TAVROLIN_SOURCE_DIR", "")
-BUILD_DIR = os.environ.get("TAVROLIN_BUILD_DIR", "")
+INSTALL_ROOT = os.environ.get("TAVROLIN_INSTALL_ROOT", "")
 GUI = os.environ.get("TAVROLIN_GUI", "")
 CLI = os.environ.get("TAVROLIN_CLI", "")
 VERSION = os.environ.get("TAVROLIN_VERSION", "")
@@ -52,22 +52,12 @@ def identity():
 
 
 class InstalledPackages:
-    """Each component installed into a folder of its own, once for all tests."""
+    """Each component as installed into a folder of its own (the test packaging.InstallComponents
+    does so before these run)."""
 
-    _roots = {}
-    _folder = None
-
-    @classmethod
-    def root(cls, component):
-        if component not in cls._roots:
-            if cls._folder is None:
-                cls._folder = tempfile.TemporaryDirectory()
-            root = os.path.join(cls._folder.name, component)
-            subprocess.run(["cmake", "--install", BUILD_DIR, "--component", component,
-                            "--prefix", os.path.join(root, "usr")],
-                           check=True, capture_output=True, timeout=120)
-            cls._roots[component] = root
-        return cls._roots[component]
+    @staticmethod
+    def root(component):
+        return os.path.join(INSTALL_ROOT, component)
 
     @classmethod
     def share(cls, component, *parts):
