@@ -63,18 +63,17 @@ if(TARGET tavrolin)
     # The project files' type, so file managers open them with the program.
     install(FILES ${PROJECT_SOURCE_DIR}/res/tavrolin-mime.xml
             DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME tavrolin.xml COMPONENT gui)
-    # The program's icon, also as the icon of its project files (named after their type).
+    # The program's icon, and that of its project files (named after their type).
     foreach(context_name apps/tavrolin mimetypes/application-x-tavrolin-project)
         get_filename_component(context ${context_name} DIRECTORY)
         get_filename_component(name ${context_name} NAME)
         foreach(size 16 22 24 32 48 64 128 256)
-            install(FILES ${PROJECT_SOURCE_DIR}/res/icons/tavrolin-${size}.png
+            install(FILES ${PROJECT_SOURCE_DIR}/res/icons/${name}-${size}.png
                     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/${context}
                     RENAME ${name}.png COMPONENT gui)
         endforeach()
-        install(FILES ${PROJECT_SOURCE_DIR}/res/icons/tavrolin.svg
-                DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/${context}
-                RENAME ${name}.svg COMPONENT gui)
+        install(FILES ${PROJECT_SOURCE_DIR}/res/icons/${name}.svg
+                DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/${context} COMPONENT gui)
     endforeach()
     install(DIRECTORY ${PROJECT_SOURCE_DIR}/res/help/
             DESTINATION ${CMAKE_INSTALL_DATADIR}/tavrolin/help COMPONENT gui)

@@ -15,7 +15,6 @@ import shlex
 import shutil
 import struct
 import subprocess
-import sys
 import tempfile
 import time
 import unittest
@@ -121,7 +120,8 @@ class WaylandAppIdTest(unittest.TestCase):
         self.assertTrue(os.path.exists(InstalledPackages.share("gui", "applications",
                                                                expected + ".desktop")))
         windows = wayland_windows()
-        self.assertTrue(any("demo.prj" in title for title, _ in windows.values()), windows)
+        self.assertTrue(any("demo.prj" in (title or "") for title, _ in windows.values()),
+                        windows)
         for title, app_id in windows.values():
             with self.subTest(window=title):
                 self.assertEqual(app_id, expected)
@@ -336,8 +336,12 @@ class ProjectFileTypeTest(unittest.TestCase):
         for size in sorted(os.listdir(hicolor)):
             apps = os.listdir(os.path.join(hicolor, size, "apps"))
             with self.subTest(size=size):
-                self.assertIn(name + os.path.splitext(apps[0])[1],
-                              os.listdir(os.path.join(hicolor, size, "mimetypes")))
+                file = name + os.path.splitext(apps[0])[1]
+                self.assertIn(file, os.listdir(os.path.join(hicolor, size, "mimetypes")))
+                if size != "scalable":
+                    side = int(size.split("x")[0])
+                    self.assertEqual(png_size(os.path.join(hicolor, size, "mimetypes", file)),
+                                     (side, side))
 
 
 class MetainfoTest(unittest.TestCase):
