@@ -5,7 +5,10 @@
 #                                     servers: aiosmtpd, Postfix, Node.js and Haraka from npm,
 #                                     SQLite, PostgreSQL and MariaDB with their ODBC drivers,
 #                                     SpamAssassin for the mail checks, clang
-#                                     and libFuzzer for scripts/run-fuzz.sh)
+#                                     and libFuzzer for scripts/run-fuzz.sh, an X server and
+#                                     window manager, a headless Wayland compositor, the
+#                                     desktops' MIME tools and the desktop entry and AppStream
+#                                     validators for the desktop tests)
 #   scripts/install-deps.sh --bench   also what building the benchmarks needs
 #   scripts/install-deps.sh --demo    also the SQLite ODBC driver the demo's database list needs
 #   scripts/install-deps.sh --smtp-sink   Postfix's smtp-sink and smtp-source (the SMTP benchmark)
@@ -26,7 +29,9 @@ for option in "$@"; do
     case "$option" in
         --tests) packages+=(libgtest-dev libgmock-dev openssl python3 python3-aiosmtpd dbus-daemon clang-tidy
                             zsh fish libsqliteodbc sqlite3 odbc-postgresql postgresql mariadb-server odbc-mariadb
-                            clang libclang-rt-dev postfix spamassassin)
+                            clang libclang-rt-dev postfix spamassassin
+                            xvfb openbox x11-utils weston qt6-wayland libglib2.0-bin xdg-utils libfile-mimeinfo-perl
+                            shared-mime-info desktop-file-utils appstream)
                   haraka=yes ;;
         --bench) packages+=(libbenchmark-dev libsqliteodbc sqlite3) ;;
         --demo) packages+=(libsqliteodbc) ;;
