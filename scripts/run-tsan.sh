@@ -13,5 +13,8 @@ cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVROLIN_BUILD_TE
 cmake --build "$build_dir" -j "$(nproc)"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/tsan.supp"
 export QT_QPA_PLATFORM=offscreen
-# The packaging and fuzz-replay tests start no threads of ours.
-ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" -E '^(packaging|fuzz_replay)\.'
+# The packaging and fuzz-replay tests start no threads of ours. The screen reader tests are
+# left out: there the accessibility bridge talks to the AT-SPI bus from Qt's D-Bus thread
+# through libdbus, whose locking ThreadSanitizer cannot see (it reports races inside libdbus at
+# startup); the offscreen GUI tests run the same windows under it.
+ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" -E '^(packaging|fuzz_replay|desktop)\.'

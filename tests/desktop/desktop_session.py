@@ -5,9 +5,7 @@ Every process is started in its own process group and ended with it when the ses
 also when the test fails or is interrupted, and is killed when the test's process dies.
 """
 
-import contextlib
 import ctypes
-import fcntl
 import os
 import shutil
 import signal
@@ -48,7 +46,6 @@ class DesktopSession:
     def __init__(self, timeout=60):
         self.timeout = timeout
         self.processes = []
-        self.x_server = None
         self.folder = tempfile.mkdtemp(prefix="tavrolin-desktop-")
         self.env = dict(os.environ)
 
@@ -81,55 +78,54 @@ class DesktopSession:
         with open(process.log_path, "rb") as f:
             return f.read().decode("utf-8", "replace")
 
+    # Displays tried, from a number of their own: far above the ones servers started with
+    # -displayfd choose (from :0 up), which take a display's socket before they lock it.
+    FIRST_DISPLAY = 170
+    DISPLAYS = 200
+
     def _start_x(self):
         xvfb = shutil.which("Xvfb")
         if not xvfb:
             raise SessionError("Xvfb is not installed (scripts/install-deps.sh --tests)")
-        # An X server choosing its display while another starts or ends can take one whose
-        # socket the other then unlinks: the sessions of tests run side by side start and end
-        # theirs one at a time.
-        with self._x_servers_held():
-            self._start_xvfb(xvfb)
-            self.x_server = self.processes[-1]
-            # The display takes connections before the next server may choose.
-            wait_until(lambda: self._root_window_readable(), self.timeout,
-                       "the X server on " + self.env["DISPLAY"])
+        # A server given its display locks it first (its pid in /tmp/.XN-lock) and ends when
+        # another holds it: then the next display is tried.
+        first = os.getpid() % self.DISPLAYS
+        for offset in range(self.DISPLAYS):
+            number = self.FIRST_DISPLAY + (first + offset) % self.DISPLAYS
+            if not os.path.exists("/tmp/.X%d-lock" % number) and self._start_xvfb(xvfb, number):
+                break
+        else:
+            raise SessionError("no free display from :%d on" % self.FIRST_DISPLAY)
+        for name in ("WAYLAND_DISPLAY", "AT_SPI_BUS_ADDRESS", "XAUTHORITY"):
+            self.env.pop(name, None)
 
-    @staticmethod
-    @contextlib.contextmanager
-    def _x_servers_held():
-        with open(os.path.join(tempfile.gettempdir(), "tavrolin-xvfb.lock"), "w") as lock:
-            fcntl.flock(lock, fcntl.LOCK_EX)
-            yield
+    def _start_xvfb(self, xvfb, number):
+        """Starts Xvfb on :number; False when another server holds the display."""
+        server = self.spawn([xvfb, ":%d" % number, "-screen", "0", "1280x1024x24",
+                             "-nolisten", "tcp"])
+        self.env["DISPLAY"] = ":%d" % number
+
+        def ours_and_ready():
+            if server.poll() is not None:
+                return True
+            try:
+                with open("/tmp/.X%d-lock" % number) as f:
+                    holder = int(f.read().strip() or 0)
+            except (OSError, ValueError):
+                return False
+            return holder == server.pid and self._root_window_readable()
+
+        wait_until(ours_and_ready, self.timeout, "the X server on :%d" % number)
+        if server.poll() is None:
+            return True
+        self.processes.remove(server)
+        if "already active" in self.log_of(server):
+            return False
+        raise SessionError("Xvfb ended: " + self.log_of(server))
 
     def _root_window_readable(self):
         return subprocess.run(["xprop", "-root", "_NET_SUPPORTED"], env=self.env,
                               capture_output=True, timeout=self.timeout).returncode == 0
-
-    def _start_xvfb(self, xvfb):
-        read_end, write_end = os.pipe()
-        # Xvfb picks a free display itself and writes its number once it takes connections.
-        self.spawn([xvfb, "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
-                    "-nolisten", "tcp"], pass_fds=(write_end,))
-        os.close(write_end)
-        number = b""
-        deadline = time.monotonic() + self.timeout
-        os.set_blocking(read_end, False)
-        while not number.endswith(b"\n"):
-            if time.monotonic() > deadline:
-                raise SessionError("Xvfb did not start: " + self.log_of(self.processes[-1]))
-            try:
-                chunk = os.read(read_end, 16)
-            except BlockingIOError:
-                time.sleep(0.02)
-                continue
-            if not chunk:
-                raise SessionError("Xvfb ended: " + self.log_of(self.processes[-1]))
-            number += chunk
-        os.close(read_end)
-        self.env["DISPLAY"] = ":" + number.decode().strip()
-        for name in ("WAYLAND_DISPLAY", "AT_SPI_BUS_ADDRESS", "XAUTHORITY"):
-            self.env.pop(name, None)
 
     def _start_session_bus(self):
         bus = self.spawn(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
@@ -205,12 +201,8 @@ class DesktopSession:
 
     def close(self):
         # The last started first: the program before the buses and the X server.
-        for process in reversed([p for p in self.processes if p is not self.x_server]):
+        for process in reversed(self.processes):
             self._stop(process)
-        if self.x_server:
-            with self._x_servers_held():
-                self._stop(self.x_server)
-            self.x_server = None
         self.processes = []
         shutil.rmtree(self.folder, ignore_errors=True)
 
