@@ -8,7 +8,6 @@ Environment: TAVROLIN_GUI (the program), TAVROLIN_TEST_DIR (tests/, for the SMTP
 """
 
 import os
-import subprocess
 import sys
 import unittest
 
