@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/FileContent.h"
+#include "platform/FileReadReason.h"
 #include "platform/OdbcConnection.h"
 #include "platform/OdbcDrivers.h"
 #include "platform/SecretStore.h"
@@ -214,12 +215,12 @@ CListLoad LoadOdbcList(const std::string& dsnPath, const std::string& password, 
     std::string text;
     const FileReadError readError = ReadWholeFile(dsnPath, text, kMaxDsnBytes);
     if (readError != FileReadError::None)
-        return CListLoad::Failure(ListReadError(dsnPath, FileReadErrorText(readError)));
+        return CListLoad::Failure(ListReadError(dsnPath, FileReadReason(readError)));
 
     COdbcDsn dsn;
+    if (CCoreText unparsed; !ParseOdbcDsn(text, dsn, unparsed))
+        return CListLoad::Failure(ListReadError(dsnPath, unparsed));
     std::string why;
-    if (!ParseOdbcDsn(text, dsn, why))
-        return CListLoad::Failure(ListReadError(dsnPath, why));
     OdbcDriverFamily family = OdbcDriverFamily::Unknown;
     if (!IsHarmless(dsn, family, why))
         return CListLoad::Failure(ListReadError(dsnPath, why));
