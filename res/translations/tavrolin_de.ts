@@ -1491,6 +1491,26 @@ Ein Projekt von jemand anderem könnte damit Ihre Dateien lesen oder ändern ode
         <translation>ihr Abschnitt [ODBC] nennt sowohl Table= als auch Query=</translation>
     </message>
     <message>
+        <source>the database file %1 does not exist</source>
+        <translation>die Datenbankdatei %1 existiert nicht</translation>
+    </message>
+    <message>
+        <source>it reaches %1, which was not confirmed for this project</source>
+        <translation>sie greift auf %1 zu, was für dieses Projekt nicht bestätigt wurde</translation>
+    </message>
+    <message>
+        <source>the connection failed: %1</source>
+        <translation>die Verbindung ist fehlgeschlagen: %1</translation>
+    </message>
+    <message>
+        <source>the database could not be made read-only: %1</source>
+        <translation>die Datenbank konnte nicht schreibgeschützt geöffnet werden: %1</translation>
+    </message>
+    <message>
+        <source>the query failed: %1</source>
+        <translation>die Abfrage ist fehlgeschlagen: %1</translation>
+    </message>
+    <message>
         <source>In the list %1 the quoted value that opens in the record on line %2 is never closed, so that record runs to the end of the file.</source>
         <translation>In der Liste %1 wird der Wert in Anführungszeichen, der im Datensatz in Zeile %2 beginnt, nie geschlossen; dieser Datensatz reicht daher bis zum Ende der Datei.</translation>
     </message>

@@ -166,6 +166,16 @@ const char* EnglishWording(TextId id) {
             return "its [ODBC] section names no Table= and no Query=";
         case TextId::DsnTableAndQuery:
             return "its [ODBC] section names both a Table= and a Query=";
+        case TextId::OdbcDatabaseFileMissing:
+            return "the database file %1 does not exist";
+        case TextId::OdbcReachNotConfirmed:
+            return "it reaches %1, which was not confirmed for this project";
+        case TextId::OdbcConnectionFailed:
+            return "the connection failed: %1";
+        case TextId::OdbcNotReadOnly:
+            return "the database could not be made read-only: %1";
+        case TextId::OdbcQueryFailed:
+            return "the query failed: %1";
         case TextId::ListQuoteNeverClosed:
             return "In the list %1 the quoted value that opens in the record on line %2 is never "
                    "closed, so that record runs to the end of the file.";

@@ -198,5 +198,10 @@ enum class TextId {
     DsnNoOdbcSection,
     DsnNoTableOrQuery,
     DsnTableAndQuery,
+    OdbcDatabaseFileMissing,
+    OdbcReachNotConfirmed,
+    OdbcConnectionFailed,
+    OdbcNotReadOnly,
+    OdbcQueryFailed,
     Count  // not a text: how many ids there are
 };

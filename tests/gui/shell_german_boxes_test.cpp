@@ -442,6 +442,22 @@ const std::vector<CScenario>& Scenarios() {
              ASSERT_TRUE(WriteProfileString(project, "Settings", "EmailFieldIndex", "0"));
              w.Open(project);
          }},
+        {"database file missing",
+         {},
+         "does not exist",
+         [](W& w) {
+             if (OdbcTestSetup().SqliteDriver.empty()) {
+                 w.Skipped = "libsqliteodbc is not installed (scripts/install-deps.sh --tests)";
+                 return;
+             }
+             const std::string project = w.WriteProject("news", w.FourRecords(), 0);
+             w.Temp.Write("news.dsn", std::string("[ODBC]\nDriver=") + kSqliteDriverName +
+                                          "\nDatabase=gone.db\nTable=people\n");
+             ASSERT_TRUE(WriteProfileString(project, "Settings", "DBFile", "news.dsn"));
+             ASSERT_TRUE(WriteProfileString(project, "Settings", "DBFileType",
+                                            std::to_string(ListTypeOdbc)));
+             w.Open(project);
+         }},
         {"e-mail field moved",
          {{"src/document/ListReader.cpp", "TextId::EmailFieldMoved"}},
          "Email",
