@@ -1,7 +1,6 @@
-# What `cmake --install` lays out. Two components, which the Debian packaging turns into two
-# packages: "cli" (tavrolin-cli, no Qt) and "gui" (tavrolin, the desktop program).
+# What `cmake --install` lays out. Two components, which debian/rules turns into two packages:
+# "cli" (tavrolin-cli, no Qt) and "gui" (tavrolin, the desktop program). Every rule names one.
 
-set(TAVROLIN_APP_ID io.github.tavrolin.Tavrolin)
 set(TAVROLIN_METAINFO ${PROJECT_SOURCE_DIR}/res/${TAVROLIN_APP_ID}.metainfo.xml)
 
 # The manual pages carry the date of the newest release in the metainfo.
@@ -29,7 +28,7 @@ endfunction()
 # Files every package carries in its own /usr/share/doc/PACKAGE/.
 tavrolin_gzip(${PROJECT_SOURCE_DIR}/packaging/changelog ${TAVROLIN_DOC_BUILD_DIR}/changelog.gz)
 function(tavrolin_install_package_docs package component)
-    install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${TAVROLIN_DOC_BUILD_DIR}/changelog.gz
+    install(FILES ${PROJECT_SOURCE_DIR}/debian/copyright ${TAVROLIN_DOC_BUILD_DIR}/changelog.gz
             DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${package} COMPONENT ${component})
 endfunction()
 
@@ -51,6 +50,13 @@ endfunction()
 
 install(TARGETS tavrolin-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT cli)
 tavrolin_install_program_extras(tavrolin-cli cli)
+# The demo project, to be copied before use (the commands save the project).
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/demo
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tavrolin-cli/examples COMPONENT cli
+        PATTERN .gitattributes EXCLUDE)
+# The command line program's own AppStream component, in its own package.
+install(FILES ${PROJECT_SOURCE_DIR}/res/${TAVROLIN_APP_ID}.Cli.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT cli)
 
 if(TARGET tavrolin)
     install(TARGETS tavrolin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT gui)
@@ -61,13 +67,18 @@ if(TARGET tavrolin)
     # The project files' type, so file managers open them with the program.
     install(FILES ${PROJECT_SOURCE_DIR}/res/tavrolin-mime.xml
             DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME tavrolin.xml COMPONENT gui)
-    foreach(size 16 22 24 32 48 64 128 256)
-        install(FILES ${PROJECT_SOURCE_DIR}/res/icons/tavrolin-${size}.png
-                DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
-                RENAME tavrolin.png COMPONENT gui)
+    # The program's icon, and that of its project files (named after their type).
+    foreach(context_name apps/tavrolin mimetypes/application-x-tavrolin-project)
+        get_filename_component(context ${context_name} DIRECTORY)
+        get_filename_component(name ${context_name} NAME)
+        foreach(size 16 22 24 32 48 64 128 256)
+            install(FILES ${PROJECT_SOURCE_DIR}/res/icons/${name}-${size}.png
+                    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/${context}
+                    RENAME ${name}.png COMPONENT gui)
+        endforeach()
+        install(FILES ${PROJECT_SOURCE_DIR}/res/icons/${name}.svg
+                DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/${context} COMPONENT gui)
     endforeach()
-    install(FILES ${PROJECT_SOURCE_DIR}/res/icons/tavrolin.svg
-            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps COMPONENT gui)
     install(DIRECTORY ${PROJECT_SOURCE_DIR}/res/help/
             DESTINATION ${CMAKE_INSTALL_DATADIR}/tavrolin/help COMPONENT gui)
 endif()

@@ -5,7 +5,10 @@
 #                                     servers: aiosmtpd, Postfix, Node.js and Haraka from npm,
 #                                     SQLite, PostgreSQL and MariaDB with their ODBC drivers,
 #                                     SpamAssassin for the mail checks, clang
-#                                     and libFuzzer for scripts/run-fuzz.sh)
+#                                     and libFuzzer for scripts/run-fuzz.sh, an X server and
+#                                     window manager, a headless Wayland compositor, the
+#                                     desktops' MIME tools and the desktop entry and AppStream
+#                                     validators for the desktop tests)
 #   scripts/install-deps.sh --bench   also what building the benchmarks needs
 #   scripts/install-deps.sh --demo    also the SQLite ODBC driver the demo's database list needs
 #   scripts/install-deps.sh --smtp-sink   Postfix's smtp-sink and smtp-source (the SMTP benchmark)
@@ -16,7 +19,7 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake pkg-config
+    build-essential cmake pkgconf
     qt6-base-dev libgl-dev fonts-dejavu-core
     qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
     libgmime-3.0-dev libcmark-gfm-dev libcmark-gfm-extensions-dev libxml2-dev libgumbo-dev libsecret-1-dev libssl-dev
@@ -26,12 +29,14 @@ for option in "$@"; do
     case "$option" in
         --tests) packages+=(libgtest-dev libgmock-dev openssl python3 python3-aiosmtpd dbus-daemon clang-tidy
                             zsh fish libsqliteodbc sqlite3 odbc-postgresql postgresql mariadb-server odbc-mariadb
-                            clang libclang-rt-dev postfix spamassassin)
+                            clang libclang-rt-dev postfix spamassassin
+                            xvfb openbox x11-utils weston qt6-wayland libglib2.0-bin xdg-utils libfile-mimeinfo-perl
+                            shared-mime-info desktop-file-utils appstream)
                   haraka=yes ;;
         --bench) packages+=(libbenchmark-dev libsqliteodbc sqlite3) ;;
         --demo) packages+=(libsqliteodbc) ;;
         --smtp-sink) packages+=(postfix python3) ;;
-        --package) packages+=(dpkg-dev fakeroot file lintian desktop-file-utils appstream groff-base
+        --package) packages+=(debhelper dpkg-dev fakeroot file binutils lintian desktop-file-utils appstream groff-base
                               man-db) ;;
         --artwork) packages+=(imagemagick qt6-svg-dev) ;;
         --x-session) packages+=(xvfb xauth openbox xdotool imagemagick) ;;

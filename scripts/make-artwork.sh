@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Redraws the program's pictures in res/ from res/art/: the toolbar strip at 1x and 2x, the
-# program icon in every size and as SVG, and the start-up picture (make_artwork.cpp), the
-# record status icons and the wizard pictures (make_view_art.cpp).
+# program icon and the project files' icon in every size and as SVG, and the start-up picture
+# (make_artwork.cpp), the record status icons and the wizard pictures (make_view_art.cpp).
 # Needs: scripts/install-deps.sh --artwork
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -4,12 +4,13 @@
 # Qt's offscreen platform; then all of them again on a dark and on a high-contrast desktop,
 # the main window at 2x scale, and everything in German.
 # Usage: scripts/render-gui.sh [OUTPUT_FOLDER]   (default: BUILD_DIR/gui-render)
+# BUILD_JOBS sets how many build jobs run at once (default: one per processor).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${BUILD_DIR:-build}
 out=${1:-$build_dir/gui-render}
 cmake -S . -B "$build_dir" >/dev/null
-cmake --build "$build_dir" -j "$(nproc)" --target tavrolin-render-gui
+cmake --build "$build_dir" -j "${BUILD_JOBS:-$(nproc)}" --target tavrolin-render-gui
 render="$build_dir/src/app/tavrolin-render-gui"
 export QT_QPA_PLATFORM=offscreen
 "$render" "$out" examples/demo

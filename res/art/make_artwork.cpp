@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the program's own pictures: the toolbar strip (at 1x and 2x, on a transparent
-// ground), the program icon (in the usual icon theme sizes and as SVG) and the start-up
-// picture. Run by scripts/make-artwork.sh; the files it writes are kept in res/.
+// ground), the program icon and the project files' icon (each in the usual icon theme sizes
+// and as SVG) and the start-up picture. Run by scripts/make-artwork.sh; the files it writes
+// are kept in res/.
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
@@ -177,29 +178,63 @@ void DrawProgramIcon(QPainter& p) {
     p.drawText(QRect(70, 8, 52, 52), Qt::AlignCenter, "T");
 }
 
-QImage ProgramIcon(int size) {
+// The icon of a project file, on the same grid: a page with a folded corner that carries the
+// program's envelope and badge, so file managers show projects as documents of the program.
+void DrawProjectIcon(QPainter& p) {
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(kNavy, 4, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p.setBrush(kWhite);
+    QPainterPath page;
+    page.moveTo(20, 4);
+    page.lineTo(84, 4);
+    page.lineTo(108, 28);
+    page.lineTo(108, 124);
+    page.lineTo(20, 124);
+    page.closeSubpath();
+    p.drawPath(page);
+    QPainterPath fold;
+    fold.moveTo(84, 4);
+    fold.lineTo(84, 28);
+    fold.lineTo(108, 28);
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(fold);
+    DrawBigEnvelope(p, QRect(30, 66, 68, 46));
+    p.setPen(Qt::NoPen);
+    p.setBrush(kTeal);
+    p.drawEllipse(QPoint(56, 40), 20, 20);
+    QFont font("DejaVu Sans");
+    font.setPixelSize(28);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(kWhite);
+    p.drawText(QRect(36, 20, 40, 40), Qt::AlignCenter, "T");
+}
+
+using IconDrawing = void (*)(QPainter&);
+
+QImage Icon(IconDrawing draw, int size) {
     QImage image(size, size, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.scale(size / 128.0, size / 128.0);
-    DrawProgramIcon(p);
+    draw(p);
     return image;
 }
 
-bool WriteScalableIcon(const QString& path) {
+bool WriteScalableIcon(IconDrawing draw, const QString& title, const QString& path) {
     QSvgGenerator svg;
     svg.setFileName(path);
     svg.setSize(QSize(128, 128));
     svg.setViewBox(QRect(0, 0, 128, 128));
-    svg.setTitle("Tavrolin");
+    svg.setTitle(title);
     QPainter p;
     if (!p.begin(&svg))
         return false;
-    DrawProgramIcon(p);
+    draw(p);
     return p.end();
 }
 
-// The sizes icon themes look for under hicolor/NxN/apps.
+// The sizes icon themes look for under hicolor/NxN/apps and hicolor/NxN/mimetypes.
 const int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 
 // At scale 2 the same drawing in twice the pixels, for screens that double the picture.
@@ -246,10 +281,18 @@ int main(int argc, char** argv) {
     const QString res = QString::fromLocal8Bit(argv[1]);
     bool ok = ToolbarStrip(1).save(res + "/toolbar.png") &&
               ToolbarStrip(2).save(res + "/toolbar@2x.png") &&
-              WriteScalableIcon(res + "/icons/tavrolin.svg") &&
+              WriteScalableIcon(DrawProgramIcon, "Tavrolin", res + "/icons/tavrolin.svg") &&
+              WriteScalableIcon(DrawProjectIcon, "Tavrolin project",
+                                res + "/icons/application-x-tavrolin-project.svg") &&
               SplashPicture(1).save(res + "/splash.png") &&
               SplashPicture(2).save(res + "/splash@2x.png");
-    for (int size : kIconSizes)
-        ok = ok && ProgramIcon(size).save(QString("%1/icons/tavrolin-%2.png").arg(res).arg(size));
+    for (int size : kIconSizes) {
+        ok = ok && Icon(DrawProgramIcon, size)
+                       .save(QString("%1/icons/tavrolin-%2.png").arg(res).arg(size));
+        ok =
+            ok &&
+            Icon(DrawProjectIcon, size)
+                .save(QString("%1/icons/application-x-tavrolin-project-%2.png").arg(res).arg(size));
+    }
     return ok ? 0 : 1;
 }

@@ -22,7 +22,11 @@ CCommandLine ParseCommandLine(int argc, const char* const* argv) {
 // the manual pages and shell completions.
 std::string CommandLineHelp() {
     return "Tavrolin: one personal copy of a message to every selected record of a list.\n"
-           "Usage: tavrolin [OPTIONS]\n"
+           "Usage: tavrolin [OPTIONS] [PROJECT.prj]\n"
+           "\n"
+           "Positionals:\n"
+           "  PROJECT TEXT                The project file (.prj) to open; without one, the "
+           "project used last, else the new-project wizard\n"
            "\n"
            "Options:\n"
            "  -h,--help                   Print this help message and exit\n"

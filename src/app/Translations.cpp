@@ -10,13 +10,16 @@
 
 namespace {
 
-// Installed with the program, beside a program run from where it was installed, and in the
-// build tree for a program run from there.
+// Installed with the program, beside a program run from where it was installed, and in a
+// developer's build tree for a program run from there.
 QStringList ProgramTranslationFolders() {
     return {
         QStringLiteral(TAVROLIN_DATA_DIR "/translations"),
         QCoreApplication::applicationDirPath() + QStringLiteral("/../share/tavrolin/translations"),
-        QStringLiteral(TAVROLIN_TRANSLATIONS_BUILD_DIR)};
+#ifdef TAVROLIN_TRANSLATIONS_BUILD_DIR
+        QStringLiteral(TAVROLIN_TRANSLATIONS_BUILD_DIR),
+#endif
+    };
 }
 
 std::unique_ptr<QTranslator>& QtTranslator() {

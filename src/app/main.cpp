@@ -18,6 +18,9 @@ int main(int argc, char** argv) {
 
     QApplication application(argc, argv);
     QApplication::setApplicationName("Tavrolin");
+    // The Wayland app id, and the name docks match the window to its desktop entry by; on X11
+    // the window's class is the application name, which the entry's StartupWMClass names.
+    QGuiApplication::setDesktopFileName(QStringLiteral(TAVROLIN_APP_ID));
     // The program ends when its main window closes, not when a message box does.
     QApplication::setQuitOnLastWindowClosed(false);
 

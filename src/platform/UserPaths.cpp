@@ -66,10 +66,15 @@ std::string HelpDirectory() {
     const std::string installed = TAVROLIN_DATA_DIR "/help";
     if (IsDirectory(installed))
         return installed;
-    // A program installed under another prefix, or one run from the build tree, where the
-    // pages are copied to share/ at the top of the tree.
+    // A program installed under another prefix, or one run from a developer's build tree,
+    // where the pages are copied to share/ at the top of the tree.
     if (const std::string exeDir = ExecutableDirectory(); !exeDir.empty()) {
-        for (const char* relative : {"/../share/tavrolin/help", "/../../share/tavrolin/help"}) {
+        for (const char* relative : {
+                 "/../share/tavrolin/help",
+#ifdef TAVROLIN_BUILD_TREE_LOOKUPS
+                 "/../../share/tavrolin/help",
+#endif
+             }) {
             const std::string besideProgram = exeDir + relative;
             if (IsDirectory(besideProgram))
                 return std::filesystem::path(besideProgram).lexically_normal().string();

@@ -7,9 +7,18 @@
 #include <QMenu>
 #include <QMessageBox>
 
+#include "ui/FileDialogs.h"
+
 namespace {
 
 const char kCaption[] = "Tavrolin";
+
+// The files a dialog ended with; none when it was cancelled.
+QStringList Chosen(QFileDialog& dialog) {
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles();
+}
 
 class CDesktopGuiServices : public IGuiServices {
 public:
@@ -22,28 +31,26 @@ public:
     }
 
     QString GetOpenFileName(QWidget* parent, const QString& title, const QString& filter) override {
-        return QFileDialog::getOpenFileName(parent, title, QString(), filter, nullptr,
-                                            QFileDialog::ReadOnly);
+        const QStringList chosen =
+            Chosen(*MakeFileDialog(parent, title, filter, FileDialogKind::OpenOne));
+        return chosen.isEmpty() ? QString() : chosen.front();
     }
 
     QStringList GetOpenFileNames(QWidget* parent, const QString& title,
                                  const QString& filter) override {
-        return QFileDialog::getOpenFileNames(parent, title, QString(), filter, nullptr,
-                                             QFileDialog::ReadOnly);
+        return Chosen(*MakeFileDialog(parent, title, filter, FileDialogKind::OpenMany));
     }
 
     QString GetSaveFileName(QWidget* parent, const QString& title, const QString& filter,
                             const QString& defaultSuffix) override {
-        QFileDialog dialog(parent, title, QString(), filter);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setDefaultSuffix(defaultSuffix);
+        const std::unique_ptr<QFileDialog> dialog =
+            MakeFileDialog(parent, title, filter, FileDialogKind::Save);
+        dialog->setDefaultSuffix(defaultSuffix);
         // Only a project is written over; the wizard merely picks files to read.
         if (defaultSuffix != "prj")
-            dialog.setOption(QFileDialog::DontConfirmOverwrite);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return {};
-        return dialog.selectedFiles().front();
+            dialog->setOption(QFileDialog::DontConfirmOverwrite);
+        const QStringList chosen = Chosen(*dialog);
+        return chosen.isEmpty() ? QString() : chosen.front();
     }
 
     int ExecDialog(QDialog& dialog) override { return dialog.exec(); }

@@ -5,6 +5,7 @@
 
 #include "project/DocumentViews.h"
 #include "ui/CommandTarget.h"
+#include "ui/RecordColumns.h"
 
 class CTavrolinDoc;
 class CRecordListBox;
@@ -18,7 +19,8 @@ class CProjectView : public QWidget,
     Q_OBJECT
 public:
     static constexpr int kHeadingHeight = 15;
-    static constexpr int kFirstColumnLeft = 17;
+    // The rows' first column, one pixel in because of the list's border.
+    static constexpr int kFirstColumnLeft = kRecordFirstColumnLeft + 1;
 
     CProjectView(CTavrolinDoc* doc, QWidget* parent = nullptr);
     ~CProjectView() override;

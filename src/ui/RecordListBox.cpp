@@ -7,6 +7,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QToolTip>
 #include <algorithm>
 
@@ -203,6 +205,8 @@ void CRecordListBox::DrawItem(QPainter& painter, int item, const QRect& rect) co
                        StatusIcon(record.Status));
 
     const QPalette& colours = palette();
+    DrawCheck(painter, record.Selected,
+              QRect(kRecordCheckLeft - offset, rect.top() + 2, kRecordCheckSize, kRecordCheckSize));
     const QColor text = record.Selected ? SelectedRowText(colours) : UnselectedRowText(colours);
     const QFontMetrics metrics(font());
     int left = kRecordFirstColumnLeft - offset;
@@ -231,6 +235,15 @@ void CRecordListBox::DrawItem(QPainter& painter, int item, const QRect& rect) co
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(rect.adjusted(0, 0, -1, -1));
     }
+}
+
+void CRecordListBox::DrawCheck(QPainter& painter, bool selected, const QRect& square) const {
+    // The style's own check box, so it follows the desktop's theme and contrast.
+    QStyleOptionButton option;
+    option.initFrom(this);
+    option.rect = square;
+    option.state = QStyle::State_Enabled | (selected ? QStyle::State_On : QStyle::State_Off);
+    style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &painter, this);
 }
 
 void CRecordListBox::resizeEvent(QResizeEvent* event) {

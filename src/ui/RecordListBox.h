@@ -73,6 +73,8 @@ protected:
 
 private:
     void DrawItem(QPainter& painter, int item, const QRect& rect) const;
+    // The selection's check box in a row's check square.
+    void DrawCheck(QPainter& painter, bool selected, const QRect& square) const;
     int ViewWidth() const;
     int VisibleRows() const;  // rows that fit whole
     void EnsureVisible(int item);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/ViewArtwork.h"
 
+#include <QBitmap>
 #include <QColor>
 #include <QFont>
 #include <QMap>
@@ -57,6 +58,10 @@ const QPixmap& StatusIcon(int status) {
         QPixmap pixmap = known ? LoadOr(QStringLiteral(":/views/status/%1.png").arg(104 + status),
                                         QSize(kStatusIconSize, kStatusIconSize))
                                : UnknownStatusIcon();
+        // The icons' white ground is the list's own: on a dark desktop it would be a white
+        // square beside every record.
+        if (known)
+            pixmap.setMask(pixmap.createMaskFromColor(QColor(255, 255, 255)));
         it = cache.insert(key, pixmap);
     }
     return *it;

@@ -8,6 +8,7 @@
 #include <QSettings>
 #include <QStringList>
 #include <QXmlStreamReader>
+#include <algorithm>
 
 namespace {
 
@@ -47,14 +48,23 @@ TEST(DesktopFilesTest, EntryOpensTheProjectTypeThatTheMimePackageDeclares) {
     entry.beginGroup("Desktop Entry");
     const QString exec = entry.value("Exec").toString();
     const QStringList mimeTypes = entry.value("MimeType").toString().split(';', Qt::SkipEmptyParts);
-    const QString icon = entry.value("Icon").toString();
 
     EXPECT_TRUE(exec.split(' ').contains("%f")) << "the file to open is not handed over";
 
     const std::vector<CMimeType> declared = ReadMimePackage(res.filePath("tavrolin-mime.xml"));
-    ASSERT_EQ(declared.size(), 1u);
-    EXPECT_EQ(declared[0].Type, "application/x-tavrolin-project");
-    EXPECT_EQ(declared[0].Globs, QStringList{"*.prj"});
-    EXPECT_EQ(declared[0].Icon, icon) << "project files show the program's icon";
-    EXPECT_TRUE(mimeTypes.contains(declared[0].Type));
+    const auto project = std::find_if(declared.begin(), declared.end(), [](const CMimeType& t) {
+        return t.Type == "application/x-tavrolin-project";
+    });
+    ASSERT_NE(project, declared.end());
+    EXPECT_EQ(project->Globs, QStringList{"*.prj"});
+    // The name icon themes look up for the type when a desktop ignores <icon>.
+    EXPECT_EQ(project->Icon, "application-x-tavrolin-project");
+    EXPECT_TRUE(mimeTypes.contains(project->Type));
+    // Besides, "*.prj" is given to text/plain only, so that other .prj files are sniffed.
+    for (const CMimeType& other : declared) {
+        if (other.Type == project->Type)
+            continue;
+        EXPECT_EQ(other.Type, "text/plain");
+        EXPECT_EQ(other.Globs, QStringList{"*.prj"}) << other.Type.toStdString();
+    }
 }

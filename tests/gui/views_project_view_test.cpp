@@ -95,18 +95,20 @@ protected:
     QRect ValueArea(int item, int column) {
         const QRect row = List().ItemRect(item);
         const int w = View.ColumnWidth();
-        return QRect(16 + column * w, row.top() + 1, w - 2, CRecordListBox::kItemHeight - 3);
+        return QRect(kRecordFirstColumnLeft + column * w, row.top() + 1, w - 2,
+                     CRecordListBox::kItemHeight - 3);
     }
 
     CProjectView View{&Doc};
 };
 
-TEST_F(ProjectViewTest, HeadingsAreEqualColumnsFromX17DrawnAsRaisedButtons) {
+TEST_F(ProjectViewTest, HeadingsAreEqualColumnsOverTheRowsDrawnAsRaisedButtons) {
     ASSERT_TRUE(OpenProject(ListOf(3)));
     Show(300, 200);
     EXPECT_EQ(View.ColumnWidth(), 100);
     const QImage image = View.grab().toImage();
-    for (int left : {17, 117, 217}) {
+    const int first = CProjectView::kFirstColumnLeft;
+    for (int left : {first, first + 100, first + 200}) {
         SCOPED_TRACE(left);
         EXPECT_TRUE(SameColour(image.pixel(left - 1, 7), kWhite));   // left edge
         EXPECT_TRUE(SameColour(image.pixel(left + 40, 0), kWhite));  // top edge
@@ -138,8 +140,18 @@ TEST_F(ProjectViewTest, RowsShowStatusIconColoursAndSeparators) {
         EXPECT_FALSE(AreaHasColour(image, ValueArea(1, column), kBlack));
         EXPECT_TRUE(AreaHasColour(image, ValueArea(1, column), kUnselectedGrey));
         // Separator at each column's left, one pixel before its text.
-        EXPECT_TRUE(SameColour(image.pixel(15 + column * 100, 8), kLightGrey));
+        EXPECT_TRUE(
+            SameColour(image.pixel(kRecordFirstColumnLeft - 1 + column * 100, 8), kLightGrey));
     }
+    // Beside the icon, a check box tells a selected record by more than its colour.
+    const QRect check(kRecordCheckLeft, 2, kRecordCheckSize, kRecordCheckSize);
+    EXPECT_GT(DifferingPixels(image.copy(check),
+                              image.copy(check.translated(0, CRecordListBox::kItemHeight))),
+              10);
+    EXPECT_EQ(DifferingPixels(image.copy(check.translated(0, CRecordListBox::kItemHeight)),
+                              image.copy(check.translated(0, 2 * CRecordListBox::kItemHeight))),
+              0)
+        << "two unselected records show the same empty box";
     EXPECT_TRUE(SameColour(image.pixel(150, CRecordListBox::kItemHeight - 1), kLightGrey));
     // The current item looks like any other: no highlight after a click.
     ClickRow(1);
@@ -244,7 +256,8 @@ TEST_F(ProjectViewTest, ProjectWithoutRecordsShowsHeadingsOverAnEmptyList) {
     ASSERT_TRUE(OpenProject("First\tLast\tEmail\n"));
     Show();
     EXPECT_EQ(List().Count(), 0);
-    EXPECT_TRUE(AreaHasColour(View.grab().toImage(), QRect(17, 1, 60, 13), kBlack));
+    EXPECT_TRUE(AreaHasColour(View.grab().toImage(),
+                              QRect(CProjectView::kFirstColumnLeft, 1, 60, 13), kBlack));
     EXPECT_FALSE(AreaHasColour(ListImage(), QRect(0, 0, 300, 40), kLightGrey));
 }
 

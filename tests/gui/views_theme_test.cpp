@@ -19,7 +19,9 @@
 #include "ui/DialogLayout.h"
 #include "ui/MessageView.h"
 #include "ui/ProjectView.h"
+#include "ui/RecordColumns.h"
 #include "ui/RecordListBox.h"
+#include "ui/ViewArtwork.h"
 #include "ui/ViewColours.h"
 #include "ui/WizardFinishPage.h"
 
@@ -163,8 +165,8 @@ TEST_F(ThemeTest, RecordRowsStayReadableAndApartOnEveryDesktop) {
         CRecordListBox* list = frame->ProjectPane()->RecordList();
         const QImage rows = list->viewport()->grab().toImage();
         auto text = [&](int row) {
-            return QRect(16, list->ItemRect(row).top() + 1, 3 * list->ColumnWidth(),
-                         CRecordListBox::kItemHeight - 3);
+            return QRect(kRecordFirstColumnLeft, list->ItemRect(row).top() + 1,
+                         3 * list->ColumnWidth(), CRecordListBox::kItemHeight - 3);
         };
         const QColor background = CommonestIn(rows, text(1));
         const QColor selected = TextIn(rows, text(0), background);
@@ -173,6 +175,23 @@ TEST_F(ThemeTest, RecordRowsStayReadableAndApartOnEveryDesktop) {
         EXPECT_GE(Contrast(unselected, background), 4.5) << "unselected rows";
         EXPECT_GE(Contrast(selected, background), 7.0) << "selected rows";
         EXPECT_GE(Contrast(selected, unselected), 3.0) << "selected and unselected rows alike";
+        // Not by colour alone: the selected record's check box holds a mark that stands out.
+        auto check = [&](int row) {
+            return QRect(kRecordCheckLeft, list->ItemRect(row).top() + 2, kRecordCheckSize,
+                         kRecordCheckSize);
+        };
+        double mark = 1.0;
+        for (int y = 0; y < kRecordCheckSize; ++y)
+            for (int x = 0; x < kRecordCheckSize; ++x) {
+                const QPoint on = check(0).topLeft() + QPoint(x, y);
+                if (rows.pixel(on) != rows.pixel(check(1).topLeft() + QPoint(x, y)))
+                    mark = std::max(mark, Contrast(rows.pixelColor(on), background));
+            }
+        EXPECT_GE(mark, 3.0) << "selected and unselected check boxes alike";
+        // The status icons stand on the rows' own ground, not on white squares.
+        EXPECT_EQ(CommonestIn(rows, QRect(0, list->ItemRect(1).top() + 2, kStatusIconSize,
+                                          kStatusIconSize)),
+                  background);
         // The heading strip's names on its grey.
         const QImage view = frame->ProjectPane()->grab().toImage();
         const QRect heading(CProjectView::kFirstColumnLeft, 1, 60, 13);
@@ -216,8 +235,8 @@ TEST_F(ThemeTest, TheProgramTakesTheDesktopsColoursAndKeepsEveryTextReadable) {
         // its button face, and the labels over the message strip read on it.
         CRecordListBox* list = frame->ProjectPane()->RecordList();
         const QImage rows = list->viewport()->grab().toImage();
-        const QRect row(16, list->ItemRect(1).top() + 1, 3 * list->ColumnWidth(),
-                        CRecordListBox::kItemHeight - 3);
+        const QRect row(kRecordFirstColumnLeft, list->ItemRect(1).top() + 1,
+                        3 * list->ColumnWidth(), CRecordListBox::kItemHeight - 3);
         EXPECT_EQ(CommonestIn(rows, row), set.color(QPalette::Active, QPalette::Base));
         const QImage view = frame->ProjectPane()->grab().toImage();
         const QRect heading(CProjectView::kFirstColumnLeft, 1, 60, 13);

@@ -86,6 +86,16 @@ class ManPageTest(unittest.TestCase):
                     with self.subTest(program=name, option=spelling):
                         self.assertTrue(mentions(tags, spelling), "no .TP entry in OPTIONS")
 
+    def test_usage_line_and_synopsis_name_every_argument(self):
+        for name in PROGRAMS:
+            top = interface(name).top
+            usage = re.search(r"^Usage: (.*)$", top.text, re.MULTILINE).group(1)
+            synopsis = " ".join(self.page(name).sections["SYNOPSIS"])
+            for positional in top.positionals:
+                with self.subTest(program=name, positional=positional):
+                    self.assertTrue(mentions(usage, positional), "not in the usage line")
+                    self.assertTrue(mentions(synopsis, positional), "not in SYNOPSIS")
+
     def test_every_command_has_a_subsection_with_its_options_and_values(self):
         for name in PROGRAMS:
             page = self.page(name)

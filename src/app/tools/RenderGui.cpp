@@ -3,6 +3,7 @@
 // the demo project (also with a wide list, a focused record list, a paused run and after
 // another project was opened), each wizard page, the Configure, query and About dialogs,
 // the list page on the demo's lists and the data source builder,
+// the message options and the preview of a record's mail,
 // the help window at its contents and its settings page, the restart question, the question
 // a project from someone else brings, and the splash.
 //   render-gui OUTPUT_FOLDER DEMO_FOLDER [--locale NAME]
@@ -37,6 +38,8 @@
 #include "ui/ConfigureDlg.h"
 #include "ui/GuiServices.h"
 #include "ui/HelpWindow.h"
+#include "ui/MessageOptionsDlg.h"
+#include "ui/PreviewWnd.h"
 #include "ui/ProjectView.h"
 #include "ui/RecordListBox.h"
 #include "ui/SplashWnd.h"
@@ -148,6 +151,29 @@ std::string WriteWideProject(const std::filesystem::path& folder) {
     return (folder / "wide.prj").string();
 }
 
+// Message Options with a newsletter's answers, then the preview of a record's mail with them.
+void RenderMessageWindows(CRenderer& renderer, CTavrolinDoc& doc, QWidget& frame) {
+    CMessageOptions options;
+    options.ReplyTo = "reading-rooms@example.com";
+    options.Cc = "[[City]]-office@example.com";
+    options.Format = BodyFormat::Markdown;
+    options.Headers = {{"X-Campaign", "spring"},
+                       {kListIdHeader, "Reading room news <news.example.com>"}};
+    {
+        CMessageOptionsDlg dialog(options, &frame);
+        renderer.Save(dialog, "message-options");
+    }
+    const CMessageOptions kept = doc.GetMessageOptions();
+    doc.SetMessageOptions(options);
+    {
+        CPreviewWnd preview(doc, [] { return CSender{"Anna Berg", "anna.berg@example.com"}; });
+        preview.resize(640, 520);
+        preview.ShowRecord(0);
+        renderer.Save(preview, "preview");
+    }
+    doc.SetMessageOptions(kept);
+}
+
 void RenderMainWindows(CRenderer& renderer, const std::filesystem::path& demo,
                        const std::filesystem::path& work, bool mainWindowOnly) {
     CTavrolinApp app;
@@ -160,6 +186,7 @@ void RenderMainWindows(CRenderer& renderer, const std::filesystem::path& demo,
     renderer.Save(frame, "main-window", true);
     if (mainWindowOnly)
         return;
+    RenderMessageWindows(renderer, app.Document(), frame);
 
     // The record list with the keyboard in it: the current row wears a focus frame.
     CRecordListBox* list = frame.ProjectPane()->RecordList();
