@@ -26,6 +26,7 @@
 #include <iostream>
 #include <vector>
 
+#include "DialogTexts.h"
 #include "LoopbackSmtpServer.h"
 #include "OdbcTestSources.h"
 #include "ShellFixture.h"
@@ -50,22 +51,6 @@
 #include "unit/mail/SmtpTestCertificates.h"
 
 namespace {
-
-// The visible texts of a dialog: title, labels, buttons, group titles.
-QStringList VisibleTexts(QDialog& dialog) {
-    QStringList texts{dialog.windowTitle()};
-    for (QWidget* control : dialog.findChildren<QWidget*>()) {
-        if (!control->isVisibleTo(&dialog))
-            continue;
-        if (auto* button = qobject_cast<QAbstractButton*>(control))
-            texts << button->text();
-        else if (auto* label = qobject_cast<QLabel*>(control))
-            texts << label->text();
-        else if (auto* group = qobject_cast<QGroupBox*>(control))
-            texts << group->title();
-    }
-    return texts;
-}
 
 // The dialog as the page or dialog a script expects, or a failure that names what came.
 template <class T>
