@@ -1379,6 +1379,142 @@ Ein Projekt von jemand anderem könnte damit Ihre Dateien lesen oder ändern ode
         <translation>Die Abfrage der Datenbankliste %1 hat kein ORDER BY, daher können sich die Positionen der Datensätze zwischen zwei Versänden verschieben: Ein Versand, der fortsetzen soll, wird dann abgelehnt.</translation>
     </message>
     <message>
+        <source>The list %1 cannot be read: %2.</source>
+        <translation>Die Liste %1 kann nicht gelesen werden: %2.</translation>
+    </message>
+    <message>
+        <source>The list %1 cannot be read: its type (%2) is not one Tavrolin knows.</source>
+        <translation>Die Liste %1 kann nicht gelesen werden: Ihren Typ (%2) kennt Tavrolin nicht.</translation>
+    </message>
+    <message>
+        <source>The project names no list file.</source>
+        <translation>Das Projekt nennt keine Listendatei.</translation>
+    </message>
+    <message>
+        <source>it is too large to be read as UTF-16 text</source>
+        <translation>sie ist zu groß, um als UTF-16-Text gelesen zu werden</translation>
+    </message>
+    <message>
+        <source>it could not be read to its end</source>
+        <translation>sie konnte nicht bis zu ihrem Ende gelesen werden</translation>
+    </message>
+    <message>
+        <source>too large</source>
+        <translation>zu groß</translation>
+    </message>
+    <message>
+        <source>The message file %1 cannot be read (%2); nothing was sent.</source>
+        <translation>Die Nachrichtendatei %1 kann nicht gelesen werden (%2); es wurde nichts gesendet.</translation>
+    </message>
+    <message>
+        <source>it is empty</source>
+        <translation>sie ist leer</translation>
+    </message>
+    <message>
+        <source>it holds a line break or a NUL byte</source>
+        <translation>sie enthält einen Zeilenumbruch oder ein NUL-Byte</translation>
+    </message>
+    <message>
+        <source>it is longer than 254 bytes</source>
+        <translation>sie ist länger als 254 Bytes</translation>
+    </message>
+    <message>
+        <source>it holds a name or angle brackets, not the address alone</source>
+        <translation>sie enthält einen Namen oder spitze Klammern, nicht die Adresse allein</translation>
+    </message>
+    <message>
+        <source>it holds more than one address</source>
+        <translation>sie enthält mehr als eine Adresse</translation>
+    </message>
+    <message>
+        <source>it holds quotes, a comment or a backslash</source>
+        <translation>sie enthält Anführungszeichen, einen Kommentar oder einen Backslash</translation>
+    </message>
+    <message>
+        <source>it holds a blank</source>
+        <translation>sie enthält ein Leerzeichen</translation>
+    </message>
+    <message>
+        <source>it is shorter than 5 bytes, starts with no letter or digit, or lacks an @ or a dot</source>
+        <translation>sie ist kürzer als 5 Bytes, beginnt nicht mit einem Buchstaben oder einer Ziffer oder hat kein @ oder keinen Punkt</translation>
+    </message>
+    <message>
+        <source>it is not one plain mailbox (name@domain, no empty part between dots)</source>
+        <translation>sie ist kein einfaches Postfach (name@domain, kein leerer Teil zwischen Punkten)</translation>
+    </message>
+    <message>
+        <source>the server sent no certificate</source>
+        <translation>der Server hat kein Zertifikat gesendet</translation>
+    </message>
+    <message>
+        <source>The CA file %1 could not be read.</source>
+        <translation>Die CA-Datei %1 konnte nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>unable to get local issuer certificate</source>
+        <translation>das Zertifikat seines Ausstellers ist hier nicht bekannt</translation>
+    </message>
+    <message>
+        <source>self-signed certificate</source>
+        <translation>selbst signiertes Zertifikat</translation>
+    </message>
+    <message>
+        <source>self-signed certificate in certificate chain</source>
+        <translation>selbst signiertes Zertifikat in der Zertifikatskette</translation>
+    </message>
+    <message>
+        <source>certificate has expired</source>
+        <translation>das Zertifikat ist abgelaufen</translation>
+    </message>
+    <message>
+        <source>certificate is not yet valid</source>
+        <translation>das Zertifikat ist noch nicht gültig</translation>
+    </message>
+    <message>
+        <source>hostname mismatch</source>
+        <translation>der Name des Servers passt nicht zum Zertifikat</translation>
+    </message>
+    <message>
+        <source>%1= must be a number of seconds from 1 to %2</source>
+        <translation>%1= muss eine Zahl von Sekunden von 1 bis %2 sein</translation>
+    </message>
+    <message>
+        <source>it is no ODBC file DSN, as it has no [ODBC] section</source>
+        <translation>sie ist keine ODBC-Datei-DSN, denn sie hat keinen Abschnitt [ODBC]</translation>
+    </message>
+    <message>
+        <source>its [ODBC] section names no Table= and no Query=</source>
+        <translation>ihr Abschnitt [ODBC] nennt weder Table= noch Query=</translation>
+    </message>
+    <message>
+        <source>its [ODBC] section names both a Table= and a Query=</source>
+        <translation>ihr Abschnitt [ODBC] nennt sowohl Table= als auch Query=</translation>
+    </message>
+    <message>
+        <source>the database file %1 does not exist</source>
+        <translation>die Datenbankdatei %1 existiert nicht</translation>
+    </message>
+    <message>
+        <source>it reaches %1, which was not confirmed for this project</source>
+        <translation>sie greift auf %1 zu, was für dieses Projekt nicht bestätigt wurde</translation>
+    </message>
+    <message>
+        <source>the connection failed: %1</source>
+        <translation>die Verbindung ist fehlgeschlagen: %1</translation>
+    </message>
+    <message>
+        <source>the database could not be made read-only: %1</source>
+        <translation>die Datenbank konnte nicht schreibgeschützt geöffnet werden: %1</translation>
+    </message>
+    <message>
+        <source>the query failed: %1</source>
+        <translation>die Abfrage ist fehlgeschlagen: %1</translation>
+    </message>
+    <message>
+        <source>In the list %1 the quoted value that opens in the record on line %2 is never closed, so that record runs to the end of the file.</source>
+        <translation>In der Liste %1 wird der Wert in Anführungszeichen, der im Datensatz in Zeile %2 beginnt, nie geschlossen; dieser Datensatz reicht daher bis zum Ende der Datei.</translation>
+    </message>
+    <message>
         <source>The message for record %1 could not be composed.</source>
         <translation>Die Nachricht für Datensatz %1 konnte nicht erstellt werden.</translation>
     </message>

@@ -81,7 +81,7 @@ int RunNew(const CNewOptions& options) {
     }
     std::string why;
     if (!CReadOnlyFile::Open(list, &why)) {
-        PrintError(ListReadError(list, why));
+        PrintError(EnglishText(ListReadError(list, why)));
         return kExitError;
     }
     // Caught here, before anything is written: a folder cannot take the message.

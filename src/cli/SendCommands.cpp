@@ -257,7 +257,7 @@ int CheckBeforeAnyRun(const CTavrolinDoc& doc, const CSettings& settings,
     const bool noSubject = MessageSubjectEmpty(message);
     const bool noText = MessageTextEmpty(message);
     // A message file that could not be read is said by the run's own checks.
-    if ((noSubject || noText) && doc.MessageFileProblem().empty() &&
+    if ((noSubject || noText) && doc.MessageFileProblem().Empty() &&
         !ConfirmEmpty(noSubject, noText, options.AllowEmpty))
         return kExitNotReady;
     return kExitOk;

@@ -52,8 +52,8 @@ bool CTavrolinDoc::LoadListFrom(const std::string& path, int type, bool namesOnl
     // Told rather than cut silently: the records past the limit are not mailed.
     if (Records.LoadTruncated())
         ShowMessage(CCoreText(TextId::ListTooLong));
-    if (!Records.LoadWarning().empty())
-        ShowMessage(CCoreText::Plain(Records.LoadWarning()));
+    if (!Records.LoadWarning().Empty())
+        ShowMessage(Records.LoadWarning());
     if (!namesOnly && !Records.LoadNotice().Empty())
         ShowMessage(Records.LoadNotice());
     return true;

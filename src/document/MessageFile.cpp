@@ -12,6 +12,7 @@
 #include "document/TavrolinDoc.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileContent.h"
+#include "platform/FileReadReason.h"
 #include "platform/TextEncoding.h"
 #include "project/ProjectPaths.h"
 
@@ -115,11 +116,11 @@ bool CTavrolinDoc::WriteMessageFile() {
     return true;
 }
 
-std::string CTavrolinDoc::MessageFileProblem() const {
+CCoreText CTavrolinDoc::MessageFileProblem() const {
     if (MessageRead == FileReadError::None || MessageEdited)
-        return "";
-    return "The message file " + ResolvePath(Project.MessagePath) + " cannot be read (" +
-           FileReadErrorText(MessageRead) + "); nothing was sent.";
+        return {};
+    return CCoreText(TextId::MessageFileUnreadable, ResolvePath(Project.MessagePath),
+                     FileReadReason(MessageRead));
 }
 
 CMessageTemplate CTavrolinDoc::MessageTemplate() const {

@@ -282,7 +282,7 @@ bool CTavrolinDoc::NewProject() {
                     // what page 3 offers; a list that cannot be read is said, and the page is
                     // shown again.
                     if (!LoadListFrom(ResolvePath(Project.ListPath), listType, false)) {
-                        ShowMessage(CCoreText::Plain(GetListError()));
+                        ShowMessage(ListLoad.Sentence);
                         continue;
                     }
                 }

@@ -223,7 +223,7 @@ public:
     }
     // Why the message file could not be read when the project was opened, while the message
     // has not been typed or saved since; "" when the message stands. A run does not send then.
-    std::string MessageFileProblem() const;
+    CCoreText MessageFileProblem() const;
     // Section "Message" of the project file (MessageOptions.h).
     const CMessageOptions& GetMessageOptions() const { return Project.MessageOpts; }
     // The options as the user set them: Cc and Bcc given here count as the user's own.

@@ -18,7 +18,7 @@ struct CSendJob {
     std::string StatusPath;   // the status file, as messages name it
     CMessageTemplate Message;
     // Why the message cannot go out as it stands (its file could not be read); "" when it can.
-    std::string MessageProblem;
+    CCoreText MessageProblem;
     // Why the list could not be loaded, naming it; a success when it was. A run does not
     // start on a list that could not be read.
     CResult ListProblem;

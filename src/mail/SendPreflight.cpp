@@ -61,12 +61,12 @@ CCoreText CPreflight::ProblemText() const {
 }
 
 CPreflight CheckBeforeSending(const CMergeTemplate& merge, const CSender& sender,
-                              const std::string& messageProblem, const IStatusStore& statuses,
+                              const CCoreText& messageProblem, const IStatusStore& statuses,
                               IRecordSource& records, int start) {
     const CMessageTemplate& message = merge.Message();
     CPreflight report;
-    if (!messageProblem.empty())
-        report.Problems.push_back(CCoreText::Plain(messageProblem));
+    if (!messageProblem.Empty())
+        report.Problems.push_back(messageProblem);
     for (const std::string& problem : merge.Problems())
         report.Problems.emplace_back(TextId::PreflightMergeProblem, problem);
     CheckHeaderValue(TextId::PreflightSubjectUnsafe, message.Subject, report);

@@ -40,5 +40,5 @@ CResult CheckEmailField(const CMessageTemplate& message);
 // and those long enough to hold a value over the limit a mail may carry (kMaxValueBytes),
 // which is a problem naming the record and the field.
 CPreflight CheckBeforeSending(const CMergeTemplate& merge, const CSender& sender,
-                              const std::string& messageProblem, const IStatusStore& statuses,
+                              const CCoreText& messageProblem, const IStatusStore& statuses,
                               IRecordSource& records, int start);

@@ -34,7 +34,7 @@ bool CSendRun::ConfirmEmptyMessage() {
     const bool noSubject = MessageSubjectEmpty(Message);
     const bool noText = MessageTextEmpty(Message);
     // A message file that could not be read is said by the checks before connecting.
-    if ((!noSubject && !noText) || !Job.MessageProblem.empty())
+    if ((!noSubject && !noText) || !Job.MessageProblem.Empty())
         return true;
     if (Context.ConfirmEmptyMessage)
         return Context.ConfirmEmptyMessage(noSubject, noText);

@@ -62,7 +62,7 @@ CResult SendTestMail(const CSendRunContext& context, int record, const std::stri
     const std::string to = address.empty() ? settings.ReturnAddress : address;
     if (const CAddressVerdict verdict = CheckRecipientAddress(to); !verdict.Sendable())
         return Refusal(ErrorKind::Compose,
-                       CCoreText(TextId::TestAddressUnusable, to, verdict.Reason()));
+                       CCoreText(TextId::TestAddressUnusable, to, verdict.ReasonText()));
     if (record < 0 || record >= context.Records->GetRecordCount())
         return Refusal(ErrorKind::Compose,
                        CCoreText(TextId::NoSuchRecord, CCoreText(TextId::RecordIndex, record)));

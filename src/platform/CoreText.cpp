@@ -103,6 +103,82 @@ const char* EnglishWording(TextId id) {
         case TextId::ListQueryUnordered:
             return "The query of the database list %1 has no ORDER BY, so record positions may "
                    "move between runs: a run that continues is refused when they did.";
+        case TextId::ListCannotBeRead:
+            return "The list %1 cannot be read: %2.";
+        case TextId::ListTypeUnknown:
+            return "The list %1 cannot be read: its type (%2) is not one Tavrolin knows.";
+        case TextId::ProjectNamesNoList:
+            return "The project names no list file.";
+        case TextId::ListTooLargeForUtf16:
+            return "it is too large to be read as UTF-16 text";
+        case TextId::ListNotReadToEnd:
+            return "it could not be read to its end";
+        case TextId::FileNotFound:
+            return "not found";
+        case TextId::FileNotRegular:
+            return "not a regular file";
+        case TextId::FileTooLarge:
+            return "too large";
+        case TextId::FileUnreadable:
+            return "unreadable";
+        case TextId::MessageFileUnreadable:
+            return "The message file %1 cannot be read (%2); nothing was sent.";
+        case TextId::AddressEmpty:
+            return "it is empty";
+        case TextId::AddressLineBreak:
+            return "it holds a line break or a NUL byte";
+        case TextId::AddressTooLong:
+            return "it is longer than 254 bytes";
+        case TextId::AddressNameOrBrackets:
+            return "it holds a name or angle brackets, not the address alone";
+        case TextId::AddressSeveral:
+            return "it holds more than one address";
+        case TextId::AddressQuotesOrComment:
+            return "it holds quotes, a comment or a backslash";
+        case TextId::AddressBlank:
+            return "it holds a blank";
+        case TextId::AddressFailsTest:
+            return "it is shorter than 5 bytes, starts with no letter or digit, or lacks an @ or a "
+                   "dot";
+        case TextId::AddressNotPlainMailbox:
+            return "it is not one plain mailbox (name@domain, no empty part between dots)";
+        case TextId::TlsNoCertificate:
+            return "the server sent no certificate";
+        case TextId::TlsCaFileUnreadable:
+            return "The CA file %1 could not be read.";
+        case TextId::TlsIssuerUnknown:
+            return "unable to get local issuer certificate";
+        case TextId::TlsSelfSigned:
+            return "self-signed certificate";
+        case TextId::TlsSelfSignedInChain:
+            return "self-signed certificate in certificate chain";
+        case TextId::TlsExpired:
+            return "certificate has expired";
+        case TextId::TlsNotYetValid:
+            return "certificate is not yet valid";
+        case TextId::TlsHostnameMismatch:
+            return "hostname mismatch";
+        case TextId::DsnTimeoutOutOfRange:
+            return "%1= must be a number of seconds from 1 to %2";
+        case TextId::DsnNoOdbcSection:
+            return "it is no ODBC file DSN, as it has no [ODBC] section";
+        case TextId::DsnNoTableOrQuery:
+            return "its [ODBC] section names no Table= and no Query=";
+        case TextId::DsnTableAndQuery:
+            return "its [ODBC] section names both a Table= and a Query=";
+        case TextId::OdbcDatabaseFileMissing:
+            return "the database file %1 does not exist";
+        case TextId::OdbcReachNotConfirmed:
+            return "it reaches %1, which was not confirmed for this project";
+        case TextId::OdbcConnectionFailed:
+            return "the connection failed: %1";
+        case TextId::OdbcNotReadOnly:
+            return "the database could not be made read-only: %1";
+        case TextId::OdbcQueryFailed:
+            return "the query failed: %1";
+        case TextId::ListQuoteNeverClosed:
+            return "In the list %1 the quoted value that opens in the record on line %2 is never "
+                   "closed, so that record runs to the end of the file.";
         case TextId::ComposeFailedForRecord:
             return "The message for record %1 could not be composed.";
         case TextId::RecordRefusedByServer:

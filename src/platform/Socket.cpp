@@ -68,6 +68,27 @@ std::string OpenSslErrorText() {
     return text;
 }
 
+// Why a certificate was not verified: the reasons a person meets most as texts of the
+// program, so they are said in its language; any other in OpenSSL's words.
+CCoreText VerifyFailureText(long verify) {
+    switch (verify) {
+        case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY:
+            return CCoreText(TextId::TlsIssuerUnknown);
+        case X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT:
+            return CCoreText(TextId::TlsSelfSigned);
+        case X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN:
+            return CCoreText(TextId::TlsSelfSignedInChain);
+        case X509_V_ERR_CERT_HAS_EXPIRED:
+            return CCoreText(TextId::TlsExpired);
+        case X509_V_ERR_CERT_NOT_YET_VALID:
+            return CCoreText(TextId::TlsNotYetValid);
+        case X509_V_ERR_HOSTNAME_MISMATCH:
+            return CCoreText(TextId::TlsHostnameMismatch);
+        default:
+            return CCoreText::Plain(X509_verify_cert_error_string(verify));
+    }
+}
+
 }  // namespace
 
 CSocketConnection::~CSocketConnection() {
@@ -302,7 +323,7 @@ long NoteFirstBytes(BIO* bio, int operation, const char* data, std::size_t, int,
 
 int CSocketConnection::StartTls(const std::string& host, const CTlsPolicy& policy, int timeoutMs) {
     const std::string& extraCaFile = policy.ExtraCaFile;
-    TlsDetail.clear();
+    TlsDetail = {};
     FirstBytes.clear();
     Fingerprint.clear();
     Verified = false;
@@ -323,7 +344,7 @@ int CSocketConnection::StartTls(const std::string& host, const CTlsPolicy& polic
     SSL_CTX_set_default_verify_paths(TlsContext);
     if (!extraCaFile.empty() &&
         SSL_CTX_load_verify_locations(TlsContext, extraCaFile.c_str(), nullptr) != 1) {
-        TlsDetail = "The CA file " + extraCaFile + " could not be read.";
+        TlsDetail = CCoreText(TextId::TlsCaFileUnreadable, extraCaFile);
         return SocketError::CertificateRejected;
     }
     SSL_CTX_set_mode(TlsContext,
@@ -361,8 +382,8 @@ int CSocketConnection::StartTls(const std::string& host, const CTlsPolicy& polic
                 Verified = true;
             if (Verified)
                 return 0;
-            TlsDetail = Fingerprint.empty() ? std::string("the server sent no certificate")
-                                            : X509_verify_cert_error_string(verify);
+            TlsDetail = Fingerprint.empty() ? CCoreText(TextId::TlsNoCertificate)
+                                            : VerifyFailureText(verify);
             if (policy.Mode == CTlsPolicy::Verify::Opportunistic)
                 return 0;
             SSL_free(Tls);
@@ -375,10 +396,10 @@ int CSocketConnection::StartTls(const std::string& host, const CTlsPolicy& polic
             continue;
         long verify = SSL_get_verify_result(Tls);
         if (verify != X509_V_OK) {
-            TlsDetail = X509_verify_cert_error_string(verify);
+            TlsDetail = VerifyFailureText(verify);
             result = SocketError::CertificateRejected;
         } else if (result == SocketError::TlsFailed) {
-            TlsDetail = OpenSslErrorText();
+            TlsDetail = CCoreText::Plain(OpenSslErrorText());
         }
         SSL_free(Tls);
         Tls = nullptr;

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/CoreText.h"
+
 class CCancelToken;
 class IWaitClock;
 typedef struct ssl_st SSL;
@@ -90,7 +92,7 @@ public:
     // The local end as an address literal for EHLO: "[192.0.2.1]" or "[IPv6:2001:db8::1]".
     std::string LocalAddressLiteral() const;
     // Why the last StartTls failed, or why the certificate it took was not verified, in words.
-    const std::string& TlsFailureDetail() const { return TlsDetail; }
+    const CCoreText& TlsFailureDetail() const { return TlsDetail; }
     // The first bytes the last StartTls read from the peer (a few at most): what a server
     // that does not speak TLS on this port said instead.
     const std::string& HandshakeFirstBytes() const { return FirstBytes; }
@@ -111,7 +113,7 @@ private:
     int Fd = -1;
     SSL_CTX* TlsContext = nullptr;
     SSL* Tls = nullptr;
-    std::string TlsDetail;
+    CCoreText TlsDetail;
     std::string FirstBytes;
     std::string Fingerprint;
     bool Verified = false;

@@ -110,29 +110,28 @@ AddressFault FaultOf(std::string_view address) {
 
 }  // namespace
 
-std::string CAddressVerdict::Reason() const {
+CCoreText CAddressVerdict::ReasonText() const {
     switch (Fault) {
         case AddressFault::None:
             return {};
         case AddressFault::Empty:
-            return "it is empty";
+            return CCoreText(TextId::AddressEmpty);
         case AddressFault::LineBreak:
-            return "it holds a line break or a NUL byte";
+            return CCoreText(TextId::AddressLineBreak);
         case AddressFault::TooLong:
-            return "it is longer than 254 bytes";
+            return CCoreText(TextId::AddressTooLong);
         case AddressFault::NameOrBrackets:
-            return "it holds a name or angle brackets, not the address alone";
+            return CCoreText(TextId::AddressNameOrBrackets);
         case AddressFault::SeveralAddresses:
-            return "it holds more than one address";
+            return CCoreText(TextId::AddressSeveral);
         case AddressFault::QuotesOrComment:
-            return "it holds quotes, a comment or a backslash";
+            return CCoreText(TextId::AddressQuotesOrComment);
         case AddressFault::Blank:
-            return "it holds a blank";
+            return CCoreText(TextId::AddressBlank);
         case AddressFault::FailsAddressTest:
-            return "it is shorter than 5 bytes, starts with no letter or digit, or lacks an @ or a "
-                   "dot";
+            return CCoreText(TextId::AddressFailsTest);
         case AddressFault::NotPlainMailbox:
-            return "it is not one plain mailbox (name@domain, no empty part between dots)";
+            return CCoreText(TextId::AddressNotPlainMailbox);
     }
     return {};
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/CoreText.h"
+
 // The send run's test of an e-mail address: at least 5 characters, an ASCII letter or digit
 // first, no space anywhere, and at least one '@' and one '.' somewhere, in any order.
 bool IsValidAddress(const std::string& address);
@@ -36,8 +38,9 @@ enum class AddressFault {
 struct CAddressVerdict {
     AddressFault Fault = AddressFault::None;
     bool Sendable() const { return Fault == AddressFault::None; }
-    // Why not, as a clause ("it holds more than one address"); "" when sendable.
-    std::string Reason() const;
+    // Why not, as a clause ("it holds more than one address"); empty when sendable.
+    CCoreText ReasonText() const;
+    std::string Reason() const { return EnglishText(ReasonText()); }
 };
 CAddressVerdict CheckRecipientAddress(std::string_view address);
 

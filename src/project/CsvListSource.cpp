@@ -232,10 +232,8 @@ CListLoad LoadCsvList(const std::string& path, char delimiter, bool namesOnly,
     load.Truncated = index.Truncated;
     // Told, as a quote left open swallows every record after it into one value.
     if (index.InsideQuotes)
-        load.Warning = "In the list " + path +
-                       " the quoted value that opens in the record on line " +
-                       std::to_string(LineOf(*file, index.Starts.back())) +
-                       " is never closed, so that record runs to the end of the file.";
+        load.Warning =
+            CCoreText(TextId::ListQuoteNeverClosed, path, LineOf(*file, index.Starts.back()));
     index.Starts.erase(index.Starts.begin());
     load.Source = std::make_unique<CCsvListSource>(std::move(file), delimiter,
                                                    std::move(index.Starts), index.End);

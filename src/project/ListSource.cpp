@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/FileReadReason.h"
 #include "project/CsvListSource.h"
 #include "project/DelimitedListSource.h"
 #include "project/ListText.h"
@@ -17,15 +18,15 @@ std::vector<int> IListSource::RecordsLongerThan(std::size_t, int first) const {
 
 CListLoad LoadListSource(const CListSpec& where, bool namesOnly) {
     if (where.Path.empty())
-        return CListLoad::Failure("The project names no list file.");
+        return CListLoad::Failure(CCoreText(TextId::ProjectNamesNoList));
     std::optional<TextEncoding> encoding;
     if (!where.Encoding.empty() && where.Type != ListTypeOdbc) {
         encoding = TextEncodingFromName(where.Encoding);
         if (!encoding)
             return CListLoad::Failure(ListReadError(
-                where.Path, "its encoding \"" + where.Encoding +
-                                "\" (DBEncoding) is none of utf-8, utf-16le, utf-16be and "
-                                "windows-1252"));
+                where.Path, CCoreText::Plain("its encoding \"" + where.Encoding +
+                                             "\" (DBEncoding) is none of utf-8, utf-16le, "
+                                             "utf-16be and windows-1252")));
     }
     switch (where.Type) {
         case ListTypeTab:
@@ -43,13 +44,16 @@ CListLoad LoadListSource(const CListSpec& where, bool namesOnly) {
             return LoadOdbcList(where.Path, where.Password, namesOnly, where.ProjectFolder,
                                 where.ApproveDsn, where.Cancel);
         default:
-            return CListLoad::Failure("The list " + where.Path + " cannot be read: its type (" +
-                                      std::to_string(where.Type) + ") is not one Tavrolin knows.");
+            return CListLoad::Failure(CCoreText(TextId::ListTypeUnknown, where.Path, where.Type));
     }
 }
 
-std::string ListReadError(const std::string& path, const std::string& reason) {
-    return "The list " + path + " cannot be read: " + reason + ".";
+CCoreText ListReadError(const std::string& path, const CCoreText& reason) {
+    return CCoreText(TextId::ListCannotBeRead, path, reason);
+}
+
+CCoreText ListReadError(const std::string& path, const std::string& reason) {
+    return ListReadError(path, FileReadReason(reason));
 }
 
 CListLoad CListLoad::ReadFailure(const std::string& path, TextId step, const CResult& read) {

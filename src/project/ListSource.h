@@ -70,18 +70,20 @@ struct CListLoad {
     TextEncoding Encoding = TextEncoding::Utf8;
     std::optional<TextEncoding> ValueEncoding;
     bool Truncated = false;  // there were more than kMaxRecords records; the rest are left out
-    std::string Warning;     // a doubt about the list worth telling, or empty
+    CCoreText Warning;       // a doubt about the list worth telling, or empty
     CCoreText Notice;        // said once the list is loaded, or empty
     // Why the list cannot be read, its sentence naming the list; a success when it was read.
     // A read that fails at any step is such a failure, never the end of the list.
     CResult Result;
 
     bool Ok() const { return Result.Ok(); }
-    static CListLoad Failure(std::string error, int number = 0) {
+    static CListLoad Failure(CCoreText error, int number = 0) {
         CListLoad load;
-        load.Result =
-            CResult::Failure(ErrorKind::LocalFile, number, CCoreText::Plain(std::move(error)));
+        load.Result = CResult::Failure(ErrorKind::LocalFile, number, std::move(error));
         return load;
+    }
+    static CListLoad Failure(std::string error, int number = 0) {
+        return Failure(CCoreText::Plain(std::move(error)), number);
     }
     // The read of the list path that failed at step (a TextId::ListReadStep... text): its
     // number, and a sentence naming the list, the step and the system's words.
@@ -91,5 +93,7 @@ struct CListLoad {
 // Loads the list where names: only its field names when namesOnly, else also its records.
 CListLoad LoadListSource(const CListSpec& where, bool namesOnly);
 
-// "The list file PATH cannot be read: reason." and the like, for every kind of list.
-std::string ListReadError(const std::string& path, const std::string& reason);
+// "The list file PATH cannot be read: reason." and the like, for every kind of list; a
+// reason given as words is a reader's (FileReadReason) or comes from outside as it is.
+CCoreText ListReadError(const std::string& path, const CCoreText& reason);
+CCoreText ListReadError(const std::string& path, const std::string& reason);

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "project/ListText.h"
 
+#include "platform/FileReadReason.h"
+
 #include <cerrno>
 #include <utility>
 #include <vector>
 
 #include "platform/FileContent.h"
+#include "platform/FileReadReason.h"
 #include "project/ListSource.h"
 
 namespace {
@@ -40,7 +43,7 @@ CResult ReadDecoded(const CReadOnlyFile& file, TextEncoding encoding, std::strin
         bytes += block;
         if (bytes.size() > kMaxWholeFileBytes)
             return CResult::Failure(ErrorKind::LocalFile, EFBIG,
-                                    CCoreText::Plain(FileReadErrorText(FileReadError::TooLarge)));
+                                    FileReadReason(FileReadError::TooLarge));
     }
     TextEncoding marked = encoding;
     const std::size_t mark = ByteOrderMark(bytes, &marked);
@@ -122,10 +125,10 @@ CListText OpenListText(const std::string& path, std::optional<TextEncoding> chos
 
 CListLoad ListTextFailure(const std::string& path, const CListText& text) {
     if (text.ReadFailure.Number == EFBIG)
-        return CListLoad::Failure(ListReadError(path, "it is too large to be read as UTF-16 text"),
+        return CListLoad::Failure(ListReadError(path, CCoreText(TextId::ListTooLargeForUtf16)),
                                   EFBIG);
     if (text.ReadFailure.Failed())
-        return CListLoad::Failure(ListReadError(path, "it could not be read to its end"),
+        return CListLoad::Failure(ListReadError(path, CCoreText(TextId::ListNotReadToEnd)),
                                   text.ReadFailure.Number);
     return CListLoad::Failure(ListReadError(path, text.Why));
 }

@@ -100,6 +100,14 @@ std::vector<std::pair<std::string, std::string>> OdbcSectionEntries(const std::s
 }  // namespace
 
 bool ParseOdbcDsn(const std::string& text, COdbcDsn& dsn, std::string& error) {
+    CCoreText why;
+    if (ParseOdbcDsn(text, dsn, why))
+        return true;
+    error = EnglishText(why);
+    return false;
+}
+
+bool ParseOdbcDsn(const std::string& text, COdbcDsn& dsn, CCoreText& error) {
     dsn = {};
     bool sawOdbc = false;
     for (const auto& [key, value] : OdbcSectionEntries(text, sawOdbc)) {
@@ -111,20 +119,18 @@ bool ParseOdbcDsn(const std::string& text, COdbcDsn& dsn, std::string& error) {
             int& seconds = SameKey(key, "ConnectTimeout") ? dsn.ConnectTimeoutSeconds
                                                           : dsn.QueryTimeoutSeconds;
             if (!ParseSeconds(value, seconds)) {
-                error = key + "= must be a number of seconds from 1 to " +
-                        std::to_string(kMaxTimeoutSeconds);
+                error = CCoreText(TextId::DsnTimeoutOutOfRange, key, kMaxTimeoutSeconds);
                 return false;
             }
         } else if (!key.empty())
             dsn.Keys.emplace_back(key, value);
     }
     if (!sawOdbc) {
-        error = "it is no ODBC file DSN, as it has no [ODBC] section";
+        error = CCoreText(TextId::DsnNoOdbcSection);
         return false;
     }
     if (dsn.Table.empty() == dsn.Query.empty()) {
-        error = dsn.Table.empty() ? "its [ODBC] section names no Table= and no Query="
-                                  : "its [ODBC] section names both a Table= and a Query=";
+        error = CCoreText(dsn.Table.empty() ? TextId::DsnNoTableOrQuery : TextId::DsnTableAndQuery);
         return false;
     }
     return true;

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/CoreText.h"
+
 // A list of type ODBC is named by an ODBC file DSN: a text file whose [ODBC] section holds the
 // keys of the connection (DRIVER= and DATABASE=, or DSN= naming a source of odbc.ini, UID=,
 // PWD=, ...). Tavrolin reads keys of its own there and passes them on to no driver:
@@ -32,6 +34,8 @@ struct COdbcDsn {
 
 // Reads the [ODBC] section of a file DSN's text. False with error saying what is wrong (for
 // "The list ... cannot be read: <error>.").
+bool ParseOdbcDsn(const std::string& text, COdbcDsn& dsn, CCoreText& error);
+// The same with the reason in English words.
 bool ParseOdbcDsn(const std::string& text, COdbcDsn& dsn, std::string& error);
 
 // A relative DATABASE= path (one naming a file beside the DSN, or holding a '/' or '.') made

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/FileContent.h"
+#include "platform/FileReadReason.h"
 #include "platform/OdbcConnection.h"
 #include "platform/OdbcDrivers.h"
 #include "platform/SecretStore.h"
@@ -41,11 +42,11 @@ private:
 
 // The database file a DATABASE= path names must be there: drivers of file databases would
 // make an empty one instead.
-bool DatabaseFileExists(const COdbcDsn& dsn, std::string& why) {
+bool DatabaseFileExists(const COdbcDsn& dsn, CCoreText& why) {
     const std::string database = dsn.Value("Database");
     std::error_code ec;
     if (!database.empty() && fs::path(database).is_absolute() && !fs::exists(database, ec)) {
-        why = "the database file " + database + " does not exist";
+        why = CCoreText(TextId::OdbcDatabaseFileMissing, database);
         return false;
     }
     return true;
@@ -96,14 +97,14 @@ bool IsHarmless(const COdbcDsn& dsn, OdbcDriverFamily& family, std::string& why)
 
 // Confirmed by approve when it reaches beyond the project's folder.
 bool IsApproved(const COdbcDsn& dsn, const std::string& projectFolder, const CDsnApproval& approve,
-                std::string& why) {
+                CCoreText& why) {
     const std::string reach = DsnReachDescription(dsn, projectFolder);
     if (reach.empty())
         return true;
     const std::string rows = dsn.Query.empty() ? "Table=" + dsn.Table : "Query=" + dsn.Query;
     if (approve && approve(reach, rows))
         return true;
-    why = "it reaches " + reach + ", which was not confirmed for this project";
+    why = CCoreText(TextId::OdbcReachNotConfirmed, reach);
     return false;
 }
 
@@ -214,22 +215,22 @@ CListLoad LoadOdbcList(const std::string& dsnPath, const std::string& password, 
     std::string text;
     const FileReadError readError = ReadWholeFile(dsnPath, text, kMaxDsnBytes);
     if (readError != FileReadError::None)
-        return CListLoad::Failure(ListReadError(dsnPath, FileReadErrorText(readError)));
+        return CListLoad::Failure(ListReadError(dsnPath, FileReadReason(readError)));
 
     COdbcDsn dsn;
+    if (CCoreText unparsed; !ParseOdbcDsn(text, dsn, unparsed))
+        return CListLoad::Failure(ListReadError(dsnPath, unparsed));
     std::string why;
-    if (!ParseOdbcDsn(text, dsn, why))
-        return CListLoad::Failure(ListReadError(dsnPath, why));
     OdbcDriverFamily family = OdbcDriverFamily::Unknown;
     if (!IsHarmless(dsn, family, why))
         return CListLoad::Failure(ListReadError(dsnPath, why));
     if (NamesDatabaseFile(family)) {
         ResolveDatabasePath(dsn, fs::path(dsnPath).parent_path().string());
-        if (!DatabaseFileExists(dsn, why))
-            return CListLoad::Failure(ListReadError(dsnPath, why));
+        if (CCoreText missing; !DatabaseFileExists(dsn, missing))
+            return CListLoad::Failure(ListReadError(dsnPath, missing));
     }
-    if (!IsApproved(dsn, projectFolder, approve, why))
-        return CListLoad::Failure(ListReadError(dsnPath, why));
+    if (CCoreText refused; !IsApproved(dsn, projectFolder, approve, refused))
+        return CListLoad::Failure(ListReadError(dsnPath, refused));
     AddPassword(dsn, password);
     const bool narrow = TakesTextAsBytes(family, DsnDriverName(dsn));
     AskForUtf8(dsn, family, narrow);
@@ -243,7 +244,7 @@ CListLoad LoadOdbcList(const std::string& dsnPath, const std::string& password, 
     database.SetTextCalls(narrow ? OdbcTextCalls::Narrow : OdbcTextCalls::Wide);
     database.SetCancel(cancel);
     // A cancel is the person's, not a fault of the source: said as such, whichever step it cut.
-    const auto failure = [&](const std::string& reason) {
+    const auto failure = [&](const CCoreText& reason) {
         if (!database.WasCancelled())
             return CListLoad::Failure(ListReadError(dsnPath, reason));
         CListLoad load;
@@ -252,16 +253,16 @@ CListLoad LoadOdbcList(const std::string& dsnPath, const std::string& password, 
         return load;
     };
     if (!database.Connect(connection.Text))
-        return failure("the connection failed: " + database.Error());
+        return failure(CCoreText(TextId::OdbcConnectionFailed, database.Error()));
     for (const std::string& statement : SessionStatements(family))
         if (!database.Execute(statement))
-            return failure("the database could not be made read-only: " + database.Error());
+            return failure(CCoreText(TextId::OdbcNotReadOnly, database.Error()));
     std::string sql = dsn.Query;
     if (sql.empty() && !TableInStableOrder(database, dsn.Table, namesOnly, sql, why))
-        return failure(why);
+        return failure(CCoreText::Plain(why));
     COdbcRows rows;
     if (!database.Query(sql, namesOnly ? 0 : static_cast<std::size_t>(kMaxRecords), rows))
-        return failure("the query failed: " + database.Error());
+        return failure(CCoreText(TextId::OdbcQueryFailed, database.Error()));
 
     CListLoad load;
     // The statuses are kept by record position; a query that fixes no order may give the

@@ -32,7 +32,7 @@ public:
     // telling ("" for none).
     char LoadedDelimiter() const { return Delimiter; }
     bool LoadTruncated() const { return Truncated; }
-    const std::string& LoadWarning() const { return Warning; }
+    const CCoreText& LoadWarning() const { return Warning; }
     const CCoreText& LoadNotice() const { return Notice; }
 
     // The records dropped, the field names kept.
@@ -64,6 +64,6 @@ private:
     int RecordCount = 0;
     char Delimiter = 0;
     bool Truncated = false;
-    std::string Warning;
+    CCoreText Warning;
     CCoreText Notice;
 };

@@ -17,7 +17,7 @@ CMessage Read(const std::string& path) {
     doc.ResetProject();
     doc.SetMessageFile(path);
     FUZZ_CHECK(doc.ReadMessageFile());
-    FUZZ_CHECK(doc.MessageFileProblem().empty());
+    FUZZ_CHECK(doc.MessageFileProblem().Empty());
     return {doc.GetMessageTo(), doc.GetSubject(), doc.GetAttachment(), doc.GetBody()};
 }
 

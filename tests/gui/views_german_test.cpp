@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+#include "DialogTexts.h"
 #include "PreparedPage.h"
 #include "app/Translations.h"
 #include "ui/ConfigureDlg.h"
@@ -27,25 +28,6 @@
 #include "ui/WizardMessagePage.h"
 
 namespace {
-
-// The visible texts of a dialog, its title first, in the order of its controls.
-QStringList VisibleTexts(QDialog& dialog) {
-    QStringList texts{dialog.windowTitle()};
-    for (QWidget* control : dialog.findChildren<QWidget*>()) {
-        if (!control->isVisibleTo(&dialog))
-            continue;
-        if (auto* button = qobject_cast<QAbstractButton*>(control))
-            texts << button->text();
-        else if (auto* label = qobject_cast<QLabel*>(control))
-            texts << label->text();
-        else if (auto* group = qobject_cast<QGroupBox*>(control))
-            texts << group->title();
-        else if (auto* edit = qobject_cast<QLineEdit*>(control))
-            texts << edit->placeholderText();
-        texts << control->toolTip();
-    }
-    return texts;
-}
 
 // Words German shares with English: names of things, standards and the program.
 bool SameInBothLanguages(const QString& text) {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Alt and a letter in every dialog, English and German: each letter reaches one control, and
-// in the wizard every control has one.
+// Alt and a letter in every dialog and window, English and German: each letter reaches one
+// control, and in the wizard every control has one.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -11,11 +11,16 @@
 #include <memory>
 
 #include "PreparedPage.h"
+#include "app/BusyTaskDlg.h"
+#include "app/PasswordDlg.h"
 #include "app/Translations.h"
+#include "document/TavrolinDoc.h"
+#include "ui/AboutDlg.h"
 #include "ui/ConfigureDlg.h"
 #include "ui/DsnBuilderDlg.h"
 #include "ui/ListQueryDlg.h"
 #include "ui/MessageOptionsDlg.h"
+#include "ui/PreviewWnd.h"
 #include "ui/SendTestDlg.h"
 #include "ui/WizardEmailFieldPage.h"
 #include "ui/WizardFinishPage.h"
@@ -43,9 +48,10 @@ QChar MnemonicOf(QWidget* control, QWidget* dialog) {
 }  // namespace
 
 TEST(MnemonicTest, EachLetterReachesOneControlInEveryDialogAndLanguage) {
+    CTavrolinDoc previewed;
     struct Case {
         const char* Dialog;
-        std::function<std::unique_ptr<QDialog>()> Make;
+        std::function<std::unique_ptr<QWidget>()> Make;
         bool EveryControl;  // every control that takes the focus has a letter
     };
     const Case cases[] = {
@@ -87,13 +93,23 @@ TEST(MnemonicTest, EachLetterReachesOneControlInEveryDialogAndLanguage) {
          },
          true},
         {"wizard page 4", [] { return PreparedPage<CWizardFinishPage>(); }, true},
+        {"SMTP password", [] { return std::make_unique<CPasswordDlg>("anna", "smtp.example.com"); },
+         false},
+        {"busy task", [] { return std::make_unique<CBusyTaskDlg>(nullptr, "Reading the list"); },
+         false},
+        {"About", [] { return std::make_unique<CAboutDlg>(QIcon()); }, false},
+        {"Preview",
+         [&previewed] {
+             return std::make_unique<CPreviewWnd>(previewed, [] { return CSender(); });
+         },
+         false},
     };
     for (const QLocale& locale : {QLocale(QLocale::English), QLocale(QLocale::German)}) {
         SCOPED_TRACE(locale.name().toStdString());
         InstallTranslations(*qApp, locale);
         for (const Case& c : cases) {
             SCOPED_TRACE(c.Dialog);
-            const std::unique_ptr<QDialog> dialog = c.Make();
+            const std::unique_ptr<QWidget> dialog = c.Make();
             std::map<QChar, QString> taken;
             for (QWidget* control : dialog->findChildren<QWidget*>()) {
                 if (!control->isVisibleTo(dialog.get()) || !control->isEnabled())

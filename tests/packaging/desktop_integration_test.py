@@ -127,6 +127,17 @@ class WaylandAppIdTest(unittest.TestCase):
                 self.assertEqual(app_id, expected)
 
 
+def stop_all(processes):
+    """Ends the processes a test started, the last started first."""
+    for process in reversed(processes):
+        process.terminate()
+        try:
+            process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+
 def wayland_windows():
     """Title and app id of each window the desktop program opens at start, on a headless
     Weston, as the program's own Wayland requests (WAYLAND_DEBUG) name them: until the main
@@ -177,13 +188,7 @@ def wayland_windows():
                     return windows
             raise AssertionError(f"the main window did not appear within 60 s: {windows}")
         finally:
-            for process in reversed(processes):
-                process.terminate()
-                try:
-                    process.wait(timeout=10)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+            stop_all(processes)
 
 
 def window_classes():
@@ -225,13 +230,7 @@ def window_classes():
                 time.sleep(0.2)
             raise AssertionError("no window of tavrolin was mapped within 60 s")
         finally:
-            for process in reversed(processes):
-                process.terminate()
-                try:
-                    process.wait(timeout=10)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+            stop_all(processes)
 
 
 def classes_of(pid, env):
