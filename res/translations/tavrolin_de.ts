@@ -1511,6 +1511,70 @@ Ein Projekt von jemand anderem könnte damit Ihre Dateien lesen oder ändern ode
         <translation>die Abfrage ist fehlgeschlagen: %1</translation>
     </message>
     <message>
+        <source>The status file %1 cannot be written: %2.</source>
+        <translation>Die Statusdatei %1 kann nicht geschrieben werden: %2.</translation>
+    </message>
+    <message>
+        <source>The status file %1 cannot be read: %2.</source>
+        <translation>Die Statusdatei %1 kann nicht gelesen werden: %2.</translation>
+    </message>
+    <message>
+        <source>The status file %1 cannot be synced: %2.</source>
+        <translation>Die Statusdatei %1 kann nicht auf den Datenträger gebracht werden: %2.</translation>
+    </message>
+    <message>
+        <source>The status file %1 is not a regular file.</source>
+        <translation>Die Statusdatei %1 ist keine reguläre Datei.</translation>
+    </message>
+    <message>
+        <source>The project names no status file.</source>
+        <translation>Das Projekt nennt keine Statusdatei.</translation>
+    </message>
+    <message>
+        <source>Record %1 has no status.</source>
+        <translation>Datensatz %1 hat keinen Status.</translation>
+    </message>
+    <message>
+        <source>The in-flight file %1 cannot be read: %2.</source>
+        <translation>Die Datei %1 mit den Mails unterwegs kann nicht gelesen werden: %2.</translation>
+    </message>
+    <message>
+        <source>The in-flight file %1 cannot be written: %2.</source>
+        <translation>Die Datei %1 mit den Mails unterwegs kann nicht geschrieben werden: %2.</translation>
+    </message>
+    <message>
+        <source>The in-flight file %1 cannot be removed: %2.</source>
+        <translation>Die Datei %1 mit den Mails unterwegs kann nicht entfernt werden: %2.</translation>
+    </message>
+    <message>
+        <source>The in-flight file %1 cannot be synced: %2.</source>
+        <translation>Die Datei %1 mit den Mails unterwegs kann nicht auf den Datenträger gebracht werden: %2.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written: %2</source>
+        <translation>%1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 cannot hold a value with a line break.</source>
+        <translation>%1 kann keinen Wert mit Zeilenumbruch aufnehmen.</translation>
+    </message>
+    <message>
+        <source>The record file %1 cannot be written: %2.</source>
+        <translation>Die Datensatzdatei %1 kann nicht geschrieben werden: %2.</translation>
+    </message>
+    <message>
+        <source>its encoding &quot;%1&quot; (DBEncoding) is none of utf-8, utf-16le, utf-16be and windows-1252</source>
+        <translation>ihre Kodierung „%1“ (DBEncoding) ist keine von utf-8, utf-16le, utf-16be und windows-1252</translation>
+    </message>
+    <message>
+        <source>no temporary file could be written</source>
+        <translation>es konnte keine temporäre Datei geschrieben werden</translation>
+    </message>
+    <message>
+        <source>The tables cannot be listed: %1.</source>
+        <translation>Die Tabellen können nicht aufgelistet werden: %1.</translation>
+    </message>
+    <message>
         <source>In the list %1 the quoted value that opens in the record on line %2 is never closed, so that record runs to the end of the file.</source>
         <translation>In der Liste %1 wird der Wert in Anführungszeichen, der im Datensatz in Zeile %2 beginnt, nie geschlossen; dieser Datensatz reicht daher bis zum Ende der Datei.</translation>
     </message>

@@ -451,6 +451,39 @@ const char* EnglishWording(TextId id) {
                    "(465), use --security tls";
         case TextId::PlainSmtpTryStartTls:
             return "%1 port %2: this port speaks plain SMTP first: use --security starttls";
+        case TextId::StatusFileNotWritten:
+            return "The status file %1 cannot be written: %2.";
+        case TextId::StatusFileNotRead:
+            return "The status file %1 cannot be read: %2.";
+        case TextId::StatusFileNotSynced:
+            return "The status file %1 cannot be synced: %2.";
+        case TextId::StatusFileNotRegular:
+            return "The status file %1 is not a regular file.";
+        case TextId::ProjectNamesNoStatusFile:
+            return "The project names no status file.";
+        case TextId::RecordHasNoStatus:
+            return "Record %1 has no status.";
+        case TextId::InFlightFileNotRead:
+            return "The in-flight file %1 cannot be read: %2.";
+        case TextId::InFlightFileNotWritten:
+            return "The in-flight file %1 cannot be written: %2.";
+        case TextId::InFlightFileNotRemoved:
+            return "The in-flight file %1 cannot be removed: %2.";
+        case TextId::InFlightFileNotSynced:
+            return "The in-flight file %1 cannot be synced: %2.";
+        case TextId::ProjectFileNotWritten:
+            return "%1 cannot be written: %2";
+        case TextId::ProjectValueHoldsLineBreak:
+            return "%1 cannot hold a value with a line break.";
+        case TextId::RecordFileNotWritten:
+            return "The record file %1 cannot be written: %2.";
+        case TextId::ListEncodingUnknown:
+            return "its encoding \"%1\" (DBEncoding) is none of utf-8, utf-16le, utf-16be and "
+                   "windows-1252";
+        case TextId::TemporaryFileNotWritten:
+            return "no temporary file could be written";
+        case TextId::TablesNotListed:
+            return "The tables cannot be listed: %1.";
     }
     return "";
 }

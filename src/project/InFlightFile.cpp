@@ -18,10 +18,10 @@ namespace {
 constexpr char kMark[] = "TVINFL1\n";
 constexpr std::size_t kMarkSize = sizeof kMark - 1;
 
-CResult InFlightFailure(int error, const std::string& path, const char* what) {
+// failed: one of the TextId::InFlightFileNot... texts.
+CResult InFlightFailure(int error, const std::string& path, TextId failed) {
     return CResult::Failure(ErrorKind::LocalFile, error,
-                            CCoreText::Plain("The in-flight file " + path + " cannot be " + what +
-                                             ": " + std::strerror(error) + "."));
+                            CCoreText(failed, path, std::strerror(error)));
 }
 
 }  // namespace
@@ -42,7 +42,7 @@ CResult CInFlightFile::Read(const std::string& path, std::vector<std::uint8_t>& 
         const int error = errno;
         if (error == ENOENT || error == ENOTDIR || error == ELOOP)
             return CResult::Success();
-        return InFlightFailure(error, path, "read");
+        return InFlightFailure(error, path, TextId::InFlightFileNotRead);
     }
     struct stat info {};
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -54,7 +54,7 @@ CResult CInFlightFile::Read(const std::string& path, std::vector<std::uint8_t>& 
     const int error = ReadFileStart(fd, bytes.data(), bytes.size(), got);
     close(fd);
     if (error != 0)
-        return InFlightFailure(error, path, "read");
+        return InFlightFailure(error, path, TextId::InFlightFileNotRead);
     if (got < kMarkSize || bytes.compare(0, kMarkSize, kMark) != 0)
         return CResult::Success();
     std::copy_n(bytes.begin() + kMarkSize, got - kMarkSize, bits.begin());
@@ -67,19 +67,19 @@ CResult CInFlightFile::Replace(const std::string& path, const std::vector<std::u
     struct stat info {};
     if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode) && unlink(path.c_str()) != 0) {
         const int error = errno;
-        return InFlightFailure(error, path, "written");
+        return InFlightFailure(error, path, TextId::InFlightFileNotWritten);
     }
     std::string content(kMark, kMarkSize);
     content.append(kInFlightBytes, '\0');
     std::copy_n(bits.begin(), std::min(bits.size(), kInFlightBytes), content.begin() + kMarkSize);
     if (!WriteFileAtomically(path, content)) {
         const int error = errno != 0 ? errno : EIO;
-        return InFlightFailure(error, path, "written");
+        return InFlightFailure(error, path, TextId::InFlightFileNotWritten);
     }
     const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
     if (fd < 0) {
         const int error = errno;
-        return InFlightFailure(error, path, "written");
+        return InFlightFailure(error, path, TextId::InFlightFileNotWritten);
     }
     Fd = fd;
     OpenPath = path;
@@ -88,7 +88,7 @@ CResult CInFlightFile::Replace(const std::string& path, const std::vector<std::u
 
 CResult CInFlightFile::WriteByte(const std::vector<std::uint8_t>& bits, std::size_t at) {
     if (Fd < 0 || at >= bits.size() || at >= kInFlightBytes)
-        return InFlightFailure(EBADF, OpenPath, "written");
+        return InFlightFailure(EBADF, OpenPath, TextId::InFlightFileNotWritten);
     const auto byte = static_cast<char>(bits[at]);
     ssize_t written = 0;
     do {
@@ -99,7 +99,7 @@ CResult CInFlightFile::WriteByte(const std::vector<std::uint8_t>& bits, std::siz
     const int error = written < 0 ? errno : EIO;
     const std::string path = OpenPath;
     Close();
-    return InFlightFailure(error, path, "written");
+    return InFlightFailure(error, path, TextId::InFlightFileNotWritten);
 }
 
 CResult CInFlightFile::Remove(const std::string& path) {
@@ -107,7 +107,7 @@ CResult CInFlightFile::Remove(const std::string& path) {
     if (unlink(path.c_str()) == 0 || errno == ENOENT || errno == ENOTDIR)
         return CResult::Success();
     const int error = errno;
-    return InFlightFailure(error, path, "removed");
+    return InFlightFailure(error, path, TextId::InFlightFileNotRemoved);
 }
 
 CResult CInFlightFile::Sync() {
@@ -120,7 +120,7 @@ CResult CInFlightFile::Sync() {
     if (result == 0)
         return CResult::Success();
     const int error = errno;
-    return InFlightFailure(error, OpenPath, "synced");
+    return InFlightFailure(error, OpenPath, TextId::InFlightFileNotSynced);
 }
 
 void CInFlightFile::Close() {

@@ -23,10 +23,8 @@ CListLoad LoadListSource(const CListSpec& where, bool namesOnly) {
     if (!where.Encoding.empty() && where.Type != ListTypeOdbc) {
         encoding = TextEncodingFromName(where.Encoding);
         if (!encoding)
-            return CListLoad::Failure(ListReadError(
-                where.Path, CCoreText::Plain("its encoding \"" + where.Encoding +
-                                             "\" (DBEncoding) is none of utf-8, utf-16le, "
-                                             "utf-16be and windows-1252")));
+            return CListLoad::Failure(
+                ListReadError(where.Path, CCoreText(TextId::ListEncodingUnknown, where.Encoding)));
     }
     switch (where.Type) {
         case ListTypeTab:

@@ -75,7 +75,7 @@ CResult ListOdbcTables(const COdbcDsnPlan& plan, const std::string& password,
     const CTemporaryDsn file(text);
     if (file.Path.empty())
         return CResult::Failure(ErrorKind::LocalFile, 0,
-                                CCoreText::Plain("no temporary file could be written"));
+                                CCoreText(TextId::TemporaryFileNotWritten));
     // The person named this database in the builder just now: nothing to confirm.
     CListSpec where{file.Path, ListTypeOdbc,
                     0,         password,
@@ -83,11 +83,9 @@ CResult ListOdbcTables(const COdbcDsnPlan& plan, const std::string& password,
     CListLoad load = LoadListSource(where, false);
     if (!load.Ok()) {
         // Said of the database, not of the file that named it for the moment.
-        std::string said = EnglishText(load.Result.Sentence);
-        const std::string prefix = "The list " + file.Path + " cannot be read: ";
-        if (said.starts_with(prefix))
-            said = "The tables cannot be listed: " + said.substr(prefix.size());
-        load.Result.Sentence = CCoreText::Plain(std::move(said));
+        const CCoreText& said = load.Result.Sentence;
+        if (said.Id == TextId::ListCannotBeRead && said.Arguments().size() == 2)
+            load.Result.Sentence = CCoreText(TextId::TablesNotListed, said.Arguments()[1]);
         return load.Result;
     }
     std::vector<std::vector<std::string>> rows;

@@ -27,7 +27,7 @@ const char kEncodingKey[] = "DBEncoding";
 CResult Unwritable(const std::string& path) {
     const int error = errno;
     return CResult::Failure(ErrorKind::LocalFile, error,
-                            CCoreText::Plain(path + " cannot be written: " + std::strerror(error)));
+                            CCoreText(TextId::ProjectFileNotWritten, path, std::strerror(error)));
 }
 
 }  // namespace
@@ -115,7 +115,7 @@ CResult CProjectFile::Save(const std::string& path, int resumeIndex) const {
     keysTaken &= WriteMessageOptions(project, MessageOpts);
     if (!keysTaken)
         return CResult::Failure(ErrorKind::LocalFile, EINVAL,
-                                CCoreText::Plain(path + " cannot hold a value with a line break."));
+                                CCoreText(TextId::ProjectValueHoldsLineBreak, path));
     if (!project.Save())
         return Unwritable(path);
     return CResult::Success();

@@ -154,8 +154,7 @@ CResult WriteRecordPrints(const std::string& path, const CKeptPrints& kept) {
         return CResult::Success();
     const int error = errno;
     return CResult::Failure(ErrorKind::LocalFile, error,
-                            CCoreText::Plain("The record file " + path +
-                                             " cannot be written: " + std::strerror(error) + "."));
+                            CCoreText(TextId::RecordFileNotWritten, path, std::strerror(error)));
 }
 
 int FirstMovedRecord(const std::vector<std::uint8_t>& flags, const std::vector<std::uint64_t>& kept,

@@ -50,7 +50,6 @@ public:
 
 // The failure of a read of record index that is not in the list.
 inline CResult NoSuchRecord(int index) {
-    return CResult::Failure(
-        ErrorKind::LocalFile, 0,
-        CCoreText::Plain("There is no record " + std::to_string(index) + " in the list."));
+    return CResult::Failure(ErrorKind::LocalFile, 0,
+                            CCoreText(TextId::NoSuchRecord, CCoreText(TextId::RecordIndex, index)));
 }

@@ -26,10 +26,10 @@ bool IsPersistKey(const std::string& key, const std::string& project, const std:
            key.compare(project.size() + 1, std::string::npos, status) == 0;
 }
 
-CResult StatusFileFailure(int error, const std::string& path, const char* what) {
+// failed: one of the TextId::StatusFileNot... texts.
+CResult StatusFileFailure(int error, const std::string& path, TextId failed) {
     return CResult::Failure(ErrorKind::LocalFile, error,
-                            CCoreText::Plain("The status file " + path + " cannot be " + what +
-                                             ": " + std::strerror(error) + "."));
+                            CCoreText(failed, path, std::strerror(error)));
 }
 
 }  // namespace
@@ -293,13 +293,13 @@ CResult CStatusFileStore::WriteStatusFileLocked() {
     ClosePersistFileLocked();
     if (Project.StatusPath.empty())
         return CResult::Failure(ErrorKind::LocalFile, 0,
-                                CCoreText::Plain("The project names no status file."));
+                                CCoreText(TextId::ProjectNamesNoStatusFile));
     std::string content(kStatusFileSize, '\0');
     std::copy_n(Flags.begin(), std::min(Flags.size(), kStatusFileSize), content.begin());
     const std::string path = Project.ResolvePath(Project.StatusPath);
     if (!WriteFileAtomically(path, content)) {
         const int error = errno;
-        return StatusFileFailure(error, path, "written");
+        return StatusFileFailure(error, path, TextId::StatusFileNotWritten);
     }
     FileShort = false;
     // Saved under another name, or over another project, the records in flight go along.
@@ -336,7 +336,7 @@ CResult CStatusFileStore::WriteStatusFileIfChanged() {
         return CResult::Success();
     if (Project.StatusPath.empty())
         return CResult::Failure(ErrorKind::LocalFile, 0,
-                                CCoreText::Plain("The project names no status file."));
+                                CCoreText(TextId::ProjectNamesNoStatusFile));
     const std::string path = Project.ResolvePath(Project.StatusPath);
     std::string content(kStatusFileSize, '\0');
     std::copy_n(Flags.begin(), std::min(Flags.size(), kStatusFileSize), content.begin());
@@ -370,7 +370,7 @@ CResult CStatusFileStore::ReadStatusFile() {
     const std::lock_guard<std::mutex> hold(Lock);
     if (Project.StatusPath.empty())
         return CResult::Failure(ErrorKind::LocalFile, 0,
-                                CCoreText::Plain("The project names no status file."));
+                                CCoreText(TextId::ProjectNamesNoStatusFile));
     FileShort = true;
     const std::string path = Project.ResolvePath(Project.StatusPath);
     // What the last run left in flight. A file that cannot be read tells nothing; the next
@@ -382,14 +382,13 @@ CResult CStatusFileStore::ReadStatusFile() {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         const int error = errno;
-        return StatusFileFailure(error, path, "read");
+        return StatusFileFailure(error, path, TextId::StatusFileNotRead);
     }
     struct stat info {};
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         close(fd);
-        return CResult::Failure(
-            ErrorKind::LocalFile, 0,
-            CCoreText::Plain("The status file " + path + " is not a regular file."));
+        return CResult::Failure(ErrorKind::LocalFile, 0,
+                                CCoreText(TextId::StatusFileNotRegular, path));
     }
     std::vector<char> bytes(kStatusFileSize);
     std::size_t got = 0;
@@ -397,7 +396,7 @@ CResult CStatusFileStore::ReadStatusFile() {
     close(fd);
     // Unreadable is not short: nothing of it is taken, and it is said as missing.
     if (error != 0)
-        return StatusFileFailure(error, path, "read");
+        return StatusFileFailure(error, path, TextId::StatusFileNotRead);
     FileShort = got < kStatusFileSize;
     if (Flags.size() < kStatusFileSize)
         Flags.resize(kStatusFileSize, 0);
@@ -415,7 +414,7 @@ CResult CStatusFileStore::PersistRecordFlag(int index) {
         static_cast<std::size_t>(index) >= kStatusFileSize)
         return CResult::Failure(
             ErrorKind::LocalFile, 0,
-            CCoreText::Plain("Record " + std::to_string(index) + " has no status."));
+            CCoreText(TextId::RecordHasNoStatus, CCoreText(TextId::RecordIndex, index)));
     // Resolving the path costs more than the write, so it happens only when the file opens.
     if (PersistFd < 0 || !IsPersistKey(PersistPath, Project.PathName, Project.StatusPath)) {
         ClosePersistFileLocked();
@@ -441,7 +440,7 @@ CResult CStatusFileStore::PersistRecordFlag(int index) {
         const int error = written < 0 ? errno : EIO;
         const std::string path = Project.ResolvePath(Project.StatusPath);
         ClosePersistFileLocked();
-        return StatusFileFailure(error, path, "written");
+        return StatusFileFailure(error, path, TextId::StatusFileNotWritten);
     }
     return CResult::Success();
 }
@@ -465,7 +464,8 @@ CResult CStatusFileStore::SyncStatusFile() {
     } while (result != 0 && errno == EINTR);
     if (result != 0) {
         const int error = errno;
-        return StatusFileFailure(error, Project.ResolvePath(Project.StatusPath), "synced");
+        return StatusFileFailure(error, Project.ResolvePath(Project.StatusPath),
+                                 TextId::StatusFileNotSynced);
     }
     return CResult::Success();
 }
@@ -489,7 +489,7 @@ CResult CStatusFileStore::SetInFlight(int index, bool inFlight) {
     if (index < 0 || static_cast<std::size_t>(index) >= kStatusFileSize)
         return CResult::Failure(
             ErrorKind::LocalFile, 0,
-            CCoreText::Plain("Record " + std::to_string(index) + " has no status."));
+            CCoreText(TextId::RecordHasNoStatus, CCoreText(TextId::RecordIndex, index)));
     const auto at = static_cast<std::size_t>(index) / 8;
     const auto bit = static_cast<std::uint8_t>(1u << (static_cast<unsigned>(index) % 8));
     if (((InFlight[at] & bit) != 0) == inFlight && !InFlightDirty)
