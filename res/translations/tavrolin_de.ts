@@ -1511,6 +1511,94 @@ Ein Projekt von jemand anderem könnte damit Ihre Dateien lesen oder ändern ode
         <translation>die Abfrage ist fehlgeschlagen: %1</translation>
     </message>
     <message>
+        <source>where the CSS holds a comment or an escape</source>
+        <translation>wo das CSS einen Kommentar oder ein Escape enthält</translation>
+    </message>
+    <message>
+        <source>The message&apos;s HTML has the placeholder [[%1]] %2, where no list value can be put safely</source>
+        <translation>Das HTML der Nachricht hat den Platzhalter [[%1]] %2, wo kein Wert der Liste sicher eingesetzt werden kann</translation>
+    </message>
+    <message>
+        <source>in the HTML&apos;s markup</source>
+        <translation>im Markup des HTML</translation>
+    </message>
+    <message>
+        <source>in the name of a tag</source>
+        <translation>im Namen eines Tags</translation>
+    </message>
+    <message>
+        <source>in an attribute name of %1</source>
+        <translation>in einem Attributnamen %1</translation>
+    </message>
+    <message>
+        <source>inside %1</source>
+        <translation>innerhalb %1</translation>
+    </message>
+    <message>
+        <source>in the doctype</source>
+        <translation>in der Doctype-Angabe</translation>
+    </message>
+    <message>
+        <source>after the character reference %1, which names no character</source>
+        <translation>nach dem Zeichenverweis %1, der kein Zeichen benennt</translation>
+    </message>
+    <message>
+        <source>inside a &lt;%1&gt; element</source>
+        <translation>innerhalb eines Elements &lt;%1&gt;</translation>
+    </message>
+    <message>
+        <source>right after a &quot;&lt;&quot;</source>
+        <translation>direkt nach einem „&lt;“</translation>
+    </message>
+    <message>
+        <source>in the %1 attribute of &lt;%2&gt;</source>
+        <translation>im Attribut %1 von &lt;%2&gt;</translation>
+    </message>
+    <message>
+        <source>in the content attribute of &lt;meta http-equiv=&quot;%1&quot;&gt;</source>
+        <translation>im Attribut content von &lt;meta http-equiv=„%1“&gt;</translation>
+    </message>
+    <message>
+        <source>inside a character reference %1</source>
+        <translation>innerhalb eines Zeichenverweises %1</translation>
+    </message>
+    <message>
+        <source>in a %1: address %2</source>
+        <translation>in einer %1:-Adresse %2</translation>
+    </message>
+    <message>
+        <source>inside CSS that runs or loads script</source>
+        <translation>innerhalb von CSS, das Skript ausführt oder lädt</translation>
+    </message>
+    <message>
+        <source>in the name of a CSS function</source>
+        <translation>im Namen einer CSS-Funktion</translation>
+    </message>
+    <message>
+        <source>a comment</source>
+        <translation>eines Kommentars</translation>
+    </message>
+    <message>
+        <source>a CDATA section</source>
+        <translation>eines CDATA-Abschnitts</translation>
+    </message>
+    <message>
+        <source>a tag</source>
+        <translation>eines Tags</translation>
+    </message>
+    <message>
+        <source>the &lt;%1&gt; tag</source>
+        <translation>des Tags &lt;%1&gt;</translation>
+    </message>
+    <message>
+        <source>the end tag &lt;/%1&gt;</source>
+        <translation>des End-Tags &lt;/%1&gt;</translation>
+    </message>
+    <message>
+        <source>%1.</source>
+        <translation>%1.</translation>
+    </message>
+    <message>
         <source>The status file %1 cannot be written: %2.</source>
         <translation>Die Statusdatei %1 kann nicht geschrieben werden: %2.</translation>
     </message>

@@ -67,7 +67,7 @@ CPreflight CheckBeforeSending(const CMergeTemplate& merge, const CSender& sender
     CPreflight report;
     if (!messageProblem.Empty())
         report.Problems.push_back(messageProblem);
-    for (const std::string& problem : merge.Problems())
+    for (const CCoreText& problem : merge.Problems())
         report.Problems.emplace_back(TextId::PreflightMergeProblem, problem);
     CheckHeaderValue(TextId::PreflightSubjectUnsafe, message.Subject, report);
     CheckHeaderValue(TextId::PreflightSenderNameUnsafe, sender.RealName, report);

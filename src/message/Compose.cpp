@@ -86,10 +86,13 @@ COutgoingMessage MergeRecord(const CMessageTemplate& message, const CRecordValue
     return MergeRecord(CMergeTemplate(message), record, sender, options);
 }
 
-std::string MergeProblemText(const CMergeTemplate& merge) {
-    std::string text;
-    for (const std::string& problem : merge.Problems())
-        text += (text.empty() ? "" : "\n") + problem + ".";
+CCoreText MergeProblemText(const CMergeTemplate& merge) {
+    CCoreText text;
+    for (const CCoreText& problem : merge.Problems()) {
+        CCoreText sentence(TextId::ProblemSentence, problem);
+        text = text.Empty() ? std::move(sentence)
+                            : CCoreText(TextId::LineAfterLine, text, std::move(sentence));
+    }
     return text;
 }
 
@@ -100,7 +103,7 @@ bool RefuseProblems(const CMergeTemplate& merge, std::string& out, CCoreText* er
         return false;
     out.clear();
     if (error)
-        *error = CCoreText::Plain(MergeProblemText(merge));
+        *error = MergeProblemText(merge);
     return true;
 }
 

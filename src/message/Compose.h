@@ -35,7 +35,7 @@ COutgoingMessage MergeRecord(const CMessageTemplate& message, const CRecordValue
                              const CSender& sender, const CComposeOptions& options = {});
 
 // merge's problems (CMergeTemplate::Problems) as one text, a sentence a line.
-std::string MergeProblemText(const CMergeTemplate& merge);
+CCoreText MergeProblemText(const CMergeTemplate& merge);
 
 // MergeRecord, then the MIME text of it into out (see BuildOutgoingMessage); nothing, and
 // UnsafeHtmlPlaceholder, while the message has problems.

@@ -33,7 +33,7 @@ bool StartsWithDoctype(std::string_view html, std::size_t start) {
     return word == "<!doctype" && start < html.find('>', open);
 }
 
-std::string MarkupWhere(const CHtmlSourceMap& map, std::string_view html, std::size_t start) {
+CCoreText MarkupWhere(const CHtmlSourceMap& map, std::string_view html, std::size_t start) {
     // Tags and comments do not nest: the one around start is among those that begin last
     // before it (a tag the parser copied is there more than once).
     auto after = std::upper_bound(
@@ -44,14 +44,14 @@ std::string MarkupWhere(const CHtmlSourceMap& map, std::string_view html, std::s
         const CHtmlMarkupSpan& markup = *--after;
         if (start >= markup.End)
             continue;
-        if (markup.What.rfind("the <", 0) == 0)
-            return start < markup.NameEnd ? "in the name of a tag"
-                                          : "in an attribute name of " + markup.What;
-        return "inside " + markup.What;
+        if (markup.What.Id == TextId::HtmlMarkupStartTag)
+            return start < markup.NameEnd ? CCoreText(TextId::HtmlInTagName)
+                                          : CCoreText(TextId::HtmlInAttributeNameOf, markup.What);
+        return CCoreText(TextId::HtmlInside, markup.What);
     }
     if (StartsWithDoctype(html, start))
-        return "in the doctype";
-    return "in the HTML's markup";
+        return CCoreText(TextId::HtmlInDoctype);
+    return CCoreText(TextId::HtmlInMarkup);
 }
 
 }  // namespace
@@ -61,38 +61,39 @@ CHtmlPlace PlaceOf(const CHtmlSourceMap& map, std::string_view html, std::size_t
     const std::size_t end = start + length;
     if (start >= map.UnreadableFrom)
         return {CHtmlPlace::Kind::Refused, 0,
-                "after the character reference " + map.UnreadableReference +
-                    ", which names no character"};
+                CCoreText(TextId::HtmlAfterUnknownReference, map.UnreadableReference)};
     for (const auto& [from, to] : map.Noscripts)
         if (start >= from && start < to)
-            return {CHtmlPlace::Kind::Refused, 0, "inside a <noscript> element"};
+            return {CHtmlPlace::Kind::Refused, 0, CCoreText(TextId::HtmlInsideElement, "noscript")};
     if (const CHtmlAttributeSpan* attribute = SpanAround(map.Attributes, start, end))
         return {CHtmlPlace::Kind::Attribute,
-                static_cast<std::size_t>(attribute - map.Attributes.data()), ""};
+                static_cast<std::size_t>(attribute - map.Attributes.data()),
+                {}};
     const CHtmlTextSpan* text = SpanAround(map.Texts, start, end);
     if (!text)
         return {CHtmlPlace::Kind::Refused, 0, MarkupWhere(map, html, start)};
     if (!text->Inside.empty())
-        return {CHtmlPlace::Kind::Refused, 0, "inside a <" + text->Inside + "> element"};
+        return {CHtmlPlace::Kind::Refused, 0, CCoreText(TextId::HtmlInsideElement, text->Inside)};
     if ((start >= 1 && html[start - 1] == '<') ||
         (start >= 2 && html[start - 2] == '<' && html[start - 1] == '/'))
-        return {CHtmlPlace::Kind::Refused, 0, "right after a \"<\""};
+        return {CHtmlPlace::Kind::Refused, 0, CCoreText(TextId::HtmlRightAfterTagOpen)};
     const auto markup = std::upper_bound(map.MarkupInText.begin(), map.MarkupInText.end(),
-                                         CHtmlMarkupInText{start, start, ""});
+                                         CHtmlMarkupInText{start, start});
     if (markup != map.MarkupInText.begin() && start < std::prev(markup)->End)
-        return {CHtmlPlace::Kind::Refused, 0, std::string("inside ") + std::prev(markup)->What};
-    return {CHtmlPlace::Kind::Text, 0, ""};
+        return {CHtmlPlace::Kind::Refused, 0,
+                CCoreText(TextId::HtmlInside, CCoreText(std::prev(markup)->What))};
+    return {CHtmlPlace::Kind::Text, 0, {}};
 }
 
-std::string AttributeWhere(const CHtmlAttributeSpan& attribute) {
-    return "in the " + attribute.Name + " attribute of <" + attribute.Element + ">";
+CCoreText AttributeWhere(const CHtmlAttributeSpan& attribute) {
+    return CCoreText(TextId::HtmlInAttribute, attribute.Name, attribute.Element);
 }
 
-AttributeCheck AttributeCheckOf(const CHtmlAttributeSpan& attribute, std::string& where) {
+AttributeCheck AttributeCheckOf(const CHtmlAttributeSpan& attribute, CCoreText& where) {
     const std::string& name = attribute.Name;
     const std::string& element = attribute.Element;
     if (!attribute.Inside.empty()) {
-        where = "inside a <" + attribute.Inside + "> element";
+        where = CCoreText(TextId::HtmlInsideElement, attribute.Inside);
         return AttributeCheck::Refused;
     }
     // Event handlers are script; srcdoc is a document of its own; an SVG animation can turn
@@ -108,7 +109,7 @@ AttributeCheck AttributeCheckOf(const CHtmlAttributeSpan& attribute, std::string
         if (name == "content" && (!attribute.HasHttpEquiv || attribute.HttpEquiv == "refresh"))
             return AttributeCheck::Refresh;
         if (name == "content") {
-            where = "in the content attribute of <meta http-equiv=\"" + attribute.HttpEquiv + "\">";
+            where = CCoreText(TextId::HtmlInMetaContent, attribute.HttpEquiv);
             return AttributeCheck::Refused;
         }
         if (name == "charset" || name == "http-equiv") {

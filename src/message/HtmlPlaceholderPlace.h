@@ -6,12 +6,13 @@
 #include <string_view>
 
 #include "message/HtmlSourceMap.h"
+#include "platform/CoreText.h"
 
 // Where a placeholder of an HTML template stands.
 struct CHtmlPlace {
     enum class Kind { Text, Attribute, Refused } What = Kind::Refused;
     std::size_t Attribute = 0;  // for Attribute: its index in the map's Attributes
-    std::string Where;          // for Refused: "inside a <script> element", "inside a comment"
+    CCoreText Where;            // for Refused: "inside a <script> element", "inside a comment"
 };
 
 // The place of the placeholder html[start, start + length) by map, the parse of html. Text
@@ -33,7 +34,7 @@ enum class AttributeCheck {
 };
 
 // The check for attribute; for Refused, where says why ("in the onclick attribute of <a>").
-AttributeCheck AttributeCheckOf(const CHtmlAttributeSpan& attribute, std::string& where);
+AttributeCheck AttributeCheckOf(const CHtmlAttributeSpan& attribute, CCoreText& where);
 
 // "in the href attribute of <a>"
-std::string AttributeWhere(const CHtmlAttributeSpan& attribute);
+CCoreText AttributeWhere(const CHtmlAttributeSpan& attribute);

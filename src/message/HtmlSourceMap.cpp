@@ -129,10 +129,10 @@ public:
                     }
                     break;
                 case GUMBO_NODE_CDATA:
-                    AddMarkup(node->v.text.original_text, 0, "a CDATA section");
+                    AddMarkup(node->v.text.original_text, 0, CCoreText(TextId::HtmlMarkupCdata));
                     break;
                 case GUMBO_NODE_COMMENT:
-                    AddMarkup(node->v.text.original_text, 0, "a comment");
+                    AddMarkup(node->v.text.original_text, 0, CCoreText(TextId::HtmlMarkupComment));
                     break;
             }
         }
@@ -158,7 +158,7 @@ private:
         return Offset(piece.data) + piece.length;
     }
 
-    void AddMarkup(const GumboStringPiece& piece, std::size_t nameLength, std::string what) {
+    void AddMarkup(const GumboStringPiece& piece, std::size_t nameLength, CCoreText what) {
         if (Within(piece) && piece.length > 0)
             Map.Markup.push_back(
                 {Offset(piece.data), End(piece), Offset(piece.data) + nameLength, std::move(what)});
@@ -169,14 +169,14 @@ private:
         const GumboStringPiece tagPiece{tag.data(), tag.size()};
         const std::string_view tagName = NameIn(tag);
         AddMarkup(tagPiece, static_cast<std::size_t>(tagName.data() - tag.data()) + tagName.size(),
-                  "the <" + name + "> tag");
+                  CCoreText(TextId::HtmlMarkupStartTag, name));
         if (name == "noscript" && Within(tagPiece)) {
             const std::size_t start = Offset(tag.data());
             Map.Noscripts.emplace_back(start, NoscriptEnd(start));
         }
         const GumboStringPiece& endTag = element.original_end_tag;
         if (Within(endTag) && endTag.length > 2 && endTag.data[0] == '<' && endTag.data[1] == '/')
-            AddMarkup(endTag, 0, "the end tag </" + name + ">");
+            AddMarkup(endTag, 0, CCoreText(TextId::HtmlMarkupEndTag, name));
 
         std::string httpEquiv;
         bool hasHttpEquiv = false;
@@ -374,9 +374,9 @@ void AddMarkupInText(std::string_view text, std::size_t from, std::size_t to,
             return;
         const char next = text[open + 1];
         std::size_t end = 0;
-        const char* what = "a tag";
+        TextId what = TextId::HtmlMarkupTag;
         if (text.substr(open, 9) == "<![CDATA[") {
-            what = "a CDATA section";
+            what = TextId::HtmlMarkupCdata;
             // In SVG or MathML: the parser may count it in the text around it. Its end may
             // be a placeholder's "]]".
             const std::size_t close = text.find("]]>", open + 9);

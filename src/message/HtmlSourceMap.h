@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/CoreText.h"
+
 // An attribute value of the source: its bytes, without the quotes around them.
 struct CHtmlAttributeSpan {
     std::size_t Start = 0;
@@ -32,7 +34,7 @@ struct CHtmlTextSpan {
 struct CHtmlMarkupInText {
     std::size_t Start = 0;
     std::size_t End = 0;
-    const char* What = "a tag";
+    TextId What = TextId::HtmlMarkupTag;  // a TextId::HtmlMarkup... text
     bool operator<(const CHtmlMarkupInText& other) const { return Start < other.Start; }
 };
 
@@ -41,7 +43,7 @@ struct CHtmlMarkupSpan {
     std::size_t Start = 0;
     std::size_t End = 0;
     std::size_t NameEnd = 0;  // a start tag's name ends here
-    std::string What;         // "a comment", "the <p> tag", "the end tag </p>"
+    CCoreText What;           // "a comment", "the <p> tag", "the end tag </p>"
 };
 
 // Where an HTML text's bytes stand as an HTML5 parser (gumbo) reads it: which are text, which

@@ -79,7 +79,7 @@ public:
                 !(places[i - 1].What == CHtmlPlace::Kind::Attribute &&
                   places[i - 1].Attribute == places[i].Attribute) &&
                 map.Attributes[places[i].Attribute].Start < previous.Start + previous.Length)
-                places[i] = {CHtmlPlace::Kind::Refused, 0, "in the HTML's markup"};
+                places[i] = {CHtmlPlace::Kind::Refused, 0, CCoreText(TextId::HtmlInMarkup)};
         }
 
         std::size_t from = 0;
@@ -141,9 +141,9 @@ private:
 
         std::vector<CAttributeValue> values(count);
         std::vector<CAttributeTarget> targets;
-        std::string where;
+        CCoreText where;
         const AttributeCheck check = AttributeCheckOf(attribute, where);
-        auto refuse = [&](std::size_t k, const std::string& reason) {
+        auto refuse = [&](std::size_t k, const CCoreText& reason) {
             if (values[k].Refused)
                 return;
             values[k].Refused = true;
@@ -157,7 +157,7 @@ private:
                 refuse(k, where);
         } else if (check != AttributeCheck::None) {
             RefuseSplitReferences(pieces, [&](std::size_t k) {
-                refuse(k, "inside a character reference " + AttributeWhere(attribute));
+                refuse(k, CCoreText(TextId::HtmlInsideReference, AttributeWhere(attribute)));
             });
             const std::vector<std::string> texts =
                 DecodeAttributeValues(pieces, std::vector<char>(pieces.size(), attribute.Quote));
@@ -167,7 +167,8 @@ private:
             switch (check) {
                 case AttributeCheck::Url:
                     UrlTarget(texts, all, targets, [&](std::size_t k, const std::string& scheme) {
-                        refuse(k, "in a " + scheme + ": address " + AttributeWhere(attribute));
+                        refuse(k, CCoreText(TextId::HtmlInSchemeAddress, scheme,
+                                            AttributeWhere(attribute)));
                     });
                     break;
                 case AttributeCheck::Srcset:
@@ -243,7 +244,8 @@ private:
                     values[k].Kind = ValueKind::CssUrl;
                     break;
                 case CssPlace::Refused:
-                    refuse(k, AttributeWhere(attribute) + ", " + placeholder.Reason);
+                    refuse(k, CCoreText(TextId::ItemAfterItem, AttributeWhere(attribute),
+                                        placeholder.Reason));
                     break;
             }
         }
@@ -252,7 +254,8 @@ private:
                 continue;
             UrlTarget(url.Texts, url.Placeholders, targets,
                       [&](std::size_t k, const std::string& scheme) {
-                          refuse(k, "in a " + scheme + ": address " + AttributeWhere(attribute));
+                          refuse(k, CCoreText(TextId::HtmlInSchemeAddress, scheme,
+                                              AttributeWhere(attribute)));
                       });
         }
     }
@@ -339,11 +342,9 @@ private:
         Result.Steps.push_back(step);
     }
 
-    void Refuse(std::size_t placeholder, const std::string& where) {
-        std::string sentence = "The message's HTML has the placeholder [[" +
-                               Placeholders[placeholder].Name + "]] " + where +
-                               ", where no list value can be put safely";
-        std::vector<std::string>& problems = Result.ProblemSentences;
+    void Refuse(std::size_t placeholder, const CCoreText& where) {
+        CCoreText sentence(TextId::HtmlPlaceholderUnsafe, Placeholders[placeholder].Name, where);
+        std::vector<CCoreText>& problems = Result.ProblemSentences;
         if (std::find(problems.begin(), problems.end(), sentence) == problems.end())
             problems.push_back(std::move(sentence));
     }

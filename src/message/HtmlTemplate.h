@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/CoreText.h"
 #include "project/RecordValues.h"
 
 // An HTML body prepared for merging with many records: parsed once, and each placeholder
@@ -27,7 +28,7 @@ public:
     // One sentence (without its full stop) for each placeholder that stands where no value
     // can be put safely: in a <script> or <style>, a comment, a tag or attribute name, an
     // event handler, a javascript: address, ...
-    const std::vector<std::string>& Problems() const { return ProblemSentences; }
+    const std::vector<CCoreText>& Problems() const { return ProblemSentences; }
 
 private:
     friend class CHtmlTemplateBuilder;
@@ -57,5 +58,5 @@ private:
     std::string Literal;  // the template with its placeholders taken out
     std::vector<CStep> Steps;
     std::vector<CTarget> Targets;
-    std::vector<std::string> ProblemSentences;
+    std::vector<CCoreText> ProblemSentences;
 };

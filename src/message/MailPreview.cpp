@@ -118,7 +118,7 @@ CMailPreview PreviewRecord(const CMessageTemplate& message, const CRecordValues&
     preview.UnknownPlaceholders = UnknownPlaceholders(message);
     // A message the run refuses shows why instead of its body.
     if (!merge.Problems().empty()) {
-        preview.Problem = MergeProblemText(merge);
+        preview.Problem = EnglishText(MergeProblemText(merge));
         return preview;
     }
     preview.Rendered = mail.HtmlBody.has_value();

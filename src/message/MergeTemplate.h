@@ -29,7 +29,7 @@ public:
     std::string HtmlBody(const CRecordValues& record) const { return Html.Merged(record); }
     // Why the message cannot go out with list data, one sentence without its full stop each:
     // placeholders in its HTML where no value can be put safely. Empty for other formats.
-    const std::vector<std::string>& Problems() const { return Html.Problems(); }
+    const std::vector<CCoreText>& Problems() const { return Html.Problems(); }
     // The subject as the options say: merged (line breaks in values made blanks) or as typed.
     std::string Subject(const CRecordValues& record) const;
     std::vector<CMailbox> Cc(const CRecordValues& record) const { return CcList.Mailboxes(record); }

@@ -31,8 +31,7 @@ public:
             // Comments and escapes hide what the CSS reader sees from a reading this short.
             if (text.find('\\') != std::string::npos || text.find("/*") != std::string::npos) {
                 for (CCssPlaceholder& placeholder : Scan.Placeholders)
-                    placeholder = {CssPlace::Refused, -1,
-                                   "where the CSS holds a comment or an escape"};
+                    placeholder = {CssPlace::Refused, -1, CCoreText(TextId::CssCommentOrEscape)};
                 return std::move(Scan);
             }
         }
@@ -122,7 +121,7 @@ private:
         if (At == State::Plain)
             EndName();
         if (ScriptDepth > 0 || Property == "behavior" || Property == "-moz-binding") {
-            placeholder = {CssPlace::Refused, -1, "inside CSS that runs or loads script"};
+            placeholder = {CssPlace::Refused, -1, CCoreText(TextId::CssRunsScript)};
             return;
         }
         switch (At) {
@@ -130,7 +129,7 @@ private:
                 // A value next to a name that a '(' follows would make a function of it,
                 // url( or expression( among them.
                 if (OpensFunction(index)) {
-                    placeholder = {CssPlace::Refused, -1, "in the name of a CSS function"};
+                    placeholder = {CssPlace::Refused, -1, CCoreText(TextId::CssInFunctionName)};
                     return;
                 }
                 placeholder.Place = CssPlace::Word;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/CoreText.h"
+
 // Where a placeholder stands in the CSS of a style attribute.
 enum class CssPlace {
     Word,     // a value, a name or a string's text: takes letters, digits and a few signs only
@@ -14,8 +16,8 @@ enum class CssPlace {
 
 struct CCssPlaceholder {
     CssPlace Place = CssPlace::Word;
-    int Url = -1;        // for Url: the index of its url() in CStyleScan::Urls
-    std::string Reason;  // for Refused: why, as "in ... of the style attribute"
+    int Url = -1;      // for Url: the index of its url() in CStyleScan::Urls
+    CCoreText Reason;  // for Refused: why, as "in ... of the style attribute"
 };
 
 // A url() that holds placeholders: its text around them (Texts[i] before the i-th, the last

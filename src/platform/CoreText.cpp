@@ -484,6 +484,51 @@ const char* EnglishWording(TextId id) {
             return "no temporary file could be written";
         case TextId::TablesNotListed:
             return "The tables cannot be listed: %1.";
+        case TextId::HtmlPlaceholderUnsafe:
+            return "The message's HTML has the placeholder [[%1]] %2, where no list value can be "
+                   "put safely";
+        case TextId::HtmlInMarkup:
+            return "in the HTML's markup";
+        case TextId::HtmlInTagName:
+            return "in the name of a tag";
+        case TextId::HtmlInAttributeNameOf:
+            return "in an attribute name of %1";
+        case TextId::HtmlInside:
+            return "inside %1";
+        case TextId::HtmlInDoctype:
+            return "in the doctype";
+        case TextId::HtmlAfterUnknownReference:
+            return "after the character reference %1, which names no character";
+        case TextId::HtmlInsideElement:
+            return "inside a <%1> element";
+        case TextId::HtmlRightAfterTagOpen:
+            return "right after a \"<\"";
+        case TextId::HtmlInAttribute:
+            return "in the %1 attribute of <%2>";
+        case TextId::HtmlInMetaContent:
+            return "in the content attribute of <meta http-equiv=\"%1\">";
+        case TextId::HtmlInsideReference:
+            return "inside a character reference %1";
+        case TextId::HtmlInSchemeAddress:
+            return "in a %1: address %2";
+        case TextId::CssRunsScript:
+            return "inside CSS that runs or loads script";
+        case TextId::CssInFunctionName:
+            return "in the name of a CSS function";
+        case TextId::HtmlMarkupComment:
+            return "a comment";
+        case TextId::HtmlMarkupCdata:
+            return "a CDATA section";
+        case TextId::HtmlMarkupTag:
+            return "a tag";
+        case TextId::HtmlMarkupStartTag:
+            return "the <%1> tag";
+        case TextId::HtmlMarkupEndTag:
+            return "the end tag </%1>";
+        case TextId::ProblemSentence:
+            return "%1.";
+        case TextId::CssCommentOrEscape:
+            return "where the CSS holds a comment or an escape";
     }
     return "";
 }

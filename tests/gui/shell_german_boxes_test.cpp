@@ -104,6 +104,13 @@ public:
         SetSettingsFilePath(Temp.Write("not-a-folder", "") + "/tavrolin.ini");
     }
     void SetBody(const QString& text) { Frame->MessagePane()->Body()->setPlainText(text); }
+    void SetHtmlBody(const QString& text) {
+        CMessageOptions options = Doc().GetMessageOptions();
+        options.Format = BodyFormat::Html;
+        Doc().SetMessageOptions(options);
+        Frame->MessagePane()->LoadMessage();
+        SetBody(text);
+    }
     // Runs script on the next dialog, then closes it with Cancel.
     void OnDialog(const std::function<void(QDialog&)>& script) {
         Services.DialogScripts.push_back([script](QDialog& dialog) {
@@ -129,6 +136,11 @@ struct CScenario {
     const char* English;       // words of the English text it must show
     std::function<void(CBoxWalk&)> Show;
 };
+
+// Placeholders where no list value can go, each place said in its own words.
+const char kUnsafeHtml[] =
+    "<p [[First]]>a</p><!-- [[Last]] --><a href=\"javascript:go('[[Email]]')\">b</a>"
+    "<p style=\"width: expression([[First]])\">c</p><script>[[Last]]</script>";
 
 std::string TabList(int records) {
     std::string list = "First\tLast\tEmail\n";
@@ -177,6 +189,14 @@ const std::vector<CScenario>& Scenarios() {
          [](W& w) {
              w.Open();
              w.SetBody("Dear [[Vorname]],");
+             w.Send();
+         }},
+        {"HTML placeholders where no value can go",
+         {},
+         "where no list value can be put safely",
+         [](W& w) {
+             w.Open();
+             w.SetHtmlBody(kUnsafeHtml);
              w.Send();
          }},
         {"empty message",
@@ -356,6 +376,17 @@ const std::vector<CScenario>& Scenarios() {
              w.WaitForRunEnd();
              w.ProcessEvents();
          }},
+        {"send test, HTML placeholder where no value can go",
+         {},
+         "in the name of a tag",
+         [](W& w) {
+             w.Open();
+             w.SetHtmlBody("<p[[First]]>a</p><p title=\"&#x110000;\">[[Last]]</p>");
+             w.Services.DialogScripts.push_back([](QDialog&) { return int(QDialog::Accepted); });
+             w.ChooseMenu(ID_MESSAGE_SEND_TEST);
+             w.WaitForRunEnd();
+             w.ProcessEvents();
+         }},
         // Projects and lists.
         {"project missing, settings not written",
          {{"src/document/TavrolinDoc.cpp", "TextId::ErrorLoadingProjectBecause"},
@@ -381,6 +412,14 @@ const std::vector<CScenario>& Scenarios() {
          [](W& w) {
              const std::string project = w.WriteProject("news", w.FourRecords(), 4);
              std::filesystem::remove(w.Temp.File("news.list"));
+             w.Open(project);
+         }},
+        {"list encoding unknown",
+         {},
+         "DBEncoding",
+         [](W& w) {
+             const std::string project = w.WriteProject("news", w.FourRecords(), 4);
+             ASSERT_TRUE(WriteProfileString(project, "Settings", "DBEncoding", "klingon"));
              w.Open(project);
          }},
         {"list too long",

@@ -11,6 +11,14 @@
 
 namespace {
 
+// The problems in English, as the command line says them.
+std::vector<std::string> EnglishProblems(const CHtmlTemplate& merge) {
+    std::vector<std::string> said;
+    for (const CCoreText& problem : merge.Problems())
+        said.push_back(EnglishText(problem));
+    return said;
+}
+
 CRecordValues RecordOf(const std::vector<std::string>& values) {
     CRecordValues record;
     record.Values = values;
@@ -19,7 +27,7 @@ CRecordValues RecordOf(const std::vector<std::string>& values) {
 
 std::string Merge(const std::string& html, const std::string& value) {
     const CHtmlTemplate merge(html, {"V"});
-    EXPECT_EQ(merge.Problems(), std::vector<std::string>{}) << html;
+    EXPECT_EQ(EnglishProblems(merge), std::vector<std::string>{}) << html;
     return merge.Merged(RecordOf({value}));
 }
 
@@ -270,7 +278,7 @@ TEST(HtmlTemplateTest, RefusesPlaceholdersWhereNoValueIsSafe) {
         const CHtmlTemplate merge(c.Html, {"V", "W"});
         const std::string sentence = std::string("The message's HTML has the placeholder [[V]] ") +
                                      c.Where + ", where no list value can be put safely";
-        EXPECT_EQ(merge.Problems(), std::vector<std::string>{sentence}) << c.Html;
+        EXPECT_EQ(EnglishProblems(merge), std::vector<std::string>{sentence}) << c.Html;
         const std::string merged = merge.Merged(RecordOf({"VALUE", "w"}));
         EXPECT_EQ(merged.find("VALUE"), std::string::npos) << c.Html;
         EXPECT_NE(merged.find("[[V]]"), std::string::npos) << c.Html;
@@ -288,7 +296,7 @@ TEST(HtmlTemplateTest, PlaceholderRunningIntoAnAttributeValueTakesNothing) {
 // A refused placeholder stays as typed, so the CSS name after it is the template's own.
 TEST(HtmlTemplateTest, CssReadAcrossARefusedPlaceholderAsItGoesOut) {
     const CHtmlTemplate merge("<p style=\"[[W]]expression([[V]])\">x</p>", {"V", "W"});
-    EXPECT_EQ(merge.Problems(),
+    EXPECT_EQ(EnglishProblems(merge),
               (std::vector<std::string>{
                   "The message's HTML has the placeholder [[W]] in the style attribute of <p>, in "
                   "the name of a CSS function, where no list value can be put safely",
