@@ -1511,6 +1511,10 @@ Ein Projekt von jemand anderem könnte damit Ihre Dateien lesen oder ändern ode
         <translation>die Abfrage ist fehlgeschlagen: %1</translation>
     </message>
     <message>
+        <source>its Table= &quot;%1&quot; has an empty name before or after a &apos;.&apos;</source>
+        <translation>ihr Table= „%1“ hat einen leeren Namen vor oder nach einem „.“</translation>
+    </message>
+    <message>
         <source>where the CSS holds a comment or an escape</source>
         <translation>wo das CSS einen Kommentar oder ein Escape enthält</translation>
     </message>

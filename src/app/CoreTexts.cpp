@@ -518,6 +518,8 @@ const CCoreWording kCoreWordings[] = {
     {TextId::ProblemSentence, QT_TRANSLATE_NOOP("CoreText", "%1.")},
     {TextId::CssCommentOrEscape,
      QT_TRANSLATE_NOOP("CoreText", "where the CSS holds a comment or an escape")},
+    {TextId::OdbcTableNameEmptyPart,
+     QT_TRANSLATE_NOOP("CoreText", "its Table= \"%1\" has an empty name before or after a '.'")},
 };
 
 QString FillPlaces(const QString& wording, const QStringList& arguments) {

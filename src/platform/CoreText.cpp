@@ -529,6 +529,8 @@ const char* EnglishWording(TextId id) {
             return "%1.";
         case TextId::CssCommentOrEscape:
             return "where the CSS holds a comment or an escape";
+        case TextId::OdbcTableNameEmptyPart:
+            return "its Table= \"%1\" has an empty name before or after a '.'";
     }
     return "";
 }

@@ -241,5 +241,6 @@ enum class TextId {
     HtmlMarkupEndTag,
     ProblemSentence,
     CssCommentOrEscape,
+    OdbcTableNameEmptyPart,
     Count  // not a text: how many ids there are
 };

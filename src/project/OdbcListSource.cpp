@@ -145,18 +145,18 @@ void AskForUtf8(COdbcDsn& dsn, OdbcDriverFamily family, bool narrow) {
 
 // Table= as SQL: each part of schema.table quoted as an identifier by itself. False with why.
 bool QuotedTable(COdbcConnection& database, const std::string& table, std::string& quoted,
-                 std::string& why) {
+                 CCoreText& why) {
     quoted.clear();
     for (std::size_t start = 0;;) {
         const std::size_t dot = table.find('.', start);
         const std::string part = table.substr(start, dot == std::string::npos ? dot : dot - start);
         std::string name;
         if (part.empty()) {
-            why = "its Table= \"" + table + "\" has an empty name before or after a '.'";
+            why = CCoreText(TextId::OdbcTableNameEmptyPart, table);
             return false;
         }
         if (!database.QuoteIdentifier(part, name)) {
-            why = database.Error();
+            why = CCoreText::Plain(database.Error());
             return false;
         }
         quoted += (quoted.empty() ? "" : ".") + name;
@@ -175,7 +175,7 @@ bool NamesAnOrder(const std::string& query) {
 // The SELECT that reads table in an order that stays from run to run: by its primary key
 // where the driver reports one, else by every column.
 bool TableInStableOrder(COdbcConnection& database, const std::string& tableName, bool namesOnly,
-                        std::string& sql, std::string& why) {
+                        std::string& sql, CCoreText& why) {
     std::string table;
     if (!QuotedTable(database, tableName, table, why))
         return false;
@@ -189,7 +189,7 @@ bool TableInStableOrder(COdbcConnection& database, const std::string& tableName,
     if (!database.PrimaryKey(schema, name, order) || order.empty()) {
         COdbcRows names;
         if (!database.Query(sql, 0, names)) {
-            why = "the query failed: " + database.Error();
+            why = CCoreText(TextId::OdbcQueryFailed, database.Error());
             return false;
         }
         order = std::move(names.Columns);
@@ -198,7 +198,7 @@ bool TableInStableOrder(COdbcConnection& database, const std::string& tableName,
     for (const std::string& column : order) {
         std::string quoted;
         if (!database.QuoteIdentifier(column, quoted)) {
-            why = database.Error();
+            why = CCoreText::Plain(database.Error());
             return false;
         }
         by += (by.empty() ? " ORDER BY " : ", ") + quoted;
@@ -258,8 +258,9 @@ CListLoad LoadOdbcList(const std::string& dsnPath, const std::string& password, 
         if (!database.Execute(statement))
             return failure(CCoreText(TextId::OdbcNotReadOnly, database.Error()));
     std::string sql = dsn.Query;
-    if (sql.empty() && !TableInStableOrder(database, dsn.Table, namesOnly, sql, why))
-        return failure(CCoreText::Plain(why));
+    if (CCoreText unordered;
+        sql.empty() && !TableInStableOrder(database, dsn.Table, namesOnly, sql, unordered))
+        return failure(unordered);
     COdbcRows rows;
     if (!database.Query(sql, namesOnly ? 0 : static_cast<std::size_t>(kMaxRecords), rows))
         return failure(CCoreText(TextId::OdbcQueryFailed, database.Error()));

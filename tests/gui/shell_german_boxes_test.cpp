@@ -482,6 +482,26 @@ const std::vector<CScenario>& Scenarios() {
                                             std::to_string(ListTypeOdbc)));
              w.Open(project);
          }},
+        {"database table name with an empty part",
+         {},
+         "empty name",
+         [](W& w) {
+             if (OdbcTestSetup().SqliteDriver.empty()) {
+                 w.Skipped = "libsqliteodbc is not installed (scripts/install-deps.sh --tests)";
+                 return;
+             }
+             std::string why;
+             ASSERT_TRUE(
+                 MakeSqliteDatabase(w.Temp.File("crm.db"), "CREATE TABLE people(email TEXT);", why))
+                 << why;
+             const std::string project = w.WriteProject("news", w.FourRecords(), 0);
+             w.Temp.Write("news.dsn", std::string("[ODBC]\nDriver=") + kSqliteDriverName +
+                                          "\nDatabase=crm.db\nTable=main.\n");
+             ASSERT_TRUE(WriteProfileString(project, "Settings", "DBFile", "news.dsn"));
+             ASSERT_TRUE(WriteProfileString(project, "Settings", "DBFileType",
+                                            std::to_string(ListTypeOdbc)));
+             w.Open(project);
+         }},
         {"e-mail field moved",
          {{"src/document/ListReader.cpp", "TextId::EmailFieldMoved"}},
          "Email",

@@ -98,6 +98,7 @@ TEST(GermanTest, NoQuestionOrMessageKeepsAnEnglishText) {
     // Placeholders only, or words German uses as they are.
     static const QSet<QString> kShared = {
         "%1",
+        "%1.",
         "%1: %2",
         "%1, %2",
         "%1\n%2",
