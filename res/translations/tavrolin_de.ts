@@ -1511,6 +1511,38 @@ Ein Projekt von jemand anderem könnte damit Ihre Dateien lesen oder ändern ode
         <translation>die Abfrage ist fehlgeschlagen: %1</translation>
     </message>
     <message>
+        <source>the SQLite driver</source>
+        <translation>den SQLite-Treiber</translation>
+    </message>
+    <message>
+        <source>the PostgreSQL driver</source>
+        <translation>den PostgreSQL-Treiber</translation>
+    </message>
+    <message>
+        <source>the MariaDB/MySQL driver</source>
+        <translation>den MariaDB/MySQL-Treiber</translation>
+    </message>
+    <message>
+        <source>a driver of a kind it does not know</source>
+        <translation>einen Treiber einer Art, die Tavrolin nicht kennt</translation>
+    </message>
+    <message>
+        <source>its [ODBC] section has the key %1=, which Tavrolin does not pass on to %2</source>
+        <translation>ihr Abschnitt [ODBC] hat den Schlüssel %1=, den Tavrolin nicht an %2 weitergibt</translation>
+    </message>
+    <message>
+        <source>its [ODBC] section has the key %1= twice</source>
+        <translation>ihr Abschnitt [ODBC] hat den Schlüssel %1= zweimal</translation>
+    </message>
+    <message>
+        <source>its [ODBC] section has both %1= and %2=, which name the same setting</source>
+        <translation>ihr Abschnitt [ODBC] hat sowohl %1= als auch %2=, die dieselbe Einstellung benennen</translation>
+    </message>
+    <message>
+        <source>the value of its key %1= is not a plain word</source>
+        <translation>der Wert ihres Schlüssels %1= ist kein einfaches Wort</translation>
+    </message>
+    <message>
         <source>its Table= &quot;%1&quot; has an empty name before or after a &apos;.&apos;</source>
         <translation>ihr Table= „%1“ hat einen leeren Namen vor oder nach einem „.“</translation>
     </message>

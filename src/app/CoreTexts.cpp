@@ -520,6 +520,21 @@ const CCoreWording kCoreWordings[] = {
      QT_TRANSLATE_NOOP("CoreText", "where the CSS holds a comment or an escape")},
     {TextId::OdbcTableNameEmptyPart,
      QT_TRANSLATE_NOOP("CoreText", "its Table= \"%1\" has an empty name before or after a '.'")},
+    {TextId::OdbcSqliteDriver, QT_TRANSLATE_NOOP("CoreText", "the SQLite driver")},
+    {TextId::OdbcPostgresDriver, QT_TRANSLATE_NOOP("CoreText", "the PostgreSQL driver")},
+    {TextId::OdbcMariaDbDriver, QT_TRANSLATE_NOOP("CoreText", "the MariaDB/MySQL driver")},
+    {TextId::OdbcUnknownDriver,
+     QT_TRANSLATE_NOOP("CoreText", "a driver of a kind it does not know")},
+    {TextId::DsnKeyNotPassedOn,
+     QT_TRANSLATE_NOOP(
+         "CoreText", "its [ODBC] section has the key %1=, which Tavrolin does not pass on to %2")},
+    {TextId::DsnKeyTwice,
+     QT_TRANSLATE_NOOP("CoreText", "its [ODBC] section has the key %1= twice")},
+    {TextId::DsnKeysSameSetting,
+     QT_TRANSLATE_NOOP("CoreText",
+                       "its [ODBC] section has both %1= and %2=, which name the same setting")},
+    {TextId::DsnValueNotPlainWord,
+     QT_TRANSLATE_NOOP("CoreText", "the value of its key %1= is not a plain word")},
 };
 
 QString FillPlaces(const QString& wording, const QStringList& arguments) {

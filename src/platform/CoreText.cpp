@@ -531,6 +531,22 @@ const char* EnglishWording(TextId id) {
             return "where the CSS holds a comment or an escape";
         case TextId::OdbcTableNameEmptyPart:
             return "its Table= \"%1\" has an empty name before or after a '.'";
+        case TextId::OdbcSqliteDriver:
+            return "the SQLite driver";
+        case TextId::OdbcPostgresDriver:
+            return "the PostgreSQL driver";
+        case TextId::OdbcMariaDbDriver:
+            return "the MariaDB/MySQL driver";
+        case TextId::OdbcUnknownDriver:
+            return "a driver of a kind it does not know";
+        case TextId::DsnKeyNotPassedOn:
+            return "its [ODBC] section has the key %1=, which Tavrolin does not pass on to %2";
+        case TextId::DsnKeyTwice:
+            return "its [ODBC] section has the key %1= twice";
+        case TextId::DsnKeysSameSetting:
+            return "its [ODBC] section has both %1= and %2=, which name the same setting";
+        case TextId::DsnValueNotPlainWord:
+            return "the value of its key %1= is not a plain word";
     }
     return "";
 }

@@ -242,5 +242,13 @@ enum class TextId {
     ProblemSentence,
     CssCommentOrEscape,
     OdbcTableNameEmptyPart,
+    OdbcSqliteDriver,
+    OdbcPostgresDriver,
+    OdbcMariaDbDriver,
+    OdbcUnknownDriver,
+    DsnKeyNotPassedOn,
+    DsnKeyTwice,
+    DsnKeysSameSetting,
+    DsnValueNotPlainWord,
     Count  // not a text: how many ids there are
 };

@@ -74,18 +74,18 @@ std::string NotInstalled(const std::string& name, const std::vector<std::string>
 
 }  // namespace
 
-std::string DriverFamilyName(OdbcDriverFamily family) {
+CCoreText DriverFamilyName(OdbcDriverFamily family) {
     switch (family) {
         case OdbcDriverFamily::Sqlite:
-            return "the SQLite driver";
+            return CCoreText(TextId::OdbcSqliteDriver);
         case OdbcDriverFamily::Postgres:
-            return "the PostgreSQL driver";
+            return CCoreText(TextId::OdbcPostgresDriver);
         case OdbcDriverFamily::MariaDb:
-            return "the MariaDB/MySQL driver";
+            return CCoreText(TextId::OdbcMariaDbDriver);
         case OdbcDriverFamily::Unknown:
             break;
     }
-    return "a driver of a kind it does not know";
+    return CCoreText(TextId::OdbcUnknownDriver);
 }
 
 OdbcDriverFamily DriverFamilyOf(const std::string& library, const std::string& name) {

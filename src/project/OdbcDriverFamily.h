@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/CoreText.h"
 #include "project/OdbcDsnFile.h"
 
 // The kinds of ODBC driver whose connection keys Tavrolin knows, and so passes on (see
@@ -11,7 +12,7 @@
 enum class OdbcDriverFamily { Unknown, Sqlite, Postgres, MariaDb };
 
 // "the SQLite driver", "the PostgreSQL driver", ..., for messages.
-std::string DriverFamilyName(OdbcDriverFamily family);
+CCoreText DriverFamilyName(OdbcDriverFamily family);
 
 // The family of a driver by its library file (libsqlite3odbc.so, psqlodbcw.so, libmaodbc.so,
 // libmyodbc8w.so, ...), else by its registered name ("SQLite3", "PostgreSQL Unicode",

@@ -118,28 +118,26 @@ bool IsPlainWord(const std::string& value) {
 
 }  // namespace
 
-bool CheckDsnKeys(const COdbcDsn& dsn, OdbcDriverFamily family, std::string& why) {
+bool CheckDsnKeys(const COdbcDsn& dsn, OdbcDriverFamily family, CCoreText& why) {
     std::vector<std::pair<std::string_view, std::string>> seen;  // setting, key as written
     for (const auto& [key, value] : dsn.Keys) {
         const std::string_view setting = SettingOf(key, family);
         if (setting.empty()) {
-            why = "its [ODBC] section has the key " + key +
-                  "=, which Tavrolin does not pass on to " + DriverFamilyName(family);
+            why = CCoreText(TextId::DsnKeyNotPassedOn, key, DriverFamilyName(family));
             return false;
         }
         const auto before = std::find_if(seen.begin(), seen.end(),
                                          [&](const auto& entry) { return entry.first == setting; });
         if (before != seen.end()) {
             why = SameKey(before->second, key)
-                      ? "its [ODBC] section has the key " + key + "= twice"
-                      : "its [ODBC] section has both " + before->second + "= and " + key +
-                            "=, which name the same setting";
+                      ? CCoreText(TextId::DsnKeyTwice, key)
+                      : CCoreText(TextId::DsnKeysSameSetting, before->second, key);
             return false;
         }
         seen.emplace_back(setting, key);
         if (family == OdbcDriverFamily::Sqlite && SameKey(setting, "SyncPragma") &&
             !IsPlainWord(value)) {
-            why = "the value of its key " + key + "= is not a plain word";
+            why = CCoreText(TextId::DsnValueNotPlainWord, key);
             return false;
         }
     }

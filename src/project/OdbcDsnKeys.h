@@ -16,4 +16,4 @@
 // Whether every key of dsn is one that family's driver is given, each setting named once
 // (aliases such as Server= and Servername= count as one). Keys are case-insensitive. False
 // with why naming the first key that is not.
-bool CheckDsnKeys(const COdbcDsn& dsn, OdbcDriverFamily family, std::string& why);
+bool CheckDsnKeys(const COdbcDsn& dsn, OdbcDriverFamily family, CCoreText& why);

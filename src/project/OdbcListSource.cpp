@@ -82,17 +82,24 @@ struct CConnectionText {
 };
 
 // Whether the DSN may be passed on as it is: its driver, its keys and its query.
-bool IsHarmless(const COdbcDsn& dsn, OdbcDriverFamily& family, std::string& why) {
+bool IsHarmless(const COdbcDsn& dsn, OdbcDriverFamily& family, CCoreText& why) {
+    std::string said;  // what the driver and query checks say, as they word it
+    const auto refused = [&] {
+        why = CCoreText::Plain(said);
+        return false;
+    };
     const std::vector<std::string> registered = RegisteredOdbcDrivers();
-    if (!CheckDsnDriver(dsn, registered, why))
-        return false;
-    if (dsn.Has("DSN") && !CheckDataSourceDriver(DsnDriverName(dsn), registered, why))
-        return false;
+    if (!CheckDsnDriver(dsn, registered, said))
+        return refused();
+    if (dsn.Has("DSN") && !CheckDataSourceDriver(DsnDriverName(dsn), registered, said))
+        return refused();
     family = DsnDriverFamily(dsn);
     if (!CheckDsnKeys(dsn, family, why))
         return false;
-    return dsn.Query.empty() ||
-           (IsSingleSelect(dsn.Query, why) && CallsNoRefusedFunction(dsn.Query, why));
+    if (!dsn.Query.empty() &&
+        !(IsSingleSelect(dsn.Query, said) && CallsNoRefusedFunction(dsn.Query, said)))
+        return refused();
+    return true;
 }
 
 // Confirmed by approve when it reaches beyond the project's folder.
@@ -220,10 +227,10 @@ CListLoad LoadOdbcList(const std::string& dsnPath, const std::string& password, 
     COdbcDsn dsn;
     if (CCoreText unparsed; !ParseOdbcDsn(text, dsn, unparsed))
         return CListLoad::Failure(ListReadError(dsnPath, unparsed));
-    std::string why;
     OdbcDriverFamily family = OdbcDriverFamily::Unknown;
-    if (!IsHarmless(dsn, family, why))
-        return CListLoad::Failure(ListReadError(dsnPath, why));
+    if (CCoreText harmful; !IsHarmless(dsn, family, harmful))
+        return CListLoad::Failure(ListReadError(dsnPath, harmful));
+    std::string why;
     if (NamesDatabaseFile(family)) {
         ResolveDatabasePath(dsn, fs::path(dsnPath).parent_path().string());
         if (CCoreText missing; !DatabaseFileExists(dsn, missing))

@@ -482,6 +482,22 @@ const std::vector<CScenario>& Scenarios() {
                                             std::to_string(ListTypeOdbc)));
              w.Open(project);
          }},
+        {"database key not passed on",
+         {},
+         "does not pass on",
+         [](W& w) {
+             if (OdbcTestSetup().SqliteDriver.empty()) {
+                 w.Skipped = "libsqliteodbc is not installed (scripts/install-deps.sh --tests)";
+                 return;
+             }
+             const std::string project = w.WriteProject("news", w.FourRecords(), 0);
+             w.Temp.Write("news.dsn", std::string("[ODBC]\nDriver=") + kSqliteDriverName +
+                                          "\nDatabase=crm.db\nLoadExt=./evil.so\nTable=people\n");
+             ASSERT_TRUE(WriteProfileString(project, "Settings", "DBFile", "news.dsn"));
+             ASSERT_TRUE(WriteProfileString(project, "Settings", "DBFileType",
+                                            std::to_string(ListTypeOdbc)));
+             w.Open(project);
+         }},
         {"database table name with an empty part",
          {},
          "empty name",

@@ -164,11 +164,12 @@ TEST(OdbcDsnKeysTest, KeysThatLoadCodeRunSqlOrWriteFilesAreRefusedByName) {
         {OdbcDriverFamily::Unknown, "Server", "db.example"},
     };
     for (const auto& c : cases) {
-        std::string why;
+        CCoreText why;
         EXPECT_FALSE(CheckDsnKeys(DsnWith({{"Driver", "X"}, {c.Key, c.Value}}), c.Family, why))
             << c.Key;
-        EXPECT_NE(why.find("the key " + std::string(c.Key) +
-                           "=, which Tavrolin does not pass on to " + DriverFamilyName(c.Family)),
+        EXPECT_NE(EnglishText(why).find("the key " + std::string(c.Key) +
+                                        "=, which Tavrolin does not pass on to " +
+                                        EnglishText(DriverFamilyName(c.Family))),
                   std::string::npos)
             << why;
     }
@@ -216,7 +217,7 @@ TEST(OdbcDsnKeysTest, EachFamilysHarmlessKeysPass) {
         {OdbcDriverFamily::Unknown, {{"DSN", "Contacts"}, {"UID", "ann"}, {"PWD", "x"}}},
     };
     for (const auto& c : cases) {
-        std::string why;
+        CCoreText why;
         EXPECT_TRUE(CheckDsnKeys(DsnWith(c.Keys), c.Family, why)) << why;
     }
 }
@@ -240,18 +241,18 @@ TEST(OdbcDsnKeysTest, ASettingNamedTwiceIsRefusedAsTheDriverMightTakeEither) {
         {OdbcDriverFamily::Unknown, {{"DSN", "a"}, {"dsn", "b"}}, "the key dsn= twice"},
     };
     for (const auto& c : cases) {
-        std::string why;
+        CCoreText why;
         EXPECT_FALSE(CheckDsnKeys(DsnWith(c.Keys), c.Family, why));
-        EXPECT_NE(why.find(c.Said), std::string::npos) << why;
+        EXPECT_NE(EnglishText(why).find(c.Said), std::string::npos) << why;
     }
 }
 
 TEST(OdbcDsnKeysTest, SqliteSyncPragmaIsAPlainWordAsTheDriverSplicesItIntoSql) {
-    std::string why;
+    CCoreText why;
     EXPECT_TRUE(CheckDsnKeys(DsnWith({{"SyncPragma", "off"}}), OdbcDriverFamily::Sqlite, why));
     EXPECT_FALSE(
         CheckDsnKeys(DsnWith({{"SyncPragma", "0;VACUUM"}}), OdbcDriverFamily::Sqlite, why));
-    EXPECT_NE(why.find("SyncPragma= is not a plain word"), std::string::npos) << why;
+    EXPECT_NE(EnglishText(why).find("SyncPragma= is not a plain word"), std::string::npos) << why;
 }
 
 }  // namespace

@@ -91,7 +91,8 @@ TEST(OdbcDsnWriterTest, WhatIsWrittenReadsBackWithTheFamilysKeys) {
         ASSERT_TRUE(ParseOdbcDsn(text, dsn, why)) << why << "\n" << text;
         EXPECT_EQ(dsn.Keys, c.Keys);
         EXPECT_EQ(dsn.Table, c.Plan.Table);
-        EXPECT_TRUE(CheckDsnKeys(dsn, c.Plan.Family, why)) << why;
+        CCoreText refused;
+        EXPECT_TRUE(CheckDsnKeys(dsn, c.Plan.Family, refused)) << refused;
         EXPECT_EQ(text.find("PWD"), std::string::npos);
         EXPECT_EQ(text.find("Password"), std::string::npos);
     }
