@@ -111,6 +111,26 @@ public:
         Frame->MessagePane()->LoadMessage();
         SetBody(text);
     }
+    // Whether the SQLite ODBC driver is here; without it the scenario is marked skipped.
+    bool HasSqliteDriver() {
+        if (OdbcTestSetup().SqliteDriver.empty())
+            Skipped = "libsqliteodbc is not installed (scripts/install-deps.sh --tests)";
+        return Skipped == nullptr;
+    }
+    // Opens a project whose list is a SQLite data source file: the driver's line, then
+    // dsnLines; emailField, when given, is the field chosen for the addresses (the first).
+    void OpenDatabaseList(const std::string& dsnLines, const char* emailField = nullptr) {
+        const std::string project = WriteProject("news", FourRecords(), 0);
+        Temp.Write("news.dsn", std::string("[ODBC]\nDriver=") + kSqliteDriverName + dsnLines);
+        ASSERT_TRUE(WriteProfileString(project, "Settings", "DBFile", "news.dsn"));
+        ASSERT_TRUE(
+            WriteProfileString(project, "Settings", "DBFileType", std::to_string(ListTypeOdbc)));
+        if (emailField) {
+            ASSERT_TRUE(WriteProfileString(project, "Settings", "EmailFieldString", emailField));
+            ASSERT_TRUE(WriteProfileString(project, "Settings", "EmailFieldIndex", "0"));
+        }
+        Open(project);
+    }
     // Runs script on the next dialog, then closes it with Cancel.
     void OnDialog(const std::function<void(QDialog&)>& script) {
         Services.DialogScripts.push_back([script](QDialog& dialog) {
@@ -446,77 +466,43 @@ const std::vector<CScenario>& Scenarios() {
          {{"src/document/ListReader.cpp", "Records.LoadNotice()"}},
          "ORDER BY",
          [](W& w) {
-             if (OdbcTestSetup().SqliteDriver.empty()) {
-                 w.Skipped = "libsqliteodbc is not installed (scripts/install-deps.sh --tests)";
+             if (!w.HasSqliteDriver())
                  return;
-             }
              std::string why;
              ASSERT_TRUE(MakeSqliteDatabase(
                  w.Temp.File("crm.db"),
                  "CREATE TABLE people(email TEXT); INSERT INTO people VALUES('a@example.com');",
                  why))
                  << why;
-             const std::string project = w.WriteProject("news", w.FourRecords(), 0);
-             w.Temp.Write("news.dsn", std::string("[ODBC]\nDriver=") + kSqliteDriverName +
-                                          "\nDatabase=crm.db\nQuery=SELECT email FROM people\n");
-             ASSERT_TRUE(WriteProfileString(project, "Settings", "DBFile", "news.dsn"));
-             ASSERT_TRUE(WriteProfileString(project, "Settings", "DBFileType",
-                                            std::to_string(ListTypeOdbc)));
-             ASSERT_TRUE(WriteProfileString(project, "Settings", "EmailFieldString", "email"));
-             ASSERT_TRUE(WriteProfileString(project, "Settings", "EmailFieldIndex", "0"));
-             w.Open(project);
+             w.OpenDatabaseList("\nDatabase=crm.db\nQuery=SELECT email FROM people\n", "email");
          }},
         {"database file missing",
          {},
          "does not exist",
          [](W& w) {
-             if (OdbcTestSetup().SqliteDriver.empty()) {
-                 w.Skipped = "libsqliteodbc is not installed (scripts/install-deps.sh --tests)";
+             if (!w.HasSqliteDriver())
                  return;
-             }
-             const std::string project = w.WriteProject("news", w.FourRecords(), 0);
-             w.Temp.Write("news.dsn", std::string("[ODBC]\nDriver=") + kSqliteDriverName +
-                                          "\nDatabase=gone.db\nTable=people\n");
-             ASSERT_TRUE(WriteProfileString(project, "Settings", "DBFile", "news.dsn"));
-             ASSERT_TRUE(WriteProfileString(project, "Settings", "DBFileType",
-                                            std::to_string(ListTypeOdbc)));
-             w.Open(project);
+             w.OpenDatabaseList("\nDatabase=gone.db\nTable=people\n");
          }},
         {"database key not passed on",
          {},
          "does not pass on",
          [](W& w) {
-             if (OdbcTestSetup().SqliteDriver.empty()) {
-                 w.Skipped = "libsqliteodbc is not installed (scripts/install-deps.sh --tests)";
+             if (!w.HasSqliteDriver())
                  return;
-             }
-             const std::string project = w.WriteProject("news", w.FourRecords(), 0);
-             w.Temp.Write("news.dsn", std::string("[ODBC]\nDriver=") + kSqliteDriverName +
-                                          "\nDatabase=crm.db\nLoadExt=./evil.so\nTable=people\n");
-             ASSERT_TRUE(WriteProfileString(project, "Settings", "DBFile", "news.dsn"));
-             ASSERT_TRUE(WriteProfileString(project, "Settings", "DBFileType",
-                                            std::to_string(ListTypeOdbc)));
-             w.Open(project);
+             w.OpenDatabaseList("\nDatabase=crm.db\nLoadExt=./evil.so\nTable=people\n");
          }},
         {"database table name with an empty part",
          {},
          "empty name",
          [](W& w) {
-             if (OdbcTestSetup().SqliteDriver.empty()) {
-                 w.Skipped = "libsqliteodbc is not installed (scripts/install-deps.sh --tests)";
+             if (!w.HasSqliteDriver())
                  return;
-             }
              std::string why;
              ASSERT_TRUE(
                  MakeSqliteDatabase(w.Temp.File("crm.db"), "CREATE TABLE people(email TEXT);", why))
                  << why;
-             const std::string project = w.WriteProject("news", w.FourRecords(), 0);
-             w.Temp.Write("news.dsn", std::string("[ODBC]\nDriver=") + kSqliteDriverName +
-                                          "\nDatabase=crm.db\nTable=main.\n");
-             ASSERT_TRUE(WriteProfileString(project, "Settings", "DBFile", "news.dsn"));
-             ASSERT_TRUE(WriteProfileString(project, "Settings", "DBFileType",
-                                            std::to_string(ListTypeOdbc)));
-             w.Open(project);
+             w.OpenDatabaseList("\nDatabase=crm.db\nTable=main.\n");
          }},
         {"e-mail field moved",
          {{"src/document/ListReader.cpp", "TextId::EmailFieldMoved"}},
@@ -683,10 +669,8 @@ const std::vector<CScenario>& Scenarios() {
          {{"src/ui/DsnBuilderDlg.cpp", "cannot be written"}},
          "cannot be written",
          [](W& w) {
-             if (OdbcTestSetup().SqliteDriver.empty()) {
-                 w.Skipped = "libsqliteodbc is not installed (scripts/install-deps.sh --tests)";
+             if (!w.HasSqliteDriver())
                  return;
-             }
              std::string why;
              ASSERT_TRUE(
                  MakeSqliteDatabase(w.Temp.File("crm.db"), "CREATE TABLE people(email TEXT);", why))
