@@ -1543,6 +1543,10 @@ Ein Projekt von jemand anderem könnte damit Ihre Dateien lesen oder ändern ode
         <translation>der Wert ihres Schlüssels %1= ist kein einfaches Wort</translation>
     </message>
     <message>
+        <source>The address &quot;%1&quot; fails the address test (%2): the record would be marked a bad address.</source>
+        <translation>Die Adresse „%1“ besteht die Adressprüfung nicht (%2): Der Datensatz würde als ungültige Adresse markiert.</translation>
+    </message>
+    <message>
         <source>its Table= &quot;%1&quot; has an empty name before or after a &apos;.&apos;</source>
         <translation>ihr Table= „%1“ hat einen leeren Namen vor oder nach einem „.“</translation>
     </message>

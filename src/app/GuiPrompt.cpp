@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "app/BusyTaskDlg.h"
-#include "app/CoreTexts.h"
+#include "ui/CoreTexts.h"
 #include "ui/GuiServices.h"
 #include "ui/GuiThread.h"
 

@@ -23,7 +23,7 @@
 
 #include "app/CommandEvent.h"
 #include "app/CommandTable.h"
-#include "app/CoreTexts.h"
+#include "ui/CoreTexts.h"
 #include "app/FrameArtwork.h"
 #include "app/PasswordDlg.h"
 #include "app/Translations.h"

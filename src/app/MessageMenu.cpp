@@ -4,7 +4,7 @@
 #include <QTextBrowser>
 #include <memory>
 
-#include "app/CoreTexts.h"
+#include "ui/CoreTexts.h"
 #include "app/MainFrame.h"
 #include "document/DocumentSend.h"
 #include "document/TavrolinDoc.h"

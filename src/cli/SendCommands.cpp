@@ -106,7 +106,7 @@ int RunPreview(const CPreviewOptions& options) {
     const CSender sender{frontEnd.Settings().RealName, frontEnd.Settings().ReturnAddress};
     // The run's verdict on the address, said before any other reason the mail cannot be made.
     const std::string addressProblem =
-        BadAddressProblem(RecipientAddress(doc.MessageTemplate(), record));
+        EnglishText(BadAddressProblem(RecipientAddress(doc.MessageTemplate(), record)));
     std::string text;
     CCoreText error;
     CComposeOptions composeOptions;

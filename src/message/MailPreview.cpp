@@ -43,12 +43,11 @@ std::string WithLineFeeds(const std::string& text) {
 
 }  // namespace
 
-std::string BadAddressProblem(const std::string& address) {
+CCoreText BadAddressProblem(const std::string& address) {
     const CAddressVerdict verdict = CheckRecipientAddress(address);
     if (verdict.Sendable())
         return {};
-    return "The address \"" + ToUtf8(address) + "\" fails the address test (" + verdict.Reason() +
-           "): the record would be marked a bad address.";
+    return CCoreText(TextId::PreviewAddressFails, ToUtf8(address), verdict.ReasonText());
 }
 
 std::string MarkPlaceholders(const std::string& html, const std::vector<std::string>& names) {
@@ -118,7 +117,7 @@ CMailPreview PreviewRecord(const CMessageTemplate& message, const CRecordValues&
     preview.UnknownPlaceholders = UnknownPlaceholders(message);
     // A message the run refuses shows why instead of its body.
     if (!merge.Problems().empty()) {
-        preview.Problem = EnglishText(MergeProblemText(merge));
+        preview.Problem = MergeProblemText(merge);
         return preview;
     }
     preview.Rendered = mail.HtmlBody.has_value();
@@ -130,11 +129,11 @@ CMailPreview PreviewRecord(const CMessageTemplate& message, const CRecordValues&
 
     // The same tests the run makes, in its order.
     preview.Problem = BadAddressProblem(mail.To);
-    if (!preview.Problem.empty())
+    if (!preview.Problem.Empty())
         return preview;
     std::string text;
     CCoreText error;
     if (BuildOutgoingMessage(mail, text, &error) != ComposeError::None)
-        preview.Problem = ToUtf8(EnglishText(error));
+        preview.Problem = error;
     return preview;
 }

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/CoreText.h"
 #include "project/MessageTemplate.h"
 #include "project/RecordValues.h"
 
@@ -20,18 +21,18 @@ struct CMailPreview {
     bool Rendered = false;                 // BodyHtml is the mail's own HTML part
     std::vector<std::string> Attachments;  // paths, merged and resolved
     std::vector<std::string> UnknownPlaceholders;
-    // Why the run would not send this record's mail ("" when it would): a bad address, an
+    // Why the run would not send this record's mail (empty when it would): a bad address, an
     // unusable Cc, an attachment that cannot be read, ... For placeholders in HTML where no
     // value can go, that is all the preview holds besides the headers: no body.
-    std::string Problem;
+    CCoreText Problem;
 };
 
 // The class of the <span> around each placeholder that names no field.
 inline constexpr char kUnknownPlaceholderClass[] = "unknown-placeholder";
 
-// Why the run would mark a record with this address a bad address, as a sentence; "" when the
-// address is sendable (CheckRecipientAddress).
-std::string BadAddressProblem(const std::string& address);
+// Why the run would mark a record with this address a bad address, as a sentence; empty when
+// the address is sendable (CheckRecipientAddress).
+CCoreText BadAddressProblem(const std::string& address);
 
 CMailPreview PreviewRecord(const CMessageTemplate& message, const CRecordValues& record,
                            const CSender& sender);

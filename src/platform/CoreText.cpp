@@ -547,6 +547,9 @@ const char* EnglishWording(TextId id) {
             return "its [ODBC] section has both %1= and %2=, which name the same setting";
         case TextId::DsnValueNotPlainWord:
             return "the value of its key %1= is not a plain word";
+        case TextId::PreviewAddressFails:
+            return "The address \"%1\" fails the address test (%2): the record would be marked a "
+                   "bad address.";
     }
     return "";
 }

@@ -250,5 +250,6 @@ enum class TextId {
     DsnKeyTwice,
     DsnKeysSameSetting,
     DsnValueNotPlainWord,
+    PreviewAddressFails,
     Count  // not a text: how many ids there are
 };

@@ -17,6 +17,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/OdbcDrivers.h"
 #include "project/OdbcTableCatalog.h"
+#include "ui/CoreTexts.h"
 #include "ui/GuiServices.h"
 
 namespace {
@@ -212,7 +213,7 @@ void CDsnBuilderDlg::OnListTables() {
     Status->setText(tr("Connecting..."));
     const CResult listed = ListOdbcTables(plan, Password().toStdString(), names);
     if (listed.Failed()) {
-        Status->setText(QString::fromStdString(EnglishText(listed.Sentence)));
+        Status->setText(TranslateCoreText(listed.Sentence));
         return;
     }
     for (const std::string& name : names)

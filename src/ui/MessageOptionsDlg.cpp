@@ -16,6 +16,7 @@
 #include "message/ListHeaders.h"
 #include "message/Mailbox.h"
 #include "project/HeaderValue.h"
+#include "ui/CoreTexts.h"
 #include "ui/DialogLayout.h"
 #include "ui/GuiServices.h"
 
@@ -173,9 +174,7 @@ bool CMessageOptionsDlg::ReadControls(QString& problem) {
     }
     ReplaceListId(options.Headers, ListId->text().toStdString());
     if (const CCoreText listProblem = ListHeadersProblem(options.Headers); !listProblem.Empty()) {
-        // Each of these texts has the header's name as its one argument.
-        problem = QCoreApplication::translate("CoreText", EnglishWording(listProblem.Id))
-                      .arg(FromStd(EnglishText(listProblem.Arguments().at(0))));
+        problem = TranslateCoreText(listProblem);
         const bool listIdLine = listProblem.Id == TextId::ListIdUnusable;
         (listIdLine ? static_cast<QWidget*>(ListId) : Headers)->setFocus();
         return false;

@@ -11,6 +11,7 @@
 
 #include "document/TavrolinDoc.h"
 #include "message/PlaceholderScan.h"
+#include "ui/CoreTexts.h"
 #include "ui/ReadableLabel.h"
 #include "ui/ViewColours.h"
 #include "ui/WindowAccessible.h"
@@ -109,8 +110,8 @@ void CPreviewWnd::ShowNotice() {
     if (!Shown.UnknownPlaceholders.empty())
         lines << tr("These placeholders name no field of the list and go out as typed: %1")
                      .arg(FromStd(PlaceholderList(Shown.UnknownPlaceholders)));
-    if (!Shown.Problem.empty())
-        lines << FromStd(Shown.Problem);
+    if (!Shown.Problem.Empty())
+        lines << TranslateCoreText(Shown.Problem);
     Notice->setText(lines.join('\n'));
     Notice->setVisible(!lines.isEmpty());
 }

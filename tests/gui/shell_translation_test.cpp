@@ -20,13 +20,14 @@
 
 #include "LoopbackSmtpServer.h"
 #include "ShellFixture.h"
-#include "app/CoreTexts.h"
 #include "app/MainFrame.h"
 #include "app/Translations.h"
 #include "mail/SendReport.h"
 #include "mail/SendRun.h"
 #include "ui/CommandIds.h"
+#include "ui/CoreTexts.h"
 #include "ui/HelpWindow.h"
+#include "ui/PreviewWnd.h"
 
 namespace {
 
@@ -133,6 +134,21 @@ TEST_F(TranslationTest, GermanLocaleShowsGermanMenusAndPanes) {
     EXPECT_EQ(frame->ToolbarButton(ID_FILE_OPEN)->toolTip(), "Öffnen");
     EXPECT_EQ(frame->StatusPane(0)->text(), "Bereit");
     EXPECT_EQ(frame->StatusPane(1)->text(), "3 ausgewählt");
+}
+
+// The preview says why a record's mail would not go out in the program's language, the
+// record's own address as it is.
+TEST_F(TranslationTest, ThePreviewSaysWhyAMailWouldNotGoInGerman) {
+    ASSERT_TRUE(InstallTranslations(*qApp, QLocale(QLocale::German, QLocale::Germany)));
+    CMainFrame* frame = OpenProject(WriteProject("news", {{"Anna", "Berg", "anna-at-home"}}, 1));
+    ASSERT_NE(frame, nullptr);
+    ChooseMenu(ID_MESSAGE_PREVIEW);
+    auto* preview = frame->findChild<CPreviewWnd*>();
+    ASSERT_NE(preview, nullptr);
+    const QString notice = preview->NoticeLabel()->text();
+    EXPECT_TRUE(notice.contains("anna-at-home")) << notice.toStdString();
+    EXPECT_TRUE(notice.contains("Adressprüfung")) << notice.toStdString();
+    EXPECT_FALSE(notice.contains("address test")) << notice.toStdString();
 }
 
 TEST_F(TranslationTest, EnglishLocaleKeepsTheSourceTexts) {

@@ -108,7 +108,7 @@ TEST(AddressVerdict, EveryPathGivesTheSameVerdict) {
         ASSERT_EQ(record.Value(1), c.Address);
 
         const CMailPreview preview = PreviewRecord(doc.MessageTemplate(), record, {});
-        EXPECT_EQ(preview.Problem.find("bad address") == std::string::npos, c.Sendable)
+        EXPECT_EQ(EnglishText(preview.Problem).find("bad address") == std::string::npos, c.Sendable)
             << preview.Problem;
 
         // An empty test address means the return address, so it has no verdict of its own.

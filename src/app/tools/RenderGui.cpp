@@ -24,7 +24,7 @@
 #include <fstream>
 #include <memory>
 
-#include "app/CoreTexts.h"
+#include "ui/CoreTexts.h"
 #include "app/FrameArtwork.h"
 #include "app/MainFrame.h"
 #include "app/ProgramLook.h"

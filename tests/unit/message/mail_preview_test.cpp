@@ -50,7 +50,7 @@ TEST(MailPreviewTest, HeadersAreMergedBccIncluded) {
     EXPECT_EQ(Header(preview, "From"), "Desk <desk@example.org>");
     EXPECT_EQ(Header(preview, "Subject"), "Hello Ann");
     EXPECT_EQ(Header(preview, "X-Id"), "ann@example.com");
-    EXPECT_EQ(preview.Problem, "");
+    EXPECT_TRUE(preview.Problem.Empty()) << preview.Problem;
 }
 
 TEST(MailPreviewTest, UnknownPlaceholdersAreMarkedInTheTextButNotInsideTags) {
@@ -82,14 +82,17 @@ TEST(MailPreviewTest, UnknownPlaceholdersAreMarkedInTheTextButNotInsideTags) {
 
 TEST(MailPreviewTest, SaysWhyTheRunWouldNotSendIt) {
     CMessageTemplate message = Message(BodyFormat::Text, "Hi");
-    EXPECT_NE(PreviewRecord(message, Record("Ann", "no-address"), {}).Problem.find("bad address"),
+    EXPECT_NE(EnglishText(PreviewRecord(message, Record("Ann", "no-address"), {}).Problem)
+                  .find("bad address"),
               std::string::npos);
     message.Options.Cc = "[[Name]]";
-    EXPECT_NE(PreviewRecord(message, Record("Ann", "ann@example.com"), {}).Problem.find("Cc"),
+    EXPECT_NE(EnglishText(PreviewRecord(message, Record("Ann", "ann@example.com"), {}).Problem)
+                  .find("Cc"),
               std::string::npos);
     message.Options.Cc = "";
     message.Attachment = "/nonexistent/flyer.pdf";
-    EXPECT_NE(PreviewRecord(message, Record("Ann", "ann@example.com"), {}).Problem.find("flyer"),
+    EXPECT_NE(EnglishText(PreviewRecord(message, Record("Ann", "ann@example.com"), {}).Problem)
+                  .find("flyer"),
               std::string::npos);
 }
 
@@ -98,7 +101,7 @@ TEST(MailPreviewTest, HtmlWithAPlaceholderInAScriptShowsOnlyWhy) {
     const CMailPreview preview =
         PreviewRecord(Message(BodyFormat::Html, "<p>Hi</p><script>go('[[Name]]')</script>"),
                       Record("Ann", "ann@example.com"), {});
-    EXPECT_EQ(preview.Problem,
+    EXPECT_EQ(EnglishText(preview.Problem),
               "The message's HTML has the placeholder [[Name]] inside a <script> element, where "
               "no list value can be put safely.");
     EXPECT_EQ(preview.BodyHtml, "");

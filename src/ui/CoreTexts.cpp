@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/CoreTexts.h"
+#include "ui/CoreTexts.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -535,6 +535,10 @@ const CCoreWording kCoreWordings[] = {
                        "its [ODBC] section has both %1= and %2=, which name the same setting")},
     {TextId::DsnValueNotPlainWord,
      QT_TRANSLATE_NOOP("CoreText", "the value of its key %1= is not a plain word")},
+    {TextId::PreviewAddressFails,
+     QT_TRANSLATE_NOOP("CoreText",
+                       "The address \"%1\" fails the address test (%2): the record "
+                       "would be marked a bad address.")},
 };
 
 QString FillPlaces(const QString& wording, const QStringList& arguments) {
