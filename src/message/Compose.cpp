@@ -89,9 +89,11 @@ COutgoingMessage MergeRecord(const CMessageTemplate& message, const CRecordValue
 CCoreText MergeProblemText(const CMergeTemplate& merge) {
     CCoreText text;
     for (const CCoreText& problem : merge.Problems()) {
-        CCoreText sentence(TextId::ProblemSentence, problem);
-        text = text.Empty() ? std::move(sentence)
-                            : CCoreText(TextId::LineAfterLine, text, std::move(sentence));
+        const CCoreText sentence(TextId::ProblemSentence, problem);
+        if (text.Empty())
+            text = sentence;
+        else
+            text = CCoreText(TextId::LineAfterLine, text, sentence);
     }
     return text;
 }
