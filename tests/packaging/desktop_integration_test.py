@@ -26,7 +26,7 @@ GUI = os.environ.get("TAVROLIN_GUI", "")
 CLI = os.environ.get("TAVROLIN_CLI", "")
 VERSION = os.environ.get("TAVROLIN_VERSION", "")
 
-# The main categories of the desktop menu specification: an entry names one, or it is listed
+# The main categories desktop menus sort entries by: an entry names exactly one, or it is listed
 # in more than one menu.
 MAIN_CATEGORIES = {"AudioVideo", "Audio", "Video", "Development", "Education", "Game", "Graphics",
                    "Network", "Office", "Science", "Settings", "System", "Utility"}
